@@ -1,0 +1,59 @@
+// tovrane-cli: the design calculations of Tovrane without a window.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CliArgs.h"
+#include "Commands.h"
+#include "Version.h"
+
+namespace {
+
+using tovrane::cli::TArgs;
+
+struct TSubcommand {
+  const char* Name;
+  const char* Summary;
+  int (*Run)(const TArgs&);
+};
+
+const TSubcommand Subcommands[] = {
+    {"earth", "earth load on a pipe by Marston's theory", tovrane::cli::RunEarth},
+};
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: tovrane-cli COMMAND [OPTIONS]\n\n"
+      << tovrane::version::ProductName << " " << tovrane::version::VersionString
+      << ": design of buried concrete pipelines to AS/NZS 3725:2007.\n\nCommands:\n";
+  for (const auto& c : Subcommands) {
+    out << "  " << c.Name << std::string(10 - std::strlen(c.Name), ' ') << c.Summary << "\n";
+  }
+  out << "\nRun 'tovrane-cli COMMAND --help' for the options of a command.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(std::cerr);
+    return tovrane::cli::ExitUsage;
+  }
+  const std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    PrintUsage(std::cout);
+    return tovrane::cli::ExitOk;
+  }
+  if (command == "--version") {
+    std::cout << tovrane::version::ProductName << " " << tovrane::version::VersionString << "\n";
+    return tovrane::cli::ExitOk;
+  }
+  for (const auto& c : Subcommands) {
+    if (command == c.Name) {
+      return c.Run(TArgs(argv + 2, argv + argc));
+    }
+  }
+  std::cerr << "tovrane-cli: unknown command \"" << command << "\"\n";
+  PrintUsage(std::cerr);
+  return tovrane::cli::ExitUsage;
+}

@@ -1,0 +1,102 @@
+// The load calculator of AS/NZS 3725: installation geometry rules and earth
+// loads (Marston's theory). Stateless; every operation is a pure function of
+// its arguments or of the design passed in.
+//
+// Units: pipe sizes and spacings in mm (D is the outside diameter, S the
+// socket diameter), installation dimensions in m, densities in kN/m3,
+// pressures and cohesion in kPa, loads in kN per metre of pipe.
+#pragma once
+
+#include "model/Design.h"
+#include "model/Results.h"
+
+namespace tovrane {
+
+namespace PipelineTypeCode {
+inline constexpr int Gravity = 1;
+inline constexpr int Pumped = 2;
+}  // namespace PipelineTypeCode
+
+namespace DynamicEffectsCode {
+inline constexpr int Excluded = 1;  // the working pressure excludes dynamic effects
+inline constexpr int Included = 2;
+}  // namespace DynamicEffectsCode
+
+class TCalculator {
+ public:
+  static TCalculator& GetInstance();
+
+  TCalculator(const TCalculator&) = delete;
+  TCalculator& operator=(const TCalculator&) = delete;
+
+  // --- Barrel spacing, trench widths, fill and zones -----------------------
+
+  double MinimumBarrelSpacing(int outsideDiameter, int socketDiameter) const;
+  double RecommendedBarrelSpacing(int outsideDiameter, int socketDiameter) const;
+  // Clear distance from the pipe (or its socket) to a trench wall, mm.
+  double MinimumSideClearance(int outsideDiameter, int socketDiameter) const;
+  double RecommendedSideClearance(int outsideDiameter, int socketDiameter) const;
+
+  double MinimumTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
+                            bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const;
+  double RecommendedTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
+                                bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const;
+  // Width B at the top of the pipe from the width B' at the bottom of the bed
+  // zone of a trench whose walls slope from its base, and the inverse.
+  double TrenchWidth(int supportType, int outsideDiameter, double alternateWidth, double slopeOfWall) const;
+  double AlternateWidth(int supportType, int outsideDiameter, double trenchWidth, double slopeOfWall) const;
+
+  double HeightOfFill(int outsideDiameter, int wallThickness, double depthToInvert) const;
+  double DepthToInvert(int outsideDiameter, int wallThickness, double heightOfFill) const;
+
+  int SocketExternalDiameter(int outsideDiameter, int collarThickness) const;
+  double SocketSpacing(int outsideDiameter, int socketDiameter, double barrelSpacing) const;
+
+  double BedZoneDepth(int supportType, int outsideDiameter) const;
+  double HaunchZoneDepth(int supportType, int outsideDiameter) const;
+  double SideZoneDepth(int supportType, int outsideDiameter) const;
+  double MaximumPositiveProjection(int supportType, int outsideDiameter) const;
+
+  double MinimumHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
+                             double projectionHeight, bool considerRL) const;
+  double RecommendedHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
+                                 double projectionHeight, bool considerRL) const;
+
+  double PositiveProjectionHeight(double projectionRatio, int outsideDiameter) const;
+  double NegativeProjectionDepth(double projectionRatio, double trenchWidth) const;
+  double PositiveProjectionRatio(double projectionHeight, int outsideDiameter) const;
+  double NegativeProjectionRatio(double projectionHeight, double trenchWidth) const;
+
+  // --- Internal pressure, kPa -----------------------------------------------
+
+  double WorkingPressure(int pipelineType, int dynamicEffects, double testPressure) const;
+  double MinimumTestPressure(int pipelineType, int dynamicEffects, double workingPressure) const;
+  double RecommendedTestPressure(int nominalDiameter) const;
+  double MaximumTestPressure(double workingPressure) const;
+
+  // --- Earth loads ------------------------------------------------------------
+
+  double CdtForTrench(double soilKu, double heightOfFill, double trenchWidth) const;
+  double HeForPosProj(double soilKu, double heightOfFill, int outsideDiameter, double projectionRatio) const;
+  double CcForPosProj(double soilKu, double heightOfFill, int outsideDiameter, double he) const;
+  double CdeForPosProj(double cc, double heightOfFill, int outsideDiameter) const;
+  double CnForNegProj(int foundationType, double projectionRatio, double heightOfFill, double trenchWidth) const;
+  double CdnForNegProj(double cn, double heightOfFill, double trenchWidth) const;
+  double EarthLoadForTrench(double cdt, double soilDensity, double trenchWidth) const;
+  double EarthLoadForPosProj(double cde, double soilDensity, double heightOfFill, int outsideDiameter) const;
+  double EarthLoadForNegProj(double cdn, double soilDensity, double heightOfFill, double trenchWidth) const;
+  double EarthLoadForJackingPipe(double cdt, double soilDensity, double soilCohesion, double trenchWidth) const;
+
+  // Chooses the formula by installation condition and number of barrels and
+  // writes the load and its coefficients into earthLoad; for a single barrel
+  // in a trench also sets the design's TrenchControlling.
+  void DetermineEarthLoad(TDesign& aDesign, double fillHeight, TEarthLoad& earthLoad) const;
+
+  // The earth load alone at a height of fill, by the same selection.
+  double EarthLoadAt(const TDesignData& data, double fillHeight) const;
+
+ private:
+  TCalculator() = default;
+};
+
+}  // namespace tovrane

@@ -1,0 +1,217 @@
+// Installation geometry rules: barrel spacing, trench widths, bed, haunch and
+// side zone depths, projections, heights of fill and internal pressures.
+#include <algorithm>
+
+#include "calc/Calc.h"
+#include "calc/Rounding.h"
+
+namespace tovrane {
+
+namespace {
+
+// Whole millimetres of a metre value.
+double R3(double v) { return RoundToStep(v, 0.001); }
+
+}  // namespace
+
+TCalculator& TCalculator::GetInstance() {
+  static TCalculator instance;
+  return instance;
+}
+
+double TCalculator::MinimumBarrelSpacing(int outsideDiameter, int socketDiameter) const {
+  return std::max(static_cast<double>(socketDiameter - outsideDiameter + 50), 150.0);
+}
+
+double TCalculator::RecommendedBarrelSpacing(int outsideDiameter, int socketDiameter) const {
+  const double d = outsideDiameter;
+  const double r = d <= 600 ? 150.0 : d <= 1200 ? 200.0 : d / 6.0;
+  return std::max(r, MinimumBarrelSpacing(outsideDiameter, socketDiameter));
+}
+
+double TCalculator::MinimumSideClearance(int outsideDiameter, int socketDiameter) const {
+  return MinimumBarrelSpacing(outsideDiameter, socketDiameter);
+}
+
+double TCalculator::RecommendedSideClearance(int outsideDiameter, int socketDiameter) const {
+  // Unlike the barrel spacing, the side clearance has no 200 mm step.
+  const double d = outsideDiameter;
+  return std::max(d > 600 ? d / 6.0 : 150.0, MinimumBarrelSpacing(outsideDiameter, socketDiameter));
+}
+
+namespace {
+
+double TrenchWidthForClearance(double clearanceMm, int installationCondition, int outsideDiameter,
+                               bool multipleBarrels, int numberOfBarrels, double barrelSpacing) {
+  // A jacked pipe is driven through its own bore: no working space beside it.
+  const double c = installationCondition == ConditionCode::JackingPipe ? 0.0 : clearanceMm / 1000.0;
+  double w = 2.0 * c + outsideDiameter / 1000.0;
+  if (multipleBarrels) {
+    w += (outsideDiameter + barrelSpacing) * (numberOfBarrels - 1) / 1000.0;
+  }
+  return R3(w);
+}
+
+}  // namespace
+
+double TCalculator::MinimumTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
+                                       bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const {
+  return TrenchWidthForClearance(MinimumSideClearance(outsideDiameter, socketDiameter), installationCondition,
+                                 outsideDiameter, multipleBarrels, numberOfBarrels, barrelSpacing);
+}
+
+double TCalculator::RecommendedTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
+                                           bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const {
+  return TrenchWidthForClearance(RecommendedSideClearance(outsideDiameter, socketDiameter), installationCondition,
+                                 outsideDiameter, multipleBarrels, numberOfBarrels, barrelSpacing);
+}
+
+double TCalculator::TrenchWidth(int supportType, int outsideDiameter, double alternateWidth,
+                                double slopeOfWall) const {
+  return R3((outsideDiameter + BedZoneDepth(supportType, outsideDiameter)) * (2.0 / slopeOfWall) / 1000.0 +
+            alternateWidth);
+}
+
+double TCalculator::AlternateWidth(int supportType, int outsideDiameter, double trenchWidth,
+                                   double slopeOfWall) const {
+  return R3(trenchWidth -
+            (outsideDiameter + BedZoneDepth(supportType, outsideDiameter)) * (2.0 / slopeOfWall) / 1000.0);
+}
+
+double TCalculator::HeightOfFill(int outsideDiameter, int wallThickness, double depthToInvert) const {
+  return R3(std::max(depthToInvert - (outsideDiameter - wallThickness) / 1000.0, 0.0));
+}
+
+double TCalculator::DepthToInvert(int outsideDiameter, int wallThickness, double heightOfFill) const {
+  return R3((outsideDiameter - wallThickness) / 1000.0 + heightOfFill);
+}
+
+int TCalculator::SocketExternalDiameter(int outsideDiameter, int collarThickness) const {
+  return outsideDiameter + 2 * collarThickness;
+}
+
+double TCalculator::SocketSpacing(int outsideDiameter, int socketDiameter, double barrelSpacing) const {
+  return RoundToStep(barrelSpacing - (socketDiameter - outsideDiameter), 1.0);
+}
+
+double TCalculator::BedZoneDepth(int /*supportType*/, int outsideDiameter) const {
+  return outsideDiameter > 1500 ? 150.0 : 100.0;
+}
+
+double TCalculator::HaunchZoneDepth(int supportType, int outsideDiameter) const {
+  switch (supportType) {
+    case SupportCode::H1:
+    case SupportCode::HS1:
+      return RoundUpToStep(0.1 * outsideDiameter, 5.0);
+    case SupportCode::H2:
+    case SupportCode::HS2:
+    case SupportCode::HS3:
+      return RoundUpToStep(0.3 * outsideDiameter, 5.0);
+    default:
+      return 0.0;
+  }
+}
+
+double TCalculator::SideZoneDepth(int supportType, int outsideDiameter) const {
+  if (supportType >= SupportCode::HS1 && supportType <= SupportCode::HS3) {
+    return RoundUpToStep(0.5 * outsideDiameter - HaunchZoneDepth(supportType, outsideDiameter), 5.0);
+  }
+  return 0.0;
+}
+
+double TCalculator::MaximumPositiveProjection(int supportType, int outsideDiameter) const {
+  double f = 1.0;
+  switch (supportType) {
+    case SupportCode::H1:
+      f = 0.9;
+      break;
+    case SupportCode::H2:
+      f = 0.7;
+      break;
+    case SupportCode::HS1:
+    case SupportCode::HS2:
+    case SupportCode::HS3:
+      f = 0.5;
+      break;
+    default:
+      break;
+  }
+  return R3(f * outsideDiameter / 1000.0);
+}
+
+double TCalculator::MinimumHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
+                                        double projectionHeight, bool considerRL) const {
+  double h = 0.1;
+  if (installationCondition == ConditionCode::NegativeProjection) {
+    h = R3(projectionHeight + 0.15);
+  } else if (installationCondition == ConditionCode::JackingPipe) {
+    h = R3(std::max((trenchWidth - outsideDiameter / 1000.0) / 2.0, 1.0));
+  }
+  // Railway loads need at least a metre of cover.
+  return considerRL ? std::max(h, 1.0) : h;
+}
+
+double TCalculator::RecommendedHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
+                                            double projectionHeight, bool considerRL) const {
+  double h = 0.15;
+  if (installationCondition == ConditionCode::NegativeProjection ||
+      installationCondition == ConditionCode::JackingPipe) {
+    h = MinimumHeightOfFill(installationCondition, outsideDiameter, trenchWidth, projectionHeight, false);
+  }
+  return considerRL ? std::max(h, 1.0) : h;
+}
+
+double TCalculator::PositiveProjectionHeight(double projectionRatio, int outsideDiameter) const {
+  return R3(outsideDiameter / 1000.0 * projectionRatio);
+}
+
+double TCalculator::NegativeProjectionDepth(double projectionRatio, double trenchWidth) const {
+  return std::max(R3(projectionRatio * trenchWidth), 0.15);
+}
+
+double TCalculator::PositiveProjectionRatio(double projectionHeight, int outsideDiameter) const {
+  return R3(projectionHeight / (outsideDiameter / 1000.0));
+}
+
+double TCalculator::NegativeProjectionRatio(double projectionHeight, double trenchWidth) const {
+  return std::max(R3(projectionHeight / trenchWidth), 0.5);
+}
+
+double TCalculator::WorkingPressure(int pipelineType, int dynamicEffects, double testPressure) const {
+  double pw = 0.0;
+  if (dynamicEffects == DynamicEffectsCode::Included) {
+    pw = testPressure / 1.2;
+  } else {
+    const double factor = pipelineType == PipelineTypeCode::Pumped ? 1.5 : 1.25;
+    pw = std::min(testPressure - 150.0, testPressure / factor);
+  }
+  return RoundToStep(pw, 0.1);
+}
+
+double TCalculator::MinimumTestPressure(int pipelineType, int dynamicEffects, double workingPressure) const {
+  double pt = 0.0;
+  if (dynamicEffects == DynamicEffectsCode::Included) {
+    pt = 1.2 * workingPressure;
+  } else {
+    const double factor = pipelineType == PipelineTypeCode::Pumped ? 1.5 : 1.25;
+    pt = std::max(workingPressure + 150.0, factor * workingPressure);
+  }
+  pt = RoundToStep(pt, 0.1);
+  const double maximum = MaximumTestPressure(workingPressure);
+  return CompareAtPrecision(pt, maximum, 0.1) > 0 ? maximum : pt;
+}
+
+double TCalculator::RecommendedTestPressure(int nominalDiameter) const {
+  if (nominalDiameter <= 375) return 750.0;
+  if (nominalDiameter <= 600) return 550.0;
+  if (nominalDiameter <= 900) return 450.0;
+  if (nominalDiameter <= 1500) return 350.0;
+  if (nominalDiameter <= 2100) return 200.0;
+  return 150.0;
+}
+
+double TCalculator::MaximumTestPressure(double workingPressure) const {
+  return RoundToStep(2.4 * workingPressure, 0.1);
+}
+
+}  // namespace tovrane

@@ -1,0 +1,77 @@
+#include "calc/FileUtils.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <system_error>
+#include <thread>
+
+namespace tovrane {
+
+namespace {
+
+constexpr unsigned MillisecondsPerDay = 24u * 60u * 60u * 1000u;
+// Seven hexadecimal digits hold 0x10000000 values; a day has fewer milliseconds.
+constexpr unsigned HexNameRange = 0x10000000u;
+
+unsigned MillisecondsSinceMidnight() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const auto sinceMidnight = now - floor<days>(now);
+  return static_cast<unsigned>(duration_cast<milliseconds>(sinceMidnight).count()) % MillisecondsPerDay;
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryFileName(const std::filesystem::path& folder, unsigned millisecondsSinceMidnight) {
+  unsigned value = millisecondsSinceMidnight % HexNameRange;
+  // Every name is tried at most once, so a folder full of our temporary
+  // files (or one we cannot read) cannot keep us here for ever.
+  for (unsigned tries = 0; tries < HexNameRange; ++tries) {
+    char name[32];
+    std::snprintf(name, sizeof name, "~%07X.tmp", value);
+    std::filesystem::path candidate = folder / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(candidate, ec) && !ec) {
+      return candidate;
+    }
+    if (ec) {
+      return {};
+    }
+    value = (value + 1) % HexNameRange;
+  }
+  return {};
+}
+
+std::filesystem::path TemporaryFileName(const std::filesystem::path& folder) {
+  return TemporaryFileName(folder, MillisecondsSinceMidnight());
+}
+
+void SleepMilliseconds(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+bool RetryFileOperation(const std::function<bool()>& attempt, const TRetryWait& wait) {
+  static thread_local std::minstd_rand random{std::random_device{}()};
+  std::uniform_int_distribution<int> delay(250, 999);
+  for (int i = 0; i < FileOpenAttempts; ++i) {
+    if (i > 0 && wait) {
+      wait(delay(random));
+    }
+    if (attempt()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TFilePtr OpenFileWithRetry(const std::filesystem::path& path, const char* mode, const TRetryWait& wait) {
+  TFilePtr file;
+  RetryFileOperation(
+      [&] {
+        file.reset(std::fopen(path.c_str(), mode));
+        return file != nullptr;
+      },
+      wait);
+  return file;
+}
+
+}  // namespace tovrane

@@ -1,0 +1,67 @@
+#include "model/DesignTypes.h"
+
+#include <algorithm>
+
+#include "calc/Rounding.h"
+
+namespace tovrane {
+
+std::span<const TSoilInfo> SoilListFor(int installationCondition) {
+  if (installationCondition == ConditionCode::JackingPipe) {
+    return JackingSoils;
+  }
+  return Soils;
+}
+
+const TSoilInfo* SoilFor(int installationCondition, int soilType) {
+  const auto list = SoilListFor(installationCondition);
+  if (soilType < 1 || static_cast<std::size_t>(soilType) > list.size()) {
+    return nullptr;
+  }
+  return &list[static_cast<std::size_t>(soilType - 1)];
+}
+
+bool IsOtherSoil(int installationCondition, int soilType) {
+  return soilType >= 1 && static_cast<std::size_t>(soilType) == SoilListFor(installationCondition).size();
+}
+
+std::span<const TPipeSize> PipeSizesFor(int jointType) {
+  if (jointType == JointTypeCode::RubberRingJoint) {
+    return RubberRingJointPipeSizes;
+  }
+  return FlushJointPipeSizes;
+}
+
+const TPipeSize* FindPipeSize(int jointType, int nominalDiameter) {
+  const auto sizes = PipeSizesFor(jointType);
+  const auto it = std::find_if(sizes.begin(), sizes.end(),
+                               [&](const TPipeSize& s) { return s.NominalDiameter == nominalDiameter; });
+  return it != sizes.end() ? &*it : nullptr;
+}
+
+int PipeClassOfCode(int loadClassCode) {
+  const int* pipeClass = ByCode(PipeLoadClasses, loadClassCode);
+  return pipeClass != nullptr ? *pipeClass : 0;
+}
+
+TBeddingFactorChoice BeddingFactorsFor(int supportType, int installationCondition) {
+  TBeddingFactorChoice choice;
+  if (installationCondition == ConditionCode::JackingPipe) {
+    choice.Factors = JackingBeddingFactors;
+    choice.Count = 2;
+    return choice;
+  }
+  const TSupportTypeInfo* support = ByCode(SupportTypes, supportType);
+  if (support == nullptr) {
+    return choice;
+  }
+  choice.Factors[0] = support->MaximumBeddingFactor;
+  choice.Count = 1;
+  if (CompareAtPrecision(support->MaximumBeddingFactor, support->ReducedBeddingFactor, 0.1) != 0) {
+    choice.Factors[1] = support->ReducedBeddingFactor;
+    choice.Count = 2;
+  }
+  return choice;
+}
+
+}  // namespace tovrane
