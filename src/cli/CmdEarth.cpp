@@ -100,7 +100,7 @@ int RunEarth(const TArgs& words) {
 
     std::cout << "{\n";
 #define TOVRANE_PRINT_FIELD(Type, Name) std::cout << "  \"" #Name "\": " << FormatNumber(load.Name()) << ",\n";
-    TOVRANE_EARTHLOAD_FIELDS(TOVRANE_PRINT_FIELD)
+    TOVRANE_EARTHLOAD_FIELDS(TOVRANE_PRINT_FIELD, TOVRANE_PRINT_FIELD)
 #undef TOVRANE_PRINT_FIELD
     std::cout << "  \"TrenchControlling\": " << (d.TrenchControlling() ? "true" : "false") << "\n}\n";
     return ExitOk;

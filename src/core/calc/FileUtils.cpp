@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -72,6 +73,62 @@ TFilePtr OpenFileWithRetry(const std::filesystem::path& path, const char* mode, 
       },
       wait);
   return file;
+}
+
+TFileOps TFileOps::Real() {
+  TFileOps ops;
+  ops.Write = [](std::FILE* f, const std::string& content) {
+    return std::fwrite(content.data(), 1, content.size(), f) == content.size() && std::fflush(f) == 0;
+  };
+  ops.Remove = [](const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::remove(p, ec) && !ec;
+  };
+  ops.Rename = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+  };
+  return ops;
+}
+
+int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
+                    const TRetryWait& wait, const TFileOps& ops) {
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) {
+    folder = ".";
+  }
+  const std::filesystem::path temporary = TemporaryFileName(folder);
+  if (temporary.empty()) {
+    return SafeWriteResult::CannotCreate;
+  }
+  // "x": created exclusively, never an existing file.
+  TFilePtr file = OpenFileWithRetry(temporary, "wbx", wait);
+  if (!file) {
+    return SafeWriteResult::CannotCreate;
+  }
+  bool written = false;
+  try {
+    written = ops.Write(file.get(), produce());
+  } catch (const std::bad_alloc&) {
+    written = false;
+  }
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !closed) {
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+    return SafeWriteResult::WriteError;
+  }
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !ops.Remove(target)) {
+    return SafeWriteResult::CannotDelete;
+  }
+  if (!ops.Rename(temporary, target)) {
+    // The old file is gone and the new one could not take its place: the
+    // temporary file keeps the complete content.
+    return SafeWriteResult::CannotDelete;
+  }
+  return SafeWriteResult::Ok;
 }
 
 }  // namespace tovrane

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tovrane {
 
@@ -42,5 +43,28 @@ bool RetryFileOperation(const std::function<bool()>& attempt, const TRetryWait& 
 // Opens (mode as for fopen) with the retries above; null when every attempt failed.
 TFilePtr OpenFileWithRetry(const std::filesystem::path& path, const char* mode,
                            const TRetryWait& wait = SleepMilliseconds);
+
+// Results of WriteFileSafely.
+namespace SafeWriteResult {
+inline constexpr int Ok = 0;
+inline constexpr int CannotCreate = -1;  // the temporary file could not be created
+inline constexpr int WriteError = -5;    // the temporary file was deleted, the target untouched
+inline constexpr int CannotDelete = -9;  // the old target stays; the complete temporary file is left
+}  // namespace SafeWriteResult
+
+// The file operations of a safe replacement; tests substitute failing ones.
+struct TFileOps {
+  std::function<bool(std::FILE*, const std::string&)> Write;
+  std::function<bool(const std::filesystem::path&)> Remove;
+  std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> Rename;
+
+  static TFileOps Real();
+};
+
+// Replaces target with new content without ever truncating it first: the
+// content (produced once the temporary file exists) goes to a temporary file
+// in the target's folder, which then takes the target's place.
+int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
+                    const TRetryWait& wait = SleepMilliseconds, const TFileOps& ops = TFileOps::Real());
 
 }  // namespace tovrane

@@ -65,3 +65,26 @@ TBeddingFactorChoice BeddingFactorsFor(int supportType, int installationConditio
 }
 
 }  // namespace tovrane
+
+namespace tovrane {
+
+TJson TDesignData::SaveToJson() const {
+  TJson o = TJson::object();
+  TOVRANE_PUT_FIELDS(TOVRANE_DESIGNDATA_FIELDS)
+  JsonPut(o, "BulkingFactors", FBulkingFactors);
+  return o;
+}
+
+std::string TDesignData::SchemaText() {
+  std::string mapping;
+  TOVRANE_SCHEMA_MAPPING(TOVRANE_DESIGNDATA_FIELDS)
+  mapping += ", BulkingFactors: " + SeqSchemaText(FieldSchemaText<double>());
+  return MapSchemaText(mapping);
+}
+
+void TDesignData::LoadFromJson(const TJson& o) {
+  TOVRANE_GET_FIELDS(TOVRANE_DESIGNDATA_FIELDS)
+  JsonGet(o, "BulkingFactors", FBulkingFactors);
+}
+
+}  // namespace tovrane

@@ -14,6 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/LoadInputs.h"
+#include "model/Record.h"
+
 namespace tovrane {
 
 // ---------------------------------------------------------------------------
@@ -268,10 +271,8 @@ TBeddingFactorChoice BeddingFactorsFor(int supportType, int installationConditio
 // ---------------------------------------------------------------------------
 // The design record
 
-// Scalar fields of the design record in their stored order, with their units.
-// The nested load inputs (railway, pavement, point load, surcharge and the two
-// internal pressure loads) and the six bulking factors are declared separately.
-#define TOVRANE_DESIGNDATA_FIELDS_PIPE(X)                                                   \
+// Fields of the design record in their stored order, with their units.
+#define TOVRANE_DESIGNDATA_FIELDS(X, O)                                                    \
   X(std::string, Name)             /* unique within the project */                          \
   X(int, Status)                   /* 1 checked, 2 new, 3 review */                         \
   X(int, PipeApplication)          /* 1 drainage, 2 sewerage, 3 pressure */                 \
@@ -303,12 +304,14 @@ TBeddingFactorChoice BeddingFactorsFor(int supportType, int installationConditio
   X(int, SupportType)              /* 1-6: U, H1, H2, HS1, HS2, HS3 */                      \
   X(double, BeddingFactor)         /* in-service bedding factor */                          \
   X(int, Standard)                 /* 1 Australian, 2 New Zealand */                        \
-  X(bool, ApplySM1600)
-
-#define TOVRANE_DESIGNDATA_FIELDS_LOADS(X)                                                  \
-  X(bool, WeightOfInternalWater)
-
-#define TOVRANE_DESIGNDATA_FIELDS_RESULTS(X)                                                \
+  X(bool, ApplySM1600)                                                                      \
+  O(TRailwayVehicle, RailwayLoad)                                                           \
+  O(TFlexiblePavementLoad, FlexiblePavementLoad)                                            \
+  O(TPointLoad, PointLoad)                                                                  \
+  O(TUniformSurchargeLoad, UniformSurchargeLoad)                                            \
+  X(bool, WeightOfInternalWater)                                                            \
+  O(TInternalPressureLoad, GravityPipelinePressureLoad)                                     \
+  O(TInternalPressureLoad, PumpedPipelinePressureLoad)                                      \
   X(int, InServiceDistribution)    /* 1 do not distribute, 2 distribute */                  \
   X(int, ConstructionDistribution) /* the same rule for construction loads */               \
   X(double, EffectiveHeightOfFill) /* H with a flexible pavement as fill, m */              \
@@ -318,7 +321,7 @@ TBeddingFactorChoice BeddingFactorsFor(int supportType, int installationConditio
   X(int, WorstLoadCase)            /* 0-based index into the load cases */                  \
   X(std::string, ControllingLoads)                                                          \
   X(std::string, MinimumTestLoad)                                                           \
-  X(int, PipeLoadClass)            /* code 1-6 for in-service loads */                      \
+  X(int, PipeLoadClass)            /* class code 1-6 for in-service loads */                \
   X(double, TestCrackLoad)         /* proof load of the class, kN/m */                      \
   X(int, OverStress)               /* %, -1 when not overstressed */                        \
   X(int, ReserveCapacity)          /* %, -1 when overstressed */                            \
@@ -330,43 +333,28 @@ TBeddingFactorChoice BeddingFactorsFor(int supportType, int installationConditio
   X(double, ExcavationVolume)      /* m3 per m of pipe */                                   \
   X(double, GroutVolume)           /* m3 per m of pipe */
 
-#define TOVRANE_DECLARE_PROPERTY(Type, Name)                  \
- public:                                                      \
-  const Type& Name() const noexcept { return F##Name; }       \
-  void Set##Name(const Type& value) { F##Name = value; }      \
-                                                              \
- private:                                                     \
-  Type F##Name{};
-
-inline constexpr int NumQuantityZones = 6;
-
 // The flat record of one design: inputs and the scalar results the analysis
 // writes back. A value type: copies are deep and share nothing.
 class TDesignData {
  public:
   TDesignData() = default;
 
-  // Deep copy of every field.
+  // Deep copy of every field and nested load input.
   void Assign(const TDesignData& source) { *this = source; }
-
-  // Bulking factor of quantity zone 1-6.
-  double BulkingFactor(int zone) const { return FBulkingFactors.at(ZoneIndex(zone)); }
-  void SetBulkingFactor(int zone, double value) { FBulkingFactors.at(ZoneIndex(zone)) = value; }
-
   bool operator==(const TDesignData&) const = default;
 
-  TOVRANE_DESIGNDATA_FIELDS_PIPE(TOVRANE_DECLARE_PROPERTY)
-  TOVRANE_DESIGNDATA_FIELDS_LOADS(TOVRANE_DECLARE_PROPERTY)
-  TOVRANE_DESIGNDATA_FIELDS_RESULTS(TOVRANE_DECLARE_PROPERTY)
+  // Bulking factor of quantity zone 1-6.
+  double BulkingFactor(int zone) const { return FBulkingFactors.at(QuantityZoneIndex(zone)); }
+  void SetBulkingFactor(int zone, double value) { FBulkingFactors.at(QuantityZoneIndex(zone)) = value; }
+  const std::array<double, NumQuantityZones>& BulkingFactors() const noexcept { return FBulkingFactors; }
+
+  TJson SaveToJson() const;
+  void LoadFromJson(const TJson& o);
+  static std::string SchemaText();
+
+  TOVRANE_DECLARE_FIELDS(TOVRANE_DESIGNDATA_FIELDS)
 
  private:
-  static std::size_t ZoneIndex(int zone) {
-    if (zone < 1 || zone > NumQuantityZones) {
-      throw std::out_of_range("bulking factor zone out of range 1-6");
-    }
-    return static_cast<std::size_t>(zone - 1);
-  }
-
   std::array<double, NumQuantityZones> FBulkingFactors{};
 };
 

@@ -1,0 +1,46 @@
+// Structural checks of JSON documents against schemas written in a small
+// flow notation: {type: map, mapping: {Key: {type: str}, ...}},
+// {type: seq, sequence: {type: float}}, and the scalar types str, int, float,
+// bool and any. A "unique" marker is accepted and has no effect on types.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "json/JsonText.h"
+
+namespace tovrane {
+
+class EJsonSchemaSyntax : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TJsonSchema {
+ public:
+  enum class TKind { Any, Map, Seq, Str, Int, Float, Bool };
+
+  // Parses a schema text; throws EJsonSchemaSyntax for text it cannot read.
+  static TJsonSchema Parse(std::string_view text);
+
+  // True when the value matches: maps hold only listed keys (any of which
+  // may be absent) with matching values, sequences only matching elements;
+  // int only a JSON integer within 32 bits, float only a finite number
+  // written with a fraction or an exponent, str only a string, bool only
+  // true or false.
+  bool Validate(const TJson& value) const;
+
+  TKind Kind() const { return FKind; }
+
+ private:
+  TKind FKind = TKind::Any;
+  std::map<std::string, TJsonSchema, std::less<>> FMapping;
+  std::shared_ptr<const TJsonSchema> FSequence;  // immutable once parsed
+
+  friend class TJsonSchemaParser;
+};
+
+}  // namespace tovrane

@@ -1,0 +1,229 @@
+#include "json/JsonText.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <cstdint>
+
+namespace tovrane {
+
+std::optional<TJson> ParseJsonText(std::string_view text) {
+  // The parser keeps its own stack (no recursion on nesting depth) and
+  // rejects control characters and ill-formed UTF-8 inside strings.
+  TJson value = TJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string FormatJsonFloat(double v) {
+  if (!std::isfinite(v)) {
+    // JSON has no infinities; the validation never lets one in, so only a
+    // value computed from broken inputs gets here.
+    return "0.0";
+  }
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+  std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  std::string mantissa = text;
+  std::string exponent;
+  if (const auto e = text.find('e'); e != std::string::npos) {
+    mantissa = text.substr(0, e);
+    exponent = text.substr(e + 1);
+  }
+  if (mantissa.find('.') == std::string::npos) {
+    mantissa += ".0";
+  }
+  if (exponent.empty()) {
+    return mantissa;
+  }
+  char sign = '+';
+  std::size_t digits = 0;
+  if (exponent[0] == '+' || exponent[0] == '-') {
+    sign = exponent[0];
+    digits = 1;
+  }
+  std::string value = exponent.substr(digits);
+  while (value.size() < 3) {
+    value.insert(value.begin(), '0');
+  }
+  return mantissa + "e" + sign + value;
+}
+
+namespace {
+
+// Decodes one UTF-8 sequence at text[i]; returns the code point and moves i,
+// or U+FFFD for a byte that does not start a well-formed sequence.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b0 = byte(i);
+  int length = 0;
+  char32_t cp = 0;
+  char32_t minimum = 0;
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    length = 2;
+    cp = b0 & 0x1F;
+    minimum = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    length = 3;
+    cp = b0 & 0x0F;
+    minimum = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    length = 4;
+    cp = b0 & 0x07;
+    minimum = 0x10000;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  if (i + static_cast<std::size_t>(length) > text.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  for (int k = 1; k < length; ++k) {
+    const unsigned char b = byte(i + static_cast<std::size_t>(k));
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return 0xFFFD;
+  }
+  i += static_cast<std::size_t>(length);
+  return cp;
+}
+
+void AppendUnicodeEscape(std::string& out, unsigned unit) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "\\u%04x", unit);
+  out += buffer;
+}
+
+}  // namespace
+
+std::string EscapeJsonString(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() + 2);
+  out += '"';
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const char32_t cp = DecodeUtf8(utf8, i);
+    switch (cp) {
+      case '\b': out += "\\b"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\f': out += "\\f"; continue;
+      case '\r': out += "\\r"; continue;
+      case '"': out += "\\\""; continue;
+      case '\\': out += "\\\\"; continue;
+      case '/': out += "\\/"; continue;
+      default: break;
+    }
+    if (cp >= 32 && cp < 128) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x10000) {
+      AppendUnicodeEscape(out, static_cast<unsigned>(cp));
+    } else {
+      const char32_t v = cp - 0x10000;
+      AppendUnicodeEscape(out, 0xD800 + static_cast<unsigned>(v >> 10));
+      AppendUnicodeEscape(out, 0xDC00 + static_cast<unsigned>(v & 0x3FF));
+    }
+  }
+  out += '"';
+  return out;
+}
+
+namespace {
+
+constexpr const char* LineEnd = "\r\n";
+constexpr int IndentStep = 2;
+
+void WriteValue(std::string& out, const TJson& value, int indent) {
+  switch (value.type()) {
+    case TJson::value_t::object: {
+      if (value.empty()) {
+        out += "{}";
+        return;
+      }
+      out += '{';
+      out += LineEnd;
+      bool first = true;
+      // Objects keep their keys in a std::map: ascending character codes.
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) {
+          out += ',';
+          out += LineEnd;
+        }
+        first = false;
+        out.append(static_cast<std::size_t>(indent + IndentStep), ' ');
+        out += EscapeJsonString(it.key());
+        out += ": ";
+        WriteValue(out, it.value(), indent + IndentStep);
+      }
+      out += LineEnd;
+      out.append(static_cast<std::size_t>(indent), ' ');
+      out += '}';
+      return;
+    }
+    case TJson::value_t::array: {
+      if (value.empty()) {
+        out += "[]";
+        return;
+      }
+      out += '[';
+      out += LineEnd;
+      bool first = true;
+      for (const auto& element : value) {
+        if (!first) {
+          out += ',';
+          out += LineEnd;
+        }
+        first = false;
+        out.append(static_cast<std::size_t>(indent + IndentStep), ' ');
+        WriteValue(out, element, indent + IndentStep);
+      }
+      out += LineEnd;
+      out.append(static_cast<std::size_t>(indent), ' ');
+      out += ']';
+      return;
+    }
+    case TJson::value_t::string:
+      out += EscapeJsonString(value.get_ref<const std::string&>());
+      return;
+    case TJson::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case TJson::value_t::number_integer:
+      out += std::to_string(value.get<std::int64_t>());
+      return;
+    case TJson::value_t::number_unsigned:
+      out += std::to_string(value.get<std::uint64_t>());
+      return;
+    case TJson::value_t::number_float:
+      out += FormatJsonFloat(value.get<double>());
+      return;
+    case TJson::value_t::null:
+    case TJson::value_t::binary:
+    case TJson::value_t::discarded:
+      out += "null";
+      return;
+  }
+}
+
+}  // namespace
+
+std::string WriteJsonText(const TJson& value) {
+  std::string out;
+  WriteValue(out, value, 0);
+  out += LineEnd;
+  return out;
+}
+
+}  // namespace tovrane

@@ -1,0 +1,205 @@
+// The one open project: its details, its settings and its designs (kept
+// sorted by name), the built-in standard road vehicles and railway loads, and
+// the project file (JSON, signature "PPR302").
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/FileUtils.h"
+#include "model/Design.h"
+
+namespace tovrane {
+
+// Result codes of the project operations and the project file.
+namespace ProjectResult {
+inline constexpr int Ok = 0;
+inline constexpr int CannotOpen = -1;          // file: could not be opened / temporary file not created
+inline constexpr int VehicleNotAdded = -1;     // a library vehicle could not be added
+inline constexpr int OutOfMemory = -3;
+inline constexpr int ReadError = -4;
+inline constexpr int WriteError = -5;
+inline constexpr int NotProjectFile = -6;
+inline constexpr int NotFound = -7;            // design not found / file does not exist
+inline constexpr int AlreadyExists = -8;       // a design of that name exists
+inline constexpr int CannotDelete = -9;        // the existing file could not be deleted
+}  // namespace ProjectResult
+
+// Project file signatures and their numbers.
+namespace SignatureCode {
+inline constexpr int Krd200 = 1;
+inline constexpr int Krd210 = 2;
+inline constexpr int Krd220 = 3;
+inline constexpr int Ppr302 = 4;
+}  // namespace SignatureCode
+inline constexpr std::array<const char*, 4> Signatures = {"KRD200", "KRD210", "KRD220", "PPR302"};
+
+#define TOVRANE_PROJECTDETAILS_FIELDS(X, O) \
+  X(std::string, JobNumber)                 \
+  X(std::string, ModifiedOn)  /* "yyyymmddT000000" of the last save */ \
+  X(std::string, Designer)                  \
+  X(std::string, Company)                   \
+  X(std::string, Client)                    \
+  X(std::string, Project)                   \
+  X(std::string, Description)               \
+  X(std::string, Notes)
+
+class TProjectDetails {
+  TOVRANE_RECORD_BODY(TProjectDetails, TOVRANE_PROJECTDETAILS_FIELDS)
+};
+
+inline constexpr const char* PressureLoadWarning =
+    "This project contains one or more pressure pipe designs which don't consider any internal pressure "
+    "load.\r\rPressure pipe designs must always consider an internal pressure load, so the default gravity "
+    "pipeline pressure load has been turned on for those designs. Please review the designs that have been "
+    "modified.";
+
+inline constexpr std::size_t NumBuiltInStandardVehicles = 16;
+inline constexpr std::size_t NumRailwayVehicles = 4;
+
+class TProject {
+ public:
+  TProject();
+
+  static TProject& GetInstance();
+  // Replaces the process-wide project by a new empty one (for tests).
+  static void ResetInstance();
+
+  TProjectDetails& Details() noexcept { return FDetails; }
+  const TProjectDetails& Details() const noexcept { return FDetails; }
+  TProjectSettings& Settings() noexcept { return FSettings; }
+  const TProjectSettings& Settings() const noexcept { return FSettings; }
+
+  std::size_t NumDesigns() const noexcept { return FDesigns.size(); }
+  TDesign& Design(std::size_t index) { return FDesigns.at(index); }
+  const TDesign& Design(std::size_t index) const { return FDesigns.at(index); }
+
+  // A new project with every default of the project settings.
+  int New();
+  // An empty project: new details and settings, no designs.
+  void Close();
+
+  int AddDesign(const std::string& aName);
+  void RemoveDesign(const std::string& aName);
+  int RenameDesign(const std::string& srcName, const std::string& destName);
+  int CopyDesign(const std::string& srcName, const std::string& destName);
+  // Index of the design of that name (ordinal, case-sensitive), or -7.
+  int FindDesign(std::string_view aName) const;
+  std::string GetNewDesignName() const;
+  std::string GetDesignDescription(int index) const;
+
+  // The built-in vehicles.
+  const std::array<TStandardVehicle, NumBuiltInStandardVehicles>& StandardVehicles() const noexcept {
+    return FStandardVehicles;
+  }
+  const TStandardVehicle* FindStandardVehicle(std::string_view id) const;
+  // Railway load 1-4.
+  const TRailwayVehicle& RailwayVehicle(int position) const;
+  // Position 1-4 of the railway load with that id, or -1.
+  int RailwayVehicleIndex(std::string_view id) const;
+
+  void AddStandardVehicle(const TStandardVehicle& aStandardVehicle, TDesignBase& designBase) const;
+  // Replaces the standard vehicle list with copies of the vehicles of a standard.
+  void InitialiseStandardVehicles(int standard, TDesignBase& designBase) const;
+
+  // Library vehicles: any record with Id(), Description(), Impact() and ImpactFactor().
+  template <typename TVehicle>
+  int AddOtherVehicle(const TVehicle& vehicle, TDesignBase& designBase) const;
+  void RemoveOtherVehicle(std::size_t idx, TDesignBase& designBase) const;
+  template <typename TVehicle>
+  int AddConstructionVehicle(const TVehicle& vehicle, TDesignBase& designBase) const;
+  // For a design also keeps the construction entries at the end of its earth
+  // load and live load lists.
+  template <typename TVehicle>
+  int AddConstructionVehicle(const TVehicle& vehicle, TDesign& design) const;
+  void RemoveConstructionVehicle(std::size_t idx, TDesignBase& designBase) const;
+  void RemoveConstructionVehicle(std::size_t idx, TDesign& design) const;
+
+  // Turns on the gravity pressure load of pressure designs that consider no
+  // internal pressure, marks them for review and warns once; true if any changed.
+  bool CheckPressureLoads();
+
+  // Vehicle ids written by earlier versions, in the current form.
+  static std::string ConvertVehicleId(const std::string& id, int standard);
+
+  // The project file.
+  int Open(const std::filesystem::path& fileName, const TRetryWait& wait = SleepMilliseconds);
+  int Save(const std::filesystem::path& fileName, const TRetryWait& wait = SleepMilliseconds);
+  static bool FindSignature(std::string_view signature, int& sig);
+
+  // The whole document as written (ModifiedOn is not touched).
+  TJson SaveToJson() const;
+  // Schema of the whole document.
+  static const std::string& DocumentSchemaText();
+
+  // "yyyymmddT000000" of today.
+  static std::string TodayStamp();
+
+ private:
+  void SortDesigns();
+  static TOtherVehicle MakeOtherVehicle(const std::string& id, const std::string& description, int impact,
+                                        double impactFactor);
+
+  TProjectDetails FDetails;
+  TProjectSettings FSettings;
+  std::vector<TDesign> FDesigns;
+  std::array<TStandardVehicle, NumBuiltInStandardVehicles> FStandardVehicles;
+  std::array<TRailwayVehicle, NumRailwayVehicles> FRailwayVehicles;
+
+  friend class TProjectFileReader;
+};
+
+template <typename TVehicle>
+int TProject::AddOtherVehicle(const TVehicle& vehicle, TDesignBase& designBase) const {
+  try {
+    designBase.AddOtherVehicle(
+        MakeOtherVehicle(vehicle.Id(), vehicle.Description(), vehicle.Impact(), vehicle.ImpactFactor()));
+    return ProjectResult::Ok;
+  } catch (const std::bad_alloc&) {
+    return ProjectResult::VehicleNotAdded;
+  }
+}
+
+template <typename TVehicle>
+int TProject::AddConstructionVehicle(const TVehicle& vehicle, TDesignBase& designBase) const {
+  try {
+    const TOtherVehicle v =
+        MakeOtherVehicle(vehicle.Id(), vehicle.Description(), vehicle.Impact(), vehicle.ImpactFactor());
+    TConstructionVehicle c;
+    c.SetConsider(v.Consider());
+    c.SetId(v.Id());
+    c.SetDescription(v.Description());
+    c.SetImpact(v.Impact());
+    c.SetImpactFactor(v.ImpactFactor());
+    designBase.AddConstructionVehicle(c);
+    return ProjectResult::Ok;
+  } catch (const std::bad_alloc&) {
+    return ProjectResult::VehicleNotAdded;
+  }
+}
+
+template <typename TVehicle>
+int TProject::AddConstructionVehicle(const TVehicle& vehicle, TDesign& design) const {
+  const std::size_t earth = design.NumEarthLoads();
+  const std::size_t live = design.NumLiveLoads();
+  try {
+    design.AddEarthLoad(TEarthLoad());
+    design.AddLiveLoad(TLiveLoad());
+  } catch (const std::bad_alloc&) {
+    while (design.NumEarthLoads() > earth) design.RemoveEarthLoad(design.NumEarthLoads() - 1);
+    while (design.NumLiveLoads() > live) design.RemoveLiveLoad(design.NumLiveLoads() - 1);
+    return ProjectResult::VehicleNotAdded;
+  }
+  const int result = AddConstructionVehicle(vehicle, static_cast<TDesignBase&>(design));
+  if (result != ProjectResult::Ok) {
+    design.RemoveEarthLoad(earth);
+    design.RemoveLiveLoad(live);
+  }
+  return result;
+}
+
+}  // namespace tovrane

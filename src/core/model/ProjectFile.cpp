@@ -1,0 +1,162 @@
+// The project file: a JSON document with the signature "PPR302", validated
+// in full before anything is loaded, and written through a temporary file.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <new>
+
+#include "json/JsonSchema.h"
+#include "json/JsonText.h"
+#include "model/LegacyProject.h"
+#include "model/Project.h"
+
+namespace tovrane {
+
+namespace {
+
+// A binary project file starts with its signature as a string of six
+// characters behind a length byte of 6.
+constexpr unsigned char BinarySignatureLength = 6;
+
+const TJsonSchema& DocumentSchema() {
+  static const TJsonSchema schema = TJsonSchema::Parse(TProject::DocumentSchemaText());
+  return schema;
+}
+
+enum class TReadOutcome { Ok, CannotOpen, ReadError };
+
+// Reads the whole of a regular file, with the retries of the file helpers.
+TReadOutcome ReadWholeFile(const std::filesystem::path& fileName, const TRetryWait& wait, std::string& content) {
+  TFilePtr file;
+  const bool opened = RetryFileOperation(
+      [&] {
+        file.reset(std::fopen(fileName.c_str(), "rb"));
+        if (!file) {
+          return false;
+        }
+        struct stat info {};
+        if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+          file.reset();
+          return false;
+        }
+        return true;
+      },
+      wait);
+  if (!opened) {
+    return TReadOutcome::CannotOpen;
+  }
+  content.clear();
+  char buffer[1 << 16];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    content.append(buffer, n);
+  }
+  return std::ferror(file.get()) != 0 ? TReadOutcome::ReadError : TReadOutcome::Ok;
+}
+
+}  // namespace
+
+// Builds the details, settings and designs of a document before any of
+// them reaches the project, so a document that cannot be loaded changes nothing.
+class TProjectFileReader {
+ public:
+  static void Load(const TJson& root, TProject& project) {
+    TProjectDetails details;
+    TProjectSettings settings;
+    std::vector<TDesign> designs;
+    JsonGet(root, "Details", details);
+    JsonGet(root, "Settings", settings);
+    JsonGet(root, "Designs", designs);
+    project.FDetails = std::move(details);
+    project.FSettings = std::move(settings);
+    project.FDesigns = std::move(designs);  // in file order, not re-sorted
+  }
+};
+
+bool TProject::FindSignature(std::string_view signature, int& sig) {
+  for (std::size_t i = 0; i < Signatures.size(); ++i) {
+    if (signature == Signatures[i]) {
+      sig = static_cast<int>(i) + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+const std::string& TProject::DocumentSchemaText() {
+  static const std::string text = MapSchemaText(
+      "Signature: {type: str}, Details: " + TProjectDetails::SchemaText() +
+      ", Settings: " + TProjectSettings::SchemaText() + ", Designs: " + SeqSchemaText(TDesign::SchemaText()));
+  return text;
+}
+
+TJson TProject::SaveToJson() const {
+  TJson root = TJson::object();
+  root["Signature"] = Signatures[SignatureCode::Ppr302 - 1];
+  root["Details"] = FDetails.SaveToJson();
+  root["Settings"] = FSettings.SaveToJson();
+  JsonPut(root, "Designs", FDesigns);
+  return root;
+}
+
+int TProject::Save(const std::filesystem::path& fileName, const TRetryWait& wait) {
+  return WriteFileSafely(
+      fileName,
+      [&] {
+        FDetails.SetModifiedOn(TodayStamp());
+        return WriteJsonText(SaveToJson());
+      },
+      wait);
+}
+
+int TProject::Open(const std::filesystem::path& fileName, const TRetryWait& wait) {
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) {
+    return ProjectResult::NotFound;
+  }
+  try {
+    std::string content;
+    switch (ReadWholeFile(fileName, wait, content)) {
+      case TReadOutcome::CannotOpen:
+        return ProjectResult::CannotOpen;
+      case TReadOutcome::ReadError:
+        Close();
+        return ProjectResult::ReadError;
+      case TReadOutcome::Ok:
+        break;
+    }
+
+    if (std::optional<TJson> root = ParseJsonText(content); root && DocumentSchema().Validate(*root)) {
+      std::string signature;
+      JsonGet(*root, "Signature", signature);
+      int sig = 0;
+      if (!FindSignature(signature, sig) || sig < SignatureCode::Ppr302) {
+        return ProjectResult::NotProjectFile;
+      }
+      try {
+        TProjectFileReader::Load(*root, *this);
+      } catch (const EJsonMissing&) {
+        // Valid in structure but without a part every project has.
+        return ProjectResult::NotProjectFile;
+      }
+      return ProjectResult::Ok;
+    }
+
+    // Not a JSON project: perhaps one of the older binary formats.
+    std::string signature;
+    if (content.size() >= 1u + BinarySignatureLength &&
+        static_cast<unsigned char>(content[0]) == BinarySignatureLength) {
+      signature = content.substr(1, BinarySignatureLength);
+    }
+    int sig = 0;
+    if (!FindSignature(signature, sig) || sig > SignatureCode::Krd220) {
+      return ProjectResult::NotProjectFile;
+    }
+    return ReadLegacyProject(content, sig, *this);
+  } catch (const std::bad_alloc&) {
+    Close();
+    return ProjectResult::OutOfMemory;
+  }
+}
+
+}  // namespace tovrane

@@ -1,0 +1,102 @@
+// Building blocks of the model's record classes. Each record lists its
+// fields once in an X-macro, X(Type, Name) for values and O(Type, Name) for
+// owned nested records; the list declares the fields (FName with the getter
+// Name() and the setter SetName) and drives the JSON reading and writing.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "json/JsonFields.h"
+
+namespace tovrane {
+
+#define TOVRANE_DECLARE_PROPERTY(Type, Name)             \
+ public:                                                 \
+  const Type& Name() const noexcept { return F##Name; }  \
+  void Set##Name(const Type& value) { F##Name = value; } \
+                                                         \
+ private:                                                \
+  Type F##Name{};
+
+// An owned nested record: also reachable for changes in place.
+#define TOVRANE_DECLARE_OBJECT_PROPERTY(Type, Name)      \
+ public:                                                 \
+  const Type& Name() const noexcept { return F##Name; }  \
+  Type& Name() noexcept { return F##Name; }              \
+  void Set##Name(const Type& value) { F##Name = value; } \
+                                                         \
+ private:                                                \
+  Type F##Name{};
+
+#define TOVRANE_DECLARE_FIELDS(FIELDS) FIELDS(TOVRANE_DECLARE_PROPERTY, TOVRANE_DECLARE_OBJECT_PROPERTY)
+#define TOVRANE_PUT_FIELDS(FIELDS) FIELDS(TOVRANE_JSON_PUT_FIELD, TOVRANE_JSON_PUT_FIELD)
+#define TOVRANE_GET_FIELDS(FIELDS) FIELDS(TOVRANE_JSON_GET_FIELD, TOVRANE_JSON_GET_FIELD)
+
+// The schema text (map/seq/str/int/float/bool notation) of a field type.
+template <typename T>
+std::string FieldSchemaText() {
+  if constexpr (std::is_same_v<T, int>) {
+    return "{type: int}";
+  } else if constexpr (std::is_same_v<T, double>) {
+    return "{type: float}";
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return "{type: bool}";
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return "{type: str}";
+  } else {
+    return T::SchemaText();
+  }
+}
+
+inline std::string SeqSchemaText(const std::string& element) { return "{type: seq, sequence: " + element + "}"; }
+
+// Appends "Name: <schema>" entries to a mapping under construction.
+#define TOVRANE_SCHEMA_FIELD(Type, Name)         \
+  mapping += mapping.empty() ? "" : ", ";        \
+  mapping += #Name ": " + FieldSchemaText<Type>();
+
+inline std::string MapSchemaText(const std::string& mapping) { return "{type: map, mapping: {" + mapping + "}}"; }
+
+#define TOVRANE_SCHEMA_MAPPING(FIELDS) FIELDS(TOVRANE_SCHEMA_FIELD, TOVRANE_SCHEMA_FIELD)
+
+// A record with value fields only: copy, compare, JSON of one key per field.
+#define TOVRANE_RECORD_BODY(ClassName, FIELDS)             \
+ public:                                                   \
+  void Assign(const ClassName& source) { *this = source; } \
+  bool operator==(const ClassName&) const = default;       \
+  TJson SaveToJson() const {                               \
+    TJson o = TJson::object();                             \
+    TOVRANE_PUT_FIELDS(FIELDS)                             \
+    return o;                                              \
+  }                                                        \
+  void LoadFromJson(const TJson& o) { TOVRANE_GET_FIELDS(FIELDS) } \
+  static std::string SchemaText() {                        \
+    std::string mapping;                                   \
+    TOVRANE_SCHEMA_MAPPING(FIELDS)                         \
+    return MapSchemaText(mapping);                         \
+  }                                                        \
+  TOVRANE_DECLARE_FIELDS(FIELDS)
+
+// Removes the item at index from an owning list; nothing for an index outside it.
+template <typename T>
+void EraseAt(std::vector<T>& list, std::size_t index) {
+  if (index < list.size()) {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+}
+
+inline constexpr int NumQuantityZones = 6;
+
+// Position of quantity zone 1-6 in a six-element array.
+inline std::size_t QuantityZoneIndex(int zone) {
+  if (zone < 1 || zone > NumQuantityZones) {
+    throw std::out_of_range("quantity zone out of range 1-6");
+  }
+  return static_cast<std::size_t>(zone - 1);
+}
+
+}  // namespace tovrane

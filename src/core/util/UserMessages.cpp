@@ -1,0 +1,32 @@
+#include "util/UserMessages.h"
+
+#include <cstdio>
+
+namespace tovrane {
+
+namespace {
+
+class TStandardErrorMessages final : public IUserMessages {
+ public:
+  void Show(TMessageKind kind, const std::string& text) override {
+    const char* caption = kind == TMessageKind::Warning ? "Warning" : kind == TMessageKind::Error ? "Error" : "Information";
+    std::fprintf(stderr, "%s: %s\n", caption, text.c_str());
+  }
+};
+
+TStandardErrorMessages DefaultReceiver;
+IUserMessages* Receiver = nullptr;
+
+}  // namespace
+
+void ShowUserMessage(TMessageKind kind, const std::string& text) {
+  (Receiver != nullptr ? *Receiver : static_cast<IUserMessages&>(DefaultReceiver)).Show(kind, text);
+}
+
+IUserMessages* SetUserMessages(IUserMessages* receiver) {
+  IUserMessages* previous = Receiver;
+  Receiver = receiver;
+  return previous;
+}
+
+}  // namespace tovrane
