@@ -10,5 +10,11 @@ namespace tovrane::cli {
 using TArgs = std::vector<std::string>;
 
 int RunEarth(const TArgs& args);
+int RunNew(const TArgs& args);
+int RunInfo(const TArgs& args);
+
+// What an open or save result code means, in words for the user.
+std::string OpenErrorText(int result);
+std::string SaveErrorText(int result);
 
 }  // namespace tovrane::cli

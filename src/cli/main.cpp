@@ -20,6 +20,8 @@ struct TSubcommand {
 
 const TSubcommand Subcommands[] = {
     {"earth", "earth load on a pipe by Marston's theory", tovrane::cli::RunEarth},
+    {"new", "write a new project file", tovrane::cli::RunNew},
+    {"info", "show the details and designs of a project file", tovrane::cli::RunInfo},
 };
 
 void PrintUsage(std::ostream& out) {

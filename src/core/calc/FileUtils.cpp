@@ -77,6 +77,8 @@ TFilePtr OpenFileWithRetry(const std::filesystem::path& path, const char* mode, 
 
 TFileOps TFileOps::Real() {
   TFileOps ops;
+  // "x": created exclusively, never an existing file.
+  ops.Create = [](const std::filesystem::path& p) { return TFilePtr(std::fopen(p.c_str(), "wbx")); };
   ops.Write = [](std::FILE* f, const std::string& content) {
     return std::fwrite(content.data(), 1, content.size(), f) == content.size() && std::fflush(f) == 0;
   };
@@ -102,8 +104,13 @@ int WriteFileSafely(const std::filesystem::path& target, const std::function<std
   if (temporary.empty()) {
     return SafeWriteResult::CannotCreate;
   }
-  // "x": created exclusively, never an existing file.
-  TFilePtr file = OpenFileWithRetry(temporary, "wbx", wait);
+  TFilePtr file;
+  RetryFileOperation(
+      [&] {
+        file = ops.Create(temporary);
+        return file != nullptr;
+      },
+      wait);
   if (!file) {
     return SafeWriteResult::CannotCreate;
   }

@@ -54,6 +54,7 @@ inline constexpr int CannotDelete = -9;  // the old target stays; the complete t
 
 // The file operations of a safe replacement; tests substitute failing ones.
 struct TFileOps {
+  std::function<TFilePtr(const std::filesystem::path&)> Create;  // exclusive creation, null on failure
   std::function<bool(std::FILE*, const std::string&)> Write;
   std::function<bool(const std::filesystem::path&)> Remove;
   std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> Rename;

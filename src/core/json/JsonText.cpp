@@ -7,11 +7,37 @@
 
 namespace tovrane {
 
+namespace {
+
+// Builds the tree like the library's own DOM builder, and notes an integer
+// literal too large for 64 bits, which the library would otherwise keep as a
+// float although it was not written as one.
+class TStrictDomBuilder : public nlohmann::detail::json_sax_dom_parser<TJson> {
+ public:
+  using Base = nlohmann::detail::json_sax_dom_parser<TJson>;
+  explicit TStrictDomBuilder(TJson& root) : Base(root, /*allow_exceptions=*/false) {}
+
+  bool number_float(TJson::number_float_t value, const TJson::string_t& literal) {
+    if (literal.find_first_of(".eE") == TJson::string_t::npos) {
+      FOverflowingInteger = true;
+      return false;
+    }
+    return Base::number_float(value, literal);
+  }
+
+  bool FOverflowingInteger = false;
+};
+
+}  // namespace
+
 std::optional<TJson> ParseJsonText(std::string_view text) {
   // The parser keeps its own stack (no recursion on nesting depth) and
   // rejects control characters and ill-formed UTF-8 inside strings.
-  TJson value = TJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) {
+  TJson value;
+  TStrictDomBuilder builder(value);
+  const bool ok = TJson::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
+                                   /*strict=*/true);
+  if (!ok || builder.FOverflowingInteger || builder.is_errored() || value.is_discarded()) {
     return std::nullopt;
   }
   return value;

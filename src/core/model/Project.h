@@ -128,7 +128,8 @@ class TProject {
 
   // The project file.
   int Open(const std::filesystem::path& fileName, const TRetryWait& wait = SleepMilliseconds);
-  int Save(const std::filesystem::path& fileName, const TRetryWait& wait = SleepMilliseconds);
+  int Save(const std::filesystem::path& fileName, const TRetryWait& wait = SleepMilliseconds,
+           const TFileOps& ops = TFileOps::Real());
   static bool FindSignature(std::string_view signature, int& sig);
 
   // The whole document as written (ModifiedOn is not touched).

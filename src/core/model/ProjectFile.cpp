@@ -99,14 +99,14 @@ TJson TProject::SaveToJson() const {
   return root;
 }
 
-int TProject::Save(const std::filesystem::path& fileName, const TRetryWait& wait) {
+int TProject::Save(const std::filesystem::path& fileName, const TRetryWait& wait, const TFileOps& ops) {
   return WriteFileSafely(
       fileName,
       [&] {
         FDetails.SetModifiedOn(TodayStamp());
         return WriteJsonText(SaveToJson());
       },
-      wait);
+      wait, ops);
 }
 
 int TProject::Open(const std::filesystem::path& fileName, const TRetryWait& wait) {

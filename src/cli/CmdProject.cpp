@@ -1,0 +1,133 @@
+// tovrane-cli new / info: make a project file, show what one holds.
+#include <iostream>
+
+#include "CliArgs.h"
+#include "Commands.h"
+#include "model/Project.h"
+
+namespace tovrane::cli {
+
+namespace {
+
+const char* const NewHelp =
+    R"(Usage: tovrane-cli new FILE.ppr [--designs N]
+
+Writes a new project with the default project settings (drainage, rubber ring
+joint, trench with vertical walls, wet clay, H2 support, Australian road
+vehicles) and N new designs (default 0) named Design01, Design02, ...
+An existing FILE is replaced.
+)";
+
+const char* const InfoHelp =
+    R"(Usage: tovrane-cli info FILE.ppr
+
+Prints the project details and one line per design: its name, its status
+("new", "review", or nothing when checked) and its description.
+)";
+
+}  // namespace
+
+std::string OpenErrorText(int result) {
+  switch (result) {
+    case ProjectResult::NotFound:
+      return "the file does not exist";
+    case ProjectResult::CannotOpen:
+      return "the file could not be opened";
+    case ProjectResult::OutOfMemory:
+      return "there was not enough memory to read the file";
+    case ProjectResult::ReadError:
+      return "the file could not be read to its end";
+    case ProjectResult::NotProjectFile:
+      return "the file is not a project file";
+    default:
+      return "the file could not be opened (error " + std::to_string(result) + ")";
+  }
+}
+
+std::string SaveErrorText(int result) {
+  switch (result) {
+    case ProjectResult::CannotOpen:
+      return "the temporary file could not be created in the target folder";
+    case ProjectResult::WriteError:
+      return "the file could not be written";
+    case ProjectResult::CannotDelete:
+      return "the existing file could not be replaced; the new content was left in a temporary file beside it";
+    default:
+      return "the file could not be saved (error " + std::to_string(result) + ")";
+  }
+}
+
+int RunNew(const TArgs& words) {
+  try {
+    const TCliArgs args(words, {"designs"}, {"help"});
+    if (args.Flag("help")) {
+      std::cout << NewHelp;
+      return ExitOk;
+    }
+    if (args.Positional().size() != 1) {
+      throw EUsageError("expected one project file name");
+    }
+    const int designs = args.OptionalInt("designs", 0);
+    if (designs < 0 || designs > 10000) {
+      throw EUsageError("option --designs must be 0 to 10000");
+    }
+    TProject& project = TProject::GetInstance();
+    if (project.New() != ProjectResult::Ok) {
+      std::cerr << "tovrane-cli new: out of memory\n";
+      return ExitFailed;
+    }
+    for (int i = 0; i < designs; ++i) {
+      project.AddDesign(project.GetNewDesignName());
+    }
+    const std::string file = args.Positional().front();
+    const int result = project.Save(file);
+    if (result != ProjectResult::Ok) {
+      std::cerr << "tovrane-cli new: " << file << ": " << SaveErrorText(result) << "\n";
+      return ExitFailed;
+    }
+    return ExitOk;
+  } catch (const EUsageError& e) {
+    std::cerr << "tovrane-cli new: " << e.what() << "\nTry 'tovrane-cli new --help'.\n";
+    return ExitUsage;
+  }
+}
+
+int RunInfo(const TArgs& words) {
+  try {
+    const TCliArgs args(words, {}, {"help"});
+    if (args.Flag("help")) {
+      std::cout << InfoHelp;
+      return ExitOk;
+    }
+    if (args.Positional().size() != 1) {
+      throw EUsageError("expected one project file name");
+    }
+    const std::string file = args.Positional().front();
+    TProject& project = TProject::GetInstance();
+    const int result = project.Open(file);
+    if (result != ProjectResult::Ok) {
+      std::cerr << "tovrane-cli info: " << file << ": " << OpenErrorText(result) << "\n";
+      return ExitFailed;
+    }
+    const TProjectDetails& d = project.Details();
+    std::cout << "Project:     " << d.Project() << "\n"
+              << "Job number:  " << d.JobNumber() << "\n"
+              << "Client:      " << d.Client() << "\n"
+              << "Designer:    " << d.Designer() << "\n"
+              << "Company:     " << d.Company() << "\n"
+              << "Description: " << d.Description() << "\n"
+              << "Modified on: " << d.ModifiedOn() << "\n"
+              << "Designs:     " << project.NumDesigns() << "\n";
+    for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
+      const TDesignData& data = project.Design(i).Data();
+      std::cout << data.Name() << "\t" << NameOfCode(StatusTags, data.Status()) << "\t"
+                << project.GetDesignDescription(static_cast<int>(i)) << "\n";
+    }
+    return ExitOk;
+  } catch (const EUsageError& e) {
+    std::cerr << "tovrane-cli info: " << e.what() << "\nTry 'tovrane-cli info --help'.\n";
+    return ExitUsage;
+  }
+}
+
+}  // namespace tovrane::cli

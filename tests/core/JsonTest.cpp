@@ -1,0 +1,144 @@
+// The text form of the project's JSON files and the schema notation.
+#include <gtest/gtest.h>
+
+#include "json/JsonSchema.h"
+#include "json/JsonText.h"
+#include "model/LoadInputs.h"
+
+namespace tovrane {
+namespace {
+
+TEST(JsonText, FloatsAlwaysCarryAFraction) {
+  struct {
+    double v;
+    const char* text;
+  } const cases[] = {
+      {20.0, "20.0"},
+      {0.1924, "0.1924"},
+      {-0.5, "-0.5"},
+      {0.0, "0.0"},
+      {1e-5, "1.0e-005"},
+      {0.0001, "0.0001"},
+      {2.5e-7, "2.5e-007"},
+      {1.5e20, "1.5e+020"},
+      {1e100, "1.0e+100"},
+      {1372.0 / 6.0, "228.666666666667"},  // 15 significant digits
+      {123456789012345.0, "123456789012345.0"},
+      {1234567890123456.0, "1.23456789012346e+015"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatJsonFloat(c.v), c.text) << c.v;
+    // What is written reads back as a float of the same value.
+    const TJson back = TJson::parse(FormatJsonFloat(c.v));
+    EXPECT_TRUE(back.is_number_float()) << c.text;
+    EXPECT_EQ(back.get<double>(), std::stod(c.text)) << c.text;
+  }
+}
+
+TEST(JsonText, StringsAreSevenBitWithEveryEscape) {
+  // quote, backslash, slash, the five short control escapes, another control
+  // character, e acute (U+00E9), the euro sign (U+20AC) and U+1F600.
+  const std::string text = "a\"b\\c/d\b\f\n\r\t\x01\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
+  EXPECT_EQ(EscapeJsonString(text),
+            R"("a\"b\\c\/d\b\f\n\r\t\u0001\u00e9\u20ac\ud83d\ude00z")");
+  // Bytes that are not UTF-8 cannot be written as they are.
+  EXPECT_EQ(EscapeJsonString("x\xFFy"), R"("x\ufffdy")");
+  // And the reader turns every escape back into the same text.
+  EXPECT_EQ(TJson::parse(EscapeJsonString(text)).get<std::string>(), text);
+}
+
+TEST(JsonText, LoadInputIsWrittenWithSortedKeysAndCrLf) {
+  TPointLoad point;
+  point.SetTreatAs(1);
+  point.SetDimensionA(10.0);
+  point.SetDimensionB(10.0);
+  point.SetLoadOnContactArea(10.0);
+  point.SetImpactFactor(1.0);
+  EXPECT_EQ(WriteJsonText(point.SaveToJson()),
+            "{\r\n"
+            "  \"Consider\": false,\r\n"
+            "  \"DimensionA\": 10.0,\r\n"
+            "  \"DimensionB\": 10.0,\r\n"
+            "  \"ImpactFactor\": 1.0,\r\n"
+            "  \"LoadOnContactArea\": 10.0,\r\n"
+            "  \"TreatAs\": 1\r\n"
+            "}\r\n");
+}
+
+TEST(JsonText, VehicleListsAsWritten) {
+  TDesignBase base;
+  TStandardVehicle t44;
+  t44.SetId("T44(AUSTROADS)");
+  t44.SetDescription("T44 truck load");
+  t44.SetAllowPassing(true);
+  t44.SetPassing(true);
+  t44.SetLaneWidth(3.0);
+  base.AddStandardVehicle(t44);
+  TConstructionVehicle scraper;
+  scraper.SetConsider(true);
+  scraper.SetId("Scraper");
+  scraper.SetImpact(4);
+  scraper.SetImpactFactor(1.25);
+  scraper.AddFillRange(0.6, 1.75);
+  base.AddConstructionVehicle(scraper);
+  EXPECT_EQ(WriteJsonText(base.SaveToJson()),
+            "{\r\n"
+            "  \"ConstructionVehicles\": [\r\n"
+            "    {\r\n"
+            "      \"Consider\": true,\r\n"
+            "      \"Description\": \"\",\r\n"
+            "      \"FillRanges\": [\r\n"
+            "        {\r\n"
+            "          \"Lower\": 0.6,\r\n"
+            "          \"Upper\": 1.75\r\n"
+            "        }\r\n"
+            "      ],\r\n"
+            "      \"Id\": \"Scraper\",\r\n"
+            "      \"Impact\": 4,\r\n"
+            "      \"ImpactFactor\": 1.25\r\n"
+            "    }\r\n"
+            "  ],\r\n"
+            "  \"OtherVehicles\": [],\r\n"
+            "  \"StandardVehicles\": [\r\n"
+            "    {\r\n"
+            "      \"AllowPassing\": true,\r\n"
+            "      \"Consider\": false,\r\n"
+            "      \"Description\": \"T44 truck load\",\r\n"
+            "      \"Id\": \"T44(AUSTROADS)\",\r\n"
+            "      \"LaneWidth\": 3.0,\r\n"
+            "      \"Passing\": true\r\n"
+            "    }\r\n"
+            "  ]\r\n"
+            "}\r\n");
+}
+
+TEST(JsonSchema, TypesOfTheNotation) {
+  const TJsonSchema wheel =
+      TJsonSchema::Parse("{type: map, mapping: {Width: {type: float}, Length: {type: float}, Spacing: {type: float}}}");
+  EXPECT_TRUE(wheel.Validate(TJson::parse(R"({"Width": 500.0, "Length": 2e2})")));
+  EXPECT_TRUE(wheel.Validate(TJson::parse("{}")));                      // listed keys may be absent
+  EXPECT_FALSE(wheel.Validate(TJson::parse(R"({"Width": 500})")));      // an integer is not a float
+  EXPECT_FALSE(wheel.Validate(TJson::parse(R"({"Width": "500"})")));
+  EXPECT_FALSE(wheel.Validate(TJson::parse(R"({"Width": 1.0, "Colour": 1.0})")));  // unlisted key
+  EXPECT_FALSE(wheel.Validate(TJson::parse("[]")));
+
+  const TJsonSchema vehicle = TJsonSchema::Parse(
+      "{type: map, mapping: {Id: {type: str, unique: true}, Impact: {type: int}, HasUdl: {type: bool}, "
+      "Axles: {type: seq, sequence: {type: any}}}}");
+  EXPECT_TRUE(vehicle.Validate(TJson::parse(R"({"Id": "D9", "Impact": 4, "HasUdl": false, "Axles": [1, "x", {}]})")));
+  EXPECT_FALSE(vehicle.Validate(TJson::parse(R"({"Impact": 4.0})")));
+  EXPECT_FALSE(vehicle.Validate(TJson::parse(R"({"Impact": 3000000000})")));  // beyond 32 bits
+  EXPECT_FALSE(vehicle.Validate(TJson::parse(R"({"HasUdl": "yes"})")));
+  EXPECT_FALSE(vehicle.Validate(TJson::parse(R"({"Axles": {}})")));
+
+  const TJsonSchema floats = TJsonSchema::Parse("{type: seq, sequence: {type: float}}");
+  EXPECT_TRUE(floats.Validate(TJson::parse("[1.0, 2.5]")));
+  EXPECT_FALSE(floats.Validate(TJson::parse("[1.0, 2]")));
+
+  EXPECT_THROW(TJsonSchema::Parse("{type: list}"), EJsonSchemaSyntax);
+  EXPECT_THROW(TJsonSchema::Parse("{type: map, mapping: {A: {type: str}}"), EJsonSchemaSyntax);
+  EXPECT_THROW(TJsonSchema::Parse("{mapping: {}}"), EJsonSchemaSyntax);
+}
+
+}  // namespace
+}  // namespace tovrane

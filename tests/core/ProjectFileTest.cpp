@@ -1,0 +1,309 @@
+// Saving and opening project files: text form, round trip, validation,
+// hostile input and the failure codes of both directions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "json/JsonText.h"
+#include "model/Project.h"
+
+namespace tovrane {
+namespace {
+
+namespace fs = std::filesystem;
+
+void NoWait(int) {}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& content) {
+  std::ofstream(p, std::ios::binary) << content;
+}
+
+class ProjectFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FFolder = fs::temp_directory_path() /
+              ("tovrane-ppr-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(FFolder);
+    fs::create_directories(FFolder);
+  }
+  void TearDown() override { fs::remove_all(FFolder); }
+
+  // A project with something in every part: details, settings, vehicles,
+  // results, non-ASCII text.
+  static TProject Sample() {
+    TProject p;
+    p.New();
+    p.Details().SetJobNumber("J-042");
+    p.Details().SetClient("Ngāti Whātua \"Ōrākei\"");
+    p.Details().SetNotes("Line one\r\nLine two\ttabbed / slashed \\ back");
+    p.AddDesign("Design01");
+    p.AddDesign("Größe 😀");
+    // Doubles of up to 15 significant digits read back exactly.
+    p.Design(1).Data().SetBarrelSpacing(228.667);
+    TDesign& d = p.Design(0);
+    d.Data().SetStatus(DesignStatus::Checked);
+    d.Data().SetBarrelSpacing(228.667);
+    d.Data().SetSoilKu(0.1924);
+    d.Data().SetControllingLoads("earth + M1600(AS/NZS3725)");
+    d.Data().SetOverStress(-1);
+    d.Data().SetReserveCapacity(12);
+    d.Data().SetTestCrackLoad(1.0e-5);
+    TConstructionVehicle c;
+    c.SetId("Scraper");
+    c.AddFillRange(0.6, 1.75);
+    c.AddFillRange(2.0, 20.0);
+    d.AddConstructionVehicle(c);
+    TEarthLoad e;
+    e.SetWg(64.7012497082951);
+    e.SetHe(2.0);
+    d.AddEarthLoad(e);
+    TLiveLoad l;
+    l.SetLcType(16);
+    l.SetImpact(1.3);
+    l.WheelData().SetQ(48.2);
+    l.NzLaneLoading().SetLlw(3.1);
+    d.AddLiveLoad(l);
+    TLoadCase lc;
+    lc.SetLcType(2);
+    lc.SetTovrane(3);
+    d.AddLoadCase(lc);
+    d.Quantities(1).SetDepth(0.1);
+    d.Quantities(6).SetLoose(0.375);
+    return p;
+  }
+
+  fs::path FFolder;
+};
+
+TEST_F(ProjectFileTest, RoundTripGivesTheSameFileAndValues) {
+  TProject original = Sample();
+  const fs::path first = FFolder / "first.ppr";
+  const fs::path second = FFolder / "second.ppr";
+  ASSERT_EQ(original.Save(first, NoWait), ProjectResult::Ok);
+  EXPECT_EQ(original.Details().ModifiedOn(), TProject::TodayStamp());
+
+  TProject reopened;
+  ASSERT_EQ(reopened.Open(first, NoWait), ProjectResult::Ok);
+  EXPECT_EQ(reopened.Details(), original.Details());
+  EXPECT_EQ(reopened.Settings(), original.Settings());
+  ASSERT_EQ(reopened.NumDesigns(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(reopened.Design(i), original.Design(i)) << i;
+  }
+  EXPECT_EQ(reopened.Design(1).Data().Name(), "Größe 😀");
+  ASSERT_EQ(reopened.Save(second, NoWait), ProjectResult::Ok);
+  EXPECT_EQ(ReadFile(first), ReadFile(second));
+
+  const std::string text = ReadFile(first);
+  EXPECT_EQ(text.find_first_of(std::string("\x80\xFF", 2)), std::string::npos);  // 7-bit only
+  for (unsigned char ch : text) {
+    ASSERT_LT(ch, 128);
+  }
+  EXPECT_NE(text.find(R"("Name": "Gr\u00f6\u00dfe \ud83d\ude00")"), std::string::npos);
+  EXPECT_EQ(text.rfind("{\r\n  \"Designs\": [\r\n", 0), 0u);
+  EXPECT_NE(text.find("\"Signature\": \"PPR302\"\r\n}\r\n"), std::string::npos);
+}
+
+TEST_F(ProjectFileTest, DesignsKeepTheFileOrder) {
+  TProject p = Sample();
+  TJson root = p.SaveToJson();
+  std::swap(root["Designs"][0], root["Designs"][1]);
+  WriteFile(FFolder / "unsorted.ppr", WriteJsonText(root));
+  TProject reopened;
+  ASSERT_EQ(reopened.Open(FFolder / "unsorted.ppr", NoWait), ProjectResult::Ok);
+  EXPECT_EQ(reopened.Design(0).Data().Name(), "Größe 😀");
+  EXPECT_EQ(reopened.Design(1).Data().Name(), "Design01");
+  // Every design is still found, sorted or not.
+  EXPECT_EQ(reopened.FindDesign("Design01"), 1);
+  EXPECT_EQ(reopened.FindDesign("Größe 😀"), 0);
+}
+
+TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
+  const TJson valid = Sample().SaveToJson();
+  struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"extra key in a design record", ""},
+      {"integer where a float is required", ""},
+      {"float where an integer is required", ""},
+      {"old signature in JSON", ""},
+      {"unknown signature", ""},
+      {"settings without their record", ""},
+      {"five quantity zones", ""},
+      {"top level is an array", "[]"},
+      {"empty file", ""},
+      {"truncated file", WriteJsonText(valid).substr(0, 2000)},
+      {"text", "Not a project at all"},
+      {"one byte", "\x06"},
+      {"binary with an unknown signature", std::string("\x06" "KRD999", 7) + std::string(100, '\0')},
+      {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
+      {"number beyond double range", ""},
+      {"integer beyond 64 bits", ""},
+      {"NUL byte inside a string", ""},
+      {"invalid UTF-8 inside a string", ""},
+  };
+  TJson j = valid;
+  j["Designs"][0]["Data"]["Colour"] = "red";
+  cases[0].text = WriteJsonText(j);
+  j = valid;
+  j["Designs"][0]["Data"]["SoilDensity"] = 20;
+  cases[1].text = WriteJsonText(j);
+  j = valid;
+  j["Settings"]["Data"]["SupportType"] = 3.0;
+  cases[2].text = WriteJsonText(j);
+  j = valid;
+  j["Signature"] = "KRD220";
+  cases[3].text = WriteJsonText(j);
+  j = valid;
+  j["Signature"] = "PPR999";
+  cases[4].text = WriteJsonText(j);
+  j = valid;
+  j["Settings"].erase("Data");
+  cases[5].text = WriteJsonText(j);
+  j = valid;
+  j["Designs"][1]["Quantities"].erase(5);
+  cases[6].text = WriteJsonText(j);
+  std::string text = WriteJsonText(valid);
+  const std::string density = "\"SoilDensity\": 20.0";
+  std::string big = text;
+  big.replace(big.find(density), density.size(), "\"SoilDensity\": 1e400");
+  cases[14].text = big;
+  big = text;
+  big.replace(big.find(density), density.size(), "\"SoilDensity\": 123456789012345678901234567890");
+  cases[15].text = big;
+  big = text;
+  big.replace(big.find("J-042"), 5, std::string("J-\0" "42", 5));
+  cases[16].text = big;
+  big = text;
+  big.replace(big.find("J-042"), 5, "J-\xC3\x28" "2");
+  cases[17].text = big;
+
+  for (const auto& c : cases) {
+    TProject p;
+    p.New();
+    p.AddDesign("Previous");
+    const fs::path file = FFolder / "case.ppr";
+    WriteFile(file, c.text);
+    EXPECT_EQ(p.Open(file, NoWait), ProjectResult::NotProjectFile) << c.what;
+    ASSERT_EQ(p.NumDesigns(), 1u) << c.what;
+    EXPECT_EQ(p.Design(0).Data().Name(), "Previous") << c.what;
+    EXPECT_EQ(p.Details().Project(), "New Project") << c.what;
+  }
+}
+
+TEST_F(ProjectFileTest, LongStringsAndEscapedNulLoad) {
+  TProject p = Sample();
+  p.Details().SetNotes(std::string(5'000'000, 'n') + std::string("\0end", 4));
+  ASSERT_EQ(p.Save(FFolder / "long.ppr", NoWait), ProjectResult::Ok);
+  TProject reopened;
+  ASSERT_EQ(reopened.Open(FFolder / "long.ppr", NoWait), ProjectResult::Ok);
+  EXPECT_EQ(reopened.Details().Notes(), p.Details().Notes());
+}
+
+TEST_F(ProjectFileTest, BinaryProjectFilesAreHandedToTheOlderFormats) {
+  // The readers of the three binary layouts are not in yet: a file with a
+  // known old signature is refused and the project stays as it was.
+  TProject p;
+  p.New();
+  p.AddDesign("Previous");
+  WriteFile(FFolder / "old.ppr", std::string("\x06" "KRD220", 7) + std::string(64, '\0'));
+  EXPECT_EQ(p.Open(FFolder / "old.ppr", NoWait), ProjectResult::NotProjectFile);
+  EXPECT_EQ(p.NumDesigns(), 1u);
+}
+
+TEST_F(ProjectFileTest, OpenFailures) {
+  TProject p;
+  p.New();
+  p.AddDesign("Previous");
+  EXPECT_EQ(p.Open(FFolder / "missing.ppr", NoWait), ProjectResult::NotFound);
+  std::vector<int> waits;
+  fs::create_directories(FFolder / "folder.ppr");
+  EXPECT_EQ(p.Open(FFolder / "folder.ppr", [&](int ms) { waits.push_back(ms); }), ProjectResult::CannotOpen);
+  EXPECT_EQ(waits.size(), 5u);
+  EXPECT_EQ(p.NumDesigns(), 1u);
+}
+
+TEST_F(ProjectFileTest, FindSignature) {
+  int sig = 0;
+  EXPECT_TRUE(TProject::FindSignature("KRD210", sig));
+  EXPECT_EQ(sig, 2);
+  EXPECT_TRUE(TProject::FindSignature("PPR302", sig));
+  EXPECT_EQ(sig, 4);
+  EXPECT_FALSE(TProject::FindSignature("ppr302", sig));
+  EXPECT_FALSE(TProject::FindSignature("PPR30", sig));
+}
+
+class SaveFailureTest : public ProjectFileTest {
+ protected:
+  void SetUp() override {
+    ProjectFileTest::SetUp();
+    FTarget = FFolder / "project.ppr";
+    WriteFile(FTarget, "old content");
+  }
+  std::vector<fs::path> TemporaryFiles() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(FFolder)) {
+      if (entry.path().extension() == ".tmp") {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+  fs::path FTarget;
+};
+
+TEST_F(SaveFailureTest, TemporaryFileCannotBeCreated) {
+  TProject p = Sample();
+  TFileOps ops = TFileOps::Real();
+  int attempts = 0;
+  ops.Create = [&](const fs::path&) {
+    ++attempts;
+    return TFilePtr();
+  };
+  EXPECT_EQ(p.Save(FTarget, NoWait, ops), ProjectResult::CannotOpen);
+  EXPECT_EQ(attempts, 6);
+  EXPECT_EQ(ReadFile(FTarget), "old content");
+  EXPECT_TRUE(TemporaryFiles().empty());
+  EXPECT_EQ(p.Save(FFolder / "no such folder" / "p.ppr", NoWait), ProjectResult::CannotOpen);
+}
+
+TEST_F(SaveFailureTest, WriteErrorDeletesTheTemporaryFile) {
+  TProject p = Sample();
+  TFileOps ops = TFileOps::Real();
+  ops.Write = [](std::FILE*, const std::string&) { return false; };
+  EXPECT_EQ(p.Save(FTarget, NoWait, ops), ProjectResult::WriteError);
+  EXPECT_EQ(ReadFile(FTarget), "old content");
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(SaveFailureTest, TargetThatCannotBeDeletedKeepsTheTemporaryFile) {
+  // A folder (not empty) stands where the project file must go.
+  const fs::path blocked = FFolder / "blocked.ppr";
+  fs::create_directories(blocked / "inside");
+  TProject p = Sample();
+  EXPECT_EQ(p.Save(blocked, NoWait), ProjectResult::CannotDelete);
+  const auto temporaries = TemporaryFiles();
+  ASSERT_EQ(temporaries.size(), 1u);
+  TProject fromTemporary;
+  EXPECT_EQ(fromTemporary.Open(temporaries[0], NoWait), ProjectResult::Ok);  // complete
+  EXPECT_EQ(fromTemporary.NumDesigns(), 2u);
+}
+
+TEST_F(SaveFailureTest, SaveReplacesTheOldFile) {
+  TProject p = Sample();
+  ASSERT_EQ(p.Save(FTarget, NoWait), ProjectResult::Ok);
+  EXPECT_NE(ReadFile(FTarget), "old content");
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+}  // namespace
+}  // namespace tovrane
