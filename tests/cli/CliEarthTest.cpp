@@ -1,35 +1,12 @@
 // Runs the built tovrane-cli as an engineer would and reads what it prints.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
+
+#include "CliRun.h"
 
 namespace {
-
-struct TRun {
-  int status = -1;
-  std::string out;
-};
-
-TRun RunCli(const std::string& arguments) {
-  const std::string command = std::string(TOVRANE_BIN_DIR) + "/tovrane-cli " + arguments + " 2>&1";
-  TRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    run.out.append(buffer, n);
-  }
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
 
 double JsonNumber(const std::string& json, const std::string& key) {
   const std::regex pattern("\"" + key + "\": ([-0-9.eE+]+)");

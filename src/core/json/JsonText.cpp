@@ -43,38 +43,52 @@ std::optional<TJson> ParseJsonText(std::string_view text) {
   return value;
 }
 
-std::string FormatJsonFloat(double v) {
+namespace {
+
+// Appends a float in the file form (see FormatJsonFloat).
+void AppendJsonFloat(std::string& out, double v) {
   if (!std::isfinite(v)) {
     // JSON has no infinities; the validation never lets one in, so only a
     // value computed from broken inputs gets here.
-    return "0.0";
+    out += "0.0";
+    return;
   }
   char buffer[64];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
-  std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
-  std::string mantissa = text;
-  std::string exponent;
-  if (const auto e = text.find('e'); e != std::string::npos) {
-    mantissa = text.substr(0, e);
-    exponent = text.substr(e + 1);
+  if (ec != std::errc()) {
+    out += "0.0";
+    return;
   }
-  if (mantissa.find('.') == std::string::npos) {
-    mantissa += ".0";
+  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  const std::size_t e = text.find('e');
+  const std::string_view mantissa = text.substr(0, e);
+  out += mantissa;
+  if (mantissa.find('.') == std::string_view::npos) {
+    out += ".0";
   }
-  if (exponent.empty()) {
-    return mantissa;
+  if (e == std::string_view::npos) {
+    return;
   }
+  std::string_view exponent = text.substr(e + 1);
   char sign = '+';
-  std::size_t digits = 0;
-  if (exponent[0] == '+' || exponent[0] == '-') {
+  if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
     sign = exponent[0];
-    digits = 1;
+    exponent.remove_prefix(1);
   }
-  std::string value = exponent.substr(digits);
-  while (value.size() < 3) {
-    value.insert(value.begin(), '0');
+  out += 'e';
+  out += sign;
+  for (std::size_t n = exponent.size(); n < 3; ++n) {
+    out += '0';
   }
-  return mantissa + "e" + sign + value;
+  out += exponent;
+}
+
+}  // namespace
+
+std::string FormatJsonFloat(double v) {
+  std::string out;
+  AppendJsonFloat(out, v);
+  return out;
 }
 
 namespace {
@@ -134,12 +148,18 @@ void AppendUnicodeEscape(std::string& out, unsigned unit) {
 
 }  // namespace
 
-std::string EscapeJsonString(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size() + 2);
+namespace {
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
   std::size_t i = 0;
   while (i < utf8.size()) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 32 && c < 128 && c != '"' && c != '\\' && c != '/') {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
     const char32_t cp = DecodeUtf8(utf8, i);
     switch (cp) {
       case '\b': out += "\\b"; continue;
@@ -163,6 +183,14 @@ std::string EscapeJsonString(std::string_view utf8) {
     }
   }
   out += '"';
+}
+
+}  // namespace
+
+std::string EscapeJsonString(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() + 2);
+  AppendJsonString(out, utf8);
   return out;
 }
 
@@ -189,7 +217,7 @@ void WriteValue(std::string& out, const TJson& value, int indent) {
         }
         first = false;
         out.append(static_cast<std::size_t>(indent + IndentStep), ' ');
-        out += EscapeJsonString(it.key());
+        AppendJsonString(out, it.key());
         out += ": ";
         WriteValue(out, it.value(), indent + IndentStep);
       }
@@ -221,7 +249,7 @@ void WriteValue(std::string& out, const TJson& value, int indent) {
       return;
     }
     case TJson::value_t::string:
-      out += EscapeJsonString(value.get_ref<const std::string&>());
+      AppendJsonString(out, value.get_ref<const std::string&>());
       return;
     case TJson::value_t::boolean:
       out += value.get<bool>() ? "true" : "false";
@@ -233,7 +261,7 @@ void WriteValue(std::string& out, const TJson& value, int indent) {
       out += std::to_string(value.get<std::uint64_t>());
       return;
     case TJson::value_t::number_float:
-      out += FormatJsonFloat(value.get<double>());
+      AppendJsonFloat(out, value.get<double>());
       return;
     case TJson::value_t::null:
     case TJson::value_t::binary:

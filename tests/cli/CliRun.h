@@ -1,0 +1,30 @@
+// Runs the built tovrane-cli and captures what it prints (both streams).
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+struct TRun {
+  int status = -1;
+  std::string out;
+};
+
+inline TRun RunCli(const std::string& arguments) {
+  const std::string command = std::string(TOVRANE_BIN_DIR) + "/tovrane-cli " + arguments + " 2>&1";
+  TRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return run;
+  }
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    run.out.append(buffer, n);
+  }
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
