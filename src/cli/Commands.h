@@ -12,6 +12,7 @@ using TArgs = std::vector<std::string>;
 int RunEarth(const TArgs& args);
 int RunNew(const TArgs& args);
 int RunInfo(const TArgs& args);
+int RunVlib(const TArgs& args);
 
 // What an open or save result code means, in words for the user.
 std::string OpenErrorText(int result);

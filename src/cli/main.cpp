@@ -22,6 +22,7 @@ const TSubcommand Subcommands[] = {
     {"earth", "earth load on a pipe by Marston's theory", tovrane::cli::RunEarth},
     {"new", "write a new project file", tovrane::cli::RunNew},
     {"info", "show the details and designs of a project file", tovrane::cli::RunInfo},
+    {"vlib", "list, show and check vehicle libraries", tovrane::cli::RunVlib},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -199,9 +199,10 @@ namespace {
 constexpr const char* LineEnd = "\r\n";
 constexpr int IndentStep = 2;
 
-void WriteValue(std::string& out, const TJson& value, int indent) {
+template <typename J>
+void WriteValue(std::string& out, const J& value, int indent) {
   switch (value.type()) {
-    case TJson::value_t::object: {
+    case J::value_t::object: {
       if (value.empty()) {
         out += "{}";
         return;
@@ -209,7 +210,8 @@ void WriteValue(std::string& out, const TJson& value, int indent) {
       out += '{';
       out += LineEnd;
       bool first = true;
-      // Objects keep their keys in a std::map: ascending character codes.
+      // TJson keeps its keys in a std::map (ascending character codes);
+      // ordered_json keeps the order they were set in.
       for (auto it = value.begin(); it != value.end(); ++it) {
         if (!first) {
           out += ',';
@@ -226,7 +228,7 @@ void WriteValue(std::string& out, const TJson& value, int indent) {
       out += '}';
       return;
     }
-    case TJson::value_t::array: {
+    case J::value_t::array: {
       if (value.empty()) {
         out += "[]";
         return;
@@ -248,24 +250,24 @@ void WriteValue(std::string& out, const TJson& value, int indent) {
       out += ']';
       return;
     }
-    case TJson::value_t::string:
-      AppendJsonString(out, value.get_ref<const std::string&>());
+    case J::value_t::string:
+      AppendJsonString(out, value.template get_ref<const std::string&>());
       return;
-    case TJson::value_t::boolean:
-      out += value.get<bool>() ? "true" : "false";
+    case J::value_t::boolean:
+      out += value.template get<bool>() ? "true" : "false";
       return;
-    case TJson::value_t::number_integer:
-      out += std::to_string(value.get<std::int64_t>());
+    case J::value_t::number_integer:
+      out += std::to_string(value.template get<std::int64_t>());
       return;
-    case TJson::value_t::number_unsigned:
-      out += std::to_string(value.get<std::uint64_t>());
+    case J::value_t::number_unsigned:
+      out += std::to_string(value.template get<std::uint64_t>());
       return;
-    case TJson::value_t::number_float:
-      AppendJsonFloat(out, value.get<double>());
+    case J::value_t::number_float:
+      AppendJsonFloat(out, value.template get<double>());
       return;
-    case TJson::value_t::null:
-    case TJson::value_t::binary:
-    case TJson::value_t::discarded:
+    case J::value_t::null:
+    case J::value_t::binary:
+    case J::value_t::discarded:
       out += "null";
       return;
   }
@@ -274,6 +276,13 @@ void WriteValue(std::string& out, const TJson& value, int indent) {
 }  // namespace
 
 std::string WriteJsonText(const TJson& value) {
+  std::string out;
+  WriteValue(out, value, 0);
+  out += LineEnd;
+  return out;
+}
+
+std::string WriteJsonText(const nlohmann::ordered_json& value) {
   std::string out;
   WriteValue(out, value, 0);
   out += LineEnd;

@@ -17,6 +17,8 @@ std::optional<TJson> ParseJsonText(std::string_view text);
 
 // Writes the value in the project's text form.
 std::string WriteJsonText(const TJson& value);
+// The same, keys in the order they were set.
+std::string WriteJsonText(const nlohmann::ordered_json& value);
 
 // A float as written: up to 15 significant digits, always a decimal point
 // with at least one digit after it, exponents with a sign and three digits

@@ -1,0 +1,246 @@
+// tovrane-cli vlib: list, show and check vehicle libraries.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+#include "CliArgs.h"
+#include "Commands.h"
+#include "model/DesignTypes.h"
+#include "util/Format.h"
+#include "util/UserMessages.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane::cli {
+
+namespace {
+
+const char* const VlibHelp =
+    R"(Usage: tovrane-cli vlib list [--user FILE]
+       tovrane-cli vlib show ID [--user FILE]
+       tovrane-cli vlib check FILE
+
+The vehicle library: the built-in vehicles, the system library System.vlb
+beside the program and, with --user, a user library file.
+
+  list    one line per vehicle: id, category, description and where it is
+          kept (internal, system or user)
+  show    the vehicle's impact rule, UDL, and its axles and wheels: axle
+          spacing from the previous axle (mm) and load (kN); wheel width B
+          across and length A along the direction of travel, and the centre
+          spacing G of a symmetric pair (mm; 0 is one wheel on the centre line)
+  check   reads a library file of any format (VLB300, VLB210, VLB200) as the
+          user library and reports what the program would say about it: load
+          errors, and ids renamed because they clash with built-in or system ids
+)";
+
+// Collects the messages the library would show to the user.
+class TCollectedMessages final : public IUserMessages {
+ public:
+  void Show(TMessageKind, const std::string& text) override { Texts.push_back(text); }
+  std::vector<std::string> Texts;
+};
+
+// "\r\r" between the sentences of a message box reads as one line break here.
+std::string OneLine(std::string text) {
+  for (std::size_t at = text.find("\r\r"); at != std::string::npos; at = text.find("\r\r", at)) {
+    text.replace(at, 2, ": ");
+  }
+  return text;
+}
+
+const char* StorageName(TVLibStorageType t) {
+  switch (t) {
+    case TVLibStorageType::stInternal:
+      return "internal";
+    case TVLibStorageType::stSystem:
+      return "system";
+    case TVLibStorageType::stUser:
+      return "user";
+  }
+  return "";
+}
+
+std::string ImpactText(const TVLibVehicle& v) {
+  if (v.Impact() == ImpactCode::Other) {
+    return StrFormat("User specified (%.2f)", v.ImpactFactor());
+  }
+  const auto name = NameOfCode(ImpactNames, v.Impact());
+  return name.empty() ? std::string("none") : std::string(name);
+}
+
+// Loads the system library and, when given, an existing user library;
+// false (with the reason on standard error) when a library fails.
+bool LoadLibraries(const TCliArgs& args, TVLibManager& manager) {
+  TCollectedMessages messages;
+  TUserMessagesScope scope(&messages);
+  manager.LoadSystemLibrary();
+  if (const auto user = args.Value("user")) {
+    if (!std::filesystem::exists(*user)) {
+      std::cerr << "tovrane-cli vlib: " << *user << ": the file does not exist\n";
+      return false;
+    }
+    manager.LoadUserLibrary(*user);
+  }
+  for (const auto& text : messages.Texts) {
+    std::cerr << "tovrane-cli vlib: " << OneLine(text) << "\n";
+  }
+  return messages.Texts.empty();
+}
+
+int List(const TCliArgs& args) {
+  TVLibManager& manager = TVLibManager::GetInstance();
+  if (!LoadLibraries(args, manager)) {
+    return ExitFailed;
+  }
+  const TVLibManager& libraries = manager;
+  for (const TVLibList* list : {&libraries.InternalList(), &libraries.SystemList(), &libraries.UserList()}) {
+    for (const auto& v : list->Vehicles()) {
+      std::cout << v.Id() << "\t" << v.Category() << "\t" << v.Description() << "\t"
+                << StorageName(v.StorageType()) << "\n";
+    }
+  }
+  return ExitOk;
+}
+
+int Show(const TCliArgs& args) {
+  if (args.Positional().size() != 2) {
+    throw EUsageError("vlib show needs one vehicle id");
+  }
+  TVLibManager& manager = TVLibManager::GetInstance();
+  if (!LoadLibraries(args, manager)) {
+    return ExitFailed;
+  }
+  const std::string& id = args.Positional()[1];
+  const TVLibVehicle* v = manager.GetVehicleDetails(id);
+  if (v == nullptr) {
+    std::cerr << "tovrane-cli vlib: vehicle " << id << " not found\n";
+    return ExitFailed;
+  }
+  std::cout << "Id:          " << v->Id() << "\n"
+            << "Description: " << v->Description() << "\n"
+            << "Category:    " << v->Category() << "\n"
+            << "Library:     " << StorageName(v->StorageType()) << "\n"
+            << "Impact:      " << ImpactText(*v) << "\n"
+            << "UDL:         "
+            << (v->HasUdl() ? StrFormat("%g kN/m over %g m", v->UdlLoad(), v->UdlWidth()) : std::string("none"))
+            << "\n"
+            << StrFormat("Axles:       %zu, wheels %d\n\n", v->NumAxles(), v->WheelsOnVehicle())
+            << "axle  spacing mm  load kN  wheel   B mm    A mm    G mm\n";
+  for (std::size_t a = 0; a < v->NumAxles(); ++a) {
+    const TVLibAxle& axle = v->Axle(a);
+    std::cout << StrFormat("%4zu  %10g  %7g", a + 1, axle.Spacing(), axle.Loading());
+    if (axle.NumWheels() == 0) {
+      std::cout << "\n";
+    }
+    for (std::size_t w = 0; w < axle.NumWheels(); ++w) {
+      const TVLibWheel& wheel = axle.Wheel(w);
+      if (w > 0) {
+        std::cout << std::string(23, ' ');
+      }
+      std::cout << StrFormat("  %5zu  %6g  %6g  %6g\n", w + 1, wheel.Width(), wheel.Length(), wheel.Spacing());
+    }
+  }
+  return ExitOk;
+}
+
+std::string FileFormat(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  char head[7] = {};
+  in.read(head, sizeof head);
+  if (in.gcount() == 7 && head[0] == 6) {
+    return std::string(head + 1, 6);
+  }
+  return "JSON";
+}
+
+int Check(const TCliArgs& args) {
+  if (args.Positional().size() != 2) {
+    throw EUsageError("vlib check needs one library file");
+  }
+  const std::string file = args.Positional()[1];
+  if (!std::filesystem::exists(file)) {
+    std::cerr << "tovrane-cli vlib: " << file << ": the file does not exist\n";
+    return ExitFailed;
+  }
+  TVLibList original(TVLibStorageType::stUser);
+  original.SetFileName(file);
+  try {
+    original.Load();
+  } catch (const EVLibException& e) {
+    std::cout << file << ": " << OneLine(e.what()) << "\n";
+    return ExitFailed;
+  }
+
+  TVLibManager& manager = TVLibManager::GetInstance();
+  TCollectedMessages messages;
+  {
+    TUserMessagesScope scope(&messages);
+    manager.LoadSystemLibrary();
+    manager.LoadUserLibrary(file);
+  }
+  std::cout << file << ": " << FileFormat(file) << " library with " << original.VehicleCount() << " vehicles and "
+            << original.CategoryCount() << " categories\n";
+  for (const auto& text : messages.Texts) {
+    std::cout << OneLine(text) << "\n";
+  }
+  std::set<std::string> kept;
+  for (const auto& v : manager.UserList().Vehicles()) {
+    kept.insert(v.Id());
+  }
+  for (const auto& v : original.Vehicles()) {
+    if (kept.count(v.Id()) != 0) {
+      continue;
+    }
+    // The renamed vehicle is the same record under a new id.
+    std::string renamed;
+    for (const auto& candidate : manager.UserList().Vehicles()) {
+      TVLibVehicle same = candidate;
+      same.SetId(v.Id());
+      if (original.FindVehicle(candidate.Id()) < 0 && same == v) {
+        renamed = candidate.Id();
+        break;
+      }
+    }
+    std::cout << "vehicle " << v.Id() << " is renamed to " << renamed
+              << ": the id is built in or in the system library\n";
+  }
+  for (const auto& c : original.Categories()) {
+    if (manager.UserList().FindCategory(c.Name()) < 0) {
+      std::cout << "category " << c.Name() << " is dropped: the name is built in or in the system library\n";
+    }
+  }
+  return messages.Texts.empty() ? ExitOk : ExitFailed;
+}
+
+}  // namespace
+
+int RunVlib(const TArgs& words) {
+  try {
+    const TCliArgs args(words, {"user"}, {"help"});
+    if (args.Flag("help")) {
+      std::cout << VlibHelp;
+      return ExitOk;
+    }
+    if (args.Positional().empty()) {
+      throw EUsageError("expected list, show or check");
+    }
+    const std::string& action = args.Positional().front();
+    if (action == "list" && args.Positional().size() == 1) {
+      return List(args);
+    }
+    if (action == "show") {
+      return Show(args);
+    }
+    if (action == "check") {
+      return Check(args);
+    }
+    throw EUsageError("unknown vlib action \"" + action + "\"");
+  } catch (const EUsageError& e) {
+    std::cerr << "tovrane-cli vlib: " << e.what() << "\nTry 'tovrane-cli vlib --help'.\n";
+    return ExitUsage;
+  }
+}
+
+}  // namespace tovrane::cli

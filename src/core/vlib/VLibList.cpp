@@ -1,0 +1,412 @@
+#include "vlib/VLibList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <sys/stat.h>
+
+#include "calc/FileUtils.h"
+#include "json/JsonFields.h"
+#include "json/JsonSchema.h"
+#include "util/ByteReader.h"
+#include "util/Format.h"
+
+namespace tovrane {
+
+namespace {
+
+template <typename T, typename Key>
+typename std::vector<T>::const_iterator LowerBound(const std::vector<T>& list, std::string_view key, Key key_of) {
+  return std::lower_bound(list.begin(), list.end(), key,
+                          [&](const T& item, std::string_view k) { return key_of(item) < k; });
+}
+
+const auto VehicleKey = [](const TVLibVehicle& v) -> const std::string& { return v.Id(); };
+const auto CategoryKey = [](const TVLibCategory& c) -> const std::string& { return c.Name(); };
+
+template <typename T, typename Key>
+int FindSorted(const std::vector<T>& list, std::string_view key, Key key_of) {
+  const auto it = LowerBound(list, key, key_of);
+  return it != list.end() && key_of(*it) == key ? static_cast<int>(it - list.begin()) : -1;
+}
+
+std::string WithFile(const char* message, const std::string& fileName) { return message + fileName; }
+
+const TJsonSchema& FileSchema() {
+  static const TJsonSchema s = TJsonSchema::Parse(
+      "{type: map, mapping: {Signature: {type: str}, TimeStamp: {type: str}, Vehicles: {type: seq, sequence: "
+      "{type: any}}, Categories: {type: seq, sequence: {type: any}}}}");
+  return s;
+}
+
+std::string LocalTimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return StrFormat("%.4d%.2d%.2dT%.2d%.2d%.2d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                   t.tm_sec);
+}
+
+// Smallest sizes of the records of the binary formats, to refuse counts
+// that the rest of the file cannot hold before reading any of them.
+constexpr std::size_t Vlb210VehicleBytes = 21 + 256 + 4 + 8 + 1 + 8 + 8 + 4;
+constexpr std::size_t Vlb210AxleBytes = 8 + 8 + 4;
+constexpr std::size_t Vlb210WheelBytes = 8 + 8 + 8;
+constexpr std::size_t Vlb200VehicleBytes = 295;
+constexpr std::size_t Vlb200AxleBytes = 45;
+constexpr std::size_t Vlb200WheelBytes = 53;
+constexpr std::size_t IdCapacity = 20;
+constexpr std::size_t DescriptionCapacity = 255;
+constexpr std::size_t TimeStampCapacity = 15;
+
+}  // namespace
+
+void TVLibList::Clear() {
+  FVehicles.clear();
+  FCategories.clear();
+  FModified = true;
+}
+
+void TVLibList::AddVehicle(const TVLibVehicle& aVehicle) {
+  const auto at = LowerBound(FVehicles, aVehicle.Id(), VehicleKey);
+  if (at != FVehicles.end() && at->Id() == aVehicle.Id()) {
+    throw EVLibVehicleAlreadyExists(StrFormat("Vehicle id (%s) already exists.", aVehicle.Id().c_str()));
+  }
+  TVLibVehicle copy = aVehicle;
+  copy.SetStorageType(FStorageType);
+  FVehicles.insert(FVehicles.begin() + (at - FVehicles.begin()), std::move(copy));
+  FModified = true;
+}
+
+void TVLibList::AddVehicle(const std::string& id, const std::string& description, int impact, double impactFactor,
+                           bool hasUdl, double udlLoad, double udlWidth, const std::string& category) {
+  TVLibVehicle v;
+  v.SetId(id);
+  v.SetDescription(description);
+  v.SetImpact(impact);
+  v.SetImpactFactor(impactFactor);
+  v.SetHasUdl(hasUdl);
+  v.SetUdlLoad(udlLoad);
+  v.SetUdlWidth(udlWidth);
+  v.SetCategory(category);
+  AddVehicle(v);
+}
+
+void TVLibList::RemoveVehicle(std::string_view id) {
+  const int index = FindVehicle(id);
+  if (index < 0) {
+    throw EVLibVehicleNotFound(StrFormat("Vehicle id (%s) not found.", std::string(id).c_str()));
+  }
+  EraseAt(FVehicles, static_cast<std::size_t>(index));
+  FModified = true;
+}
+
+int TVLibList::FindVehicle(std::string_view id) const { return FindSorted(FVehicles, id, VehicleKey); }
+
+void TVLibList::RenameVehicle(std::string_view id, const std::string& newId) {
+  if (FindVehicle(newId) >= 0) {
+    throw EVLibVehicleAlreadyExists(StrFormat("Vehicle id (%s) already exists.", newId.c_str()));
+  }
+  const int index = FindVehicle(id);
+  if (index < 0) {
+    throw EVLibVehicleNotFound(StrFormat("Vehicle id (%s) not found.", std::string(id).c_str()));
+  }
+  FVehicles[static_cast<std::size_t>(index)].SetId(newId);
+  std::stable_sort(FVehicles.begin(), FVehicles.end(),
+                   [](const TVLibVehicle& a, const TVLibVehicle& b) { return a.Id() < b.Id(); });
+  FModified = true;
+}
+
+void TVLibList::AddCategory(const TVLibCategory& aCategory) {
+  const auto at = LowerBound(FCategories, aCategory.Name(), CategoryKey);
+  if (at != FCategories.end() && at->Name() == aCategory.Name()) {
+    throw EVLibCategoryAlreadyExists(StrFormat("Category name (%s) already exists.", aCategory.Name().c_str()));
+  }
+  TVLibCategory copy = aCategory;
+  copy.SetStorageType(FStorageType);
+  FCategories.insert(FCategories.begin() + (at - FCategories.begin()), std::move(copy));
+  FModified = true;
+}
+
+void TVLibList::AddCategory(const std::string& name) { AddCategory(TVLibCategory(name)); }
+
+void TVLibList::RemoveCategory(std::string_view name) {
+  const int index = FindCategory(name);
+  if (index < 0) {
+    throw EVLibCategoryNotFound(StrFormat("Category name (%s) not found.", std::string(name).c_str()));
+  }
+  EraseAt(FCategories, static_cast<std::size_t>(index));
+  FModified = true;
+}
+
+int TVLibList::FindCategory(std::string_view name) const { return FindSorted(FCategories, name, CategoryKey); }
+
+bool TVLibList::ChangeCategory(std::string_view oldName, const std::string& newName) {
+  bool changed = false;
+  for (auto& v : FVehicles) {
+    if (v.Category() == oldName) {
+      v.SetCategory(newName);
+      changed = true;
+    }
+  }
+  if (changed) {
+    FModified = true;
+  }
+  return changed;
+}
+
+void TVLibList::Load() {
+  Clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(FFileName, ec)) {
+    throw EVLibFileNotFound(WithFile("File not found.\r\r", FFileName));
+  }
+  const std::string invalid = WithFile("Invalid file format.\r\r", FFileName);
+  std::string content;
+  {
+    TFilePtr file(std::fopen(FFileName.c_str(), "rb"));
+    struct stat info {};
+    if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+      throw EVLibInvalidFileFormat(invalid);
+    }
+    char buffer[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+      content.append(buffer, n);
+    }
+    if (std::ferror(file.get()) != 0) {
+      throw EVLibInvalidFileFormat(WithFile("Stream read error.\r\r", FFileName));
+    }
+  }
+
+  if (const auto root = ParseJsonText(content); root && FileSchema().Validate(*root)) {
+    LoadJson(*root);
+  } else {
+    std::string signature;
+    if (content.size() >= 7 && static_cast<unsigned char>(content[0]) == 6) {
+      signature = content.substr(1, 6);
+    }
+    try {
+      if (signature == VlbSignatures[0]) {
+        LoadVlb200(content);
+      } else if (signature == VlbSignatures[1]) {
+        LoadVlb210(content);
+      } else {
+        throw EVLibInvalidFileFormat(invalid);
+      }
+    } catch (const EEndOfData&) {
+      throw EVLibInvalidFileFormat(WithFile("Stream read error.\r\r", FFileName));
+    }
+  }
+  FModified = false;
+}
+
+void TVLibList::LoadJson(const TJson& root) {
+  std::string signature;
+  JsonGet(root, "Signature", signature);
+  if (signature != VlbSignatures[2]) {
+    throw EVLibInvalidFileFormat(WithFile("Invalid file format.\r\r", FFileName));
+  }
+  JsonGet(root, "TimeStamp", FTimeStamp);
+  if (const TJson* categories = JsonMember(root, "Categories")) {
+    for (const auto& element : *categories) {
+      TVLibCategory c;
+      c.LoadFromJson(element, signature);
+      AddCategory(c);
+    }
+  }
+  if (const TJson* vehicles = JsonMember(root, "Vehicles")) {
+    for (const auto& element : *vehicles) {
+      TVLibVehicle v;
+      v.LoadFromJson(element, signature);
+      AddVehicle(v);
+    }
+  }
+}
+
+void TVLibList::LoadVlb210(std::string_view content) {
+  TByteReader r(content);
+  r.Skip(7);
+  FTimeStamp = r.ShortString(TimeStampCapacity);
+  const std::int32_t vehicles = r.I32();
+  r.RequireRecords(std::max(vehicles, 0), Vlb210VehicleBytes);
+  for (std::int32_t i = 0; i < vehicles; ++i) {
+    TVLibVehicle v;
+    v.SetId(r.ShortString(IdCapacity));
+    v.SetDescription(r.ShortString(DescriptionCapacity));
+    v.SetImpact(r.I32());
+    v.SetImpactFactor(r.F64());
+    v.SetHasUdl(r.Bool8());
+    v.SetUdlLoad(r.F64());
+    v.SetUdlWidth(r.F64());
+    v.SetCategory(NoCategory);
+    const std::int32_t axles = r.I32();
+    r.RequireRecords(std::max(axles, 0), Vlb210AxleBytes);
+    for (std::int32_t a = 0; a < axles; ++a) {
+      const double spacing = r.F64();
+      const double loading = r.F64();
+      TVLibAxle& axle = v.AddAxle(spacing, loading);
+      const std::int32_t wheels = r.I32();
+      r.RequireRecords(std::max(wheels, 0), Vlb210WheelBytes);
+      for (std::int32_t w = 0; w < wheels; ++w) {
+        const double width = r.F64();
+        const double length = r.F64();
+        const double wheelSpacing = r.F64();
+        axle.AddWheel(width, length, wheelSpacing);
+      }
+    }
+    AddVehicle(v);
+  }
+}
+
+void TVLibList::LoadVlb200(std::string_view content) {
+  TByteReader r(content);
+  r.Skip(7);
+  FTimeStamp = r.ShortString(TimeStampCapacity);
+  const std::int64_t vehicleCount = std::max(r.I32(), 0);
+  const std::int64_t axleCount = std::max(r.I32(), 0);
+  const std::int64_t wheelCount = std::max(r.I32(), 0);
+  r.RequireRecords(vehicleCount, Vlb200VehicleBytes);
+  r.RequireRecords(vehicleCount * static_cast<std::int64_t>(Vlb200VehicleBytes) +
+                       axleCount * static_cast<std::int64_t>(Vlb200AxleBytes) +
+                       wheelCount * static_cast<std::int64_t>(Vlb200WheelBytes),
+                   1);
+
+  struct TVehicleRecord {
+    std::string Id, Description;
+    int Impact;
+    double ImpactFactor;
+  };
+  struct TAxleRecord {
+    int Number;
+    double Spacing, Loading;
+  };
+  struct TWheelRecord {
+    int Axle;
+    double Width, Length, Spacing;
+  };
+  std::vector<TVehicleRecord> vehicleRecords;
+  for (std::int64_t i = 0; i < vehicleCount; ++i) {
+    TByteReader rec(r.Bytes(Vlb200VehicleBytes));
+    TVehicleRecord v;
+    v.Id = rec.ShortString(IdCapacity);
+    rec.Skip(2);  // standard and selected flags, not used
+    v.Description = rec.ShortString(DescriptionCapacity);
+    v.Impact = rec.I32();
+    v.ImpactFactor = rec.F64();
+    vehicleRecords.push_back(std::move(v));
+  }
+  // Axles and wheels are matched to their vehicle by id, in file order.
+  std::map<std::string, std::vector<TAxleRecord>, std::less<>> axlesOf;
+  for (std::int64_t i = 0; i < axleCount; ++i) {
+    TByteReader rec(r.Bytes(Vlb200AxleBytes));
+    const std::string id = rec.ShortString(IdCapacity);
+    TAxleRecord a;
+    a.Number = rec.I32();
+    a.Spacing = rec.F64();
+    a.Loading = rec.F64();
+    axlesOf[id].push_back(a);
+  }
+  std::map<std::string, std::vector<TWheelRecord>, std::less<>> wheelsOf;
+  for (std::int64_t i = 0; i < wheelCount; ++i) {
+    TByteReader rec(r.Bytes(Vlb200WheelBytes));
+    const std::string id = rec.ShortString(IdCapacity);
+    TWheelRecord w;
+    w.Axle = rec.I32();
+    rec.Skip(4);  // wheel number, not used
+    w.Width = rec.F64();
+    w.Length = rec.F64();
+    w.Spacing = rec.F64();
+    wheelsOf[id].push_back(w);
+  }
+
+  for (const auto& record : vehicleRecords) {
+    TVLibVehicle v;
+    v.SetId(record.Id);
+    v.SetDescription(record.Description);
+    v.SetImpact(record.Impact);
+    v.SetImpactFactor(record.ImpactFactor);
+    v.SetCategory(NoCategory);
+    const auto axles = axlesOf.find(record.Id);
+    const auto wheels = wheelsOf.find(record.Id);
+    if (axles != axlesOf.end()) {
+      for (const auto& a : axles->second) {
+        TVLibAxle& axle = v.AddAxle(a.Spacing, a.Loading);
+        if (wheels != wheelsOf.end()) {
+          for (const auto& w : wheels->second) {
+            if (w.Axle == a.Number) {
+              axle.AddWheel(w.Width, w.Length, w.Spacing);
+            }
+          }
+        }
+      }
+    }
+    AddVehicle(v);
+  }
+}
+
+void TVLibList::Save() {
+  namespace fs = std::filesystem;
+  const std::string failed = WithFile("File save failed.\r\r", FFileName);
+  const fs::path target(FFileName);
+  fs::path backup = target;
+  backup.replace_extension(".bak");
+  fs::path folder = target.parent_path();
+  if (folder.empty()) {
+    folder = ".";
+  }
+  const fs::path temporary = TemporaryFileName(folder);
+  if (temporary.empty()) {
+    throw EVLibFileSaveFailed(failed);
+  }
+
+  try {
+    TFilePtr file(std::fopen(temporary.c_str(), "wbx"));
+    if (!file) {
+      throw EVLibFileSaveFailed(failed);
+    }
+    FTimeStamp = LocalTimeStamp();
+    TOrderedJson root = TOrderedJson::object();
+    root["Signature"] = VlbSignatures[2];
+    root["TimeStamp"] = FTimeStamp;
+    TOrderedJson categories = TOrderedJson::array();
+    for (const auto& c : FCategories) {
+      categories.push_back(c.SaveToJson());
+    }
+    root["Categories"] = std::move(categories);
+    TOrderedJson vehicles = TOrderedJson::array();
+    for (const auto& v : FVehicles) {
+      vehicles.push_back(v.SaveToJson());
+    }
+    root["Vehicles"] = std::move(vehicles);
+    const std::string text = WriteJsonText(root);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    if (std::fclose(file.release()) != 0 || !written) {
+      throw EVLibFileSaveFailed(failed);
+    }
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(temporary, ec);
+    throw;
+  }
+
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(backup, ec)) && !fs::remove(backup, ec)) {
+    throw EVLibFileSaveFailed(failed);
+  }
+  if (fs::exists(fs::symlink_status(target, ec))) {
+    fs::rename(target, backup, ec);
+    if (ec) {
+      throw EVLibFileSaveFailed(failed);
+    }
+  }
+  fs::rename(temporary, target, ec);
+  if (ec) {
+    throw EVLibFileSaveFailed(failed);
+  }
+  // Only a list that really reached its file counts as saved.
+  FModified = false;
+}
+
+}  // namespace tovrane

@@ -1,0 +1,77 @@
+// The vehicle library of the program: the built-in (internal) vehicles, the
+// system library delivered beside the executable ("System.vlb") and the
+// user's own library. Lookups go internal, then system, then user; ids are
+// kept unique across the three lists.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vlib/VLibList.h"
+
+namespace tovrane {
+
+// Lightweight vibratory compaction equipment, spread by their own rules.
+inline constexpr std::array<const char*, 3> LvceVehicleIds = {"QORARAM", "QORAVPL", "QORAVTR2T"};
+
+inline constexpr const char* SystemLibraryFileName = "System.vlb";
+
+class TVLibManager {
+ public:
+  static TVLibManager& GetInstance();
+  // Replaces the process-wide manager by a new one (for tests).
+  static void ResetInstance();
+
+  TVLibManager();
+
+  bool SystemLibraryLoaded() const noexcept { return FSystemLibraryLoaded; }
+  bool UserLibraryLoaded() const noexcept { return FUserLibraryLoaded; }
+  const TVLibList& InternalList() const noexcept { return FInternalList; }
+  const TVLibList& SystemList() const noexcept { return FSystemList; }
+  TVLibList& UserList() noexcept { return FUserList; }
+  const TVLibList& UserList() const noexcept { return FUserList; }
+  // Sorted ids of the system and user vehicles, and names of their categories.
+  const std::vector<std::string>& Vehicles() const noexcept { return FVehicles; }
+  const std::vector<std::string>& Categories() const noexcept { return FCategories; }
+
+  // "System.vlb" in the folder of the running executable.
+  void LoadSystemLibrary();
+  void LoadSystemLibrary(const std::filesystem::path& fileName);
+  void LoadUserLibrary(const std::string& fileName);
+  bool SaveUserLibrary(const std::string& fileName);
+
+  // The vehicle of that id, or null; it stays owned by its list (valid until the list changes).
+  const TVLibVehicle* GetVehicleDetails(std::string_view id) const;
+  void AddVehicle(const TVLibVehicle& aVehicle);
+  void RemoveVehicle(const TVLibVehicle& aVehicle);
+  bool IsReservedVehicleId(std::string_view id) const;
+  bool IsReservedCategoryName(std::string_view name) const;
+
+  const TVLibCategory* GetCategoryDetails(std::string_view name) const;
+  void AddCategory(const TVLibCategory& aCategory);
+  // Moves the category's vehicles to "<none>" first; true when any moved.
+  bool RemoveCategory(const TVLibCategory& aCategory);
+  bool ChangeCategory(std::string_view oldName, const std::string& newName);
+  void PopulateCategoryList(std::vector<std::string>& items) const;
+
+  static std::filesystem::path ExecutableFolder();
+
+ private:
+  void BuildInternalList();
+  void RebuildVehicleList();
+  void RebuildCategoryList();
+  TVLibList* ListOf(TVLibStorageType storageType);
+
+  bool FSystemLibraryLoaded = false;
+  bool FUserLibraryLoaded = false;
+  TVLibList FInternalList{TVLibStorageType::stInternal};
+  TVLibList FSystemList{TVLibStorageType::stSystem};
+  TVLibList FUserList{TVLibStorageType::stUser};
+  std::vector<std::string> FVehicles;
+  std::vector<std::string> FCategories;
+};
+
+}  // namespace tovrane
