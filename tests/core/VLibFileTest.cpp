@@ -1,0 +1,481 @@
+// Library files: the VLB300 JSON form, the binary VLB200 and VLB210 forms
+// (fixtures laid out byte by byte below), saving with a backup, and the
+// manager's loading, renaming and messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "json/JsonText.h"
+#include "model/Project.h"
+#include "util/UserMessages.h"
+#include "vlib/VLibManager.h"
+#include "vlib/VLibTable.h"
+
+namespace tovrane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& content) { std::ofstream(p, std::ios::binary) << content; }
+
+// Writes the packed little-endian fields of the binary library formats.
+class TLegacyWriter {
+ public:
+  TLegacyWriter& I32(std::int32_t v) {
+    for (int i = 0; i < 4; ++i) {
+      FBytes += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    }
+    return *this;
+  }
+  TLegacyWriter& F64(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; ++i) {
+      FBytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
+    }
+    return *this;
+  }
+  TLegacyWriter& U8(std::uint8_t v) {
+    FBytes += static_cast<char>(v);
+    return *this;
+  }
+  // Length byte, the characters (single-byte), padding up to the capacity.
+  TLegacyWriter& Str(const std::string& s, std::size_t capacity) {
+    FBytes += static_cast<char>(s.size());
+    FBytes += s;
+    FBytes.append(capacity - s.size(), '\0');
+    return *this;
+  }
+  const std::string& Bytes() const { return FBytes; }
+
+ private:
+  std::string FBytes;
+};
+
+class TMessageRecorder final : public IUserMessages {
+ public:
+  void Show(TMessageKind, const std::string& text) override { Texts.push_back(text); }
+  std::vector<std::string> Texts;
+};
+
+TVLibVehicle TwoAxleVehicleFor(const std::string& id) {
+  TVLibVehicle v;
+  v.SetId(id);
+  v.AddAxle(0.0, 120.0).AddWheel(400.0, 250.0, 2000.0);
+  v.AddAxle(1200.0, 120.0).AddWheel(400.0, 250.0, 2000.0);
+  return v;
+}
+
+class VLibFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FFolder = fs::temp_directory_path() /
+              ("tovrane-vlb-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(FFolder);
+    fs::create_directories(FFolder);
+    TVLibManager::ResetInstance();
+  }
+  void TearDown() override { fs::remove_all(FFolder); }
+
+  TVLibList LoadList(const fs::path& file) {
+    TVLibList list(TVLibStorageType::stUser);
+    list.SetFileName(file.string());
+    list.Load();
+    return list;
+  }
+
+  template <typename F>
+  std::string FailureOf(F action) {
+    try {
+      action();
+    } catch (const EVLibInvalidFileFormat& e) {
+      return e.what();
+    }
+    return "no EVLibInvalidFileFormat";
+  }
+
+  static TVLibVehicle Grader() {
+    TVLibVehicle v;
+    v.SetId("GRADER");
+    v.SetDescription("Motor grader, 14 t");
+    v.SetImpact(4);
+    v.SetImpactFactor(1.25);
+    v.SetHasUdl(true);
+    v.SetUdlLoad(6.0);
+    v.SetUdlWidth(3.2);
+    v.SetCategory("Graders");
+    v.AddAxle(0.0, 40.0).AddWheel(400.0, 200.0, 2000.0);
+    TVLibAxle& rear = v.AddAxle(5800.0, 100.0);
+    rear.AddWheel(500.0, 250.0, 2000.0);
+    rear.AddWheel(300.0, 200.0, 0.0);
+    return v;
+  }
+
+  fs::path FFolder;
+};
+
+TEST_F(VLibFileTest, JsonRoundTrip) {
+  TVLibList list(TVLibStorageType::stUser);
+  list.AddCategory("Graders");
+  list.AddVehicle(Grader());
+  list.AddVehicle(TVLibVehicle());  // empty id, no axles
+  list.SetFileName((FFolder / "User.vlb").string());
+  list.Save();
+  EXPECT_FALSE(list.Modified());
+  EXPECT_EQ(list.TimeStamp().size(), 15u);
+  EXPECT_EQ(list.TimeStamp()[8], 'T');
+
+  const std::string text = ReadFile(FFolder / "User.vlb");
+  EXPECT_EQ(text.rfind("{\r\n  \"Signature\": \"VLB300\",\r\n  \"TimeStamp\": \"", 0), 0u);
+  EXPECT_LT(text.find("\"Categories\""), text.find("\"Vehicles\""));
+  EXPECT_NE(text.find("\"Impact\": 4,"), std::string::npos);
+
+  const TVLibList back = LoadList(FFolder / "User.vlb");
+  EXPECT_EQ(back.TimeStamp(), list.TimeStamp());
+  ASSERT_EQ(back.VehicleCount(), 2u);
+  EXPECT_EQ(back.Vehicle(1), list.Vehicle(1));
+  EXPECT_EQ(back.Categories(), list.Categories());
+  EXPECT_FALSE(back.Modified());
+}
+
+TEST_F(VLibFileTest, FilesThatAreNotLibraries) {
+  const fs::path file = FFolder / "bad.vlb";
+  const std::string invalid = "Invalid file format.\r\r" + file.string();
+  struct {
+    const char* what;
+    std::string content;
+  } const cases[] = {
+      {"JSON with an older signature", R"({"Signature": "VLB210", "Vehicles": [], "Categories": []})"},
+      {"neither JSON nor binary", "Vehicles: none"},
+      {"binary with an unknown signature", std::string("\x06" "VLB999", 7) + std::string(40, '\0')},
+      {"first byte 6 and nothing more", "\x06VL"},
+      {"deep nesting", std::string(50000, '[') + std::string(50000, ']')},
+      {"Vehicles of the wrong type", R"({"Signature": "VLB300", "Vehicles": {}})"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(file, c.content);
+    EXPECT_EQ(FailureOf([&] { LoadList(file); }), invalid) << c.what;
+  }
+  // A vehicle that fails its schema fails the file (with the record's empty message).
+  WriteFile(file, R"({"Signature": "VLB300", "Vehicles": [{"Id": "X", "HasUdl": 1}], "Categories": []})");
+  EXPECT_EQ(FailureOf([&] { LoadList(file); }), "");
+  // A duplicate id fails the load too.
+  WriteFile(file, R"({"Signature": "VLB300", "Vehicles": [{"Id": "X"}, {"Id": "X"}], "Categories": []})");
+  EXPECT_THROW(LoadList(file), EVLibVehicleAlreadyExists);
+  EXPECT_THROW(LoadList(FFolder / "missing.vlb"), EVLibFileNotFound);
+}
+
+TEST_F(VLibFileTest, Vlb210IsReadWithItsAxlesAndWheels) {
+  TLegacyWriter w;
+  w.Str("VLB210", 6).Str("20050301T101500", 15).I32(2);
+  // vehicle 1: two axles, the second with two wheel records
+  w.Str("SCRAPER", 20).Str("Scraper 631 \xE9l\xE9vateur \x80", 255).I32(4).F64(1.4).U8(1).F64(3.5).F64(2.5).I32(2);
+  w.F64(0.0).F64(300.0).I32(1).F64(600.0).F64(400.0).F64(0.0);
+  w.F64(7500.0).F64(450.0).I32(2).F64(700.0).F64(500.0).F64(2800.0).F64(300.0).F64(200.0).F64(0.0);
+  // vehicle 2: one axle without wheels
+  w.Str("ROLLER", 20).Str("", 255).I32(1).F64(1.0).U8(0).F64(0.0).F64(0.0).I32(1);
+  w.F64(0.0).F64(100.0).I32(0);
+  WriteFile(FFolder / "old.vlb", w.Bytes());
+
+  const TVLibList list = LoadList(FFolder / "old.vlb");
+  EXPECT_EQ(list.TimeStamp(), "20050301T101500");
+  ASSERT_EQ(list.VehicleCount(), 2u);
+  const TVLibVehicle& roller = list.Vehicle(0);
+  EXPECT_EQ(roller.Id(), "ROLLER");
+  EXPECT_EQ(roller.NumAxles(), 1u);
+  EXPECT_EQ(roller.NumWheels(), 0u);
+  const TVLibVehicle& scraper = list.Vehicle(1);
+  EXPECT_EQ(scraper.Description(), "Scraper 631 élévateur €");  // Windows-1252
+  EXPECT_EQ(scraper.Impact(), 4);
+  EXPECT_EQ(scraper.ImpactFactor(), 1.4);
+  EXPECT_TRUE(scraper.HasUdl());
+  EXPECT_EQ(scraper.UdlLoad(), 3.5);
+  EXPECT_EQ(scraper.UdlWidth(), 2.5);
+  EXPECT_EQ(scraper.Category(), "<none>");
+  ASSERT_EQ(scraper.NumAxles(), 2u);
+  EXPECT_EQ(scraper.Axle(1).Spacing(), 7500.0);
+  EXPECT_EQ(scraper.Axle(1).Loading(), 450.0);
+  ASSERT_EQ(scraper.Axle(1).NumWheels(), 2u);
+  EXPECT_EQ(scraper.Axle(1).Wheel(1), TVLibWheel(300.0, 200.0, 0.0));
+  EXPECT_EQ(scraper.Axle(1).WheelsOnAxle(), 3);
+
+  // Cut anywhere, the file fails cleanly.
+  const std::string invalidRead = "Stream read error.\r\r" + (FFolder / "cut.vlb").string();
+  for (std::size_t size = 7; size < w.Bytes().size(); size += 13) {
+    WriteFile(FFolder / "cut.vlb", w.Bytes().substr(0, size));
+    EXPECT_EQ(FailureOf([&] { LoadList(FFolder / "cut.vlb"); }), invalidRead) << size;
+  }
+}
+
+TEST_F(VLibFileTest, Vlb200MatchesAxlesAndWheelsByVehicleAndAxleNumber) {
+  TLegacyWriter w;
+  w.Str("VLB200", 6).Str("19990101T000000", 15).I32(2).I32(3).I32(4);  // 35-byte header
+  auto vehicle = [&](const char* id, const char* description, int impact, double factor) {
+    // 0 id, 21 standard flag, 22 selected flag, 23 description, 279 impact, 283 factor, 291 axle count
+    w.Str(id, 20).U8(1).U8(0).Str(description, 255).I32(impact).F64(factor).I32(99);
+  };
+  vehicle("TRUCK", "Tipper", 1, 1.0);
+  vehicle("CRANE", "Mobile crane", 4, 1.1);
+  auto axle = [&](const char* id, int number, double spacing, double loading) {
+    w.Str(id, 20).I32(number).F64(spacing).F64(loading).I32(7);  // 45 bytes
+  };
+  axle("CRANE", 1, 0.0, 200.0);
+  axle("TRUCK", 1, 0.0, 60.0);
+  axle("TRUCK", 2, 4000.0, 90.0);
+  auto wheel = [&](const char* id, int axleNumber, double width, double length, double spacing) {
+    w.Str(id, 20).I32(axleNumber).I32(1).F64(width).F64(length).F64(spacing);  // 53 bytes
+  };
+  wheel("TRUCK", 2, 500.0, 200.0, 1800.0);
+  wheel("TRUCK", 1, 300.0, 200.0, 2000.0);
+  wheel("CRANE", 1, 600.0, 300.0, 2400.0);
+  wheel("TRUCK", 2, 250.0, 200.0, 0.0);
+  ASSERT_EQ(w.Bytes().size(), 35u + 2 * 295 + 3 * 45 + 4 * 53);
+  WriteFile(FFolder / "old.vlb", w.Bytes());
+
+  const TVLibList list = LoadList(FFolder / "old.vlb");
+  ASSERT_EQ(list.VehicleCount(), 2u);
+  const TVLibVehicle& crane = list.Vehicle(0);
+  EXPECT_EQ(crane.Id(), "CRANE");
+  EXPECT_EQ(crane.Description(), "Mobile crane");
+  EXPECT_EQ(crane.ImpactFactor(), 1.1);
+  ASSERT_EQ(crane.NumAxles(), 1u);
+  EXPECT_EQ(crane.Axle(0).Wheel(0), TVLibWheel(600.0, 300.0, 2400.0));
+  const TVLibVehicle& truck = list.Vehicle(1);
+  ASSERT_EQ(truck.NumAxles(), 2u);
+  EXPECT_EQ(truck.Axle(0).Loading(), 60.0);
+  ASSERT_EQ(truck.Axle(0).NumWheels(), 1u);
+  EXPECT_EQ(truck.Axle(0).Wheel(0).Width(), 300.0);
+  ASSERT_EQ(truck.Axle(1).NumWheels(), 2u);  // in file order
+  EXPECT_EQ(truck.Axle(1).Wheel(0).Width(), 500.0);
+  EXPECT_EQ(truck.Axle(1).Wheel(1).Width(), 250.0);
+  EXPECT_FALSE(truck.HasUdl());
+
+  WriteFile(FFolder / "cut.vlb", w.Bytes().substr(0, w.Bytes().size() - 1));
+  EXPECT_THROW(LoadList(FFolder / "cut.vlb"), EVLibInvalidFileFormat);
+}
+
+TEST_F(VLibFileTest, HugeCountsFailAtOnce) {
+  TLegacyWriter vlb210;
+  vlb210.Str("VLB210", 6).Str("", 15).I32(0x7FFFFFFF);
+  WriteFile(FFolder / "a.vlb", vlb210.Bytes());
+  EXPECT_THROW(LoadList(FFolder / "a.vlb"), EVLibInvalidFileFormat);
+
+  TLegacyWriter vlb200;
+  vlb200.Str("VLB200", 6).Str("", 15).I32(1).I32(0x7FFFFFFF).I32(0x7FFFFFFF);
+  WriteFile(FFolder / "b.vlb", vlb200.Bytes() + std::string(295, '\0'));
+  EXPECT_THROW(LoadList(FFolder / "b.vlb"), EVLibInvalidFileFormat);
+
+  TLegacyWriter axles;  // a vehicle announcing 2^31 - 1 axles
+  axles.Str("VLB210", 6).Str("", 15).I32(1);
+  axles.Str("X", 20).Str("", 255).I32(1).F64(1.0).U8(0).F64(0.0).F64(0.0).I32(0x7FFFFFFF);
+  WriteFile(FFolder / "c.vlb", axles.Bytes());
+  EXPECT_THROW(LoadList(FFolder / "c.vlb"), EVLibInvalidFileFormat);
+}
+
+TEST_F(VLibFileTest, SavingKeepsOneBackup) {
+  TVLibList list(TVLibStorageType::stUser);
+  list.SetFileName((FFolder / "User.vlb").string());
+  list.AddVehicle(Grader());
+  list.Save();
+  const std::string first = ReadFile(FFolder / "User.vlb");
+  list.RemoveVehicle("GRADER");
+  list.Save();
+  EXPECT_EQ(ReadFile(FFolder / "User.bak"), first);
+  list.AddCategory("Graders");
+  list.Save();
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(FFolder)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 2);  // User.vlb and User.bak, no temporary files
+  EXPECT_EQ(LoadList(FFolder / "User.bak").VehicleCount(), 0u);
+
+  // A backup that cannot be deleted stops the save and keeps the file as it was.
+  fs::remove(FFolder / "User.bak");
+  fs::create_directories(FFolder / "User.bak" / "inside");
+  const std::string before = ReadFile(FFolder / "User.vlb");
+  list.AddCategory("Rollers");
+  EXPECT_THROW(list.Save(), EVLibFileSaveFailed);
+  EXPECT_TRUE(list.Modified());
+  EXPECT_EQ(ReadFile(FFolder / "User.vlb"), before);
+}
+
+TEST_F(VLibFileTest, ManagerCreatesAMissingUserLibrary) {
+  TVLibManager& m = TVLibManager::GetInstance();
+  const fs::path user = FFolder / "User.vlb";
+  m.LoadUserLibrary(user.string());
+  EXPECT_TRUE(m.UserLibraryLoaded());
+  const TJson created = TJson::parse(ReadFile(user));
+  EXPECT_EQ(created["Signature"], "VLB300");
+  EXPECT_TRUE(created["Vehicles"].empty());
+  EXPECT_TRUE(created["Categories"].empty());
+  EXPECT_TRUE(m.SaveUserLibrary(user.string()));  // nothing changed: nothing written
+}
+
+TEST_F(VLibFileTest, AnUnreadableUserLibraryIsNeverOverwritten) {
+  TVLibManager& m = TVLibManager::GetInstance();
+  const fs::path user = FFolder / "User.vlb";
+  WriteFile(user, "not a library");
+  TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  m.LoadUserLibrary(user.string());
+  EXPECT_FALSE(m.UserLibraryLoaded());
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0], "The user vehicle library failed to load.\r\r" + user.string());
+  TVLibVehicle v = Grader();
+  v.SetStorageType(TVLibStorageType::stUser);
+  m.AddVehicle(v);
+  EXPECT_TRUE(m.SaveUserLibrary(user.string()));
+  EXPECT_EQ(ReadFile(user), "not a library");
+}
+
+TEST_F(VLibFileTest, ClashingIdsAreRenamed) {
+  TVLibList file(TVLibStorageType::stUser);
+  const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+  for (const std::string& id : {std::string("300LA"), std::string("300LA1"), std::string("UDP"), twenty}) {
+    file.AddVehicle(TwoAxleVehicleFor(id));
+  }
+  file.AddCategory("<none>");
+  file.AddCategory("Mine");
+  file.SetFileName((FFolder / "User.vlb").string());
+  file.Save();
+
+  TVLibList system(TVLibStorageType::stSystem);
+  system.AddVehicle(TwoAxleVehicleFor(twenty));
+  system.AddVehicle(TwoAxleVehicleFor("M220"));
+  system.AddCategory("<none>");
+  system.AddCategory("Mine");
+  system.SetFileName((FFolder / "System.vlb").string());
+  system.Save();
+
+  TVLibManager& m = TVLibManager::GetInstance();
+  TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  m.LoadSystemLibrary(FFolder / "System.vlb");
+  m.LoadUserLibrary((FFolder / "User.vlb").string());
+  EXPECT_TRUE(messages.Texts.empty());
+  // A system id that is built in takes the next free number.
+  EXPECT_NE(m.SystemList().FindVehicle("M2201"), -1);
+  EXPECT_EQ(m.SystemList().FindCategory("<none>"), -1);  // dropped
+  // User ids: 300LA -> 300LA2 (300LA1 is taken), UDP -> UDP1, and a
+  // 20-character id clashing with a system id is cut to 19 characters.
+  const TVLibList& user = m.UserList();
+  EXPECT_NE(user.FindVehicle("300LA1"), -1);
+  EXPECT_NE(user.FindVehicle("300LA2"), -1);
+  EXPECT_NE(user.FindVehicle("UDP1"), -1);
+  EXPECT_NE(user.FindVehicle("ABCDEFGHIJKLMNOPQRS1"), -1);
+  EXPECT_EQ(user.FindVehicle("300LA"), -1);
+  EXPECT_TRUE(user.Modified());
+  EXPECT_EQ(user.CategoryCount(), 0u);  // "<none>" is built in, "Mine" is a system category
+  std::vector<std::string> categories;
+  m.PopulateCategoryList(categories);
+  EXPECT_EQ(categories, (std::vector<std::string>{"<none>", "Mine"}));
+  EXPECT_EQ(m.Vehicles().size(), 6u);
+  EXPECT_TRUE(std::is_sorted(m.Vehicles().begin(), m.Vehicles().end()));
+}
+
+TEST_F(VLibFileTest, ManagerOperationsAndTheirMessages) {
+  TVLibManager& m = TVLibManager::GetInstance();
+  EXPECT_NE(m.GetVehicleDetails("300LA"), nullptr);
+  EXPECT_EQ(m.GetVehicleDetails("300LA")->NumAxles(), 13u);
+  EXPECT_EQ(m.GetVehicleDetails("M220")->NumAxles(), 20u);
+  EXPECT_EQ(m.GetVehicleDetails("M270")->Axle(19).Loading(), 338.0);
+  EXPECT_EQ(m.GetVehicleDetails("M250")->Axle(5).Loading(), 163.0);
+  EXPECT_EQ(m.GetVehicleDetails("300LA")->Axle(0).Wheel(0), TVLibWheel(2440.0, 1000.0, 0.0));
+  EXPECT_TRUE(m.IsReservedVehicleId("UDP"));
+  EXPECT_TRUE(m.IsReservedVehicleId("QORAVPL"));
+  EXPECT_FALSE(m.IsReservedVehicleId("udp"));
+  EXPECT_TRUE(m.IsReservedCategoryName("<none>"));
+
+  auto expect = [](auto action, const char* message) {
+    try {
+      action();
+      ADD_FAILURE() << message;
+    } catch (const EVLibException& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  };
+  TVLibVehicle internal = Grader();
+  expect([&] { m.AddVehicle(internal); }, "Cannot add a vehicle to the internal list.");
+  TVLibVehicle duplicate = Grader();
+  duplicate.SetId("M220");
+  duplicate.SetStorageType(TVLibStorageType::stUser);
+  expect([&] { m.AddVehicle(duplicate); }, "Cannot add a duplicate vehicle.");
+  expect([&] { m.RemoveVehicle(*m.GetVehicleDetails("M220")); }, "Cannot remove a vehicle from the internal list.");
+  TVLibVehicle user = Grader();
+  user.SetStorageType(TVLibStorageType::stUser);
+  expect([&] { m.RemoveVehicle(user); }, "Cannot delete a nonexistant vehicle.");
+  m.AddVehicle(user);
+  EXPECT_EQ(m.Vehicles(), (std::vector<std::string>{"GRADER"}));
+
+  TVLibCategory graders("Graders");
+  expect([&] { m.AddCategory(graders); }, "Cannot add a category to the internal list.");
+  graders.SetStorageType(TVLibStorageType::stUser);
+  m.AddCategory(graders);
+  expect([&] { m.AddCategory(graders); }, "Cannot add a duplicate category.");
+  expect([&] { m.RemoveCategory(TVLibCategory("Scrapers")); }, "Cannot delete a nonexistant category.");
+  expect([&] { m.RemoveCategory(*m.GetCategoryDetails("<none>")); },
+         "Cannot remove a category from the internal list.");
+  EXPECT_TRUE(m.RemoveCategory(graders));  // the grader moves to "<none>"
+  EXPECT_EQ(m.GetVehicleDetails("GRADER")->Category(), "<none>");
+  EXPECT_TRUE(m.Categories().empty());
+  m.RemoveVehicle(*m.GetVehicleDetails("GRADER"));
+  EXPECT_TRUE(m.Vehicles().empty());
+}
+
+TEST_F(VLibFileTest, TheDeliveredSystemLibrary) {
+  TVLibManager& m = TVLibManager::GetInstance();
+  TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  m.LoadSystemLibrary();  // System.vlb beside the test program
+  EXPECT_TRUE(m.SystemLibraryLoaded());
+  EXPECT_TRUE(messages.Texts.empty());
+  EXPECT_FALSE(m.SystemList().Modified());  // nothing renamed or dropped
+
+  const TProject project;
+  for (const auto& standard : project.StandardVehicles()) {
+    const TVLibVehicle* v = m.GetVehicleDetails(standard.Id());
+    ASSERT_NE(v, nullptr) << standard.Id();
+    EXPECT_EQ(v->StorageType(), TVLibStorageType::stSystem) << standard.Id();
+    EXPECT_GT(v->NumAxles(), 0u) << standard.Id();
+  }
+  for (const char* id : {"HO-ALT", "QORARAM", "QORAVPL", "QORAVTR2T"}) {
+    EXPECT_NE(m.GetVehicleDetails(id), nullptr) << id;
+  }
+  EXPECT_TRUE(m.GetVehicleDetails("M1600(AS/NZS3725)")->HasUdl());
+  EXPECT_EQ(m.GetVehicleDetails("M1600(AS/NZS3725)")->WheelsOnVehicle(), 24);
+  for (const auto& v : m.SystemList().Vehicles()) {
+    EXPECT_GE(m.SystemList().FindCategory(v.Category()), 0) << v.Id();
+  }
+
+  // The delivered file is what its table gives.
+  TVLibList fromTable(TVLibStorageType::stSystem);
+  ReadVehicleTable(ReadFile(TOVRANE_SOURCE_DIR "/resources/vehicles/system-vehicles.txt"), fromTable);
+  EXPECT_EQ(fromTable.Vehicles(), m.SystemList().Vehicles());
+  EXPECT_EQ(fromTable.Categories(), m.SystemList().Categories());
+}
+
+TEST_F(VLibFileTest, BrokenSystemLibraryIsReported) {
+  WriteFile(FFolder / "System.vlb", "garbage");
+  TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  TVLibManager& m = TVLibManager::GetInstance();
+  m.LoadSystemLibrary(FFolder / "System.vlb");
+  EXPECT_FALSE(m.SystemLibraryLoaded());
+  EXPECT_EQ(m.SystemList().VehicleCount(), 0u);
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0], "The built-in vehicle library failed to load.\r\r" + (FFolder / "System.vlb").string());
+}
+
+}  // namespace
+}  // namespace tovrane
