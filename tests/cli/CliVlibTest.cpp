@@ -1,0 +1,60 @@
+// tovrane-cli vlib against the delivered system library.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CliRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CliVlib, ListsEveryLibrary) {
+  const TRun run = RunCli("vlib list");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("300LA\t\t\tinternal\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("M1600(AS/NZS3725)\tRoad design vehicles (AS 5100 / AS/NZS 3725)\t"
+                         "M1600 moving traffic load (includes UDL)\tsystem\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("QORAVTR2T\tCompaction equipment\t"), std::string::npos);
+}
+
+TEST(CliVlib, ShowsAxlesAndWheels) {
+  const TRun run = RunCli("vlib show 'A160(AS/NZS3725)'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("Impact:      As per AS/NZS 3725:2007"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Axles:       1, wheels 2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("   1           0      160      1     400     250    2000"), std::string::npos) << run.out;
+  EXPECT_NE(RunCli("vlib show 'M1600(AS5100)'").out.find("UDL:         6 kN/m over 3.2 m"), std::string::npos);
+  EXPECT_EQ(RunCli("vlib show NOSUCH").status, 1);
+  EXPECT_EQ(RunCli("vlib show").status, 2);
+}
+
+TEST(CliVlib, ChecksAFile) {
+  const fs::path dir = fs::temp_directory_path() / "tovrane-cli-vlib";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path user = dir / "Mine.vlb";
+  std::ofstream(user) << R"({"Signature": "VLB300", "TimeStamp": "20260101T000000", "Categories": [],
+    "Vehicles": [{"Id": "300LA", "Description": "my train", "Axles": []}, {"Id": "PLATE"}]})";
+  TRun run = RunCli("vlib check " + user.string());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("JSON library with 2 vehicles and 0 categories"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("vehicle 300LA is renamed to 300LA1"), std::string::npos) << run.out;
+
+  std::ofstream(dir / "bad.vlb") << "nonsense";
+  run = RunCli("vlib check " + (dir / "bad.vlb").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Invalid file format.: " + (dir / "bad.vlb").string()), std::string::npos) << run.out;
+
+  run = RunCli("vlib list --user " + (dir / "missing.vlb").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(fs::exists(dir / "missing.vlb"));
+  run = RunCli("vlib list --user " + user.string());
+  EXPECT_NE(run.out.find("300LA1\t\tmy train\tuser"), std::string::npos) << run.out;
+  fs::remove_all(dir);
+}
+
+}  // namespace
