@@ -13,6 +13,7 @@ int RunEarth(const TArgs& args);
 int RunNew(const TArgs& args);
 int RunInfo(const TArgs& args);
 int RunVlib(const TArgs& args);
+int RunFootprint(const TArgs& args);
 
 // What an open or save result code means, in words for the user.
 std::string OpenErrorText(int result);

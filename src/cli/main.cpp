@@ -23,6 +23,7 @@ const TSubcommand Subcommands[] = {
     {"new", "write a new project file", tovrane::cli::RunNew},
     {"info", "show the details and designs of a project file", tovrane::cli::RunInfo},
     {"vlib", "list, show and check vehicle libraries", tovrane::cli::RunVlib},
+    {"footprint", "wheel groups of a vehicle spread to a depth", tovrane::cli::RunFootprint},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -30,7 +31,7 @@ void PrintUsage(std::ostream& out) {
       << tovrane::version::ProductName << " " << tovrane::version::VersionString
       << ": design of buried concrete pipelines to AS/NZS 3725:2007.\n\nCommands:\n";
   for (const auto& c : Subcommands) {
-    out << "  " << c.Name << std::string(10 - std::strlen(c.Name), ' ') << c.Summary << "\n";
+    out << "  " << c.Name << std::string(11 - std::strlen(c.Name), ' ') << c.Summary << "\n";
   }
   out << "\nRun 'tovrane-cli COMMAND --help' for the options of a command.\n";
 }

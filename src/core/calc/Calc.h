@@ -7,6 +7,9 @@
 // pressures and cohesion in kPa, loads in kN per metre of pipe.
 #pragma once
 
+#include <stdexcept>
+#include <string>
+
 #include "model/Design.h"
 #include "model/Results.h"
 
@@ -21,6 +24,12 @@ namespace DynamicEffectsCode {
 inline constexpr int Excluded = 1;  // the working pressure excludes dynamic effects
 inline constexpr int Included = 2;
 }  // namespace DynamicEffectsCode
+
+// A railway M-load asked for at less than 1.0 m of fill.
+class ERailwayFillError : public std::range_error {
+ public:
+  ERailwayFillError() : std::range_error("Railway loads cannot be applied with less than 1.0 m of fill.") {}
+};
 
 class TCalculator {
  public:
@@ -94,6 +103,46 @@ class TCalculator {
 
   // The earth load alone at a height of fill, by the same selection.
   double EarthLoadAt(const TDesignData& data, double fillHeight) const;
+
+  // --- Live loads -------------------------------------------------------------
+
+  // Impact factors (H the height of fill, m).
+  double ImpactForAS3725(double heightOfFill, const std::string& vehicleId) const;
+  double ImpactForAS5100(double heightOfFill, const std::string& vehicleId) const;
+  double ImpactForTransitNZ(double heightOfFill) const;
+  double ImpactForRailway(double heightOfFill, const std::string& vehicleId) const;
+
+  // The library vehicle id of a load-case type of the design; empty if none.
+  std::string LoadCaseVehicle(const TDesign& aDesign, int loadCase) const;
+  // Index of the first live load of that type and passing mark, or -1.
+  int GetLiveLoadIndex(const TDesign& aDesign, int lcType, bool passing) const;
+  double GetLiveLoad(const TDesign& aDesign, int lcType, bool passing) const;
+
+  // The live load of one entry (its LcType and Impact set by the caller):
+  // the vehicle's footprint at the depth, the governing wheel group as a line
+  // load on the pipe, lane or railway loading where the vehicle calls for it,
+  // and the vehicle's UDL. Throws the vehicle library's exceptions and
+  // ERailwayFillError.
+  void DetermineLiveLoad(const TDesign& aDesign, TLiveLoad& liveLoad, double depth, bool limitDistribution,
+                         int outsideDiameter, bool passing, double laneWidth, double sleeperLength,
+                         int pipelineOrientation) const;
+  // An HO entry, then the alternative HO loading with the same arguments; the
+  // HO entry takes the alternative's results when they are larger.
+  void DetermineHoLiveLoad(const TDesign& aDesign, TLiveLoad& hoEntry, double depth, bool limitDistribution,
+                           int outsideDiameter, bool passing, double laneWidth, double sleeperLength,
+                           int pipelineOrientation) const;
+
+  // --- Other loads ------------------------------------------------------------
+
+  double EffectiveHeightOfFill(double heightOfFill, double soilDensity, double pavementDensity,
+                               double pavementThickness) const;
+  double WeightOfWater(int outsideDiameter, int wallThickness) const;
+  double UniformSurcharge(bool multipleBarrels, int outsideDiameter, int installationCondition, int foundationType,
+                          int surchargeAs, double heightOfFill, double soilDensity, double soilKu,
+                          double soilCohesion, double trenchWidth, double projectionRatio,
+                          double surchargePressure) const;
+  double PressureRatio(int pipeApplication, bool considerIP, double workingPressure, double testPressure) const;
+  double LiveLoadBeddingFactor(double beddingFactor) const;
 
  private:
   TCalculator() = default;

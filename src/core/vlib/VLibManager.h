@@ -10,12 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "vlib/VLibFootprint.h"
 #include "vlib/VLibList.h"
 
 namespace tovrane {
 
 // Lightweight vibratory compaction equipment, spread by their own rules.
 inline constexpr std::array<const char*, 3> LvceVehicleIds = {"QORARAM", "QORAVPL", "QORAVTR2T"};
+
+inline constexpr std::array<const char*, 3> LvceContactAreas = {
+    "300 mm x 300 mm contact area", "500 mm x 500 mm contact area",
+    "865 mm x 200 mm contact area, drum spacing of 1000 mm"};
+
+// The built-in railway loads.
+inline constexpr std::array<const char*, 4> RailwayVehicleIds = {"300LA", "M220", "M250", "M270"};
 
 inline constexpr const char* SystemLibraryFileName = "System.vlb";
 
@@ -59,7 +67,31 @@ class TVLibManager {
 
   static std::filesystem::path ExecutableFolder();
 
+  // --- Footprint -------------------------------------------------------------
+
+  // Spread size (m) of a contact area of wheelWidth x wheelLength (mm) at a depth (m).
+  static void Distribution(double wheelWidth, double wheelLength, double depth, bool limitDistribution,
+                           bool railwayVehicle, int lvce, double& width, double& length);
+  // The spread areas of a vehicle's wheels (and UDL) at a depth, joined into
+  // groups of touching or overlapping areas. Not re-entrant.
+  void Footprint(std::string_view id, double depth, bool passing, double laneWidth, double sleeperLength,
+                 bool limitDistribution, TFootprint& result);
+  // True when two wheel contact areas of the vehicle overlap or touch at the surface.
+  static bool CheckForVehicleWheelOverlap(const TVLibVehicle* vehicle);
+  // Gives the point-load carrier "UDP" its load (kN, whole) and contact area (mm).
+  void InitialiseUDP(double loading, double width, double length);
+
+  static int LVCEVehicleCode(std::string_view name);
+  static bool IsLVCEVehicle(std::string_view name) { return LVCEVehicleCode(name) != 0; }
+  static std::string LVCEVehicleContactArea(std::string_view name);
+  static bool IsRailwayVehicle(std::string_view id);
+
  private:
+  void FootprintPass(const TVLibVehicle& vehicle, bool udl, int n, TVLibWheelGroupArray& groups,
+                     TVLibWheelEffectArray& effects);
+  int AddAreas(const TVLibVehicle& vehicle, bool udl, double shift, TVLibWheelEffectArray& effects, int k) const;
+  void BuildGroups(const TVLibVehicle& vehicle, int k, TVLibWheelEffectArray& effects, TVLibWheelGroupArray& groups);
+
   void BuildInternalList();
   void RebuildVehicleList();
   void RebuildCategoryList();
@@ -72,6 +104,17 @@ class TVLibManager {
   TVLibList FUserList{TVLibStorageType::stUser};
   std::vector<std::string> FVehicles;
   std::vector<std::string> FCategories;
+
+  // Working state of a footprint.
+  double FDepth = 0.0;
+  bool FPassing = false;
+  double FLaneWidth = 0.0;
+  bool FLimitDistribution = false;
+  bool FRailwayVehicle = false;
+  int FLvce = 0;
+  std::vector<TVLibRectangle> FRList;
+  std::vector<int> FGroupNumbers;
+  TUnionScratch FScratch;
 };
 
 }  // namespace tovrane

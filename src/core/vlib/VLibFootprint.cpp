@@ -1,0 +1,437 @@
+// The wheel footprint: contact areas spread through the fill, placed in plan,
+// joined into groups, and each group's load and pressure over the true area
+// it covers.
+#include "vlib/VLibFootprint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/Rounding.h"
+#include "util/Format.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane {
+
+namespace {
+
+// Whole millimetres of a metre value.
+double R(double v) { return RoundToStep(v, 0.001); }
+
+// A metre value as a rectangle coordinate in mm.
+int Mm(double metres) { return static_cast<int>(std::lround(RoundToStep(metres * 1000.0, 1.0))); }
+
+TVLibRectangle RectangleOf(const TVLibWheelEffect& e) {
+  return {true, Mm(e.x1), Mm(e.y1), Mm(e.x2), Mm(e.y2)};
+}
+
+std::string FootprintFailure(const TVLibVehicle& vehicle) {
+  return StrFormat("An error occurred calculating the footprint for vehicle %s.", vehicle.Id().c_str());
+}
+
+}  // namespace
+
+int RectangleRelation(const TVLibRectangle& a, const TVLibRectangle& b, bool touchingCounts) {
+  const int touching = touchingCounts ? 3 : 0;
+  auto strictlyBetween = [](int v, int low, int high) { return v > low && v < high; };
+  if ((b.x1 == a.x2 || b.x2 == a.x1) && (strictlyBetween(b.y1, a.y2, a.y1) || strictlyBetween(b.y2, a.y2, a.y1))) {
+    return touching;
+  }
+  if ((b.y2 == a.y1 || b.y1 == a.y2) && (strictlyBetween(b.x1, a.x1, a.x2) || strictlyBetween(b.x2, a.x1, a.x2))) {
+    return touching;
+  }
+  if (b.x2 < a.x1 || b.x1 > a.x2 || b.y2 > a.y1 || b.y1 < a.y2) {
+    return 0;
+  }
+  if (b.x1 < a.x1 && b.y1 > a.y1 && b.x2 > a.x2 && b.y2 < a.y2) {
+    return 1;
+  }
+  if (a.x1 <= b.x1 && a.y1 >= b.y1 && a.x2 >= b.x2 && a.y2 <= b.y2) {
+    return 2;
+  }
+  return 3;
+}
+
+std::int64_t UnionArea(const std::vector<TVLibRectangle>& rectangles, TUnionScratch& scratch) {
+  // Sweep across x: between two neighbouring x edges every rectangle either
+  // covers the whole slab or none of it, so the covered area of the slab is
+  // its width times the length of the union of the covering y intervals.
+  auto& xs = scratch.xs;
+  xs.clear();
+  for (const auto& r : rectangles) {
+    if (r.valid && r.x2 > r.x1 && r.y1 > r.y2) {
+      xs.push_back(r.x1);
+      xs.push_back(r.x2);
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::int64_t area = 0;
+  auto& spans = scratch.spans;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    const int left = xs[i];
+    const int right = xs[i + 1];
+    spans.clear();
+    for (const auto& r : rectangles) {
+      if (r.valid && r.x2 > r.x1 && r.y1 > r.y2 && r.x1 <= left && r.x2 >= right) {
+        spans.emplace_back(r.y2, r.y1);
+      }
+    }
+    if (spans.empty()) {
+      continue;
+    }
+    std::sort(spans.begin(), spans.end());
+    std::int64_t covered = 0;
+    int start = spans[0].first;
+    int end = spans[0].second;
+    for (std::size_t k = 1; k < spans.size(); ++k) {
+      if (spans[k].first > end) {
+        covered += end - start;
+        start = spans[k].first;
+        end = spans[k].second;
+      } else {
+        end = std::max(end, spans[k].second);
+      }
+    }
+    covered += end - start;
+    area += covered * static_cast<std::int64_t>(right - left);
+  }
+  return area;
+}
+
+int TVLibManager::LVCEVehicleCode(std::string_view name) {
+  for (std::size_t i = 0; i < LvceVehicleIds.size(); ++i) {
+    if (name == LvceVehicleIds[i]) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
+std::string TVLibManager::LVCEVehicleContactArea(std::string_view name) {
+  const int code = LVCEVehicleCode(name);
+  return code == 0 ? std::string() : std::string(LvceContactAreas[static_cast<std::size_t>(code - 1)]);
+}
+
+bool TVLibManager::IsRailwayVehicle(std::string_view id) {
+  return std::find(RailwayVehicleIds.begin(), RailwayVehicleIds.end(), id) != RailwayVehicleIds.end();
+}
+
+void TVLibManager::Distribution(double wheelWidth, double wheelLength, double depth, bool limitDistribution,
+                                bool railwayVehicle, int lvce, double& width, double& length) {
+  const double d = depth;
+  auto cmp = [&](double threshold) { return CompareAtPrecision(d, threshold, 0.001); };
+  double c = 0.0;
+  switch (lvce) {
+    case 1:  // plate rammer
+      c = cmp(0.25) <= 0 ? 0.5 * d : cmp(0.35) <= 0 ? 0.6 * d : cmp(0.55) <= 0 ? 0.9 * d : 1.1 * d;
+      break;
+    case 2:  // vibrating plate
+      c = cmp(0.2) < 0 ? 0.8 * d : 1.45 * d;
+      break;
+    case 3:  // vibrating tandem roller
+      c = cmp(0.2) < 0 ? 0.0 : cmp(0.35) <= 0 ? 1.2 * d : cmp(0.45) <= 0 ? 1.3 * d : 1.45 * d;
+      break;
+    default:
+      if ((limitDistribution && cmp(0.4) < 0) || cmp(0.2) < 0) {
+        c = 0.0;
+      } else if (railwayVehicle) {
+        c = 1.0 * d;
+      } else {
+        c = 1.45 * d;
+      }
+      break;
+  }
+  width = wheelWidth / 1000.0 + c;
+  length = wheelLength / 1000.0 + c;
+}
+
+void TVLibManager::InitialiseUDP(double loading, double width, double length) {
+  const int index = FInternalList.FindVehicle("UDP");
+  if (index < 0) {
+    return;
+  }
+  TVLibVehicle& udp = FInternalList.Vehicle(static_cast<std::size_t>(index));
+  if (udp.NumAxles() == 0 || udp.Axle(0).NumWheels() == 0) {
+    return;
+  }
+  udp.Axle(0).SetLoading(RoundToStep(loading, 1.0));
+  udp.Axle(0).Wheel(0).SetWidth(width);
+  udp.Axle(0).Wheel(0).SetLength(length);
+}
+
+int TVLibManager::AddAreas(const TVLibVehicle& vehicle, bool udl, double shift, TVLibWheelEffectArray& effects,
+                           int k) const {
+  auto place = [&](TVLibWheelEffect e) {
+    if (shift != 0.0) {
+      e.y = R(e.y + shift);
+      e.y1 = R(e.y1 + shift);
+      e.y2 = R(e.y2 + shift);
+    }
+    effects[static_cast<std::size_t>(++k)] = e;
+  };
+  if (udl) {
+    double width = 0.0;
+    double ignored = 0.0;
+    Distribution(vehicle.UdlWidth() * 1000.0, 1.0, FDepth, FLimitDistribution, FRailwayVehicle, FLvce, width,
+                 ignored);
+    TVLibWheelEffect e;
+    e.valid = true;
+    e.width = width;
+    e.length = 1.0;  // a one-metre strip, not spread along the direction of travel
+    e.load = vehicle.UdlLoad();
+    e.x1 = -0.5;
+    e.x2 = 0.5;
+    e.y1 = R(width / 2.0);
+    e.y2 = R(-width / 2.0);
+    place(e);
+    return k;
+  }
+  double p = 0.0;  // running axle position, mm
+  for (const TVLibAxle& axle : vehicle.Axles()) {
+    p -= axle.Spacing();
+    const int wheelsOnAxle = axle.WheelsOnAxle();
+    for (const TVLibWheel& wheel : axle.Wheels()) {
+      double width = 0.0;
+      double length = 0.0;
+      Distribution(wheel.Width(), wheel.Length(), FDepth, FLimitDistribution, FRailwayVehicle, FLvce, width,
+                   length);
+      const double g = wheel.Spacing();
+      TVLibWheelEffect e;
+      e.valid = true;
+      e.width = width;
+      e.length = length;
+      e.load = axle.Loading() / wheelsOnAxle;
+      e.x = R(p / 1000.0);
+      e.y = R(g / 2000.0);
+      e.x1 = R(p / 1000.0 - length / 2.0);
+      e.y1 = R(g / 2000.0 + width / 2.0);
+      e.x2 = R(p / 1000.0 + length / 2.0);
+      e.y2 = R(g / 2000.0 - width / 2.0);
+      place(e);
+      if (CompareAtPrecision(g, 0.0, 1.0) != 0) {
+        e.y = R(-g / 2000.0);
+        e.y1 = R(-g / 2000.0 + width / 2.0);
+        e.y2 = R(-g / 2000.0 - width / 2.0);
+        place(e);
+      }
+    }
+  }
+  return k;
+}
+
+namespace {
+
+// Largest x first, then smallest y; the first in the current order wins ties.
+template <typename T>
+void SelectionSort(std::vector<T>& items, int k) {
+  for (int i = 1; i < k; ++i) {
+    int best = i;
+    for (int m = i + 1; m <= k; ++m) {
+      const T& a = items[static_cast<std::size_t>(m)];
+      const T& b = items[static_cast<std::size_t>(best)];
+      if (a.x > b.x || (a.x == b.x && a.y < b.y)) {
+        best = m;
+      }
+    }
+    if (best != i) {
+      std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(best)]);
+    }
+  }
+}
+
+}  // namespace
+
+void TVLibManager::BuildGroups(const TVLibVehicle& vehicle, int k, TVLibWheelEffectArray& effects,
+                               TVLibWheelGroupArray& groups) {
+  // Grouping: touching counts as contact.
+  int counter = 0;
+  for (int j = 1; j <= k; ++j) {
+    TVLibWheelEffect& a = effects[static_cast<std::size_t>(j)];
+    if (a.group == 0) {
+      a.group = ++counter;
+    }
+    const TVLibRectangle ra = RectangleOf(a);
+    for (int m = j + 1; m <= k; ++m) {
+      TVLibWheelEffect& b = effects[static_cast<std::size_t>(m)];
+      if (b.group == a.group || RectangleRelation(ra, RectangleOf(b), true) == 0) {
+        continue;
+      }
+      if (b.group == 0) {
+        b.group = a.group;
+        continue;
+      }
+      const int low = std::min(a.group, b.group);
+      const int high = std::max(a.group, b.group);
+      for (int q = 1; q <= k; ++q) {
+        if (effects[static_cast<std::size_t>(q)].group == high) {
+          effects[static_cast<std::size_t>(q)].group = low;
+        }
+      }
+      if (high == counter) {
+        --counter;
+      }
+    }
+  }
+  // Joins can leave numbers unused: renumber 1..g in the order of the old numbers.
+  int highest = 0;
+  for (int j = 1; j <= k; ++j) {
+    highest = std::max(highest, effects[static_cast<std::size_t>(j)].group);
+  }
+  FGroupNumbers.assign(static_cast<std::size_t>(highest) + 1, 0);
+  for (int j = 1; j <= k; ++j) {
+    FGroupNumbers[static_cast<std::size_t>(effects[static_cast<std::size_t>(j)].group)] = 1;
+  }
+  int g = 0;
+  for (int number = 1; number <= highest; ++number) {
+    if (FGroupNumbers[static_cast<std::size_t>(number)] != 0) {
+      FGroupNumbers[static_cast<std::size_t>(number)] = ++g;
+    }
+  }
+  for (int j = 1; j <= k; ++j) {
+    TVLibWheelEffect& e = effects[static_cast<std::size_t>(j)];
+    e.group = FGroupNumbers[static_cast<std::size_t>(e.group)];
+  }
+
+  for (int number = 1; number <= g; ++number) {
+    TVLibWheelGroup& group = groups[static_cast<std::size_t>(number)];
+    bool first = true;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    int mx1 = 0, my1 = 0, mx2 = 0, my2 = 0;
+    FRList.clear();
+    for (int j = 1; j <= k; ++j) {
+      const TVLibWheelEffect& e = effects[static_cast<std::size_t>(j)];
+      if (!e.valid || e.group != number) {
+        continue;
+      }
+      const TVLibRectangle r = RectangleOf(e);
+      if (first) {
+        x1 = e.x1, y1 = e.y1, x2 = e.x2, y2 = e.y2;
+        mx1 = r.x1, my1 = r.y1, mx2 = r.x2, my2 = r.y2;
+        first = false;
+      } else {
+        x1 = std::min(x1, e.x1), y1 = std::max(y1, e.y1), x2 = std::max(x2, e.x2), y2 = std::min(y2, e.y2);
+        mx1 = std::min(mx1, r.x1), my1 = std::max(my1, r.y1), mx2 = std::max(mx2, r.x2), my2 = std::min(my2, r.y2);
+      }
+      group.load += e.load;
+      FRList.push_back(r);
+    }
+    group.valid = true;
+    group.width = R(y1 - y2);
+    group.length = R(x2 - x1);
+    group.x = R((x1 + x2) / 2.0);
+    group.y = R((y1 + y2) / 2.0);
+    const std::int64_t union_mm2 = UnionArea(FRList, FScratch);
+    if (union_mm2 <= 0) {
+      // A contact area without extent has no pressure to give.
+      throw EVLibFootprintError(FootprintFailure(vehicle));
+    }
+    group.pressure = group.load / (static_cast<double>(union_mm2) / 1.0e6);
+    group.rectangular = union_mm2 == static_cast<std::int64_t>(mx2 - mx1) * static_cast<std::int64_t>(my1 - my2);
+  }
+  SelectionSort(groups, g);
+}
+
+void TVLibManager::FootprintPass(const TVLibVehicle& vehicle, bool udl, int n, TVLibWheelGroupArray& groups,
+                                 TVLibWheelEffectArray& effects) {
+  effects.assign(static_cast<std::size_t>(n) + 1, TVLibWheelEffect());
+  groups.assign(static_cast<std::size_t>(n) + 1, TVLibWheelGroup());
+  int k = AddAreas(vehicle, udl, 0.0, effects, 0);
+  if (FPassing) {
+    k = AddAreas(vehicle, udl, FLaneWidth, effects, k);
+  }
+  SelectionSort(effects, k);
+  if (k > 0) {
+    BuildGroups(vehicle, k, effects, groups);
+  }
+}
+
+void TVLibManager::Footprint(std::string_view id, double depth, bool passing, double laneWidth,
+                             double sleeperLength, bool limitDistribution, TFootprint& result) {
+  FDepth = depth;
+  FPassing = passing;
+  FLaneWidth = laneWidth;
+  FLimitDistribution = limitDistribution;
+  FRailwayVehicle = false;
+  FLvce = 0;
+  TVLibVehicle* vehicle = nullptr;
+  for (TVLibList* list : {&FInternalList, &FSystemList, &FUserList}) {
+    const int index = list->FindVehicle(id);
+    if (index >= 0) {
+      vehicle = &list->Vehicle(static_cast<std::size_t>(index));
+      break;
+    }
+  }
+  if (vehicle == nullptr) {
+    throw EVLibVehicleNotFound(StrFormat("Could not find vehicle (%s).", std::string(id).c_str()));
+  }
+  if (IsRailwayVehicle(id)) {
+    // A railway axle bears on a sleeper: its contact area spans the sleeper length.
+    FRailwayVehicle = true;
+    const double sleeper = RoundToStep(sleeperLength * 1000.0, 1.0);
+    for (std::size_t a = 0; a < vehicle->NumAxles(); ++a) {
+      for (std::size_t w = 0; w < vehicle->Axle(a).NumWheels(); ++w) {
+        vehicle->Axle(a).Wheel(w).SetWidth(sleeper);
+      }
+    }
+  }
+  FLvce = LVCEVehicleCode(id);
+  const int copies = passing ? 2 : 1;
+  result.NumWheels = vehicle->WheelsOnVehicle() * copies;
+  result.NumUdls = (vehicle->HasUdl() ? 1 : 0) * copies;
+  try {
+    FootprintPass(*vehicle, false, result.NumWheels, result.WheelGroups, result.WheelEffects);
+    if (result.NumUdls > 0) {
+      FootprintPass(*vehicle, true, result.NumUdls, result.UdlGroups, result.UdlEffects);
+    } else {
+      result.UdlGroups.clear();
+      result.UdlEffects.clear();
+    }
+  } catch (...) {
+    // Nothing half-built reaches the caller.
+    result = TFootprint();
+    throw;
+  }
+}
+
+bool TVLibManager::CheckForVehicleWheelOverlap(const TVLibVehicle* vehicle) {
+  if (vehicle == nullptr) {
+    return false;
+  }
+  struct TBox {
+    double x1, y1, x2, y2;  // y1 the smaller y here
+  };
+  std::vector<TBox> boxes;
+  double p = 0.0;
+  for (const TVLibAxle& axle : vehicle->Axles()) {
+    p -= axle.Spacing();
+    for (const TVLibWheel& wheel : axle.Wheels()) {
+      const double l = wheel.Length();
+      const double w = wheel.Width();
+      const double g = wheel.Spacing();
+      auto box = [&](double centre) {
+        boxes.push_back({RoundToStep(p - l / 2.0, 1.0), RoundToStep(centre - w / 2.0, 1.0),
+                         RoundToStep(p + l / 2.0, 1.0), RoundToStep(centre + w / 2.0, 1.0)});
+      };
+      if (CompareAtPrecision(g, 0.0, 1.0) == 0) {
+        box(0.0);
+      } else {
+        box(-g / 2.0);
+        box(g / 2.0);
+      }
+    }
+  }
+  // Closed rectangles meet when both their extents meet; this also finds two
+  // areas that cross with no corner of either inside the other.
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const TBox& a = boxes[i];
+      const TBox& b = boxes[j];
+      if (a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace tovrane
