@@ -222,8 +222,9 @@ int TVLibManager::AddAreas(const TVLibVehicle& vehicle, bool udl, double shift, 
 namespace {
 
 // Largest x first, then smallest y; the first in the current order wins ties.
+// `moved` (when given) follows every swap.
 template <typename T>
-void SelectionSort(std::vector<T>& items, int k) {
+void SelectionSort(std::vector<T>& items, int k, std::vector<int>* moved = nullptr) {
   for (int i = 1; i < k; ++i) {
     int best = i;
     for (int m = i + 1; m <= k; ++m) {
@@ -235,6 +236,9 @@ void SelectionSort(std::vector<T>& items, int k) {
     }
     if (best != i) {
       std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(best)]);
+      if (moved != nullptr) {
+        std::swap((*moved)[static_cast<std::size_t>(i)], (*moved)[static_cast<std::size_t>(best)]);
+      }
     }
   }
 }
@@ -328,7 +332,20 @@ void TVLibManager::BuildGroups(const TVLibVehicle& vehicle, int k, TVLibWheelEff
     group.pressure = group.load / (static_cast<double>(union_mm2) / 1.0e6);
     group.rectangular = union_mm2 == static_cast<std::int64_t>(mx2 - mx1) * static_cast<std::int64_t>(my1 - my2);
   }
-  SelectionSort(groups, g);
+  // Sort the groups and let every area name its group's place in the sorted list.
+  FGroupNumbers.resize(static_cast<std::size_t>(g) + 1);
+  for (int number = 0; number <= g; ++number) {
+    FGroupNumbers[static_cast<std::size_t>(number)] = number;
+  }
+  SelectionSort(groups, g, &FGroupNumbers);
+  FSortedPlace.assign(static_cast<std::size_t>(g) + 1, 0);
+  for (int place = 1; place <= g; ++place) {
+    FSortedPlace[static_cast<std::size_t>(FGroupNumbers[static_cast<std::size_t>(place)])] = place;
+  }
+  for (int j = 1; j <= k; ++j) {
+    TVLibWheelEffect& e = effects[static_cast<std::size_t>(j)];
+    e.group = FSortedPlace[static_cast<std::size_t>(e.group)];
+  }
 }
 
 void TVLibManager::FootprintPass(const TVLibVehicle& vehicle, bool udl, int n, TVLibWheelGroupArray& groups,

@@ -114,6 +114,7 @@ class TVLibManager {
   int FLvce = 0;
   std::vector<TVLibRectangle> FRList;
   std::vector<int> FGroupNumbers;
+  std::vector<int> FSortedPlace;
   TUnionScratch FScratch;
 };
 
