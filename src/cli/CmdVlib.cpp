@@ -32,7 +32,8 @@ beside the program and, with --user, a user library file.
           spacing G of a symmetric pair (mm; 0 is one wheel on the centre line)
   check   reads a library file of any format (VLB300, VLB210, VLB200) as the
           user library and reports what the program would say about it: load
-          errors, and ids renamed because they clash with built-in or system ids
+          errors, ids renamed because they clash with built-in or system ids,
+          and vehicles whose wheel contact areas overlap
 )";
 
 // Collects the messages the library would show to the user.
@@ -205,6 +206,11 @@ int Check(const TCliArgs& args) {
     }
     std::cout << "vehicle " << v.Id() << " is renamed to " << renamed
               << ": the id is built in or in the system library\n";
+  }
+  for (const auto& v : original.Vehicles()) {
+    if (TVLibManager::CheckForVehicleWheelOverlap(&v)) {
+      std::cout << "vehicle " << v.Id() << ": wheel contact areas overlap or touch\n";
+    }
   }
   for (const auto& c : original.Categories()) {
     if (manager.UserList().FindCategory(c.Name()) < 0) {

@@ -38,10 +38,14 @@ TEST(CliVlib, ChecksAFile) {
   fs::create_directories(dir);
   const fs::path user = dir / "Mine.vlb";
   std::ofstream(user) << R"({"Signature": "VLB300", "TimeStamp": "20260101T000000", "Categories": [],
-    "Vehicles": [{"Id": "300LA", "Description": "my train", "Axles": []}, {"Id": "PLATE"}]})";
+    "Vehicles": [{"Id": "300LA", "Description": "my train", "Axles": []}, {"Id": "PLATE"},
+      {"Id": "TWIN", "Axles": [{"Spacing": 0.0, "Loading": 50.0,
+        "Wheels": [{"Width": 600.0, "Length": 200.0, "Spacing": 500.0}]}]}]})";
   TRun run = RunCli("vlib check " + user.string());
   EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("JSON library with 2 vehicles and 0 categories"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("JSON library with 3 vehicles and 0 categories"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("vehicle TWIN: wheel contact areas overlap or touch"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("vehicle PLATE: wheel"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("vehicle 300LA is renamed to 300LA1"), std::string::npos) << run.out;
 
   std::ofstream(dir / "bad.vlb") << "nonsense";
