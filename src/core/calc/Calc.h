@@ -143,6 +143,34 @@ class TCalculator {
                           double surchargePressure) const;
   double PressureRatio(int pipeApplication, bool considerIP, double workingPressure, double testPressure) const;
   double LiveLoadBeddingFactor(double beddingFactor) const;
+  // The larger pressure ratio of the design's gravity and pumped pipeline pressure loads.
+  double DesignPressureRatio(const TDesignData& data) const;
+
+  // --- Load cases and pipe class ------------------------------------------------
+
+  // Proof load (kN/m) of a load class code 1-6 at a nominal diameter; 0 when not made.
+  double CrackLoad(int nominalDiameter, int loadClass) const;
+  // The lowest class code that carries the test load, or the highest made.
+  int MinLoadClass(int nominalDiameter, double testLoad) const;
+  void LoadCaseSummary(TDesign& aDesign, bool includeConstructionVehicles) const;
+  int FindWorstLoadCase(const TDesign& aDesign) const;
+  void PipeDesign(TDesign& aDesign) const;
+  void LoadClassStress(TDesign& aDesign, double testLoad) const;
+
+  // --- Fill limits for construction loads ----------------------------------------
+
+  void CombinedFillAndLoad(TDesign& aDesign, TEarthLoad& earthLoad, TLiveLoad& liveLoad, double fill, int impact,
+                           double impactFactor, double& tcEl, double& tcCl) const;
+  double MaximumFillForPipe(TDesign& aDesign) const;
+  double MaximumFillWithLoadForPipe(TDesign& aDesign, TEarthLoad& earthLoad, TLiveLoad& liveLoad,
+                                    double startingFill, int impact, double impactFactor) const;
+  double MinimumFillWithLoadForPipe(TDesign& aDesign, TEarthLoad& earthLoad, TLiveLoad& liveLoad,
+                                    double startingFill, int impact, double impactFactor) const;
+
+  // --- Quantities ---------------------------------------------------------------
+
+  void QuantitiesSummary(TDesign& aDesign) const;
+  void JPQuantitiesSummary(TDesign& aDesign) const;
 
  private:
   TCalculator() = default;

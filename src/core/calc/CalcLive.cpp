@@ -129,8 +129,12 @@ int TCalculator::GetLiveLoadIndex(const TDesign& aDesign, int lcType, bool passi
 }
 
 double TCalculator::GetLiveLoad(const TDesign& aDesign, int lcType, bool passing) const {
+  // A considered load whose live load was dropped must not count as no load.
   const int index = GetLiveLoadIndex(aDesign, lcType, passing);
-  return index >= 0 ? aDesign.LiveLoad(static_cast<std::size_t>(index)).TotalWq() : 0.0;
+  if (index < 0) {
+    throw std::out_of_range("no live load of load case type " + std::to_string(lcType));
+  }
+  return aDesign.LiveLoad(static_cast<std::size_t>(index)).TotalWq();
 }
 
 void TCalculator::DetermineLiveLoad(const TDesign& aDesign, TLiveLoad& liveLoad, double depth,

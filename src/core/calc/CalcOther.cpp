@@ -1,6 +1,7 @@
 // Loads other than earth and vehicles: pavement as extra fill, the weight of
 // the water in the pipe, a uniform surcharge, internal pressure, and the
 // bedding factor that applies to live loads.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -51,6 +52,14 @@ double TCalculator::PressureRatio(int pipeApplication, bool considerIP, double w
     return 1.0;
   }
   return std::cbrt(testPressure / (testPressure - workingPressure));
+}
+
+double TCalculator::DesignPressureRatio(const TDesignData& data) const {
+  const TInternalPressureLoad& gravity = data.GravityPipelinePressureLoad();
+  const TInternalPressureLoad& pumped = data.PumpedPipelinePressureLoad();
+  return std::max(
+      PressureRatio(data.PipeApplication(), gravity.Consider(), gravity.WorkingPressure(), gravity.TestPressure()),
+      PressureRatio(data.PipeApplication(), pumped.Consider(), pumped.WorkingPressure(), pumped.TestPressure()));
 }
 
 double TCalculator::LiveLoadBeddingFactor(double beddingFactor) const {

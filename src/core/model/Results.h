@@ -165,6 +165,7 @@ inline constexpr int InternalWater = 1;
 inline constexpr int Earth = 2;
 inline constexpr int FirstStandardVehicle = 3;
 inline constexpr int LastStandardVehicle = 19;
+inline constexpr int Ho = 18;
 inline constexpr int HoAlt = 19;
 inline constexpr int Railway300LA = 20;
 inline constexpr int RailwayM270 = 23;
