@@ -14,6 +14,7 @@ int RunNew(const TArgs& args);
 int RunInfo(const TArgs& args);
 int RunVlib(const TArgs& args);
 int RunFootprint(const TArgs& args);
+int RunAnalyse(const TArgs& args);
 
 // What an open or save result code means, in words for the user.
 std::string OpenErrorText(int result);

@@ -24,6 +24,7 @@ const TSubcommand Subcommands[] = {
     {"info", "show the details and designs of a project file", tovrane::cli::RunInfo},
     {"vlib", "list, show and check vehicle libraries", tovrane::cli::RunVlib},
     {"footprint", "wheel groups of a vehicle spread to a depth", tovrane::cli::RunFootprint},
+    {"analyse", "analyse the designs of a project", tovrane::cli::RunAnalyse},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -1,0 +1,244 @@
+// tovrane-cli analyse: re-checks the designs of a project without windows.
+#include <filesystem>
+#include <iostream>
+
+#include "CliArgs.h"
+#include "Commands.h"
+#include "calc/Analysis.h"
+#include "calc/Calc.h"
+#include "calc/Details.h"
+#include "json/JsonText.h"
+#include "model/Project.h"
+#include "util/Format.h"
+#include "util/UserMessages.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane::cli {
+
+namespace {
+
+const char* const AnalyseHelp =
+    R"(Usage: tovrane-cli analyse FILE.ppr [--design NAME] [--details] [--json]
+                          [--save OUT.ppr] [--user-library FILE.vlb]
+
+Analyses every design of a project (or only the design NAME) as taking it
+through the design dialog without changing an input does: the in-service
+loads and the pipe load class, the construction inputs, the fill ranges of
+every construction vehicle and the quantities. An analysed design is marked
+checked.
+
+  --design NAME          analyse only this design
+  --details              add the calculation details of every load case
+  --json                 print {"Designs": [...]} with the analysed designs in
+                         the project file format instead of the summary
+  --save OUT.ppr         write the analysed project to OUT.ppr
+  --user-library FILE    look vehicles up in this user library as well as in
+                         the system library beside the program
+
+The summary gives per design the controlling loads, the minimum test load,
+the selected pipe load class with its proof load (kN/m) and reserve capacity
+or overstress, the load cases (fill in m; Wg, Wq, Ww and the required test
+load Tc in kN/m), the fill ranges of the construction vehicles (m), and the
+quantities (zone depths in mm, volumes in m3 per metre of pipe).
+Messages go to standard error with the design's name. Exit status: 0 when
+every design was analysed, 1 when any analysis failed, 2 for bad usage or a
+file that cannot be read.
+)";
+
+// Messages of the calculation, with the name of the design being analysed.
+class TDesignMessages final : public IUserMessages {
+ public:
+  void Show(TMessageKind, const std::string& text) override {
+    std::string line = text;
+    for (std::size_t at = line.find("\r\r"); at != std::string::npos; at = line.find("\r\r", at)) {
+      line.replace(at, 2, ": ");
+    }
+    std::cerr << "tovrane-cli analyse: " << Design << ": " << line << "\n";
+    ++Count;
+  }
+  std::string Design;
+  int Count = 0;
+};
+
+std::string CaseName(const TDesign& design, int type) {
+  if (type >= LcTypeCode::FirstOtherVehicle) {
+    return TCalculator::GetInstance().LoadCaseVehicle(design, type);
+  }
+  return std::string(LcTypeName(type));
+}
+
+void PrintSummary(const TProject& project, std::size_t index, bool details) {
+  const TDesign& design = project.Design(index);
+  const TDesignData& d = design.Data();
+  std::cout << "Design: " << d.Name() << "\n"
+            << "  " << project.GetDesignDescription(static_cast<int>(index)) << "\n"
+            << "  Controlling loads: " << d.ControllingLoads() << "\n"
+            << "  Minimum test load: " << d.MinimumTestLoad() << "\n";
+  const int pipeClass = PipeClassOfCode(d.PipeLoadClass());
+  if (d.OverStress() < 1) {
+    std::cout << StrFormat("  Pipe load class %d selected.\n", pipeClass);
+  } else {
+    std::cout << StrFormat(
+        "  Required pipe load class > %d - reduce loads or consult your local QORA member company.\n", pipeClass);
+  }
+  std::cout << StrFormat("  Proof load = %.1f kN/m\n", d.TestCrackLoad());
+  std::cout << (d.OverStress() < 1 ? StrFormat("  %d%% reserve capacity.\n", d.ReserveCapacity())
+                                   : StrFormat("  %d%% overstressed.\n", d.OverStress()));
+  std::cout << "\n  Load cases:\n"
+            << StrFormat("  %-24s %-7s %7s %7s %7s %7s %7s %5s\n", "case", "passing", "fill", "Wg", "Wq", "Ww",
+                         "Tc", "class");
+  for (std::size_t i = 0; i < design.NumLoadCases(); ++i) {
+    const TLoadCase& lc = design.LoadCase(i);
+    if (lc.LcType() == 0) {
+      continue;
+    }
+    std::cout << StrFormat("  %-24s %-7s %7.3f %7.1f %7.1f %7.1f %7.1f %5d\n", CaseName(design, lc.LcType()).c_str(),
+                           lc.Passing() ? "yes" : "no", lc.FillHeight(), lc.Wg(), lc.Wq(), lc.Ww(), lc.Tc(),
+                           PipeClassOfCode(lc.Tovrane()));
+  }
+  if (design.NumConstructionVehicles() > 0) {
+    std::cout << StrFormat("\n  Construction loads (pipe load class %d, bedding factor %.1f):\n",
+                           PipeClassOfCode(d.StPipeLoadClass()), d.StBeddingFactor());
+    for (const auto& v : design.GetConstructionVehicleList()) {
+      std::cout << "  " << v.Id() << ": ";
+      if (!v.Consider()) {
+        std::cout << "not considered\n";
+        continue;
+      }
+      if (v.NumFillRanges() == 0) {
+        std::cout << "cannot be used\n";
+        continue;
+      }
+      for (std::size_t r = 0; r < v.NumFillRanges(); ++r) {
+        std::cout << StrFormat("%s%.3f - %.3f m", r == 0 ? "" : ", ", v.FillRange(r).Lower(), v.FillRange(r).Upper());
+      }
+      std::cout << "\n";
+    }
+  }
+  std::cout << "\n  Quantities:\n";
+  if (d.InstallationCondition() == ConditionCode::JackingPipe) {
+    std::cout << StrFormat("  Grout volume = %.3f m3/m\n", d.GroutVolume());
+  } else {
+    std::cout << StrFormat("  %-22s %8s %8s %8s\n", "zone", "depth", "solid", "loose");
+    for (int zone = 1; zone <= 5; ++zone) {
+      const TQuantities& q = design.Quantities(zone);
+      std::cout << StrFormat("  %-22s %8.0f %8.3f %8.3f\n", QuantityZones[static_cast<std::size_t>(zone - 1)].Zone,
+                             q.Depth(), q.Solid(), q.Loose());
+    }
+  }
+  std::cout << StrFormat("  Excavation volume = %.1f m3/m\n", d.ExcavationVolume());
+  if (details) {
+    TCalculationDetails& report = TCalculationDetails::GetInstance();
+    report.Build(design);
+    std::cout << "\n  Calculation details:\n";
+    auto block = [&](int type, bool passing) {
+      const int lines = report.Count(type, passing);
+      if (lines == 0) {
+        return;
+      }
+      std::cout << "\n  [" << CaseName(design, type) << (passing ? " (passing)" : "") << "]\n";
+      for (int k = 1; k <= lines; ++k) {
+        const std::string line = report.Item(type, passing, k);
+        std::cout << (line.empty() ? "" : "  ") << line << "\n";
+      }
+    };
+    block(LcTypeCode::InternalWater, false);
+    for (std::size_t i = 0; i < design.NumLoadCases(); ++i) {
+      const TLoadCase& lc = design.LoadCase(i);
+      if (lc.LcType() != 0) {
+        block(lc.LcType(), lc.Passing());
+      }
+    }
+  }
+  std::cout << "\n";
+}
+
+}  // namespace
+
+int RunAnalyse(const TArgs& words) {
+  try {
+    const TCliArgs args(words, {"design", "save", "user-library"}, {"help", "details", "json"});
+    if (args.Flag("help")) {
+      std::cout << AnalyseHelp;
+      return ExitOk;
+    }
+    if (args.Positional().size() != 1) {
+      throw EUsageError("expected one project file");
+    }
+    const std::string file = args.Positional().front();
+    TProject& project = TProject::GetInstance();
+    const int opened = project.Open(file);
+    if (opened != ProjectResult::Ok) {
+      std::cerr << "tovrane-cli analyse: " << file << ": " << OpenErrorText(opened) << "\n";
+      return ExitUsage;
+    }
+    TDesignMessages messages;
+    TUserMessagesScope scope(&messages);
+    TVLibManager& library = TVLibManager::GetInstance();
+    messages.Design = "vehicle library";
+    library.LoadSystemLibrary();
+    if (const auto user = args.Value("user-library")) {
+      if (!std::filesystem::exists(*user)) {
+        std::cerr << "tovrane-cli analyse: " << *user << ": the file does not exist\n";
+        return ExitUsage;
+      }
+      library.LoadUserLibrary(*user);
+    }
+    if (messages.Count > 0) {
+      return ExitUsage;
+    }
+
+    std::vector<std::size_t> selected;
+    if (const auto name = args.Value("design")) {
+      const int index = project.FindDesign(*name);
+      if (index < 0) {
+        std::cerr << "tovrane-cli analyse: " << file << ": no design named \"" << *name << "\"\n";
+        return ExitUsage;
+      }
+      selected.push_back(static_cast<std::size_t>(index));
+    } else {
+      for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
+        selected.push_back(i);
+      }
+    }
+
+    bool failed = false;
+    for (const std::size_t i : selected) {
+      TDesign& design = project.Design(i);
+      messages.Design = design.Data().Name();
+      const TAnalysisOutcome outcome = AnalyseDesign(design);
+      if (!outcome.Ok) {
+        failed = true;
+        std::cerr << "tovrane-cli analyse: " << design.Data().Name() << ": " << UnexpectedAnalysisError << " ("
+                  << outcome.Reason << ")\n";
+      }
+    }
+
+    if (args.Flag("json")) {
+      TJson designs = TJson::array();
+      for (const std::size_t i : selected) {
+        designs.push_back(project.Design(i).SaveToJson());
+      }
+      TJson root = TJson::object();
+      root["Designs"] = std::move(designs);
+      std::cout << WriteJsonText(root);
+    } else {
+      for (const std::size_t i : selected) {
+        PrintSummary(project, i, args.Flag("details"));
+      }
+    }
+    if (const auto out = args.Value("save")) {
+      const int saved = project.Save(*out);
+      if (saved != ProjectResult::Ok) {
+        std::cerr << "tovrane-cli analyse: " << *out << ": " << SaveErrorText(saved) << "\n";
+        return ExitFailed;
+      }
+    }
+    return failed ? ExitFailed : ExitOk;
+  } catch (const EUsageError& e) {
+    std::cerr << "tovrane-cli analyse: " << e.what() << "\nTry 'tovrane-cli analyse --help'.\n";
+    return ExitUsage;
+  }
+}
+
+}  // namespace tovrane::cli
