@@ -1,0 +1,364 @@
+// Quantities, the construction fill searches, the analysis runs and the
+// calculation details.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/Analysis.h"
+#include "calc/Calc.h"
+#include "calc/Details.h"
+#include "calc/Rounding.h"
+#include "model/Project.h"
+#include "util/UserMessages.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane {
+namespace {
+
+const TCalculator& Calc() { return TCalculator::GetInstance(); }
+
+// DN 1200 RRJ (D 1372, t 73) in a 1.829 m trench under 2.0 m of wet clay.
+TDesign StandardDesign(int condition, int support) {
+  TProject project;
+  project.New();
+  project.Settings().Data().SetInstallationCondition(condition);
+  project.Settings().Data().SetSupportType(support);
+  project.AddDesign("D");
+  TDesign design = project.Design(0);
+  design.Data().SetBeddingFactor(SupportTypes[static_cast<std::size_t>(support - 1)].MaximumBeddingFactor);
+  return design;
+}
+
+TEST(Quantities, TrenchWithoutHaunchOrSideZones) {
+  // Support U: r = 0.686, over = 1.522, the overlay loses the whole pipe (pi 0.686^2 = 1.478421 m2).
+  TDesign d = StandardDesign(1, SupportCode::U);
+  Calc().QuantitiesSummary(d);
+  EXPECT_EQ(d.Quantities(1).Depth(), 100.0);
+  EXPECT_NEAR(d.Quantities(1).Solid(), 0.1829, 1e-12);
+  EXPECT_NEAR(d.Quantities(1).Loose(), 0.1829 * 1.2, 1e-12);
+  EXPECT_EQ(d.Quantities(2).Solid(), 0.0);
+  EXPECT_EQ(d.Quantities(3).Solid(), 0.0);
+  EXPECT_NEAR(d.Quantities(4).Solid(), 1.3053171, 1e-6);
+  EXPECT_EQ(d.Quantities(4).Depth(), 150.0);
+  EXPECT_EQ(d.Quantities(5).Depth(), 1850.0);
+  EXPECT_NEAR(d.Quantities(5).Solid(), 3.38365, 1e-9);
+  EXPECT_NEAR(d.Quantities(5).Loose(), 3.38365 * 1.5, 1e-9);
+  EXPECT_EQ(d.Quantities(6).Solid(), 0.0);
+  EXPECT_EQ(d.Data().ExcavationVolume(), 6.4);  // 1.829 x 3.472 = 6.350, rounded up
+
+  // Two barrels subtract the pipe twice.
+  d.Data().SetMultipleBarrels(true);
+  d.Data().SetNumberOfBarrels(2);
+  Calc().QuantitiesSummary(d);
+  EXPECT_NEAR(d.Quantities(4).Solid(), 1.3053171 - 1.4784209, 1e-6);
+}
+
+TEST(Quantities, HaunchAndSideZones) {
+  // HS2: haunch 0.415 (pipe segment 0.37731 m2), side 0.275, over 0.832 (pipe part 0.73372 m2).
+  TDesign d = StandardDesign(1, SupportCode::HS2);
+  Calc().QuantitiesSummary(d);
+  EXPECT_NEAR(d.Quantities(2).Solid(), 0.3817257, 1e-6);
+  EXPECT_NEAR(d.Quantities(3).Solid(), 0.1355859, 1e-6);
+  EXPECT_NEAR(d.Quantities(4).Solid(), 0.7880055, 1e-6);
+
+  // Walls sloping 4:1 from a 1.5 m base.
+  d.Data().SetInstallationCondition(ConditionCode::TrenchSlopingFromBase);
+  d.Data().SetAlternateWidth(1.5);
+  Calc().QuantitiesSummary(d);
+  EXPECT_NEAR(d.Quantities(1).Solid(), 0.1525, 1e-12);
+  EXPECT_NEAR(d.Quantities(2).Solid(), 0.3089969, 1e-6);
+  EXPECT_NEAR(d.Quantities(4).Solid(), 1.0159735, 1e-6);
+  EXPECT_NEAR(d.Quantities(5).Solid(), 5.130975, 1e-6);
+  EXPECT_EQ(d.Data().ExcavationVolume(), 8.3);  // 8.2217 rounded up
+
+  d.Data().SetHeightOfFill(0.1);
+  d.Data().SetInstallationCondition(ConditionCode::TrenchVertical);
+  Calc().QuantitiesSummary(d);
+  EXPECT_EQ(d.Quantities(5).Depth(), 0.0);  // below 0.15 m of fill no backfill
+}
+
+TEST(Quantities, JackedPipe) {
+  TDesign d = StandardDesign(6, SupportCode::H2);
+  d.Data().SetTrenchWidth(1.5);  // the bore
+  Calc().JPQuantitiesSummary(d);
+  EXPECT_EQ(d.Data().ExcavationVolume(), 1.8);  // 1.767 m2
+  EXPECT_EQ(d.Data().GroutVolume(), 0.289);     // 1.767 - 1.478 = 0.2887
+}
+
+class AnalysisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TVLibManager::ResetInstance();
+    TVLibManager::GetInstance().LoadSystemLibrary();
+  }
+
+  struct TRecorder final : IUserMessages {
+    void Show(TMessageKind, const std::string& text) override { Texts.push_back(text); }
+    std::vector<std::string> Texts;
+  } FMessages;
+};
+
+TEST_F(AnalysisTest, InServiceRunLaysOutTheResultLists) {
+  TDesign d = StandardDesign(1, SupportCode::H2);
+  d.StandardVehicle(0).SetConsider(true);  // W80
+  d.StandardVehicle(0).SetPassing(true);
+  d.StandardVehicle(0).SetLaneWidth(3.2);
+  TConstructionVehicle roller;
+  roller.SetId("ROLLER11T");
+  roller.SetConsider(true);
+  d.AddConstructionVehicle(roller);
+  ASSERT_TRUE(AnalyseLongTermLoads(d).Ok);
+  // 5 standard vehicles + 1 passing + railway + point load + 1 construction vehicle.
+  ASSERT_EQ(d.NumLiveLoads(), 9u);
+  EXPECT_EQ(d.LiveLoad(0).LcType(), 4);
+  EXPECT_TRUE(d.LiveLoad(1).Passing());
+  EXPECT_EQ(d.LiveLoad(2).LcType(), 0);
+  EXPECT_EQ(d.NumEarthLoads(), 2u);
+  EXPECT_EQ(d.NumLoadCases(), 11u);
+  EXPECT_DOUBLE_EQ(d.LiveLoad(0).Impact(), 1.1);  // 0.4 - 0.15 x 2 = 0.1
+  // Earth: 64.7012 / 2.0 = 32.35 (the embankment load governs this trench at 2 m).
+  EXPECT_EQ(d.LoadCase(0).Wg(), 32.4);
+  EXPECT_GE(d.Data().PipeLoadClass(), 1);
+  EXPECT_EQ(d.Data().StPipeLoadClass(), d.Data().PipeLoadClass());
+}
+
+TEST_F(AnalysisTest, ImpossiblePressuresFailTheRun) {
+  TDesign d = StandardDesign(1, SupportCode::H2);
+  d.Data().SetPipeApplication(PipeApplicationCode::Pressure);
+  d.Data().PumpedPipelinePressureLoad().SetConsider(true);
+  d.Data().PumpedPipelinePressureLoad().SetWorkingPressure(300.0);
+  d.Data().PumpedPipelinePressureLoad().SetTestPressure(300.0);
+  const TAnalysisOutcome outcome = AnalyseLongTermLoads(d);
+  EXPECT_FALSE(outcome.Ok);
+  EXPECT_NE(outcome.Reason.find("pumped pipeline pressure load"), std::string::npos) << outcome.Reason;
+}
+
+TEST_F(AnalysisTest, MissingVehiclesAreReportedAndDropped) {
+  TDesign d = StandardDesign(1, SupportCode::H2);
+  TOtherVehicle ghost;
+  ghost.SetId("GHOST");
+  ghost.SetConsider(true);
+  d.AddOtherVehicle(ghost);
+  TUserMessagesScope scope(&FMessages);
+  const TAnalysisOutcome outcome = AnalyseLongTermLoads(d);
+  ASSERT_EQ(FMessages.Texts.size(), 1u);
+  EXPECT_EQ(FMessages.Texts[0], "Could not find vehicle (GHOST).");
+  // The considered vehicle's live load is gone, so its load case cannot be formed.
+  EXPECT_FALSE(outcome.Ok);
+}
+
+TEST_F(AnalysisTest, ConstructionInputsInKeepForm) {
+  TDesign d = StandardDesign(1, SupportCode::H2);
+  d.Data().SetPipeLoadClass(2);
+  d.Data().SetStPipeLoadClass(1);
+  ApplyConstructionAdjustments(d);
+  EXPECT_EQ(d.Data().StSupportType(), SupportCode::H2);
+  EXPECT_EQ(d.Data().StBeddingFactor(), 2.0);
+  EXPECT_EQ(d.Data().StPipeLoadClass(), 2);  // never below the in-service class
+
+  d.Data().SetAdjustSupportType(true);
+  d.Data().SetStSupportType(SupportCode::HS2);
+  d.Data().SetAdjustPipeLoadClass(true);
+  d.Data().SetStPipeLoadClass(4);
+  ApplyConstructionAdjustments(d);
+  EXPECT_EQ(d.Data().StSupportType(), SupportCode::HS2);
+  EXPECT_EQ(d.Data().StBeddingFactor(), 2.5);
+  EXPECT_EQ(d.Data().StPipeLoadClass(), 4);
+
+  d.Data().SetSupportType(SupportCode::HS3);  // nothing stronger
+  d.Data().SetBeddingFactor(4.0);
+  ApplyConstructionAdjustments(d);
+  EXPECT_FALSE(d.Data().AdjustSupportType());
+  EXPECT_EQ(d.Data().StSupportType(), SupportCode::HS3);
+  EXPECT_EQ(d.Data().StBeddingFactor(), 4.0);
+
+  // Class 6 is not made at DN 3300: the construction class falls back to class 4.
+  d.Data().SetNominalDiameter(3300);
+  d.Data().SetPipeLoadClass(2);
+  d.Data().SetStPipeLoadClass(5);
+  ApplyConstructionAdjustments(d);
+  EXPECT_EQ(d.Data().StPipeLoadClass(), 3);
+}
+
+TEST_F(AnalysisTest, CombinedFillAndLoadCapsTheImpact) {
+  TDesign d = StandardDesign(1, SupportCode::H2);
+  TConstructionVehicle v;
+  v.SetId("EXC22T");
+  v.SetConsider(true);
+  d.AddConstructionVehicle(v);
+  ASSERT_TRUE(AnalyseLongTermLoads(d).Ok);
+  ApplyConstructionAdjustments(d);
+  TLiveLoad& live = d.LiveLoad(d.NumLiveLoads() - 1);
+  live.SetLcType(35);
+  double tcEl = 0.0, tcCl = 0.0;
+  Calc().CombinedFillAndLoad(d, d.EarthLoad(1), live, 0.5, ImpactCode::Other, 1.5, tcEl, tcCl);
+  EXPECT_DOUBLE_EQ(live.Impact(), 1.1);
+  Calc().CombinedFillAndLoad(d, d.EarthLoad(1), live, 0.5, ImpactCode::AsNzs3725, 0.0, tcEl, tcCl);
+  EXPECT_DOUBLE_EQ(live.Impact(), 1.1);  // 1 + 0.4 - 0.075 = 1.325, capped
+  // tcCl = (Wq / 1.5 + tcEl) with Wq the excavator's load at 0.5 m.
+  EXPECT_NEAR(tcCl, live.TotalWq() / 1.5 + tcEl, 1e-12);
+  EXPECT_NEAR(tcEl, d.EarthLoad(1).Wg() / 2.0, 1e-12);
+}
+
+// Checks that a range's limits are where the pass test changes.
+void ExpectRangeEdges(TDesign& d, std::size_t vehicle, double top) {
+  const TCalculator& calc = Calc();
+  const double p = calc.CrackLoad(d.Data().NominalDiameter(), d.Data().StPipeLoadClass());
+  TEarthLoad earth;
+  TLiveLoad live;
+  live.SetLcType(35 + static_cast<int>(vehicle));
+  const TConstructionVehicle& v = d.ConstructionVehicle(vehicle);
+  auto passes = [&](double f) {
+    double tcEl = 0.0, tcCl = 0.0;
+    calc.CombinedFillAndLoad(d, earth, live, f, v.Impact(), v.ImpactFactor(), tcEl, tcCl);
+    return CompareAtPrecision(tcCl, p, 0.001) <= 0;
+  };
+  for (std::size_t r = 0; r < v.NumFillRanges(); ++r) {
+    const double lower = v.FillRange(r).Lower();
+    const double upper = v.FillRange(r).Upper();
+    EXPECT_GE(lower, 0.15);
+    EXPECT_LE(lower, upper);
+    EXPECT_TRUE(passes(lower)) << "range " << r << " lower " << lower;
+    EXPECT_TRUE(passes(upper - 0.001)) << "range " << r << " upper " << upper;
+    if (lower > 0.15 + 1e-9) {
+      EXPECT_FALSE(passes(lower - 0.001)) << "range " << r << " below " << lower;
+    }
+    if (upper < top - 1e-9) {
+      EXPECT_FALSE(passes(upper)) << "range " << r << " at " << upper;
+    }
+  }
+}
+
+TEST_F(AnalysisTest, ConstructionRanges) {
+  TDesign d = StandardDesign(1, SupportCode::H2);
+  d.Data().SetHeightOfFill(3.0);
+  d.Data().SetFillDepth(3.0);
+  for (const char* id : {"QORARAM", "EXC22T", "ROLLER11T"}) {
+    TConstructionVehicle v;
+    v.SetId(id);
+    v.SetConsider(true);
+    v.SetImpact(ImpactCode::AsNzs3725);
+    d.AddConstructionVehicle(v);
+  }
+  TVLibVehicle heavy;  // a 4000 kN point on the pipe: never acceptable
+  heavy.SetId("CRUSHER");
+  heavy.SetStorageType(TVLibStorageType::stUser);
+  heavy.AddAxle(0.0, 4000.0).AddWheel(300.0, 300.0, 0.0);
+  TVLibManager::GetInstance().AddVehicle(heavy);
+  TConstructionVehicle crusher;
+  crusher.SetId("CRUSHER");
+  crusher.SetConsider(true);
+  crusher.SetImpact(ImpactCode::AsNzs3725);
+  d.AddConstructionVehicle(crusher);
+  TConstructionVehicle idle;
+  idle.SetId("EXC22T");
+  idle.AddFillRange(1.0, 2.0);  // not considered: keeps what it had
+  d.AddConstructionVehicle(idle);
+
+  ASSERT_TRUE(AnalyseLongTermLoads(d).Ok);
+  ApplyConstructionAdjustments(d);
+  ASSERT_TRUE(AnalyseShortTermLoads(d, -1).Ok);
+  const double top = std::min(Calc().MaximumFillForPipe(d), 3.0);
+
+  // The rammer passes everywhere from 0.150 m to the top.
+  ASSERT_EQ(d.ConstructionVehicle(0).NumFillRanges(), 1u);
+  EXPECT_EQ(d.ConstructionVehicle(0).FillRange(0).Lower(), 0.15);
+  EXPECT_EQ(d.ConstructionVehicle(0).FillRange(0).Upper(), top);
+  EXPECT_EQ(d.ConstructionVehicle(3).NumFillRanges(), 0u);  // never
+  EXPECT_EQ(d.ConstructionVehicle(4).NumFillRanges(), 1u);  // untouched
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_LE(d.ConstructionVehicle(i).NumFillRanges(), 5u);
+    ExpectRangeEdges(d, i, top);
+  }
+  EXPECT_GE(d.ConstructionVehicle(1).NumFillRanges(), 1u);
+  // The roller's 315 kN drum needs cover before it may cross.
+  ASSERT_GE(d.ConstructionVehicle(2).NumFillRanges(), 1u);
+  EXPECT_GT(d.ConstructionVehicle(2).FillRange(d.ConstructionVehicle(2).NumFillRanges() - 1).Lower(), 0.15);
+}
+
+TEST_F(AnalysisTest, ConstructionRunWithoutInServiceRunFailsAndClearsRanges) {
+  TDesign d = StandardDesign(1, SupportCode::H2);
+  TConstructionVehicle v;
+  v.SetId("EXC22T");
+  v.SetConsider(true);
+  v.AddFillRange(0.5, 1.0);
+  d.AddConstructionVehicle(v);
+  const TAnalysisOutcome outcome = AnalyseShortTermLoads(d, -1);
+  EXPECT_FALSE(outcome.Ok);
+  EXPECT_EQ(d.ConstructionVehicle(0).NumFillRanges(), 0u);
+}
+
+TEST_F(AnalysisTest, MaximumFillForEarthAlone) {
+  // Class 2 (46 kN/m) on bedding factor 2: the fill at which Wg reaches 92 kN/m.
+  TDesign d = StandardDesign(1, SupportCode::H2);
+  d.Data().SetStPipeLoadClass(1);
+  d.Data().SetStBeddingFactor(2.0);
+  const double h = Calc().MaximumFillForPipe(d);
+  EXPECT_NEAR(Calc().EarthLoadAt(d.Data(), h), 92.0, 0.05);
+  EXPECT_GT(Calc().EarthLoadAt(d.Data(), h + 0.002), 92.0);
+  EXPECT_LT(Calc().EarthLoadAt(d.Data(), h - 0.002), 92.0);
+}
+
+TEST_F(AnalysisTest, DetailsBlocks) {
+  TDesign d = StandardDesign(1, SupportCode::H2);
+  d.Data().SetWeightOfInternalWater(true);
+  d.StandardVehicle(2).SetConsider(true);  // M1600 with its UDL
+  d.StandardVehicle(2).SetPassing(true);
+  d.StandardVehicle(2).SetAllowPassing(true);
+  d.StandardVehicle(2).SetLaneWidth(3.2);
+  d.StandardVehicle(0).SetConsider(true);  // W80 without UDL
+  d.Data().PointLoad().SetConsider(true);
+  d.Data().RailwayLoad().SetConsider(true);
+  d.Data().RailwayLoad().SetId("M250");
+  d.Data().RailwayLoad().SetDualTracks(true);
+  d.Data().RailwayLoad().SetTrackSpacing(4.0);
+  ASSERT_TRUE(AnalyseLongTermLoads(d).Ok);
+  TCalculationDetails& report = TCalculationDetails::GetInstance();
+  report.Build(d);
+
+  ASSERT_EQ(report.Count(1, false), 1);
+  EXPECT_EQ(report.Item(1, false, 1), "Working load due to water load, Ww = 8.9 kN/m");
+  EXPECT_EQ(report.Item(2, false, 1), "Height of fill, H = 2.000 m");
+  EXPECT_EQ(report.Item(2, false, 2), "Pipeline orientation is skew");
+  EXPECT_EQ(report.Item(2, false, 4), "Trench Condition, vertical walls");
+  EXPECT_EQ(report.Item(2, false, report.Count(2, false)), "Positive projection controls, adopt Wg = 64.7 kN/m");
+  EXPECT_EQ(report.Item(16, true, 1), "Vehicles passing, lane width = 3.200 m");
+  EXPECT_EQ(report.Item(16, true, 2), "");
+  EXPECT_EQ(report.Item(16, false, 1).rfind("Wheel footprint width at top of pipe, L1 = ", 0), 0u);
+  EXPECT_EQ(report.Item(4, false, 1).rfind("Footprint width at top of pipe, L1 = ", 0), 0u);
+  EXPECT_EQ(report.Item(22, false, 1), "Dual tracks, track spacing = 4.000 m");
+  EXPECT_EQ(report.Item(22, false, 7).rfind("S = D = 1.372 m", 0), 0u);
+  EXPECT_EQ(report.Item(24, false, report.Count(24, false)).rfind("Working load due to point load, Wg = ", 0), 0u);
+  // Bounds.
+  EXPECT_EQ(report.Item(2, false, 0), "");
+  EXPECT_EQ(report.Item(2, false, report.Count(2, false) + 1), "");
+  EXPECT_EQ(report.Count(44, false), 0);
+  EXPECT_EQ(report.Item(44, false, 1), "");
+  EXPECT_EQ(report.Count(25, false), 0);  // no surcharge
+  EXPECT_GT(report.TotalItems(), 50);
+}
+
+TEST_F(AnalysisTest, DetailsOfEveryEarthCondition) {
+  const struct {
+    int condition;
+    const char* title;
+    const char* last;
+  } cases[] = {
+      {2, "Trench Condition, sloping walls from base of trench", "Positive projection controls"},
+      {3, "Trench Condition, sloping walls from top of pipe", "Positive projection controls"},
+      {4, "Embankment Condition, positive projection", "Working load due to earth fill, Wg = "},
+      {5, "Embankment Condition, negative projection", "Working load due to earth fill, Wg = "},
+      {6, "Jacking Pipe", "Working load due to earth fill, Wg = "},
+  };
+  for (const auto& c : cases) {
+    TDesign d = StandardDesign(c.condition, SupportCode::H2);
+    ASSERT_TRUE(AnalyseLongTermLoads(d).Ok) << c.condition;
+    TCalculationDetails& report = TCalculationDetails::GetInstance();
+    report.Build(d);
+    EXPECT_EQ(report.Item(2, false, 4), c.title) << c.condition;
+    EXPECT_EQ(report.Item(2, false, report.Count(2, false)).rfind(c.last, 0), 0u) << c.condition;
+  }
+}
+
+}  // namespace
+}  // namespace tovrane
