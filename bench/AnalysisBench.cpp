@@ -1,0 +1,101 @@
+// The analysis runs as the design dialog drives them on every edit.
+#include <benchmark/benchmark.h>
+
+#include "calc/Analysis.h"
+#include "calc/Calc.h"
+#include "model/Project.h"
+#include "util/UserMessages.h"
+#include "vlib/VLibManager.h"
+
+namespace {
+
+using namespace tovrane;
+
+void LoadLibrary() {
+  static const bool loaded = [] {
+    TVLibManager::GetInstance().LoadSystemLibrary();
+    return true;
+  }();
+  (void)loaded;
+}
+
+const char* const Plant[] = {"EXC22T", "LOADER19T", "DOZER18T", "ROLLER11T", "WATERCART",
+                             "QORARAM", "QORAVPL", "QORAVTR2T", "T44(AUSTROADS)"};
+
+// Every Australian standard vehicle with passing, a railway load, nine other
+// vehicles, point load, surcharge and pavement; nine construction vehicles.
+TDesign HeavyDesign() {
+  LoadLibrary();
+  TProject project;
+  project.New();
+  project.AddDesign("Heavy");
+  TDesign design = project.Design(0);
+  for (std::size_t i = 0; i < design.NumStandardVehicles(); ++i) {
+    TStandardVehicle& v = design.StandardVehicle(i);
+    v.SetConsider(true);
+    v.SetPassing(true);
+    v.SetLaneWidth(3.2);
+  }
+  TDesignData& d = design.Data();
+  d.SetHeightOfFill(3.0);
+  d.RailwayLoad().SetConsider(true);
+  d.RailwayLoad().SetId("M270");
+  d.RailwayLoad().SetDualTracks(true);
+  d.RailwayLoad().SetTrackSpacing(4.0);
+  d.PointLoad().SetConsider(true);
+  d.UniformSurchargeLoad().SetConsider(true);
+  d.FlexiblePavementLoad().SetConsider(true);
+  d.FlexiblePavementLoad().SetThickness(0.1);
+  const TVLibManager& library = TVLibManager::GetInstance();
+  for (const char* id : Plant) {
+    const TVLibVehicle* v = library.GetVehicleDetails(id);
+    project.AddOtherVehicle(*v, design);
+    project.AddConstructionVehicle(*v, design);
+  }
+  return design;
+}
+
+void BM_InServiceRun(benchmark::State& state) {
+  TDesign design = HeavyDesign();
+  for (auto _ : state) {
+    if (!AnalyseLongTermLoads(design).Ok) {
+      state.SkipWithError("analysis failed");
+    }
+  }
+}
+
+void BM_ConstructionRunNineVehicles(benchmark::State& state) {
+  TDesign design = HeavyDesign();
+  AnalyseLongTermLoads(design);
+  ApplyConstructionAdjustments(design);
+  for (auto _ : state) {
+    if (!AnalyseShortTermLoads(design, -1).Ok) {
+      state.SkipWithError("analysis failed");
+    }
+  }
+}
+
+// What one construction-load graph costs: 2,000 fills across the range.
+void BM_CombinedFillAndLoadGraph(benchmark::State& state) {
+  TDesign design = HeavyDesign();
+  AnalyseLongTermLoads(design);
+  ApplyConstructionAdjustments(design);
+  TLiveLoad& live = design.LiveLoad(design.NumLiveLoads() - 9);
+  live.SetLcType(35);
+  const TCalculator& calc = TCalculator::GetInstance();
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (int i = 0; i < 2000; ++i) {
+      double tcEl = 0.0, tcCl = 0.0;
+      calc.CombinedFillAndLoad(design, design.EarthLoad(1), live, 0.15 + i * 0.002, 1, 1.0, tcEl, tcCl);
+      sum += tcCl;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+BENCHMARK(BM_InServiceRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstructionRunNineVehicles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombinedFillAndLoadGraph)->Unit(benchmark::kMillisecond);
+
+}  // namespace
