@@ -92,6 +92,44 @@ int RunNew(const TArgs& words) {
   }
 }
 
+int RunConvert(const TArgs& words) {
+  try {
+    const TCliArgs args(words, {}, {"help"});
+    if (args.Flag("help")) {
+      std::cout << "Usage: tovrane-cli convert OLD NEW.ppr\n\n"
+                   "Opens a project file of any format (the JSON project file or one of the older\n"
+                   "binary formats KRD200, KRD210, KRD220) and saves it as NEW.ppr in the current\n"
+                   "format. Prints how many designs were marked for review by the conversion.\n";
+      return ExitOk;
+    }
+    if (args.Positional().size() != 2) {
+      throw EUsageError("expected the old and the new project file names");
+    }
+    const std::string from = args.Positional()[0];
+    const std::string to = args.Positional()[1];
+    TProject& project = TProject::GetInstance();
+    const int opened = project.Open(from);
+    if (opened != ProjectResult::Ok) {
+      std::cerr << "tovrane-cli convert: " << from << ": " << OpenErrorText(opened) << "\n";
+      return ExitFailed;
+    }
+    int review = 0;
+    for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
+      review += project.Design(i).Data().Status() == DesignStatus::Review ? 1 : 0;
+    }
+    const int saved = project.Save(to);
+    if (saved != ProjectResult::Ok) {
+      std::cerr << "tovrane-cli convert: " << to << ": " << SaveErrorText(saved) << "\n";
+      return ExitFailed;
+    }
+    std::cout << project.NumDesigns() << " designs converted, " << review << " marked for review\n";
+    return ExitOk;
+  } catch (const EUsageError& e) {
+    std::cerr << "tovrane-cli convert: " << e.what() << "\nTry 'tovrane-cli convert --help'.\n";
+    return ExitUsage;
+  }
+}
+
 int RunInfo(const TArgs& words) {
   try {
     const TCliArgs args(words, {}, {"help"});

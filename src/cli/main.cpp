@@ -25,6 +25,7 @@ const TSubcommand Subcommands[] = {
     {"vlib", "list, show and check vehicle libraries", tovrane::cli::RunVlib},
     {"footprint", "wheel groups of a vehicle spread to a depth", tovrane::cli::RunFootprint},
     {"analyse", "analyse the designs of a project", tovrane::cli::RunAnalyse},
+    {"convert", "save a project file of any format in the current format", tovrane::cli::RunConvert},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -210,14 +210,14 @@ TEST_F(ProjectFileTest, LongStringsAndEscapedNulLoad) {
 }
 
 TEST_F(ProjectFileTest, BinaryProjectFilesAreHandedToTheOlderFormats) {
-  // The readers of the three binary layouts are not in yet: a file with a
-  // known old signature is refused and the project stays as it was.
+  // A file that is not JSON but carries a known old signature goes to the
+  // binary readers: this one ends inside its details record.
   TProject p;
   p.New();
   p.AddDesign("Previous");
   WriteFile(FFolder / "old.ppr", std::string("\x06" "KRD220", 7) + std::string(64, '\0'));
-  EXPECT_EQ(p.Open(FFolder / "old.ppr", NoWait), ProjectResult::NotProjectFile);
-  EXPECT_EQ(p.NumDesigns(), 1u);
+  EXPECT_EQ(p.Open(FFolder / "old.ppr", NoWait), ProjectResult::ReadError);
+  EXPECT_EQ(p.NumDesigns(), 0u);
 }
 
 TEST_F(ProjectFileTest, OpenFailures) {

@@ -140,6 +140,10 @@ class TProject {
   // "yyyymmddT000000" of today.
   static std::string TodayStamp();
 
+  // Replaces the project's contents by those of a file that was read; the
+  // designs keep the order given.
+  void ReplaceContents(TProjectDetails details, TProjectSettings settings, std::vector<TDesign> designs);
+
  private:
   void SortDesigns();
   static TOtherVehicle MakeOtherVehicle(const std::string& id, const std::string& description, int impact,

@@ -67,11 +67,15 @@ class TProjectFileReader {
     JsonGet(root, "Details", details);
     JsonGet(root, "Settings", settings);
     JsonGet(root, "Designs", designs);
-    project.FDetails = std::move(details);
-    project.FSettings = std::move(settings);
-    project.FDesigns = std::move(designs);  // in file order, not re-sorted
+    project.ReplaceContents(std::move(details), std::move(settings), std::move(designs));
   }
 };
+
+void TProject::ReplaceContents(TProjectDetails details, TProjectSettings settings, std::vector<TDesign> designs) {
+  FDetails = std::move(details);
+  FSettings = std::move(settings);
+  FDesigns = std::move(designs);  // in file order, not re-sorted
+}
 
 bool TProject::FindSignature(std::string_view signature, int& sig) {
   for (std::size_t i = 0; i < Signatures.size(); ++i) {
