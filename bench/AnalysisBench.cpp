@@ -1,6 +1,8 @@
 // The analysis runs as the design dialog drives them on every edit.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include "calc/Analysis.h"
 #include "calc/Calc.h"
 #include "model/Project.h"
@@ -11,21 +13,13 @@ namespace {
 
 using namespace tovrane;
 
-void LoadLibrary() {
-  static const bool loaded = [] {
-    TVLibManager::GetInstance().LoadSystemLibrary();
-    return true;
-  }();
-  (void)loaded;
-}
-
 const char* const Plant[] = {"EXC22T", "LOADER19T", "DOZER18T", "ROLLER11T", "WATERCART",
                              "QORARAM", "QORAVPL", "QORAVTR2T", "T44(AUSTROADS)"};
 
 // Every Australian standard vehicle with passing, a railway load, nine other
 // vehicles, point load, surcharge and pavement; nine construction vehicles.
 TDesign HeavyDesign() {
-  LoadLibrary();
+  bench::LoadSystemLibraryOnce();
   TProject project;
   project.New();
   project.AddDesign("Heavy");

@@ -2,6 +2,8 @@
 // from 0.2 m to 10 m; the design dialog asks for these on every edit.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include "calc/Calc.h"
 #include "vlib/VLibManager.h"
 
@@ -9,18 +11,10 @@ namespace {
 
 using namespace tovrane;
 
-void LoadLibrary() {
-  static const bool loaded = [] {
-    TVLibManager::GetInstance().LoadSystemLibrary();
-    return true;
-  }();
-  (void)loaded;
-}
-
 const double Depths[] = {0.2, 0.5, 1.0, 2.0, 4.0, 10.0};
 
 void RunFootprint(benchmark::State& state, const char* id, bool passing, double laneWidth) {
-  LoadLibrary();
+  bench::LoadSystemLibraryOnce();
   TVLibManager& m = TVLibManager::GetInstance();
   const double depth = Depths[state.range(0)];
   TFootprint f;
@@ -37,7 +31,7 @@ void BM_FootprintHLP400(benchmark::State& state) { RunFootprint(state, "HLP400",
 void BM_FootprintWaterCart(benchmark::State& state) { RunFootprint(state, "WATERCART", false, 0.0); }
 
 void BM_LiveLoadPassingM1600(benchmark::State& state) {
-  LoadLibrary();
+  bench::LoadSystemLibraryOnce();
   TDesign design;
   design.Data().SetOutsideDiameter(1372);
   design.Data().RailwayLoad().SetSleeperLength(2.44);

@@ -54,7 +54,7 @@ TEST(Quantities, TrenchWithoutHaunchOrSideZones) {
 }
 
 TEST(Quantities, HaunchAndSideZones) {
-  // HS2: haunch 0.415 (pipe segment 0.37731 m2), side 0.275, over 0.832 (pipe part 0.73372 m2).
+  // HS2: haunch 0.415 (pipe segment 0.37731 m2), side 0.275, over 0.832 (pipe area 0.73372 m2).
   TDesign d = StandardDesign(1, SupportCode::HS2);
   Calc().QuantitiesSummary(d);
   EXPECT_NEAR(d.Quantities(2).Solid(), 0.3817257, 1e-6);

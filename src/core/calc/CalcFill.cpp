@@ -16,6 +16,16 @@ constexpr double ConstructionImpactCap = 1.1;
 double R(double v) { return RoundToStep(v, 0.001); }
 bool IsZero(double f) { return CompareAtPrecision(f, 0.0, 0.001) == 0; }
 
+// The pipe of the construction class carries earth and vehicle at fill f.
+bool FillPasses(const TCalculator& calc, TDesign& design, TEarthLoad& earthLoad, TLiveLoad& liveLoad, double f,
+                int impact, double impactFactor) {
+  const double p = calc.CrackLoad(design.Data().NominalDiameter(), design.Data().StPipeLoadClass());
+  double tcEl = 0.0;
+  double tcCl = 0.0;
+  calc.CombinedFillAndLoad(design, earthLoad, liveLoad, f, impact, impactFactor, tcEl, tcCl);
+  return CompareAtPrecision(tcCl, p, 0.001) <= 0;
+}
+
 }  // namespace
 
 void TCalculator::CombinedFillAndLoad(TDesign& aDesign, TEarthLoad& earthLoad, TLiveLoad& liveLoad, double fill,
@@ -80,13 +90,7 @@ double TCalculator::MaximumFillForPipe(TDesign& aDesign) const {
 
 double TCalculator::MaximumFillWithLoadForPipe(TDesign& aDesign, TEarthLoad& earthLoad, TLiveLoad& liveLoad,
                                                double startingFill, int impact, double impactFactor) const {
-  const double p = CrackLoad(aDesign.Data().NominalDiameter(), aDesign.Data().StPipeLoadClass());
-  auto passes = [&](double f) {
-    double tcEl = 0.0;
-    double tcCl = 0.0;
-    CombinedFillAndLoad(aDesign, earthLoad, liveLoad, f, impact, impactFactor, tcEl, tcCl);
-    return CompareAtPrecision(tcCl, p, 0.001) <= 0;
-  };
+  auto passes = [&](double f) { return FillPasses(*this, aDesign, earthLoad, liveLoad, f, impact, impactFactor); };
   double step = 0.05;
   int refinements = 0;
   double f = std::max(R(TruncToStep(startingFill, 0.001) - 0.05), 0.0);
@@ -119,13 +123,7 @@ double TCalculator::MaximumFillWithLoadForPipe(TDesign& aDesign, TEarthLoad& ear
 
 double TCalculator::MinimumFillWithLoadForPipe(TDesign& aDesign, TEarthLoad& earthLoad, TLiveLoad& liveLoad,
                                                double startingFill, int impact, double impactFactor) const {
-  const double p = CrackLoad(aDesign.Data().NominalDiameter(), aDesign.Data().StPipeLoadClass());
-  auto passes = [&](double f) {
-    double tcEl = 0.0;
-    double tcCl = 0.0;
-    CombinedFillAndLoad(aDesign, earthLoad, liveLoad, f, impact, impactFactor, tcEl, tcCl);
-    return CompareAtPrecision(tcCl, p, 0.001) <= 0;
-  };
+  auto passes = [&](double f) { return FillPasses(*this, aDesign, earthLoad, liveLoad, f, impact, impactFactor); };
   double step = 0.05;
   int refinements = 0;
   double f = std::max(R(startingFill - 0.05), 0.0);
