@@ -16,6 +16,7 @@ int RunVlib(const TArgs& args);
 int RunFootprint(const TArgs& args);
 int RunAnalyse(const TArgs& args);
 int RunConvert(const TArgs& args);
+int RunExport(const TArgs& args);
 
 // What an open or save result code means, in words for the user.
 std::string OpenErrorText(int result);

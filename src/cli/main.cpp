@@ -26,6 +26,7 @@ const TSubcommand Subcommands[] = {
     {"footprint", "wheel groups of a vehicle spread to a depth", tovrane::cli::RunFootprint},
     {"analyse", "analyse the designs of a project", tovrane::cli::RunAnalyse},
     {"convert", "save a project file of any format in the current format", tovrane::cli::RunConvert},
+    {"export", "write the DXF installation drawing of a design", tovrane::cli::RunExport},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -1,0 +1,506 @@
+// What the DXF installation drawing holds: the trench or embankment outline,
+// the ground, the pipe, and hatched zones for the pipe wall, bed, haunch,
+// side and overlay zones, the backfill and the natural ground. Every hatch
+// boundary is made of lines and circles written as entities.
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "calc/Calc.h"
+#include "calc/Rounding.h"
+#include "export/DxfOut.h"
+
+namespace tovrane {
+
+namespace {
+
+using TItems = std::vector<TDxfPatternItem>;
+
+// Pattern lines: angle, base point, offset, dashes; stored as DXF items.
+struct TPatternLine {
+  double angle, baseX, baseY, offsetX, offsetY;
+  std::vector<double> dashes;
+};
+
+TItems Pattern(const std::vector<TPatternLine>& lines) {
+  TItems items{{78, static_cast<double>(lines.size())}};
+  for (const auto& l : lines) {
+    items.push_back({53, l.angle});
+    items.push_back({43, l.baseX});
+    items.push_back({44, l.baseY});
+    items.push_back({45, l.offsetX});
+    items.push_back({46, l.offsetY});
+    items.push_back({79, static_cast<double>(l.dashes.size())});
+    for (double d : l.dashes) {
+      items.push_back({49, d});
+    }
+  }
+  return items;
+}
+
+const TItems& ConcretePattern() {
+  static const TItems items = Pattern({
+      {50, 0, 0, 182.184669, -15.939086, {19.05, -209.5}},
+      {355, 0, 0, -35.242826, 191.056643, {15.24, -167.64}},
+      {100.451, 15.182, -1.32825, 146.942502, 175.116688, {16.19, -178.09}},
+      {46.1842, 0, 50.8, 271.079041, -42.042328, {28.575, -314.325}},
+      {96.6356, 22.5899, 47.2965, 237.404234, 247.425556, {24.285, -267.135}},
+      {351.184, 0, 50.8, 237.404606, 247.425118, {22.86, -251.46}},
+      {21, 25.4, 38.1, 151.614880, -102.265519, {19.05, -209.55}},
+      {326, 25.4, 38.1, 61.802028, 184.187966, {15.24, -167.64}},
+      {71.4514, 38.0345, 29.5779, 213.416491, 81.922858, {16.19, -178.09}},
+      {37.5, 0, 0, 3.088603, 84.555039, {0, -165.608, 0, -170.18, 0, -168.275}},
+      {7.5, 0, 0, 66.819663, 100.180575, {0, -97.028, 0, -161.798, 0, -64.135}},
+      {327.5, -56.642, 0, 135.590595, -5.728744, {0, -63.5, 0, -198.12, 0, -262.89}},
+      {317.5, -82.042, 0, 148.129181, 25.426491, {0, -82.55, 0, -131.572, 0, -186.69}},
+  });
+  return items;
+}
+const TItems& BedPattern() {
+  static const TItems items = Pattern({{45, 0, 0, -17.9605, 17.9605, {}}});
+  return items;
+}
+const TItems& HaunchPattern() {
+  static const TItems items = Pattern({{135, 0, 0, -56.1266, -56.1266, {}}});
+  return items;
+}
+const TItems& SidePattern() {
+  static const TItems items = Pattern({{0, 0, 0, 0, 39.6876, {}}});
+  return items;
+}
+const TItems& OverlayPattern() {
+  static const TItems items = Pattern({{45, 0, 0, -56.1266, 56.1266, {}}});
+  return items;
+}
+const TItems& BackfillPattern() {
+  static const TItems items = Pattern({{0, 0, 0, 203.2, 101.6, {101.6, -101.6, 0, -101.6, 0, -101.6}}});
+  return items;
+}
+const TItems& NaturalGroundPattern() {
+  static const TItems items = Pattern({
+      {45, 0, 0, 0, 8.980256, {6.35, -6.35}},
+      {45, -1.683798, 1.683798, 0, 8.980256, {6.35, -6.35}},
+      {45, -3.367596, 3.367596, 0, 8.980256, {6.35, -6.35}},
+      {135, -3.367596, 4.490128, -8.980256, 0, {6.35, -6.35}},
+      {135, -1.683798, 6.173926, -8.980256, 0, {6.35, -6.35}},
+      {135, 0, 7.857724, -8.980256, 0, {6.35, -6.35}},
+  });
+  return items;
+}
+
+// Bulge of the clockwise arc of a circle about (cx, cy) from p to q.
+double ClockwiseBulge(double cx, double cy, double px, double py, double qx, double qy) {
+  double sweep = std::atan2(py - cy, px - cx) - std::atan2(qy - cy, qx - cx);
+  while (sweep <= 0.0) {
+    sweep += 2.0 * std::numbers::pi;
+  }
+  while (sweep > 2.0 * std::numbers::pi) {
+    sweep -= 2.0 * std::numbers::pi;
+  }
+  return -std::tan(sweep / 4.0);
+}
+
+constexpr const char* Layer = "0";
+
+// The geometry of one drawing, in mm from the left end of the trench base.
+class TDrawing {
+ public:
+  TDrawing(TDxfExporter& w, const TDesign& design) : W_(w), D(design.Data()) {
+    const TCalculator& calc = TCalculator::GetInstance();
+    condition = D.InstallationCondition();
+    od = D.OutsideDiameter();
+    W = (condition == ConditionCode::TrenchSlopingFromBase ? D.AlternateWidth() : D.TrenchWidth()) * 1000.0;
+    bed = calc.BedZoneDepth(D.SupportType(), od);
+    hz = calc.HaunchZoneDepth(D.SupportType(), od);
+    sz = calc.SideZoneDepth(D.SupportType(), od);
+    r = od / 2.0;
+    ri = od / 2.0 - D.WallThickness();
+    cx = W / 2.0;
+    cy = bed + r;
+    yh = bed + hz;
+    ys = yh + sz;
+    yo = bed + od + std::min(D.HeightOfFill() * 1000.0, 300.0);
+    G = bed + od + D.HeightOfFill() * 1000.0;
+    bh = HalfChord(yh);
+    bs = HalfChord(ys);
+    s = D.SlopeOfWall() > 0.0 ? D.SlopeOfWall() : 1.0;
+    yc = bed + od;
+    scales = TDxfExporter::HatchScales(D.NominalDiameter());
+    t = 4.0 * scales.Ns;
+  }
+
+  void Draw() {
+    switch (condition) {
+      case ConditionCode::PositiveProjection:
+        DrawPositiveProjection();
+        break;
+      case ConditionCode::NegativeProjection:
+        DrawNegativeProjection();
+        break;
+      case ConditionCode::JackingPipe:
+        DrawJacking();
+        break;
+      default:
+        DrawTrench();
+        break;
+    }
+  }
+
+ private:
+  // Half-width of the outer pipe circle at height y.
+  double HalfChord(double y) const { return std::sqrt(std::max(r * r - (y - cy) * (y - cy), 0.0)); }
+
+  // The walls of the excavation at height y.
+  double Left(double y) const {
+    if (condition == ConditionCode::TrenchSlopingFromBase) return -y / s;
+    if (condition == ConditionCode::TrenchSlopingFromTop && y > yc) return -(y - yc) / s;
+    return 0.0;
+  }
+  double Right(double y) const { return W - Left(y); }
+
+  // Vertices of a wall run between two heights (the kink of walls sloping
+  // from the top of the pipe), not including the end points.
+  void Run(TDxfPath& path, bool left, double from, double to) const {
+    if (condition == ConditionCode::TrenchSlopingFromTop && (from - yc) * (to - yc) < 0.0) {
+      path.vertices.push_back({left ? 0.0 : W, yc, 0.0});
+    }
+  }
+  void Vertex(TDxfPath& path, double x, double y, double b = 0.0) const { path.vertices.push_back({x, y, b}); }
+  // An arc of the outer pipe circle from (px, py) to the next vertex (qx, qy), clockwise.
+  void Arc(TDxfPath& path, double px, double py, double qx, double qy) const {
+    path.vertices.push_back({px, py, ClockwiseBulge(cx, cy, px, py, qx, qy)});
+  }
+
+  // Seed beside the pipe between two heights, halfway between wall and pipe.
+  TDxfPoint SideSeed(double y) const { return {(Left(y) + cx - HalfChord(y)) / 2.0, y, 0.0}; }
+
+  void DrawPipe() {
+    outer = W_.WriteCircle(Layer, cx, cy, r);
+    inner = W_.WriteCircle(Layer, cx, cy, ri);
+    TDxfPath o{{{cx - r, cy, 1.0}, {cx + r, cy, 1.0}}, {outer}, {}};
+    TDxfPath i{{{cx - ri, cy, -1.0}, {cx + ri, cy, -1.0}}, {inner}, {}};
+    const double m = std::cos(std::numbers::pi / 4.0) * (r + ri) / 2.0;
+    o.seed = {cx - m, cy + m, 0.0};
+    i.seed = o.seed;
+    W_.WriteRingHatch("CP", ConcretePattern(), scales.Cp, 0.0, o, i);
+  }
+
+  // Bed, haunch and side zones inside walls that stand at least to the side zone.
+  void DrawZones() {
+    bedLine = W_.WriteLine(Layer, Left(bed), bed, Right(bed), bed);
+    {
+      TDxfPath p;
+      Vertex(p, Right(bed), bed);
+      Vertex(p, Left(bed), bed);
+      Vertex(p, 0.0, 0.0);
+      Vertex(p, W, 0.0);
+      p.objects = {bedLine, leftWall.front(), bottom, rightWall.front()};
+      p.seed = {cx, bed / 2.0, 0.0};
+      W_.WriteHatch("BZ", BedPattern(), scales.Bz, 0.0, {p});
+    }
+    if (D.SupportType() >= SupportCode::H1) {
+      haunchLeft = W_.WriteLine(Layer, Left(yh), yh, cx - bh, yh);
+      haunchRight = W_.WriteLine(Layer, cx + bh, yh, Right(yh), yh);
+      TDxfPath left;
+      Vertex(left, cx - bh, yh);
+      Vertex(left, Left(yh), yh);
+      Vertex(left, Left(bed), bed);
+      Arc(left, cx, bed, cx - bh, yh);
+      left.objects = {haunchLeft, leftWall.front(), bedLine, outer};
+      left.seed = SideSeed(bed + hz / 2.0);
+      TDxfPath right;
+      Vertex(right, Right(yh), yh);
+      Arc(right, cx + bh, yh, cx, bed);
+      Vertex(right, cx, bed);
+      Vertex(right, Right(bed), bed);
+      right.objects = {haunchRight, outer, bedLine, rightWall.front()};
+      right.seed = {W - left.seed.x, left.seed.y, 0.0};
+      W_.WriteHatch("HZ", HaunchPattern(), scales.Hz, 0.0, {left, right});
+    }
+    if (D.SupportType() >= SupportCode::HS1) {
+      sideLeft = W_.WriteLine(Layer, Left(ys), ys, cx - bs, ys);
+      sideRight = W_.WriteLine(Layer, cx + bs, ys, Right(ys), ys);
+      TDxfPath left;
+      Vertex(left, cx - bs, ys);
+      Vertex(left, Left(ys), ys);
+      Vertex(left, Left(yh), yh);
+      Arc(left, cx - bh, yh, cx - r, cy);
+      Arc(left, cx - r, cy, cx - bs, ys);
+      left.objects = {sideLeft, leftWall.front(), haunchLeft, outer};
+      left.seed = SideSeed((yh + ys) / 2.0);
+      TDxfPath right;
+      Vertex(right, Right(ys), ys);
+      Arc(right, cx + bs, ys, cx + r, cy);
+      Arc(right, cx + r, cy, cx + bh, yh);
+      Vertex(right, cx + bh, yh);
+      Vertex(right, Right(yh), yh);
+      right.objects = {sideRight, outer, haunchRight, rightWall.front()};
+      right.seed = {W - left.seed.x, left.seed.y, 0.0};
+      W_.WriteHatch("SZ", SidePattern(), scales.Sz, 0.0, {left, right});
+    }
+  }
+
+  // The part of an overlay boundary below its top: down the left wall (or
+  // outline), round the pipe over the zone below, back up the right side.
+  void OverlayBelow(TDxfPath& p, double leftTop, double rightTop) {
+    const int support = D.SupportType();
+    if (support == SupportCode::U) {
+      Run(p, true, leftTop, bed);
+      Vertex(p, Left(bed), bed);
+      Arc(p, cx, bed, cx - r, cy);
+      Vertex(p, cx - r, cy, -1.0);
+      Arc(p, cx + r, cy, cx, bed);
+      Vertex(p, cx, bed);
+      Vertex(p, Right(bed), bed);
+      Run(p, false, bed, rightTop);
+      p.objects.insert(p.objects.end(), {bedLine, outer});
+    } else if (support < SupportCode::HS1) {
+      Run(p, true, leftTop, yh);
+      Vertex(p, Left(yh), yh);
+      Arc(p, cx - bh, yh, cx - r, cy);
+      Vertex(p, cx - r, cy, -1.0);
+      Arc(p, cx + r, cy, cx + bh, yh);
+      Vertex(p, cx + bh, yh);
+      Vertex(p, Right(yh), yh);
+      Run(p, false, yh, rightTop);
+      p.objects.insert(p.objects.end(), {haunchLeft, outer, haunchRight});
+    } else {
+      Run(p, true, leftTop, ys);
+      Vertex(p, Left(ys), ys);
+      Arc(p, cx - bs, ys, cx + bs, ys);
+      Vertex(p, cx + bs, ys);
+      Vertex(p, Right(ys), ys);
+      Run(p, false, ys, rightTop);
+      p.objects.insert(p.objects.end(), {sideLeft, outer, sideRight});
+    }
+  }
+
+  double ZoneTop() const {
+    return D.SupportType() == SupportCode::U ? bed : D.SupportType() < SupportCode::HS1 ? yh : ys;
+  }
+
+  TDxfPoint OverlaySeed() const {
+    // Above the crown when there is room, else beside the pipe.
+    if (yo - yc > 1.0) {
+      return {cx, (yc + yo) / 2.0, 0.0};
+    }
+    return SideSeed((ZoneTop() + yo) / 2.0);
+  }
+
+  // The natural-ground band of thickness t round an excavation whose walls
+  // rise to the ground at height top.
+  void NaturalGroundBand(double top, int groundLeft, int groundRight) {
+    TDxfPath p;
+    Vertex(p, Right(top) + 500.0, top);
+    Vertex(p, Right(top), top);
+    Run(p, false, top, 0.0);
+    Vertex(p, W, 0.0);
+    Vertex(p, 0.0, 0.0);
+    Run(p, true, 0.0, top);
+    Vertex(p, Left(top), top);
+    Vertex(p, Left(top) - 500.0, top);
+    Vertex(p, Left(top) - 500.0, top - t);
+    Vertex(p, Left(top - t) - t, top - t);
+    if (condition == ConditionCode::TrenchSlopingFromTop && top - t > yc) {
+      Vertex(p, -t, yc);
+    }
+    Vertex(p, -t, -t);
+    Vertex(p, W + t, -t);
+    if (condition == ConditionCode::TrenchSlopingFromTop && top - t > yc) {
+      Vertex(p, W + t, yc);
+    }
+    Vertex(p, Right(top - t) + t, top - t);
+    Vertex(p, Right(top) + 500.0, top - t);
+    p.objects.push_back(groundRight);
+    p.objects.insert(p.objects.end(), rightWall.begin(), rightWall.end());
+    p.objects.push_back(bottom);
+    p.objects.insert(p.objects.end(), leftWall.begin(), leftWall.end());
+    if (groundLeft != groundRight) {
+      p.objects.push_back(groundLeft);
+    }
+    // Inside the band beside the excavation (the middle of the trench is not in it).
+    p.seed = {Left(top / 2.0) - t / 2.0, top / 2.0, 0.0};
+    W_.WriteHatch("NS", NaturalGroundPattern(), scales.Ns, 45.0, {p});
+  }
+
+  void DrawTrench() {
+    if (condition == ConditionCode::TrenchSlopingFromTop && G > yc) {
+      leftWall = {W_.WriteLine(Layer, Left(G), G, 0.0, yc), W_.WriteLine(Layer, 0.0, yc, 0.0, 0.0)};
+      bottom = W_.WriteLine(Layer, 0.0, 0.0, W, 0.0);
+      rightWall = {W_.WriteLine(Layer, W, 0.0, W, yc), W_.WriteLine(Layer, W, yc, Right(G), G)};
+    } else {
+      leftWall = {W_.WriteLine(Layer, Left(G), G, 0.0, 0.0)};
+      bottom = W_.WriteLine(Layer, 0.0, 0.0, W, 0.0);
+      rightWall = {W_.WriteLine(Layer, W, 0.0, Right(G), G)};
+    }
+    // The walls a zone boundary runs along at the base: the lower parts.
+    std::reverse(leftWall.begin(), leftWall.end());
+    ground = W_.WriteLine(Layer, Left(G) - 500.0, G, Right(G) + 500.0, G);
+    DrawPipe();
+    DrawZones();
+    overlayLine = W_.WriteLine(Layer, Left(yo), yo, Right(yo), yo);
+    {
+      TDxfPath p;
+      Vertex(p, Right(yo), yo);
+      Vertex(p, Left(yo), yo);
+      p.objects = {overlayLine};
+      p.objects.insert(p.objects.end(), leftWall.begin(), leftWall.end());
+      OverlayBelow(p, yo, yo);
+      p.objects.insert(p.objects.end(), rightWall.begin(), rightWall.end());
+      p.seed = OverlaySeed();
+      W_.WriteHatch("OZ", OverlayPattern(), scales.Oz, 0.0, {p});
+    }
+    if (CompareAtPrecision(G, yo, 0.001) > 0) {
+      TDxfPath p;
+      Vertex(p, Right(G), G);
+      Vertex(p, Left(G), G);
+      Run(p, true, G, yo);
+      Vertex(p, Left(yo), yo);
+      Vertex(p, Right(yo), yo);
+      Run(p, false, yo, G);
+      p.objects = {ground};
+      p.objects.insert(p.objects.end(), leftWall.begin(), leftWall.end());
+      p.objects.push_back(overlayLine);
+      p.objects.insert(p.objects.end(), rightWall.begin(), rightWall.end());
+      p.seed = {cx, (yo + G) / 2.0, 0.0};
+      W_.WriteHatch("BF", BackfillPattern(), scales.Bf, 0.0, {p});
+    }
+    NaturalGroundBand(G, ground, ground);
+  }
+
+  // The excavation of an embankment installation: vertical walls up to the
+  // natural ground at yn, natural ground lines either side, the embankment surface.
+  void Excavation(double yn) {
+    leftWall = {W_.WriteLine(Layer, 0.0, yn, 0.0, 0.0)};
+    bottom = W_.WriteLine(Layer, 0.0, 0.0, W, 0.0);
+    rightWall = {W_.WriteLine(Layer, W, 0.0, W, yn)};
+    groundLeft = W_.WriteLine(Layer, -500.0, yn, 0.0, yn);
+    groundRight = W_.WriteLine(Layer, W, yn, W + 500.0, yn);
+    ground = W_.WriteLine(Layer, -500.0, G, W + 500.0, G);
+  }
+
+  void DrawPositiveProjection() {
+    if (D.MultipleBarrels()) {
+      // Several barrels in one excavation are not drawn yet: the pipes and
+      // the outline only, reported as a partial drawing.
+      W_.MarkPartial();
+    }
+    const double yn = bed + od - D.ProjectionHeight() * 1000.0;
+    Excavation(yn);
+    DrawPipe();
+    DrawZones();
+    // The overlay outline: chamfered corners from the excavation walls.
+    const double c = W / 2.0 - (std::sqrt(2.0) - 1.0) * (r + 300.0);
+    std::vector<std::array<double, 2>> outline;  // from left at yn to right at yn
+    if (yo - c >= yn) {
+      outline = {{0.0, yn}, {0.0, yo - c}, {c, yo}, {W - c, yo}, {W, yo - c}, {W, yn}};
+    } else {
+      outline = {{0.0, yn}, {c, yo}, {W - c, yo}, {W, yn}};
+    }
+    std::vector<int> outlineLines;
+    for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
+      outlineLines.push_back(
+          W_.WriteLine(Layer, outline[i][0], outline[i][1], outline[i + 1][0], outline[i + 1][1]));
+    }
+    {
+      TDxfPath p;
+      for (auto it = outline.rbegin(); it != outline.rend(); ++it) {
+        Vertex(p, (*it)[0], (*it)[1]);
+      }
+      p.objects = outlineLines;
+      p.objects.insert(p.objects.end(), leftWall.begin(), leftWall.end());
+      OverlayBelow(p, yn, yn);
+      p.objects.insert(p.objects.end(), rightWall.begin(), rightWall.end());
+      p.seed = OverlaySeed();
+      W_.WriteHatch("OZ", OverlayPattern(), scales.Oz, 0.0, {p});
+    }
+    if (CompareAtPrecision(G, yo, 0.001) > 0) {
+      TDxfPath p;
+      Vertex(p, W + 500.0, G);
+      Vertex(p, -500.0, G);
+      Vertex(p, -500.0, yn);
+      for (const auto& v : outline) {
+        Vertex(p, v[0], v[1]);
+      }
+      Vertex(p, W + 500.0, yn);
+      p.objects = {ground, groundLeft};
+      p.objects.insert(p.objects.end(), outlineLines.begin(), outlineLines.end());
+      p.objects.push_back(groundRight);
+      p.seed = {cx, (std::max(yo, yn) + G) / 2.0, 0.0};
+      W_.WriteHatch("BF", BackfillPattern(), scales.Bf, 0.0, {p});
+    }
+    NaturalGroundBand(yn, groundLeft, groundRight);
+  }
+
+  void DrawNegativeProjection() {
+    const double yn = yo + D.ProjectionHeight() * 1000.0;
+    Excavation(yn);
+    DrawPipe();
+    DrawZones();
+    overlayLine = W_.WriteLine(Layer, 0.0, yo, W, yo);
+    {
+      TDxfPath p;
+      Vertex(p, W, yo);
+      Vertex(p, 0.0, yo);
+      p.objects = {overlayLine, leftWall.front()};
+      OverlayBelow(p, yo, yo);
+      p.objects.push_back(rightWall.front());
+      p.seed = OverlaySeed();
+      W_.WriteHatch("OZ", OverlayPattern(), scales.Oz, 0.0, {p});
+    }
+    if (CompareAtPrecision(G, yn, 0.001) > 0) {
+      TDxfPath p;
+      for (const auto& v : std::vector<std::array<double, 2>>{
+               {W + 500.0, G}, {-500.0, G}, {-500.0, yn}, {0.0, yn}, {0.0, yo}, {W, yo}, {W, yn}, {W + 500.0, yn}}) {
+        Vertex(p, v[0], v[1]);
+      }
+      p.objects = {ground, groundLeft, leftWall.front(), overlayLine, rightWall.front(), groundRight};
+      p.seed = {cx, (G + yn) / 2.0, 0.0};
+      W_.WriteHatch("BF", BackfillPattern(), scales.Bf, 0.0, {p});
+    }
+    NaturalGroundBand(yn, groundLeft, groundRight);
+  }
+
+  void DrawJacking() {
+    ground = W_.WriteLine(Layer, -500.0, G, W + 500.0, G);
+    DrawPipe();
+    const double bore = r + (W - od) / 2.0;
+    const int boreCircle = W_.WriteCircle(Layer, cx, cy, bore);
+    {
+      TDxfPath p;
+      Vertex(p, W + 500.0, G);
+      Vertex(p, -500.0, G);
+      Vertex(p, -500.0, G - t);
+      Vertex(p, W + 500.0, G - t);
+      p.objects = {ground};
+      p.seed = {cx, G - t / 2.0, 0.0};
+      W_.WriteHatch("NS", NaturalGroundPattern(), scales.Ns, 45.0, {p});
+    }
+    TDxfPath o{{{cx - bore - t, cy, 1.0}, {cx + bore + t, cy, 1.0}}, {boreCircle}, {}};
+    TDxfPath i{{{cx - bore, cy, -1.0}, {cx + bore, cy, -1.0}}, {boreCircle}, {}};
+    const double m = std::cos(std::numbers::pi / 4.0) * (bore + t / 2.0);
+    o.seed = {cx - m, cy - m, 0.0};
+    i.seed = o.seed;
+    W_.WriteRingHatch("NS", NaturalGroundPattern(), scales.Ns, 45.0, o, i);
+  }
+
+  TDxfExporter& W_;
+  const TDesignData& D;
+  int condition = 0;
+  int od = 0;
+  double W = 0, bed = 0, hz = 0, sz = 0, r = 0, ri = 0, cx = 0, cy = 0, yh = 0, ys = 0, yo = 0, G = 0;
+  double bh = 0, bs = 0, s = 1, yc = 0, t = 0;
+  TDxfExporter::TScales scales{};
+  std::vector<int> leftWall, rightWall;
+  int bottom = 0, ground = 0, groundLeft = 0, groundRight = 0, outer = 0, inner = 0;
+  int bedLine = 0, haunchLeft = 0, haunchRight = 0, sideLeft = 0, sideRight = 0, overlayLine = 0;
+};
+
+}  // namespace
+
+void TDxfExporter::DrawDesign(const TDesign& design) {
+  TDrawing drawing(*this, design);
+  drawing.Draw();
+}
+
+}  // namespace tovrane

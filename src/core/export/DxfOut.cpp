@@ -1,0 +1,296 @@
+#include "export/DxfOut.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "calc/FileUtils.h"
+#include "calc/Rounding.h"
+#include "util/Format.h"
+#include "util/UserMessages.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane {
+
+namespace {
+
+// One group of the template: its code and its value as it stands.
+struct TTemplatePair {
+  int code = 0;
+  std::string value;
+};
+
+class ETemplateError : public std::runtime_error {
+ public:
+  ETemplateError() : std::runtime_error("DXF template") {}
+};
+
+// Reads the template as pairs of lines.
+class TTemplateReader {
+ public:
+  explicit TTemplateReader(const std::string& text) : FStream(text) {}
+
+  bool Next(TTemplatePair& pair) {
+    std::string code;
+    std::string value;
+    if (!std::getline(FStream, code) || !std::getline(FStream, value)) {
+      return false;
+    }
+    Strip(code);
+    Strip(value);
+    const auto first = code.find_first_not_of(' ');
+    if (first == std::string::npos) {
+      throw ETemplateError();
+    }
+    try {
+      std::size_t used = 0;
+      pair.code = std::stoi(code.substr(first), &used);
+      if (code.find_first_not_of(' ', first + used) != std::string::npos) {
+        throw ETemplateError();
+      }
+    } catch (const std::logic_error&) {
+      throw ETemplateError();
+    }
+    pair.value = value;
+    return true;
+  }
+
+ private:
+  static void Strip(std::string& line) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+  }
+  std::istringstream FStream;
+};
+
+}  // namespace
+
+TDxfExporter::TDxfExporter() : FTemplatePath(TVLibManager::ExecutableFolder() / DxfTemplateFileName) {}
+
+std::string TDxfExporter::FormatHandle(int n) { return StrFormat("%X", static_cast<unsigned>(n)); }
+std::string TDxfExporter::FormatInt6(int n) { return StrFormat("%6d", n); }
+std::string TDxfExporter::FormatInt9(int n) { return StrFormat("%9d", n); }
+
+std::string TDxfExporter::FormatReal(double x) {
+  int n = 0;
+  if (CompareAtPrecision(x, 0.0, 1e-6) != 0) {
+    n = static_cast<int>(std::trunc(std::log10(std::fabs(x)))) + 1;
+    if (n < 0) {
+      n = 0;
+    }
+  }
+  std::string s = StrFormat("%.*f", 15 - std::min(n, 15), x);
+  if (s.find('.') == std::string::npos) {
+    s += ".0";
+  }
+  while (s.size() >= 2 && s.back() == '0' && s[s.size() - 2] != '.') {
+    s.pop_back();
+  }
+  return s;
+}
+
+TDxfExporter::TScales TDxfExporter::HatchScales(int nominalDiameter) {
+  const double d1 = std::max(nominalDiameter, 300);
+  const double d2 = std::max(nominalDiameter, 450);
+  return {d1 / 1000.0, d2 / 100.0, d2 / 1000.0, d2 / 1000.0, d2 / 1000.0, d2 / 1000.0, d2 / 1250.0};
+}
+
+void TDxfExporter::WritePair(int groupCode, const std::string& value) {
+  FOut += StrFormat("%3d\r\n", groupCode);
+  FOut += value;
+  FOut += "\r\n";
+}
+
+void TDxfExporter::WriteInt(int groupCode, int v) {
+  if (groupCode >= 70 && groupCode <= 79) {
+    WritePair(groupCode, FormatInt6(v));
+  } else if (groupCode >= 90 && groupCode <= 99) {
+    WritePair(groupCode, FormatInt9(v));
+  } else {
+    WritePair(groupCode, StrFormat("%d", v));
+  }
+}
+
+void TDxfExporter::WriteEntityStart(const char* type, const std::string& layer, const char* subclass) {
+  WritePair(0, type);
+  WritePair(5, FormatHandle(FEntityHandle++));
+  WritePair(100, "AcDbEntity");
+  WritePair(8, layer);
+  WritePair(100, subclass);
+}
+
+int TDxfExporter::WriteLine(const std::string& layer, double x1, double y1, double x2, double y2) {
+  const int handle = FEntityHandle;
+  WriteEntityStart("LINE", layer, "AcDbLine");
+  WriteReal(10, x1);
+  WriteReal(20, y1);
+  WriteReal(30, 0.0);
+  WriteReal(11, x2);
+  WriteReal(21, y2);
+  WriteReal(31, 0.0);
+  return handle;
+}
+
+int TDxfExporter::WriteCircle(const std::string& layer, double cx, double cy, double r) {
+  const int handle = FEntityHandle;
+  WriteEntityStart("CIRCLE", layer, "AcDbCircle");
+  WriteReal(10, cx);
+  WriteReal(20, cy);
+  WriteReal(30, 0.0);
+  WriteReal(40, r);
+  return handle;
+}
+
+namespace {
+
+void WriteHatchHeader(TDxfExporter& w, const std::string& pattern, int paths) {
+  w.WritePair(100, "AcDbHatch");
+  for (const auto& [code, v] : {std::pair{10, 0.0}, {20, 0.0}, {30, 0.0}, {210, 0.0}, {220, 0.0}, {230, 1.0}}) {
+    w.WritePair(code, TDxfExporter::FormatReal(v));
+  }
+  w.WritePair(2, pattern);
+  w.WritePair(70, TDxfExporter::FormatInt6(0));  // pattern fill
+  w.WritePair(71, TDxfExporter::FormatInt6(1));  // associative
+  w.WritePair(91, TDxfExporter::FormatInt9(paths));
+}
+
+}  // namespace
+
+void TDxfExporter::WritePatternAndSeeds(const std::vector<TDxfPatternItem>& items, double scale, double angle,
+                                        const std::vector<TDxfPoint>& seeds) {
+  WriteInt(75, 0);  // hatch style
+  WriteInt(76, 1);  // predefined pattern
+  WriteReal(52, angle);
+  WriteReal(41, scale);
+  WriteInt(77, 0);
+  for (const auto& item : items) {
+    if (item.code == 78 || item.code == 79) {
+      WriteInt(item.code, static_cast<int>(std::lround(item.value)));
+    } else if (item.code == 53) {
+      WriteReal(53, item.value);
+    } else {
+      WriteReal(item.code, item.value * scale);
+    }
+  }
+  WriteReal(47, 0.0);  // pixel size
+  WriteInt(98, static_cast<int>(seeds.size()));
+  for (const auto& s : seeds) {
+    WriteReal(10, s.x);
+    WriteReal(20, s.y);
+  }
+}
+
+void TDxfExporter::WriteHatch(const std::string& pattern, const std::vector<TDxfPatternItem>& items, double scale,
+                              double angle, const std::vector<TDxfPath>& paths) {
+  WritePair(0, "HATCH");
+  WritePair(5, FormatHandle(FEntityHandle++));
+  WritePair(100, "AcDbEntity");
+  WritePair(8, "0");
+  WriteHatchHeader(*this, pattern, static_cast<int>(paths.size()));
+  std::vector<TDxfPoint> seeds;
+  for (const auto& path : paths) {
+    bool bulges = false;
+    for (const auto& v : path.vertices) {
+      bulges = bulges || CompareAtPrecision(v.b, 0.0, 0.001) != 0;
+    }
+    WriteInt(92, 7);
+    WriteInt(72, bulges ? 1 : 0);
+    WriteInt(73, 1);
+    WriteInt(93, static_cast<int>(path.vertices.size()));
+    for (const auto& v : path.vertices) {
+      WriteReal(10, v.x);
+      WriteReal(20, v.y);
+      if (bulges) {
+        WriteReal(42, v.b);
+      }
+    }
+    WriteInt(97, static_cast<int>(path.objects.size()));
+    for (int handle : path.objects) {
+      WritePair(330, FormatHandle(handle));
+    }
+    seeds.push_back(path.seed);
+  }
+  WritePatternAndSeeds(items, scale, angle, seeds);
+}
+
+void TDxfExporter::WriteRingHatch(const std::string& pattern, const std::vector<TDxfPatternItem>& items,
+                                  double scale, double angle, const TDxfPath& outer, const TDxfPath& inner) {
+  WritePair(0, "HATCH");
+  WritePair(5, FormatHandle(FEntityHandle++));
+  WritePair(100, "AcDbEntity");
+  WritePair(8, "0");
+  WriteHatchHeader(*this, pattern, 2);
+  int flag = 7;
+  for (const TDxfPath* path : {&outer, &inner}) {
+    WriteInt(92, flag);
+    flag = 22;
+    WriteInt(72, 1);
+    WriteInt(73, 1);
+    WriteInt(93, 2);
+    for (const auto& v : path->vertices) {
+      WriteReal(10, v.x);
+      WriteReal(20, v.y);
+      WriteReal(42, v.b);
+    }
+    WriteInt(97, 1);
+    WritePair(330, FormatHandle(path->objects.empty() ? 0 : path->objects.front()));
+  }
+  WritePatternAndSeeds(items, scale, angle, {outer.seed, inner.seed});
+}
+
+bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::path& dxfOutName) {
+  std::string text;
+  {
+    std::ifstream in(FTemplatePath, std::ios::binary);
+    if (!in) {
+      ShowUserMessage(TMessageKind::Error, DxfNotCreated);
+      return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+  }
+  FError = false;
+  try {
+    TTemplateReader reader(text);
+    StartEntities();
+    TTemplatePair pair;
+    bool found = false;
+    while (reader.Next(pair)) {
+      WritePair(pair.code, pair.value);
+      if (pair.code == 2 && pair.value == "ENTITIES") {
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      throw ETemplateError();
+    }
+    DrawDesign(aDesign);
+    found = false;
+    while (reader.Next(pair)) {
+      WritePair(pair.code, pair.value);
+      if (pair.code == 0 && pair.value == "EOF") {
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      throw ETemplateError();
+    }
+  } catch (const ETemplateError&) {
+    ShowUserMessage(TMessageKind::Error, DxfNotCreated);
+    return false;
+  }
+  if (WriteFileSafely(dxfOutName, [&] { return FOut; }) != SafeWriteResult::Ok) {
+    ShowUserMessage(TMessageKind::Error, DxfNotCreated);
+    return false;
+  }
+  if (FError) {
+    ShowUserMessage(TMessageKind::Error, DxfPartial);
+  }
+  return true;
+}
+
+}  // namespace tovrane
