@@ -130,6 +130,11 @@ class TDrawing {
   }
 
   void Draw() {
+    if (D.MultipleBarrels() && D.NumberOfBarrels() > 1) {
+      // Several barrels side by side are not drawn yet: one barrel stands
+      // for them, and the drawing is reported as partial.
+      W_.MarkPartial();
+    }
     switch (condition) {
       case ConditionCode::PositiveProjection:
         DrawPositiveProjection();
@@ -380,11 +385,6 @@ class TDrawing {
   }
 
   void DrawPositiveProjection() {
-    if (D.MultipleBarrels()) {
-      // Several barrels in one excavation are not drawn yet: the pipes and
-      // the outline only, reported as a partial drawing.
-      W_.MarkPartial();
-    }
     const double yn = bed + od - D.ProjectionHeight() * 1000.0;
     Excavation(yn);
     DrawPipe();

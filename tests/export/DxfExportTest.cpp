@@ -1,0 +1,200 @@
+// The DXF writer's formats and template copy, and the installation drawing
+// of every installation condition and support type read back by ezdxf.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "calc/Calc.h"
+#include "export/DxfOut.h"
+#include "model/Project.h"
+#include "util/UserMessages.h"
+
+namespace tovrane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TRecorder final : IUserMessages {
+  void Show(TMessageKind, const std::string& text) override { Texts.push_back(text); }
+  std::vector<std::string> Texts;
+};
+
+TEST(DxfWriter, NumberFormats) {
+  struct {
+    double x;
+    const char* text;
+  } const reals[] = {{-0.5, "-0.5"}, {1e-7, "0.0000001"}, {123456.75, "123456.75"}, {0.0, "0.0"},
+                     {1000.0, "1000.0"}, {1.5, "1.5"}, {0.125, "0.125"}, {686.0, "686.0"}};
+  for (const auto& r : reals) {
+    EXPECT_EQ(TDxfExporter::FormatReal(r.x), r.text) << r.x;
+  }
+  EXPECT_EQ(TDxfExporter::FormatHandle(256), "100");
+  EXPECT_EQ(TDxfExporter::FormatHandle(0x1AB), "1AB");
+  EXPECT_EQ(TDxfExporter::FormatInt6(7), "     7");
+  EXPECT_EQ(TDxfExporter::FormatInt9(2), "        2");
+  const auto small = TDxfExporter::HatchScales(225);  // CP 0.3, NS 4.5, BZ 0.45, BF 0.36
+  EXPECT_DOUBLE_EQ(small.Cp, 0.3);
+  EXPECT_DOUBLE_EQ(small.Ns, 4.5);
+  EXPECT_DOUBLE_EQ(small.Bz, 0.45);
+  EXPECT_DOUBLE_EQ(small.Bf, 0.36);
+  const auto large = TDxfExporter::HatchScales(1200);  // CP 1.2, NS 12, BZ 1.2, BF 0.96
+  EXPECT_DOUBLE_EQ(large.Cp, 1.2);
+  EXPECT_DOUBLE_EQ(large.Ns, 12.0);
+  EXPECT_DOUBLE_EQ(large.Bf, 0.96);
+}
+
+TEST(DxfWriter, EntitiesAndHandles) {
+  TDxfExporter w;
+  w.StartEntities();
+  EXPECT_EQ(w.WriteLine("0", 0.0, 1.5, 1000.0, -0.5), 0x100);
+  EXPECT_EQ(w.WriteCircle("0", 10.0, 20.0, 5.0), 0x101);
+  EXPECT_EQ(w.Output(),
+            "  0\r\nLINE\r\n  5\r\n100\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n100\r\nAcDbLine\r\n"
+            " 10\r\n0.0\r\n 20\r\n1.5\r\n 30\r\n0.0\r\n 11\r\n1000.0\r\n 21\r\n-0.5\r\n 31\r\n0.0\r\n"
+            "  0\r\nCIRCLE\r\n  5\r\n101\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n100\r\nAcDbCircle\r\n"
+            " 10\r\n10.0\r\n 20\r\n20.0\r\n 30\r\n0.0\r\n 40\r\n5.0\r\n");
+}
+
+class DxfExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FFolder = fs::temp_directory_path() /
+              ("tovrane-dxf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(FFolder);
+    fs::create_directories(FFolder);
+  }
+  void TearDown() override { fs::remove_all(FFolder); }
+
+  static TDesign Design(int condition, int support, int dn, double fill, bool barrels = false) {
+    TProject project;
+    project.New();
+    project.Settings().Data().SetInstallationCondition(condition);
+    project.Settings().Data().SetSupportType(support);
+    project.AddDesign("D");
+    TDesign design = project.Design(0);
+    TDesignData& d = design.Data();
+    const TCalculator& calc = TCalculator::GetInstance();
+    const TPipeSize* size = FindPipeSize(JointTypeCode::FlushJoint, dn);
+    d.SetJointType(JointTypeCode::FlushJoint);
+    d.SetNominalDiameter(dn);
+    d.SetOutsideDiameter(size->OutsideDiameter);
+    d.SetWallThickness(size->WallThickness);
+    d.SetSocketDiameter(size->OutsideDiameter);
+    d.SetMultipleBarrels(barrels);
+    d.SetNumberOfBarrels(barrels ? 3 : 2);
+    d.SetBarrelSpacing(calc.RecommendedBarrelSpacing(size->OutsideDiameter, size->OutsideDiameter));
+    const double width = condition == ConditionCode::JackingPipe
+                             ? size->OutsideDiameter / 1000.0 + 0.1
+                             : calc.RecommendedTrenchWidth(condition, size->OutsideDiameter, size->OutsideDiameter,
+                                                           barrels, d.NumberOfBarrels(), d.BarrelSpacing());
+    d.SetTrenchWidth(width);
+    d.SetAlternateWidth(condition == ConditionCode::TrenchSlopingFromBase ? width - 0.3 : width);
+    d.SetHeightOfFill(fill);
+    d.SetFillDepth(fill);
+    d.SetProjectionHeight(condition == ConditionCode::NegativeProjection
+                              ? calc.NegativeProjectionDepth(0.5, width)
+                              : calc.PositiveProjectionHeight(0.5, size->OutsideDiameter));
+    d.SetStatus(DesignStatus::Checked);
+    return design;
+  }
+
+  fs::path FFolder;
+};
+
+TEST_F(DxfExportTest, TemplateCopyAroundTheEntities) {
+  // A minimal template: the ENTITIES value under another group code does not end the copy.
+  const fs::path templ = FFolder / "Export.dat";
+  std::ofstream(templ, std::ios::binary) << "999\r\nENTITIES\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n"
+                                            "  0\r\nEOF\r\n";
+  TDxfExporter exporter;
+  exporter.SetTemplatePath(templ);
+  ASSERT_TRUE(exporter.ExportToDxf(Design(1, SupportCode::U, 1200, 1.0), FFolder / "out.dxf"));
+  const std::string out = ReadFile(FFolder / "out.dxf");
+  EXPECT_EQ(out.rfind("999\r\nENTITIES\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  5\r\n100\r\n", 0), 0u);
+  EXPECT_NE(out.find("  0\r\nLINE\r\n  5\r\n101\r\n"), std::string::npos);
+  const std::string tail = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+TEST_F(DxfExportTest, TemplateWithoutItsMarkersIsAFileError) {
+  TRecorder messages;
+  TUserMessagesScope scope(&messages);
+  for (const char* text : {"  0\r\nSECTION\r\n  2\r\nHEADER\r\n  0\r\nEOF\r\n",       // no ENTITIES
+                           "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n"}) {  // no EOF
+    const fs::path templ = FFolder / "Export.dat";
+    std::ofstream(templ, std::ios::binary) << text;
+    TDxfExporter exporter;
+    exporter.SetTemplatePath(templ);
+    EXPECT_FALSE(exporter.ExportToDxf(Design(1, SupportCode::H2, 1200, 1.0), FFolder / "out.dxf"));
+    EXPECT_FALSE(fs::exists(FFolder / "out.dxf"));
+  }
+  TDxfExporter missing;
+  missing.SetTemplatePath(FFolder / "none.dat");
+  EXPECT_FALSE(missing.ExportToDxf(Design(1, SupportCode::H2, 1200, 1.0), FFolder / "out.dxf"));
+  ASSERT_EQ(messages.Texts.size(), 3u);
+  EXPECT_EQ(messages.Texts[0], "An error occurred while generating the DXF file. The DXF file could not be created.");
+  int temporaries = 0;
+  for (const auto& entry : fs::directory_iterator(FFolder)) {
+    temporaries += entry.path().extension() == ".tmp" ? 1 : 0;
+  }
+  EXPECT_EQ(temporaries, 0);
+}
+
+TEST_F(DxfExportTest, EveryDrawingReadsBackInAnIndependentReader) {
+  TRecorder messages;
+  TUserMessagesScope scope(&messages);
+  TDxfExporter exporter;
+  exporter.SetTemplatePath(fs::path(TOVRANE_BIN_DIR) / "Export.dat");
+  std::string files;
+  int count = 0;
+  for (int condition = 1; condition <= 6; ++condition) {
+    for (int support = 1; support <= 6; ++support) {
+      for (const auto& [dn, fill] : {std::pair{1200, 1.0}, {1200, 0.2}, {225, 1.0}, {225, 3.5}}) {
+        const fs::path out = FFolder / ("c" + std::to_string(condition) + "s" + std::to_string(support) + "d" +
+                                        std::to_string(dn) + "h" + std::to_string(int(fill * 10)) + ".dxf");
+        ASSERT_TRUE(exporter.ExportToDxf(Design(condition, support, dn, fill), out)) << out;
+        files += " '" + out.string() + "'";
+        ++count;
+      }
+    }
+  }
+  EXPECT_TRUE(messages.Texts.empty());
+  // Several barrels are not drawn yet: a valid file, reported as partial.
+  const fs::path barrels = FFolder / "barrels.dxf";
+  ASSERT_TRUE(exporter.ExportToDxf(Design(4, SupportCode::HS2, 1200, 1.0, true), barrels));
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0],
+            "An error occurred while generating the DXF file. The DXF file only contains a partial drawing.");
+  files += " '" + barrels.string() + "'";
+  const int status = std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/check_dxf.py'" + files).c_str());
+  EXPECT_EQ(status, 0) << count << " drawings";
+}
+
+TEST_F(DxfExportTest, DrawingContents) {
+  TDxfExporter exporter;
+  exporter.SetTemplatePath(fs::path(TOVRANE_BIN_DIR) / "Export.dat");
+  // H = 0.2 m: the overlay reaches the surface, so no backfill hatch.
+  ASSERT_TRUE(exporter.ExportToDxf(Design(1, SupportCode::U, 1200, 0.2), FFolder / "a.dxf"));
+  std::string out = ReadFile(FFolder / "a.dxf");
+  EXPECT_EQ(out.find("\r\nBF\r\n"), std::string::npos);
+  EXPECT_EQ(out.find("\r\nHZ\r\n"), std::string::npos);  // no haunch zone for U
+  EXPECT_NE(out.find("\r\nOZ\r\n"), std::string::npos);
+  ASSERT_TRUE(exporter.ExportToDxf(Design(1, SupportCode::HS3, 1200, 1.0), FFolder / "b.dxf"));
+  out = ReadFile(FFolder / "b.dxf");
+  for (const char* pattern : {"CP", "BZ", "HZ", "SZ", "OZ", "BF", "NS"}) {
+    EXPECT_NE(out.find(std::string("  2\r\n") + pattern + "\r\n"), std::string::npos) << pattern;
+  }
+}
+
+}  // namespace
+}  // namespace tovrane
