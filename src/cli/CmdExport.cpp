@@ -4,6 +4,7 @@
 #include "CliArgs.h"
 #include "Commands.h"
 #include "export/DxfOut.h"
+#include "export/RtfOut.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
 
@@ -12,12 +13,16 @@ namespace tovrane::cli {
 namespace {
 
 const char* const ExportHelp =
-    R"(Usage: tovrane-cli export FILE.ppr --design NAME --dxf OUT.dxf
+    R"(Usage: tovrane-cli export FILE.ppr --design NAME (--dxf OUT.dxf | --rtf OUT.rtf)
+       tovrane-cli export --support U|H1|H2|HS1|HS2|HS3 --rtf OUT.rtf
 
-Writes the installation drawing of a design as a DXF file (drawing units
-millimetres), from the template Export.dat beside the program. Only a checked
-design (one analysed without changes since) is exported, as in the
-application; run 'tovrane-cli analyse FILE.ppr --save FILE.ppr' first.
+--dxf writes the installation drawing of a design as a DXF file (drawing units
+millimetres), from the template Export.dat beside the program. --rtf writes
+the installation specification of the design's support type (or of the
+support type given with --support, without a project) as an RTF document,
+from the templates IS-*.rtf beside the program. Only a checked design (one
+analysed without changes since) is exported, as in the application; run
+'tovrane-cli analyse FILE.ppr --save FILE.ppr' first.
 )";
 
 class TToStandardError final : public IUserMessages {
@@ -36,12 +41,23 @@ int RunExport(const TArgs& words) {
       std::cout << ExportHelp;
       return ExitOk;
     }
-    if (args.Has("rtf") || args.Has("support")) {
-      std::cerr << "tovrane-cli export: the RTF installation specification cannot be exported yet\n";
-      return ExitFailed;
+    TToStandardError messages;
+    TUserMessagesScope scope(&messages);
+    if (const auto support = args.Value("support")) {
+      if (!args.Has("rtf") || args.Has("dxf") || !args.Positional().empty()) {
+        throw EUsageError("--support goes with --rtf OUT.rtf and no project");
+      }
+      int code = 0;
+      for (int i = 1; i <= 6; ++i) {
+        code = *support == SupportTypes[static_cast<std::size_t>(i - 1)].Name ? i : code;
+      }
+      if (code == 0) {
+        throw EUsageError("option --support must be U, H1, H2, HS1, HS2 or HS3");
+      }
+      return TRtfExporter::ExportToRtf(code, *args.Value("rtf")) ? ExitOk : ExitFailed;
     }
-    if (args.Positional().size() != 1 || !args.Has("design") || !args.Has("dxf")) {
-      throw EUsageError("expected a project file, --design NAME and --dxf OUT.dxf");
+    if (args.Positional().size() != 1 || !args.Has("design") || args.Has("dxf") == args.Has("rtf")) {
+      throw EUsageError("expected a project file, --design NAME and one of --dxf OUT.dxf or --rtf OUT.rtf");
     }
     const std::string file = args.Positional().front();
     TProject& project = TProject::GetInstance();
@@ -62,8 +78,9 @@ int RunExport(const TArgs& words) {
                 << "\" is not checked; only checked designs are exported (analyse it first)\n";
       return ExitFailed;
     }
-    TToStandardError messages;
-    TUserMessagesScope scope(&messages);
+    if (const auto rtf = args.Value("rtf")) {
+      return TRtfExporter::ExportToRtf(design.Data().SupportType(), *rtf) ? ExitOk : ExitFailed;
+    }
     TDxfExporter exporter;
     return exporter.ExportToDxf(design, *args.Value("dxf")) ? ExitOk : ExitFailed;
   } catch (const EUsageError& e) {

@@ -95,7 +95,7 @@ TFileOps TFileOps::Real() {
 }
 
 int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
-                    const TRetryWait& wait, const TFileOps& ops) {
+                    const TRetryWait& wait, const TFileOps& ops, bool keepTemporary) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) {
     folder = ".";
@@ -128,6 +128,9 @@ int WriteFileSafely(const std::filesystem::path& target, const std::function<std
   }
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !ops.Remove(target)) {
+    if (!keepTemporary) {
+      std::filesystem::remove(temporary, ec);
+    }
     return SafeWriteResult::CannotDelete;
   }
   if (!ops.Rename(temporary, target)) {

@@ -65,7 +65,10 @@ struct TFileOps {
 // Replaces target with new content without ever truncating it first: the
 // content (produced once the temporary file exists) goes to a temporary file
 // in the target's folder, which then takes the target's place.
+// keepTemporary: whether the complete temporary file stays when the target
+// cannot be replaced (so that nothing written is lost), or is deleted.
 int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
-                    const TRetryWait& wait = SleepMilliseconds, const TFileOps& ops = TFileOps::Real());
+                    const TRetryWait& wait = SleepMilliseconds, const TFileOps& ops = TFileOps::Real(),
+                    bool keepTemporary = true);
 
 }  // namespace tovrane

@@ -1,0 +1,136 @@
+// The installation specification templates and their export.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../cli/CliRun.h"
+#include "export/InstallationSpec.h"
+#include "export/RtfOut.h"
+#include "util/UserMessages.h"
+
+namespace tovrane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Braces balance outside escapes, and the document is one RTF group.
+bool RtfGroupsBalance(const std::string& rtf) {
+  int depth = 0;
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') {
+      ++i;  // an escaped character or the first letter of a control word
+    } else if (rtf[i] == '{') {
+      ++depth;
+    } else if (rtf[i] == '}') {
+      if (--depth < 0) return false;
+      if (depth == 0 && i + 2 < rtf.size()) return false;  // text after the document
+    }
+  }
+  return depth == 0;
+}
+
+TEST(InstallationSpecification, TemplatesAreTheSpecificationText) {
+  struct {
+    int support;
+    std::size_t pages;
+    std::vector<std::string> mentions;
+  } const cases[] = {
+      {1, 2, {"Type U Support", "Excavation and Bedding", "Select Fill", "Refilling", "75 mm", "150 mm", "200 mm",
+              "two stages"}},
+      {2, 3, {"Type H1 Support", "Density Index of 50", "0.9 times", "0.1 times", "three stages", "Sieve Size",
+              "Minimum bed zone", "Sheeted Trenches", "Important Notes:", "Do not compact directly over the pipe."}},
+      {3, 3, {"Type H2 Support", "Density Index of 60", "0.7 times", "0.3 times", "19 mm"}},
+      {4, 3, {"Type HS1 Support", "Relative Density (RD) of 85", "0.5 times", "four stages", "wide trench"}},
+      {5, 3, {"Type HS2 Support", "Relative Density (RD) of 90", "Density Index of 60"}},
+      {6, 3, {"Type HS3 Support", "Relative Density (RD) of 95", "Density Index of 70", "100-30"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InstallationSpecification(c.support).size(), c.pages) << c.support;
+    const std::string name = InstallationSpecificationTemplate(c.support);
+    const std::string delivered = ReadFile(fs::path(TOVRANE_SOURCE_DIR) / "resources" / name);
+    // The delivered template is exactly what the specification text gives.
+    EXPECT_EQ(delivered, InstallationSpecificationRtf(c.support)) << name << " is out of date: run make-rtf-templates";
+    EXPECT_EQ(delivered.rfind("{\\rtf1", 0), 0u) << name;
+    EXPECT_TRUE(RtfGroupsBalance(delivered)) << name;
+    for (const auto& m : c.mentions) {
+      EXPECT_NE(delivered.find(m), std::string::npos) << name << ": " << m;
+    }
+    EXPECT_EQ(delivered.find("This specification is prepared to ensure the pipe installation conforms with the "
+                             "requirements of AS/NZS 3725:2007 Design for installation of buried concrete pipes."),
+              delivered.find("This specification"))
+        << name;
+  }
+  EXPECT_TRUE(InstallationSpecification(7).empty());
+  EXPECT_EQ(InstallationSpecificationTemplate(0), "");
+  // U has no table; HS3 has all three.
+  int uTables = 0, hs3Tables = 0;
+  for (const auto& page : InstallationSpecification(1)) {
+    for (const auto& b : page.Blocks) uTables += b.Kind == TSpecBlock::TKind::Table ? 1 : 0;
+  }
+  for (const auto& page : InstallationSpecification(6)) {
+    for (const auto& b : page.Blocks) hs3Tables += b.Kind == TSpecBlock::TKind::Table ? 1 : 0;
+  }
+  EXPECT_EQ(uTables, 0);
+  EXPECT_EQ(hs3Tables, 3);
+}
+
+class RtfExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FFolder = fs::temp_directory_path() /
+              ("tovrane-rtf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(FFolder);
+    fs::create_directories(FFolder);
+  }
+  void TearDown() override { fs::remove_all(FFolder); }
+  fs::path FFolder;
+};
+
+TEST_F(RtfExportTest, CopiesTheTemplateByteForByte) {
+  const fs::path out = FFolder / "spec.rtf";
+  ASSERT_TRUE(TRtfExporter::ExportToRtf(3, out, TOVRANE_BIN_DIR));
+  EXPECT_EQ(ReadFile(out), ReadFile(fs::path(TOVRANE_BIN_DIR) / "IS-H2.rtf"));
+  ASSERT_TRUE(TRtfExporter::ExportToRtf(6, out, TOVRANE_BIN_DIR));  // replaces the first
+  EXPECT_EQ(ReadFile(out), ReadFile(fs::path(TOVRANE_BIN_DIR) / "IS-HS3.rtf"));
+}
+
+TEST_F(RtfExportTest, FailuresLeaveNoFile) {
+  struct TRecorder final : IUserMessages {
+    void Show(TMessageKind, const std::string& text) override { Texts.push_back(text); }
+    std::vector<std::string> Texts;
+  } messages;
+  TUserMessagesScope scope(&messages);
+  EXPECT_FALSE(TRtfExporter::ExportToRtf(2, FFolder / "a.rtf", FFolder / "no templates here"));
+  EXPECT_FALSE(TRtfExporter::ExportToRtf(9, FFolder / "b.rtf", TOVRANE_BIN_DIR));
+  // A folder in the way of the target cannot be replaced.
+  fs::create_directories(FFolder / "c.rtf" / "inside");
+  EXPECT_FALSE(TRtfExporter::ExportToRtf(2, FFolder / "c.rtf", TOVRANE_BIN_DIR));
+  ASSERT_EQ(messages.Texts.size(), 3u);
+  EXPECT_EQ(messages.Texts[0], "An error occurred trying to export to an RTF file. No file was created.");
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::directory_iterator(FFolder)) {
+    left.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(left, std::vector<fs::path>{"c.rtf"});  // no target and no temporary file
+}
+
+TEST_F(RtfExportTest, CommandLine) {
+  const fs::path out = FFolder / "hs1.rtf";
+  TRun run = RunCli("export --support HS1 --rtf " + out.string());
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(ReadFile(out), InstallationSpecificationRtf(4));
+  EXPECT_EQ(RunCli("export --support X1 --rtf " + out.string()).status, 2);
+  EXPECT_EQ(RunCli("export --support H1").status, 2);
+}
+
+}  // namespace
+}  // namespace tovrane
