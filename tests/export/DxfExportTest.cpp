@@ -168,14 +168,15 @@ TEST_F(DxfExportTest, EveryDrawingReadsBackInAnIndependentReader) {
       }
     }
   }
+  // Three barrels side by side in every condition that has them.
+  for (int condition = 1; condition <= 5; ++condition) {
+    for (int support : {SupportCode::U, SupportCode::H2, SupportCode::HS3}) {
+      const fs::path out = FFolder / ("barrels-c" + std::to_string(condition) + "s" + std::to_string(support) + ".dxf");
+      ASSERT_TRUE(exporter.ExportToDxf(Design(condition, support, 1200, 1.0, true), out)) << out;
+      files += " '" + out.string() + "'";
+    }
+  }
   EXPECT_TRUE(messages.Texts.empty());
-  // Several barrels are not drawn yet: a valid file, reported as partial.
-  const fs::path barrels = FFolder / "barrels.dxf";
-  ASSERT_TRUE(exporter.ExportToDxf(Design(4, SupportCode::HS2, 1200, 1.0, true), barrels));
-  ASSERT_EQ(messages.Texts.size(), 1u);
-  EXPECT_EQ(messages.Texts[0],
-            "An error occurred while generating the DXF file. The DXF file only contains a partial drawing.");
-  files += " '" + barrels.string() + "'";
   const int status = std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/check_dxf.py'" + files).c_str());
   EXPECT_EQ(status, 0) << count << " drawings";
 }

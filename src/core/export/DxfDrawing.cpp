@@ -127,14 +127,16 @@ class TDrawing {
     yc = bed + od;
     scales = TDxfExporter::HatchScales(D.NominalDiameter());
     t = 4.0 * scales.Ns;
+    // Barrels side by side, their clear spacing apart, centred in the width.
+    const int barrels = D.MultipleBarrels() && condition != ConditionCode::JackingPipe
+                            ? std::max(D.NumberOfBarrels(), 1) : 1;
+    const double pitch = od + D.BarrelSpacing();
+    for (int i = 0; i < barrels; ++i) {
+      centres.push_back(cx + (i - (barrels - 1) / 2.0) * pitch);
+    }
   }
 
   void Draw() {
-    if (D.MultipleBarrels() && D.NumberOfBarrels() > 1) {
-      // Several barrels side by side are not drawn yet: one barrel stands
-      // for them, and the drawing is reported as partial.
-      W_.MarkPartial();
-    }
     switch (condition) {
       case ConditionCode::PositiveProjection:
         DrawPositiveProjection();
@@ -171,27 +173,43 @@ class TDrawing {
     }
   }
   void Vertex(TDxfPath& path, double x, double y, double b = 0.0) const { path.vertices.push_back({x, y, b}); }
-  // An arc of the outer pipe circle from (px, py) to the next vertex (qx, qy), clockwise.
-  void Arc(TDxfPath& path, double px, double py, double qx, double qy) const {
-    path.vertices.push_back({px, py, ClockwiseBulge(cx, cy, px, py, qx, qy)});
+  // An arc of the outer circle of the barrel centred at (c, cy) from (px, py)
+  // to the next vertex (qx, qy), clockwise.
+  void Arc(TDxfPath& path, double c, double px, double py, double qx, double qy) const {
+    path.vertices.push_back({px, py, ClockwiseBulge(c, cy, px, py, qx, qy)});
   }
 
   // Seed beside the pipe between two heights, halfway between wall and pipe.
-  TDxfPoint SideSeed(double y) const { return {(Left(y) + cx - HalfChord(y)) / 2.0, y, 0.0}; }
+  TDxfPoint SideSeed(double y) const { return {(Left(y) + centres.front() - HalfChord(y)) / 2.0, y, 0.0}; }
 
   void DrawPipe() {
-    outer = W_.WriteCircle(Layer, cx, cy, r);
-    inner = W_.WriteCircle(Layer, cx, cy, ri);
-    TDxfPath o{{{cx - r, cy, 1.0}, {cx + r, cy, 1.0}}, {outer}, {}};
-    TDxfPath i{{{cx - ri, cy, -1.0}, {cx + ri, cy, -1.0}}, {inner}, {}};
     const double m = std::cos(std::numbers::pi / 4.0) * (r + ri) / 2.0;
-    o.seed = {cx - m, cy + m, 0.0};
-    i.seed = o.seed;
-    W_.WriteRingHatch("CP", ConcretePattern(), scales.Cp, 0.0, o, i);
+    for (double c : centres) {
+      const int o = W_.WriteCircle(Layer, c, cy, r);
+      const int i = W_.WriteCircle(Layer, c, cy, ri);
+      outer.push_back(o);
+      TDxfPath op{{{c - r, cy, 1.0}, {c + r, cy, 1.0}}, {o}, {c - m, cy + m, 0.0}};
+      TDxfPath ip{{{c - ri, cy, -1.0}, {c + ri, cy, -1.0}}, {i}, op.seed};
+      W_.WriteRingHatch("CP", ConcretePattern(), scales.Cp, 0.0, op, ip);
+    }
   }
 
-  // Bed, haunch and side zones inside walls that stand at least to the side zone.
+  // Lines at height y from the left wall to the first barrel, between the
+  // barrels and from the last barrel to the right wall (half-chord b).
+  std::vector<int> ZoneLines(double y, double b) {
+    std::vector<int> lines;
+    double from = Left(y);
+    for (double c : centres) {
+      lines.push_back(W_.WriteLine(Layer, from, y, c - b, y));
+      from = c + b;
+    }
+    lines.push_back(W_.WriteLine(Layer, from, y, Right(y), y));
+    return lines;
+  }
+
+  // Bed, haunch and side zones.
   void DrawZones() {
+    const std::size_t n = centres.size();
     bedLine = W_.WriteLine(Layer, Left(bed), bed, Right(bed), bed);
     {
       TDxfPath p;
@@ -204,80 +222,107 @@ class TDrawing {
       W_.WriteHatch("BZ", BedPattern(), scales.Bz, 0.0, {p});
     }
     if (D.SupportType() >= SupportCode::H1) {
-      haunchLeft = W_.WriteLine(Layer, Left(yh), yh, cx - bh, yh);
-      haunchRight = W_.WriteLine(Layer, cx + bh, yh, Right(yh), yh);
+      haunchLines = ZoneLines(yh, bh);
+      std::vector<TDxfPath> paths;
       TDxfPath left;
-      Vertex(left, cx - bh, yh);
+      Vertex(left, centres.front() - bh, yh);
       Vertex(left, Left(yh), yh);
       Vertex(left, Left(bed), bed);
-      Arc(left, cx, bed, cx - bh, yh);
-      left.objects = {haunchLeft, leftWall.front(), bedLine, outer};
+      Arc(left, centres.front(), centres.front(), bed, centres.front() - bh, yh);
+      left.objects = {haunchLines.front(), leftWall.front(), bedLine, outer.front()};
       left.seed = SideSeed(bed + hz / 2.0);
+      paths.push_back(left);
+      for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double a = centres[i];
+        const double b = centres[i + 1];
+        TDxfPath between;
+        Vertex(between, b - bh, yh);
+        Arc(between, a, a + bh, yh, a, bed);
+        Vertex(between, a, bed);
+        Arc(between, b, b, bed, b - bh, yh);
+        between.objects = {haunchLines[i + 1], outer[i], bedLine, outer[i + 1]};
+        between.seed = {(a + b) / 2.0, bed + hz / 2.0, 0.0};
+        paths.push_back(between);
+      }
       TDxfPath right;
       Vertex(right, Right(yh), yh);
-      Arc(right, cx + bh, yh, cx, bed);
-      Vertex(right, cx, bed);
+      Arc(right, centres.back(), centres.back() + bh, yh, centres.back(), bed);
+      Vertex(right, centres.back(), bed);
       Vertex(right, Right(bed), bed);
-      right.objects = {haunchRight, outer, bedLine, rightWall.front()};
+      right.objects = {haunchLines.back(), outer.back(), bedLine, rightWall.front()};
       right.seed = {W - left.seed.x, left.seed.y, 0.0};
-      W_.WriteHatch("HZ", HaunchPattern(), scales.Hz, 0.0, {left, right});
+      paths.push_back(right);
+      W_.WriteHatch("HZ", HaunchPattern(), scales.Hz, 0.0, paths);
     }
     if (D.SupportType() >= SupportCode::HS1) {
-      sideLeft = W_.WriteLine(Layer, Left(ys), ys, cx - bs, ys);
-      sideRight = W_.WriteLine(Layer, cx + bs, ys, Right(ys), ys);
+      sideLines = ZoneLines(ys, bs);
+      std::vector<TDxfPath> paths;
       TDxfPath left;
-      Vertex(left, cx - bs, ys);
+      Vertex(left, centres.front() - bs, ys);
       Vertex(left, Left(ys), ys);
       Vertex(left, Left(yh), yh);
-      Arc(left, cx - bh, yh, cx - r, cy);
-      Arc(left, cx - r, cy, cx - bs, ys);
-      left.objects = {sideLeft, leftWall.front(), haunchLeft, outer};
+      Arc(left, centres.front(), centres.front() - bh, yh, centres.front() - r, cy);
+      Arc(left, centres.front(), centres.front() - r, cy, centres.front() - bs, ys);
+      left.objects = {sideLines.front(), leftWall.front(), haunchLines.front(), outer.front()};
       left.seed = SideSeed((yh + ys) / 2.0);
+      paths.push_back(left);
+      for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double a = centres[i];
+        const double b = centres[i + 1];
+        TDxfPath between;
+        Vertex(between, b - bs, ys);
+        Arc(between, a, a + bs, ys, a + r, cy);
+        Arc(between, a, a + r, cy, a + bh, yh);
+        Vertex(between, a + bh, yh);
+        Arc(between, b, b - bh, yh, b - r, cy);
+        Arc(between, b, b - r, cy, b - bs, ys);
+        between.objects = {sideLines[i + 1], outer[i], haunchLines[i + 1], outer[i + 1]};
+        between.seed = {(a + b) / 2.0, (yh + ys) / 2.0, 0.0};
+        paths.push_back(between);
+      }
       TDxfPath right;
       Vertex(right, Right(ys), ys);
-      Arc(right, cx + bs, ys, cx + r, cy);
-      Arc(right, cx + r, cy, cx + bh, yh);
-      Vertex(right, cx + bh, yh);
+      Arc(right, centres.back(), centres.back() + bs, ys, centres.back() + r, cy);
+      Arc(right, centres.back(), centres.back() + r, cy, centres.back() + bh, yh);
+      Vertex(right, centres.back() + bh, yh);
       Vertex(right, Right(yh), yh);
-      right.objects = {sideRight, outer, haunchRight, rightWall.front()};
+      right.objects = {sideLines.back(), outer.back(), haunchLines.back(), rightWall.front()};
       right.seed = {W - left.seed.x, left.seed.y, 0.0};
-      W_.WriteHatch("SZ", SidePattern(), scales.Sz, 0.0, {left, right});
+      paths.push_back(right);
+      W_.WriteHatch("SZ", SidePattern(), scales.Sz, 0.0, paths);
     }
   }
 
   // The part of an overlay boundary below its top: down the left wall (or
-  // outline), round the pipe over the zone below, back up the right side.
+  // outline), over the barrels along the top of the zone below, back up the
+  // right side.
   void OverlayBelow(TDxfPath& p, double leftTop, double rightTop) {
     const int support = D.SupportType();
-    if (support == SupportCode::U) {
-      Run(p, true, leftTop, bed);
-      Vertex(p, Left(bed), bed);
-      Arc(p, cx, bed, cx - r, cy);
-      Vertex(p, cx - r, cy, -1.0);
-      Arc(p, cx + r, cy, cx, bed);
-      Vertex(p, cx, bed);
-      Vertex(p, Right(bed), bed);
-      Run(p, false, bed, rightTop);
-      p.objects.insert(p.objects.end(), {bedLine, outer});
-    } else if (support < SupportCode::HS1) {
-      Run(p, true, leftTop, yh);
-      Vertex(p, Left(yh), yh);
-      Arc(p, cx - bh, yh, cx - r, cy);
-      Vertex(p, cx - r, cy, -1.0);
-      Arc(p, cx + r, cy, cx + bh, yh);
-      Vertex(p, cx + bh, yh);
-      Vertex(p, Right(yh), yh);
-      Run(p, false, yh, rightTop);
-      p.objects.insert(p.objects.end(), {haunchLeft, outer, haunchRight});
-    } else {
-      Run(p, true, leftTop, ys);
-      Vertex(p, Left(ys), ys);
-      Arc(p, cx - bs, ys, cx + bs, ys);
-      Vertex(p, cx + bs, ys);
-      Vertex(p, Right(ys), ys);
-      Run(p, false, ys, rightTop);
-      p.objects.insert(p.objects.end(), {sideLeft, outer, sideRight});
+    const double y = ZoneTop();
+    Run(p, true, leftTop, y);
+    Vertex(p, Left(y), y);
+    for (double c : centres) {
+      if (support == SupportCode::U) {
+        Arc(p, c, c, bed, c - r, cy);
+        Vertex(p, c - r, cy, -1.0);
+        Arc(p, c, c + r, cy, c, bed);
+        Vertex(p, c, bed);
+      } else if (support < SupportCode::HS1) {
+        Arc(p, c, c - bh, yh, c - r, cy);
+        Vertex(p, c - r, cy, -1.0);
+        Arc(p, c, c + r, cy, c + bh, yh);
+        Vertex(p, c + bh, yh);
+      } else {
+        Arc(p, c, c - bs, ys, c + bs, ys);
+        Vertex(p, c + bs, ys);
+      }
     }
+    Vertex(p, Right(y), y);
+    Run(p, false, y, rightTop);
+    const std::vector<int>& zoneLines =
+        support == SupportCode::U ? std::vector<int>{bedLine} : support < SupportCode::HS1 ? haunchLines : sideLines;
+    p.objects.insert(p.objects.end(), zoneLines.begin(), zoneLines.end());
+    p.objects.insert(p.objects.end(), outer.begin(), outer.end());
   }
 
   double ZoneTop() const {
@@ -491,9 +536,10 @@ class TDrawing {
   double W = 0, bed = 0, hz = 0, sz = 0, r = 0, ri = 0, cx = 0, cy = 0, yh = 0, ys = 0, yo = 0, G = 0;
   double bh = 0, bs = 0, s = 1, yc = 0, t = 0;
   TDxfExporter::TScales scales{};
-  std::vector<int> leftWall, rightWall;
-  int bottom = 0, ground = 0, groundLeft = 0, groundRight = 0, outer = 0, inner = 0;
-  int bedLine = 0, haunchLeft = 0, haunchRight = 0, sideLeft = 0, sideRight = 0, overlayLine = 0;
+  std::vector<double> centres;  // x of the barrels' centres
+  std::vector<int> leftWall, rightWall, outer, haunchLines, sideLines;
+  int bottom = 0, ground = 0, groundLeft = 0, groundRight = 0;
+  int bedLine = 0, overlayLine = 0;
 };
 
 }  // namespace
