@@ -2,6 +2,8 @@
 // calculation details.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <cmath>
 
 #include "calc/Analysis.h"
@@ -92,10 +94,7 @@ class AnalysisTest : public ::testing::Test {
     TVLibManager::GetInstance().LoadSystemLibrary();
   }
 
-  struct TRecorder final : IUserMessages {
-    void Show(TMessageKind, const std::string& text) override { Texts.push_back(text); }
-    std::vector<std::string> Texts;
-  } FMessages;
+  test::TMessageRecorder FMessages;
 };
 
 TEST_F(AnalysisTest, InServiceRunLaysOutTheResultLists) {

@@ -2,6 +2,8 @@
 // hostile input and the failure codes of both directions.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -11,20 +13,14 @@
 namespace tovrane {
 namespace {
 
+using test::ReadFile;
+using test::WriteFile;
+
 namespace fs = std::filesystem;
 
 void NoWait(int) {}
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
-void WriteFile(const fs::path& p, const std::string& content) {
-  std::ofstream(p, std::ios::binary) << content;
-}
 
 class ProjectFileTest : public ::testing::Test {
  protected:

@@ -1,6 +1,8 @@
 // The project model: defaults, design operations, descriptions, vehicles.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <vector>
 
 #include "model/Project.h"
@@ -9,16 +11,6 @@
 namespace tovrane {
 namespace {
 
-struct TCapturedMessage {
-  TMessageKind Kind;
-  std::string Text;
-};
-
-class TMessageRecorder final : public IUserMessages {
- public:
-  void Show(TMessageKind kind, const std::string& text) override { Messages.push_back({kind, text}); }
-  std::vector<TCapturedMessage> Messages;
-};
 
 std::vector<std::string> Names(const TProject& p) {
   std::vector<std::string> names;
@@ -193,21 +185,21 @@ TEST(Project, PressureDesignsWithoutPressureAreRepaired) {
   p.Design(2).Data().SetPipeApplication(PipeApplicationCode::Pressure);
   p.Design(2).Data().PumpedPipelinePressureLoad().SetConsider(true);
 
-  TMessageRecorder recorder;
+  test::TMessageRecorder recorder;
   TUserMessagesScope scope(&recorder);
   EXPECT_TRUE(p.CheckPressureLoads());
-  ASSERT_EQ(recorder.Messages.size(), 1u);
-  EXPECT_EQ(recorder.Messages[0].Kind, TMessageKind::Warning);
-  EXPECT_NE(recorder.Messages[0].Text.find("internal pressure load.\r\rPressure pipe designs"), std::string::npos);
+  ASSERT_EQ(recorder.Texts.size(), 1u);
+  EXPECT_EQ(recorder.Kinds[0], TMessageKind::Warning);
+  EXPECT_NE(recorder.Texts[0].find("internal pressure load.\r\rPressure pipe designs"), std::string::npos);
   EXPECT_EQ(p.Design(1).Data().Status(), DesignStatus::Review);
   EXPECT_TRUE(p.Design(1).Data().GravityPipelinePressureLoad().Consider());
   EXPECT_EQ(p.Design(2).Data().Status(), DesignStatus::New);
   EXPECT_FALSE(p.Design(2).Data().GravityPipelinePressureLoad().Consider());
   EXPECT_EQ(p.Design(0).Data().Status(), DesignStatus::New);
 
-  recorder.Messages.clear();
+  recorder.Texts.clear();
   EXPECT_FALSE(p.CheckPressureLoads());  // nothing left to repair: no message
-  EXPECT_TRUE(recorder.Messages.empty());
+  EXPECT_TRUE(recorder.Texts.empty());
 }
 
 TEST(Project, BuiltInVehicles) {

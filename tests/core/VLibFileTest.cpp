@@ -3,6 +3,8 @@
 // manager's loading, renaming and messages.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -16,16 +18,12 @@
 namespace tovrane {
 namespace {
 
+using test::ReadFile;
+using test::WriteFile;
+
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
-void WriteFile(const fs::path& p, const std::string& content) { std::ofstream(p, std::ios::binary) << content; }
 
 // Writes the packed little-endian fields of the binary library formats.
 class TLegacyWriter {
@@ -61,11 +59,6 @@ class TLegacyWriter {
   std::string FBytes;
 };
 
-class TMessageRecorder final : public IUserMessages {
- public:
-  void Show(TMessageKind, const std::string& text) override { Texts.push_back(text); }
-  std::vector<std::string> Texts;
-};
 
 TVLibVehicle TwoAxleVehicleFor(const std::string& id) {
   TVLibVehicle v;
@@ -326,7 +319,7 @@ TEST_F(VLibFileTest, AnUnreadableUserLibraryIsNeverOverwritten) {
   TVLibManager& m = TVLibManager::GetInstance();
   const fs::path user = FFolder / "User.vlb";
   WriteFile(user, "not a library");
-  TMessageRecorder messages;
+  test::TMessageRecorder messages;
   TUserMessagesScope scope(&messages);
   m.LoadUserLibrary(user.string());
   EXPECT_FALSE(m.UserLibraryLoaded());
@@ -359,7 +352,7 @@ TEST_F(VLibFileTest, ClashingIdsAreRenamed) {
   system.Save();
 
   TVLibManager& m = TVLibManager::GetInstance();
-  TMessageRecorder messages;
+  test::TMessageRecorder messages;
   TUserMessagesScope scope(&messages);
   m.LoadSystemLibrary(FFolder / "System.vlb");
   m.LoadUserLibrary((FFolder / "User.vlb").string());
@@ -435,7 +428,7 @@ TEST_F(VLibFileTest, ManagerOperationsAndTheirMessages) {
 
 TEST_F(VLibFileTest, TheDeliveredSystemLibrary) {
   TVLibManager& m = TVLibManager::GetInstance();
-  TMessageRecorder messages;
+  test::TMessageRecorder messages;
   TUserMessagesScope scope(&messages);
   m.LoadSystemLibrary();  // System.vlb beside the test program
   EXPECT_TRUE(m.SystemLibraryLoaded());
@@ -467,7 +460,7 @@ TEST_F(VLibFileTest, TheDeliveredSystemLibrary) {
 
 TEST_F(VLibFileTest, BrokenSystemLibraryIsReported) {
   WriteFile(FFolder / "System.vlb", "garbage");
-  TMessageRecorder messages;
+  test::TMessageRecorder messages;
   TUserMessagesScope scope(&messages);
   TVLibManager& m = TVLibManager::GetInstance();
   m.LoadSystemLibrary(FFolder / "System.vlb");

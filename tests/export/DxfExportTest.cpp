@@ -2,6 +2,8 @@
 // of every installation condition and support type read back by ezdxf.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,19 +17,12 @@
 namespace tovrane {
 namespace {
 
+using test::ReadFile;
+using test::WriteFile;
+
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
-struct TRecorder final : IUserMessages {
-  void Show(TMessageKind, const std::string& text) override { Texts.push_back(text); }
-  std::vector<std::string> Texts;
-};
 
 TEST(DxfWriter, NumberFormats) {
   struct {
@@ -127,7 +122,7 @@ TEST_F(DxfExportTest, TemplateCopyAroundTheEntities) {
 }
 
 TEST_F(DxfExportTest, TemplateWithoutItsMarkersIsAFileError) {
-  TRecorder messages;
+  test::TMessageRecorder messages;
   TUserMessagesScope scope(&messages);
   for (const char* text : {"  0\r\nSECTION\r\n  2\r\nHEADER\r\n  0\r\nEOF\r\n",       // no ENTITIES
                            "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n"}) {  // no EOF
@@ -151,7 +146,7 @@ TEST_F(DxfExportTest, TemplateWithoutItsMarkersIsAFileError) {
 }
 
 TEST_F(DxfExportTest, EveryDrawingReadsBackInAnIndependentReader) {
-  TRecorder messages;
+  test::TMessageRecorder messages;
   TUserMessagesScope scope(&messages);
   TDxfExporter exporter;
   exporter.SetTemplatePath(fs::path(TOVRANE_BIN_DIR) / "Export.dat");

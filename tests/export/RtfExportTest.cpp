@@ -1,6 +1,8 @@
 // The installation specification templates and their export.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,14 +15,11 @@
 namespace tovrane {
 namespace {
 
+using test::ReadFile;
+using test::WriteFile;
+
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Braces balance outside escapes, and the document is one RTF group.
 bool RtfGroupsBalance(const std::string& rtf) {
@@ -104,10 +103,7 @@ TEST_F(RtfExportTest, CopiesTheTemplateByteForByte) {
 }
 
 TEST_F(RtfExportTest, FailuresLeaveNoFile) {
-  struct TRecorder final : IUserMessages {
-    void Show(TMessageKind, const std::string& text) override { Texts.push_back(text); }
-    std::vector<std::string> Texts;
-  } messages;
+  test::TMessageRecorder messages;
   TUserMessagesScope scope(&messages);
   EXPECT_FALSE(TRtfExporter::ExportToRtf(2, FFolder / "a.rtf", FFolder / "no templates here"));
   EXPECT_FALSE(TRtfExporter::ExportToRtf(9, FFolder / "b.rtf", TOVRANE_BIN_DIR));
