@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "export/DxfOut.h"
 #include "export/RtfOut.h"
+#include "Diagram.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
 
@@ -13,14 +14,15 @@ namespace tovrane::cli {
 namespace {
 
 const char* const ExportHelp =
-    R"(Usage: tovrane-cli export FILE.ppr --design NAME (--dxf OUT.dxf | --rtf OUT.rtf)
+    R"(Usage: tovrane-cli export FILE.ppr --design NAME (--dxf OUT.dxf | --rtf OUT.rtf | --png OUT.png)
        tovrane-cli export --support U|H1|H2|HS1|HS2|HS3 --rtf OUT.rtf
 
 --dxf writes the installation drawing of a design as a DXF file (drawing units
 millimetres), from the template Export.dat beside the program. --rtf writes
 the installation specification of the design's support type (or of the
 support type given with --support, without a project) as an RTF document,
-from the templates IS-*.rtf beside the program. Only a checked design (one
+from the templates IS-*.rtf beside the program. --png writes the installation
+diagram as a 2000 x 1600 pixel image at 300 ppi. Only a checked design (one
 analysed without changes since) is exported, as in the application; run
 'tovrane-cli analyse FILE.ppr --save FILE.ppr' first.
 )";
@@ -36,7 +38,7 @@ class TToStandardError final : public IUserMessages {
 
 int RunExport(const TArgs& words) {
   try {
-    const TCliArgs args(words, {"design", "dxf", "rtf", "support"}, {"help"});
+    const TCliArgs args(words, {"design", "dxf", "rtf", "png", "support"}, {"help"});
     if (args.Flag("help")) {
       std::cout << ExportHelp;
       return ExitOk;
@@ -56,8 +58,9 @@ int RunExport(const TArgs& words) {
       }
       return TRtfExporter::ExportToRtf(code, *args.Value("rtf")) ? ExitOk : ExitFailed;
     }
-    if (args.Positional().size() != 1 || !args.Has("design") || args.Has("dxf") == args.Has("rtf")) {
-      throw EUsageError("expected a project file, --design NAME and one of --dxf OUT.dxf or --rtf OUT.rtf");
+    if (args.Positional().size() != 1 || !args.Has("design") ||
+        (args.Has("dxf") ? 1 : 0) + (args.Has("rtf") ? 1 : 0) + (args.Has("png") ? 1 : 0) != 1) {
+      throw EUsageError("expected a project file, --design NAME and one of --dxf, --rtf or --png");
     }
     const std::string file = args.Positional().front();
     TProject& project = TProject::GetInstance();
@@ -77,6 +80,15 @@ int RunExport(const TArgs& words) {
       std::cerr << "tovrane-cli export: design \"" << name
                 << "\" is not checked; only checked designs are exported (analyse it first)\n";
       return ExitFailed;
+    }
+    if (const auto png = args.Value("png")) {
+      EnsureGuiApplication();
+      std::string error;
+      if (!ExportDiagramToPng(design, *png, error)) {
+        std::cerr << "tovrane-cli export: " << error << "\n";
+        return ExitFailed;
+      }
+      return ExitOk;
     }
     if (const auto rtf = args.Value("rtf")) {
       return TRtfExporter::ExportToRtf(design.Data().SupportType(), *rtf) ? ExitOk : ExitFailed;

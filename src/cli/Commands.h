@@ -17,6 +17,10 @@ int RunFootprint(const TArgs& args);
 int RunAnalyse(const TArgs& args);
 int RunConvert(const TArgs& args);
 int RunExport(const TArgs& args);
+int RunDiagram(const TArgs& args);
+
+// Creates the offscreen GUI application that drawing needs (once).
+void EnsureGuiApplication();
 
 // What an open or save result code means, in words for the user.
 std::string OpenErrorText(int result);

@@ -26,7 +26,8 @@ const TSubcommand Subcommands[] = {
     {"footprint", "wheel groups of a vehicle spread to a depth", tovrane::cli::RunFootprint},
     {"analyse", "analyse the designs of a project", tovrane::cli::RunAnalyse},
     {"convert", "save a project file of any format in the current format", tovrane::cli::RunConvert},
-    {"export", "write the DXF installation drawing of a design", tovrane::cli::RunExport},
+    {"export", "write the DXF drawing, RTF specification or PNG diagram of a design", tovrane::cli::RunExport},
+    {"diagram", "render the installation diagram of a design as a PNG image", tovrane::cli::RunDiagram},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -1,0 +1,51 @@
+// The installation diagram: a schematic cross-section of a pipe in its
+// installation (not to scale) with its zones, hatches and dimension marks,
+// rendered off-screen with anti-aliasing.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include "model/Design.h"
+#include "model/LoadInputs.h"
+
+namespace tovrane {
+
+enum TOutputMedia { omScreen = 0, omPaper = 1 };
+enum TDiagramType { dtEmpty = 0, dtSettings = 1, dtInstallation = 2, dtQuantities = 3, dtExport = 4 };
+
+class TDiagramDrawer {
+ public:
+  static TDiagramDrawer& GetInstance();
+
+  // The picture of a design, or of the project settings, as an image of the
+  // given size at ppi device pixels per inch.
+  QImage Render(TOutputMedia media, TDiagramType type, const TDesign& design, int width, int height, double ppi);
+  QImage Render(TOutputMedia media, TDiagramType type, const TProjectSettings& settings, int width, int height,
+                double ppi);
+
+  // The same, copied into dest on a canvas; ppi 0 takes the canvas device's.
+  void InstallationDiagram(TOutputMedia media, TDiagramType type, const TDesign& design, QPainter& canvas,
+                           const QRect& dest, double ppi);
+  void InstallationDiagram(TOutputMedia media, TDiagramType type, const TProjectSettings& settings,
+                           QPainter& canvas, const QRect& dest, double ppi);
+  void Clear(TOutputMedia media, QPainter& canvas, const QRect& dest);
+
+  // Pixel height of a font of the given points at ppi (rounded half away from zero).
+  static int FontPixels(double points, double ppi);
+
+  // The diagram data of a design and of the project settings.
+  static TDiagramData DiagramDataOf(const TDesign& design);
+  static TDiagramData DiagramDataOf(const TProjectSettings& settings);
+
+ private:
+  QImage RenderData(TOutputMedia media, TDiagramType type, const TDiagramData& data, int width, int height,
+                    double ppi);
+};
+
+// The PNG image of a design's installation diagram: 2000 x 1600 pixels, true
+// colour, the export picture at 300 ppi. Empty path on success, else a reason.
+bool ExportDiagramToPng(const TDesign& design, const std::string& fileName, std::string& error);
+
+}  // namespace tovrane

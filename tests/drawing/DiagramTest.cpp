@@ -1,0 +1,103 @@
+// The installation diagram and its PNG export.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "Diagram.h"
+#include "calc/Analysis.h"
+#include "model/Project.h"
+
+namespace tovrane {
+namespace {
+
+TDesign DesignOf(int condition, int support, bool barrels = false) {
+  TProject project;
+  project.New();
+  project.Settings().Data().SetInstallationCondition(condition);
+  project.Settings().Data().SetSupportType(support);
+  project.AddDesign("D");
+  TDesign design = project.Design(0);
+  design.Data().SetMultipleBarrels(barrels);
+  design.Data().SetBarrelSpacing(229.0);
+  if (condition >= 1 && condition <= 6) {
+    AnalyseDesign(design);
+  }
+  return design;
+}
+
+bool AllWhite(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) != QColor(Qt::white)) return false;
+    }
+  }
+  return true;
+}
+
+int DarkPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      n += image.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+TEST(Diagram, EveryConditionAndSupportRenders) {
+  TDiagramDrawer& drawer = TDiagramDrawer::GetInstance();
+  for (int condition = 1; condition <= 7; ++condition) {
+    for (int support = 1; support <= 6; ++support) {
+      const TDesign design = DesignOf(condition == 7 ? 4 : condition, support, condition == 7);
+      for (TDiagramType type : {dtInstallation, dtQuantities, dtExport}) {
+        const QImage image = drawer.Render(omScreen, type, design, 500, 400, 96.0);
+        ASSERT_EQ(image.size(), QSize(500, 400));
+        EXPECT_GT(DarkPixels(image), 2000) << condition << " " << support;
+        // The corners stay white: nothing is drawn outside the picture.
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white)) << condition << " " << support;
+        EXPECT_EQ(image.pixelColor(499, 399), QColor(Qt::white)) << condition << " " << support;
+      }
+    }
+  }
+}
+
+TEST(Diagram, EmptyPicturesAreWhite) {
+  TDiagramDrawer& drawer = TDiagramDrawer::GetInstance();
+  EXPECT_TRUE(AllWhite(drawer.Render(omScreen, dtEmpty, DesignOf(1, 3), 120, 90, 96.0)));
+  EXPECT_TRUE(AllWhite(drawer.Render(omScreen, dtInstallation, DesignOf(9, 3), 120, 90, 96.0)));
+  EXPECT_EQ(TDiagramDrawer::FontPixels(9, 300), 38);  // 37.5 rounded up
+  EXPECT_EQ(TDiagramDrawer::FontPixels(8, 96), 11);
+}
+
+TEST(Diagram, ThePipeIsDrawnOnItsAxis) {
+  // The pipe's centre lies on the picture's centre line: its outer and inner
+  // outlines cross that column, and the inside of the pipe stays white.
+  const QImage image = TDiagramDrawer::GetInstance().Render(omPaper, dtInstallation, DesignOf(1, 3), 600, 800, 96.0);
+  const int x = 300;
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    dark += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 8);
+}
+
+TEST(Diagram, PngExport) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "tovrane-diagram.png";
+  std::string error;
+  ASSERT_TRUE(ExportDiagramToPng(DesignOf(5, 6), file.string(), error)) << error;
+  QImage image(QString::fromStdString(file.string()));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(2000, 1600));
+  EXPECT_FALSE(image.hasAlphaChannel());
+  for (int y = 0; y < 1600; y += 7) {
+    EXPECT_EQ(image.pixelColor(1999, y), QColor(Qt::white));
+  }
+  for (int x = 0; x < 2000; x += 7) {
+    EXPECT_EQ(image.pixelColor(x, 1599), QColor(Qt::white));
+  }
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace tovrane
