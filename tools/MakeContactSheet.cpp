@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <clocale>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "Diagram.h"
 #include "calc/Analysis.h"
@@ -14,23 +16,28 @@
 using namespace tovrane;
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "Usage: make-contact-sheet OUTPUT.png\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "Usage: make-contact-sheet OUTPUT.png [installation|quantities|export]\n";
     return 2;
   }
+  const std::string only = argc == 3 ? argv[2] : "";
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   constexpr int CellW = 300;
   constexpr int CellH = 240;
-  const TDiagramType types[] = {dtInstallation, dtQuantities, dtExport};
+  std::vector<TDiagramType> types = {dtInstallation, dtQuantities, dtExport};
+  if (!only.empty()) {
+    types = {only == "installation" ? dtInstallation : only == "export" ? dtExport : dtQuantities};
+  }
+  const int perSupport = static_cast<int>(types.size());
   // Rows: conditions 1-6 and the two-barrel embankment; columns: support types x diagram types.
-  QImage sheet(CellW * 18, CellH * 7, QImage::Format_RGB32);
+  QImage sheet(CellW * 6 * perSupport, CellH * 7, QImage::Format_RGB32);
   sheet.fill(Qt::lightGray);
   QPainter painter(&sheet);
   for (int row = 0; row < 7; ++row) {
     for (int support = 1; support <= 6; ++support) {
-      for (int t = 0; t < 3; ++t) {
+      for (int t = 0; t < perSupport; ++t) {
         TProject project;
         project.New();
         project.Settings().Data().SetInstallationCondition(row == 6 ? 4 : row + 1);
@@ -42,7 +49,7 @@ int main(int argc, char** argv) {
         AnalyseDesign(design);
         const QImage picture =
             TDiagramDrawer::GetInstance().Render(omScreen, types[t], design, CellW - 2, CellH - 2, 48.0);
-        const int column = (support - 1) * 3 + t;
+        const int column = (support - 1) * perSupport + t;
         painter.drawImage(QPoint(column * CellW + 1, row * CellH + 1), picture);
       }
     }

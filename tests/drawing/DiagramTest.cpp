@@ -82,6 +82,29 @@ TEST(Diagram, ThePipeIsDrawnOnItsAxis) {
   EXPECT_GT(dark, 8);
 }
 
+int DarkIn(const QImage& image, const QRect& r) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      n += image.pixelColor(x, y).lightness() < 160 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+TEST(Diagram, SupportUBedCoversTheLeftHalfOnly) {
+  // On paper at 96 ppi a 600 x 800 picture has its drawing area from row 18
+  // (1.5 x 12 px heading) to row 764 (800 - 3 x 12); the trench picture is
+  // X + D + Hs = 3472 mm high, so 0.2149 px/mm, and the 100 mm bed lies in
+  // rows 743-764 across x = 300 +- 196.
+  TDiagramDrawer& drawer = TDiagramDrawer::GetInstance();
+  const QRect left(120, 747, 160, 14), right(320, 747, 160, 14);
+  const QImage u = drawer.Render(omPaper, dtInstallation, DesignOf(1, SupportCode::U), 600, 800, 96.0);
+  EXPECT_GT(DarkIn(u, left), 2 * DarkIn(u, right));  // bed hatch left, natural ground right
+  const QImage quantities = drawer.Render(omPaper, dtQuantities, DesignOf(1, SupportCode::U), 600, 800, 96.0);
+  EXPECT_GT(DarkIn(quantities, right), DarkIn(u, right));  // the full bed in the quantities picture
+}
+
 TEST(Diagram, PngExport) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "tovrane-diagram.png";
   std::string error;
