@@ -70,16 +70,24 @@ TEST(Diagram, EmptyPicturesAreWhite) {
   EXPECT_EQ(TDiagramDrawer::FontPixels(8, 96), 11);
 }
 
-TEST(Diagram, ThePipeIsDrawnOnItsAxis) {
-  // The pipe's centre lies on the picture's centre line: its outer and inner
-  // outlines cross that column, and the inside of the pipe stays white.
-  const QImage image = TDiagramDrawer::GetInstance().Render(omPaper, dtInstallation, DesignOf(1, 3), 600, 800, 96.0);
-  const int x = 300;
-  int dark = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    dark += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+bool DarkNear(const QImage& image, int x, int y) {
+  for (int dy = -2; dy <= 2; ++dy) {
+    if (image.pixelColor(x, y + dy).lightness() < 128) return true;
   }
-  EXPECT_GT(dark, 8);
+  return false;
+}
+
+TEST(Diagram, ThePipeIsDrawnOnItsAxis) {
+  // Paper, 96 ppi, 600 x 800: 0.21486 px/mm from row 764 up (see below); the pipe's
+  // centre at X + D/2 = 786 mm is row 595.1; its outline (r 686 mm, 147.4 px) crosses
+  // the centre column at rows 447.7 and 742.5, the inner circle (r 613 mm, 131.7 px)
+  // at rows 463.4 and 726.8. Between them lies the pipe wall, inside it white.
+  const QImage image = TDiagramDrawer::GetInstance().Render(omPaper, dtInstallation, DesignOf(1, 3), 600, 800, 96.0);
+  for (int row : {448, 463, 727, 742}) {
+    EXPECT_TRUE(DarkNear(image, 300, row)) << row;
+  }
+  EXPECT_EQ(image.pixelColor(300, 520), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(300, 680), QColor(Qt::white));
 }
 
 int DarkIn(const QImage& image, const QRect& r) {
