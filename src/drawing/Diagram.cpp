@@ -63,7 +63,7 @@ class TPicture {
     bottom -= std::round(3.0 * fh9);
     FScale = (bottom - top) / Hw;
     FBottom = bottom;
-    FCentreX = FWidth / 2.0 + (multi ? 0.0 : 0.0);
+    FCentreX = FWidth / 2.0;
     switch (condition) {
       case ConditionCode::PositiveProjection:
         multi ? DrawMultipleBarrels() : DrawPositiveProjection();
