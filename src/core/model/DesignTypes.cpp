@@ -71,20 +71,20 @@ namespace tovrane {
 TJson TDesignData::SaveToJson() const {
   TJson o = TJson::object();
   TOVRANE_PUT_FIELDS(TOVRANE_DESIGNDATA_FIELDS)
-  JsonPut(o, "BulkingFactors", FBulkingFactors);
+  PutBulkingFactors(o);
   return o;
 }
 
 std::string TDesignData::SchemaText() {
   std::string mapping;
   TOVRANE_SCHEMA_MAPPING(TOVRANE_DESIGNDATA_FIELDS)
-  mapping += ", BulkingFactors: " + SeqSchemaText(FieldSchemaText<double>());
+  mapping += ", " + BulkingFactorsSchemaEntry();
   return MapSchemaText(mapping);
 }
 
 void TDesignData::LoadFromJson(const TJson& o) {
   TOVRANE_GET_FIELDS(TOVRANE_DESIGNDATA_FIELDS)
-  JsonGet(o, "BulkingFactors", FBulkingFactors);
+  GetBulkingFactors(o);
 }
 
 }  // namespace tovrane

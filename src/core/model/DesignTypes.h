@@ -335,7 +335,7 @@ TBeddingFactorChoice BeddingFactorsFor(int supportType, int installationConditio
 
 // The flat record of one design: inputs and the scalar results the analysis
 // writes back. A value type: copies are deep and share nothing.
-class TDesignData {
+class TDesignData : public TBulkingFactors {
  public:
   TDesignData() = default;
 
@@ -343,19 +343,11 @@ class TDesignData {
   void Assign(const TDesignData& source) { *this = source; }
   bool operator==(const TDesignData&) const = default;
 
-  // Bulking factor of quantity zone 1-6.
-  double BulkingFactor(int zone) const { return FBulkingFactors.at(QuantityZoneIndex(zone)); }
-  void SetBulkingFactor(int zone, double value) { FBulkingFactors.at(QuantityZoneIndex(zone)) = value; }
-  const std::array<double, NumQuantityZones>& BulkingFactors() const noexcept { return FBulkingFactors; }
-
   TJson SaveToJson() const;
   void LoadFromJson(const TJson& o);
   static std::string SchemaText();
 
   TOVRANE_DECLARE_FIELDS(TOVRANE_DESIGNDATA_FIELDS)
-
- private:
-  std::array<double, NumQuantityZones> FBulkingFactors{};
 };
 
 }  // namespace tovrane

@@ -50,7 +50,7 @@ std::string TDesignBase::SchemaMapping() {
 std::string TProjectSettingsData::SchemaText() {
   std::string mapping;
   TOVRANE_SCHEMA_MAPPING(TOVRANE_SETTINGSDATA_FIELDS)
-  mapping += ", BulkingFactors: " + SeqSchemaText(FieldSchemaText<double>());
+  mapping += ", " + BulkingFactorsSchemaEntry();
   return MapSchemaText(mapping);
 }
 
@@ -61,13 +61,13 @@ std::string TProjectSettings::SchemaText() {
 TJson TProjectSettingsData::SaveToJson() const {
   TJson o = TJson::object();
   TOVRANE_PUT_FIELDS(TOVRANE_SETTINGSDATA_FIELDS)
-  JsonPut(o, "BulkingFactors", FBulkingFactors);
+  PutBulkingFactors(o);
   return o;
 }
 
 void TProjectSettingsData::LoadFromJson(const TJson& o) {
   TOVRANE_GET_FIELDS(TOVRANE_SETTINGSDATA_FIELDS)
-  JsonGet(o, "BulkingFactors", FBulkingFactors);
+  GetBulkingFactors(o);
 }
 
 TJson TProjectSettings::SaveToJson() const {

@@ -229,6 +229,27 @@ class TDesignBase {
   std::vector<TConstructionVehicle> FConstructionVehicles;
 };
 
+// The bulking factors of the six quantity zones (loose over solid volume),
+// kept by the project defaults and by each design under one JSON key.
+class TBulkingFactors {
+ public:
+  using TArray = std::array<double, NumQuantityZones>;
+
+  double BulkingFactor(int zone) const { return FBulkingFactors.at(QuantityZoneIndex(zone)); }
+  void SetBulkingFactor(int zone, double value) { FBulkingFactors.at(QuantityZoneIndex(zone)) = value; }
+  const TArray& BulkingFactors() const noexcept { return FBulkingFactors; }
+  void SetBulkingFactors(const TArray& values) { FBulkingFactors = values; }
+  bool operator==(const TBulkingFactors&) const = default;
+
+ protected:
+  void PutBulkingFactors(TJson& o) const { JsonPut(o, "BulkingFactors", FBulkingFactors); }
+  void GetBulkingFactors(const TJson& o) { JsonGet(o, "BulkingFactors", FBulkingFactors); }
+  static std::string BulkingFactorsSchemaEntry() { return "BulkingFactors: " + SeqSchemaText(FieldSchemaText<double>()); }
+
+ private:
+  TArray FBulkingFactors{};
+};
+
 #define TOVRANE_SETTINGSDATA_FIELDS(X, O)                 \
   X(int, PipeApplication)                              \
   X(int, JointType)                                    \
@@ -255,23 +276,16 @@ class TDesignBase {
   X(int, ConstructionDistribution)
 
 // The project-wide defaults of the design inputs (meanings as in the design record).
-class TProjectSettingsData {
+class TProjectSettingsData : public TBulkingFactors {
  public:
   void Assign(const TProjectSettingsData& source) { *this = source; }
   bool operator==(const TProjectSettingsData&) const = default;
-
-  double BulkingFactor(int zone) const { return FBulkingFactors.at(QuantityZoneIndex(zone)); }
-  void SetBulkingFactor(int zone, double value) { FBulkingFactors.at(QuantityZoneIndex(zone)) = value; }
-  const std::array<double, NumQuantityZones>& BulkingFactors() const noexcept { return FBulkingFactors; }
 
   TJson SaveToJson() const;
   void LoadFromJson(const TJson& o);
   static std::string SchemaText();
 
   TOVRANE_DECLARE_FIELDS(TOVRANE_SETTINGSDATA_FIELDS)
-
- private:
-  std::array<double, NumQuantityZones> FBulkingFactors{};
 };
 
 // The project settings: default vehicle lists and default design inputs.

@@ -175,10 +175,14 @@ int TProject::AddDesign(const std::string& aName) {
     TDesign design;
     static_cast<TDesignBase&>(design) = static_cast<const TDesignBase&>(FSettings);
     TDesignData& d = design.Data();
+    // The project defaults of the design inputs, then the new-design values.
+#define TOVRANE_COPY_SETTING(Type, Name) d.Set##Name(s.Name());
+    TOVRANE_SETTINGSDATA_FIELDS(TOVRANE_COPY_SETTING, TOVRANE_COPY_SETTING)
+#undef TOVRANE_COPY_SETTING
+    d.SetBulkingFactors(s.BulkingFactors());
+    d.SetStSupportType(s.SupportType());
     d.SetName(aName);
     d.SetStatus(DesignStatus::New);
-    d.SetPipeApplication(s.PipeApplication());
-    d.SetJointType(s.JointType());
     // Every new design starts from the rubber ring joint DN 1200 pipe.
     const TPipeSize& pipe = NewDesignPipeSize;
     const int od = pipe.OutsideDiameter;
@@ -192,41 +196,16 @@ int TProject::AddDesign(const std::string& aName) {
     const double barrelSpacing = calc.RecommendedBarrelSpacing(od, socket);
     d.SetBarrelSpacing(barrelSpacing);
     d.SetSocketSpacing(calc.SocketSpacing(od, socket, barrelSpacing));
-    d.SetPipelineOrientation(s.PipelineOrientation());
-    d.SetInstallationCondition(s.InstallationCondition());
-    d.SetSoilType(s.SoilType());
-    d.SetSoilDensity(s.SoilDensity());
-    d.SetSoilKu(s.SoilKu());
-    d.SetSoilCohesion(s.SoilCohesion());
-    d.SetFoundationType(s.FoundationType());
-    d.SetSettlementRatio(s.SettlementRatio());
     const double trenchWidth =
         calc.RecommendedTrenchWidth(s.InstallationCondition(), od, socket, false, 2, barrelSpacing);
     d.SetTrenchWidth(trenchWidth);
     d.SetAlternateWidth(trenchWidth);
-    d.SetFillAs(s.FillAs());
     d.SetFillDepth(s.FillAs() == FillAsCode::DepthToInvert ? calc.DepthToInvert(od, pipe.WallThickness, 2.0) : 2.0);
     d.SetHeightOfFill(2.0);
     d.SetProjectionHeight(od * 0.7 / 1000.0);
     d.SetProjectionRatio(0.7);
     d.SetSlopeOfWall(4.0);
-    d.SetSupportType(s.SupportType());
     d.SetBeddingFactor(2.0);
-    d.SetStandard(s.Standard());
-    d.SetApplySM1600(s.ApplySM1600());
-    d.SetRailwayLoad(s.RailwayLoad());
-    d.SetFlexiblePavementLoad(s.FlexiblePavementLoad());
-    d.SetPointLoad(s.PointLoad());
-    d.SetUniformSurchargeLoad(s.UniformSurchargeLoad());
-    d.SetWeightOfInternalWater(s.WeightOfInternalWater());
-    d.SetGravityPipelinePressureLoad(s.GravityPipelinePressureLoad());
-    d.SetPumpedPipelinePressureLoad(s.PumpedPipelinePressureLoad());
-    d.SetInServiceDistribution(s.InServiceDistribution());
-    d.SetConstructionDistribution(s.ConstructionDistribution());
-    d.SetStSupportType(s.SupportType());
-    for (int zone = 1; zone <= NumQuantityZones; ++zone) {
-      d.SetBulkingFactor(zone, s.BulkingFactor(zone));
-    }
     FDesigns.push_back(std::move(design));
     SortDesigns();
     return ProjectResult::Ok;
