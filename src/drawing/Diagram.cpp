@@ -50,8 +50,7 @@ class TPicture {
   }
 
   void Draw() {
-    const int condition = D.InstallationCondition();
-    if (condition < 1 || condition > 6) {
+    if (D.InstallationCondition() < 1 || D.InstallationCondition() > 6) {
       return;
     }
     SetUpSketch();

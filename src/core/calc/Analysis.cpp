@@ -106,7 +106,7 @@ void RunLongTerm(TDesign& design) {
 
   std::size_t slot = 0;
   for (std::size_t i = 0; i < design.NumStandardVehicles(); ++i) {
-    const TStandardVehicle v = design.StandardVehicle(i);
+    const TStandardVehicle& v = design.StandardVehicle(i);
     if (!v.Consider()) {
       ++slot;
       continue;

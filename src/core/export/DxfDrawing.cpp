@@ -339,7 +339,7 @@ class TDrawing {
 
   // The natural-ground band of thickness t round an excavation whose walls
   // rise to the ground at height top.
-  void NaturalGroundBand(double top, int groundLeft, int groundRight) {
+  void NaturalGroundBand(double top, int leftLine, int rightLine) {
     TDxfPath p;
     Vertex(p, Right(top) + 500.0, top);
     Vertex(p, Right(top), top);
@@ -361,12 +361,12 @@ class TDrawing {
     }
     Vertex(p, Right(top - t) + t, top - t);
     Vertex(p, Right(top) + 500.0, top - t);
-    p.objects.push_back(groundRight);
+    p.objects.push_back(rightLine);
     p.objects.insert(p.objects.end(), rightWall.begin(), rightWall.end());
     p.objects.push_back(bottom);
     p.objects.insert(p.objects.end(), leftWall.begin(), leftWall.end());
-    if (groundLeft != groundRight) {
-      p.objects.push_back(groundLeft);
+    if (leftLine != rightLine) {
+      p.objects.push_back(leftLine);
     }
     // Inside the band beside the excavation (the middle of the trench is not in it).
     p.seed = {Left(top / 2.0) - t / 2.0, top / 2.0, 0.0};
