@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Project.h"
 #include "util/UserMessages.h"
 
 namespace tovrane::test {
@@ -32,5 +33,16 @@ class TMessageRecorder final : public IUserMessages {
   std::vector<TMessageKind> Kinds;
   std::vector<std::string> Texts;
 };
+
+// A new design (the new-design values of a fresh project) of the given
+// installation condition and support type.
+inline TDesign NewDesign(int condition, int support) {
+  TProject project;
+  project.New();
+  project.Settings().Data().SetInstallationCondition(condition);
+  project.Settings().Data().SetSupportType(support);
+  project.AddDesign("D");
+  return project.Design(0);
+}
 
 }  // namespace tovrane::test

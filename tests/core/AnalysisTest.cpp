@@ -21,12 +21,7 @@ const TCalculator& Calc() { return TCalculator::GetInstance(); }
 
 // DN 1200 RRJ (D 1372, t 73) in a 1.829 m trench under 2.0 m of wet clay.
 TDesign StandardDesign(int condition, int support) {
-  TProject project;
-  project.New();
-  project.Settings().Data().SetInstallationCondition(condition);
-  project.Settings().Data().SetSupportType(support);
-  project.AddDesign("D");
-  TDesign design = project.Design(0);
+  TDesign design = test::NewDesign(condition, support);
   design.Data().SetBeddingFactor(SupportTypes[static_cast<std::size_t>(support - 1)].MaximumBeddingFactor);
   return design;
 }

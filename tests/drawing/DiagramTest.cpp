@@ -1,6 +1,8 @@
 // The installation diagram and its PNG export.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <QImage>
 #include <filesystem>
 
@@ -12,12 +14,7 @@ namespace tovrane {
 namespace {
 
 TDesign DesignOf(int condition, int support, bool barrels = false) {
-  TProject project;
-  project.New();
-  project.Settings().Data().SetInstallationCondition(condition);
-  project.Settings().Data().SetSupportType(support);
-  project.AddDesign("D");
-  TDesign design = project.Design(0);
+  TDesign design = test::NewDesign(condition, support);
   design.Data().SetMultipleBarrels(barrels);
   design.Data().SetBarrelSpacing(229.0);
   if (condition >= 1 && condition <= 6) {

@@ -71,12 +71,7 @@ class DxfExportTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(FFolder); }
 
   static TDesign Design(int condition, int support, int dn, double fill, bool barrels = false) {
-    TProject project;
-    project.New();
-    project.Settings().Data().SetInstallationCondition(condition);
-    project.Settings().Data().SetSupportType(support);
-    project.AddDesign("D");
-    TDesign design = project.Design(0);
+    TDesign design = test::NewDesign(condition, support);
     TDesignData& d = design.Data();
     const TCalculator& calc = TCalculator::GetInstance();
     const TPipeSize* size = FindPipeSize(JointTypeCode::FlushJoint, dn);
