@@ -43,19 +43,6 @@ void Evaluate(TLiveLoad& entry, F compute) {
   }
 }
 
-double ImpactOf(int impactCode, double impactFactor, double fill, const std::string& id) {
-  switch (impactCode) {
-    case ImpactCode::AsNzs3725:
-      return Calc().ImpactForAS3725(fill, id);
-    case ImpactCode::As5100:
-      return Calc().ImpactForAS5100(fill, id);
-    case ImpactCode::TransitNz:
-      return Calc().ImpactForTransitNZ(fill);
-    default:
-      return impactFactor;
-  }
-}
-
 void RunLongTerm(TDesign& design) {
   TDesignData& d = design.Data();
   CheckPressureLoads(d);
@@ -168,7 +155,7 @@ void RunLongTerm(TDesign& design) {
       continue;
     }
     entry.SetLcType(LcTypeCode::FirstOtherVehicle + static_cast<int>(i));
-    entry.SetImpact(ImpactOf(v.Impact(), v.ImpactFactor(), he, v.Id()));
+    entry.SetImpact(Calc().ImpactFor(v.Impact(), v.ImpactFactor(), he, v.Id()));
     Evaluate(entry, [&] { compute(entry, he, false, 0.0, 0.0); });
   }
 

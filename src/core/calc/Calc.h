@@ -111,6 +111,8 @@ class TCalculator {
   double ImpactForAS5100(double heightOfFill, const std::string& vehicleId) const;
   double ImpactForTransitNZ(double heightOfFill) const;
   double ImpactForRailway(double heightOfFill, const std::string& vehicleId) const;
+  // The impact factor a vehicle's impact code selects; Other takes the given factor.
+  double ImpactFor(int impactCode, double impactFactor, double heightOfFill, const std::string& vehicleId) const;
 
   // The library vehicle id of a load-case type of the design; empty if none.
   std::string LoadCaseVehicle(const TDesign& aDesign, int loadCase) const;

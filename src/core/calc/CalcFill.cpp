@@ -40,21 +40,7 @@ void TCalculator::CombinedFillAndLoad(TDesign& aDesign, TEarthLoad& earthLoad, T
   }
   const int index = type - LcTypeCode::FirstConstructionVehicle;
   const std::string id = index >= 0 && index <= 8 ? LoadCaseVehicle(aDesign, type) : std::string();
-  double factor = impactFactor;
-  switch (impact) {
-    case ImpactCode::AsNzs3725:
-      factor = ImpactForAS3725(fill, id);
-      break;
-    case ImpactCode::As5100:
-      factor = ImpactForAS5100(fill, id);
-      break;
-    case ImpactCode::TransitNz:
-      factor = ImpactForTransitNZ(fill);
-      break;
-    default:
-      break;
-  }
-  liveLoad.SetImpact(std::min(factor, ConstructionImpactCap));
+  liveLoad.SetImpact(std::min(ImpactFor(impact, impactFactor, fill, id), ConstructionImpactCap));
   DetermineLiveLoad(aDesign, liveLoad, fill, d.ConstructionDistribution() == DistributionCode::DoNotDistribute,
                     d.OutsideDiameter(), false, 0.0, 0.0, d.PipelineOrientation());
   tcCl = (liveLoad.TotalWq() / LiveLoadBeddingFactor(d.StBeddingFactor()) + tcEl) * DesignPressureRatio(d);

@@ -100,6 +100,20 @@ double TCalculator::ImpactForRailway(double heightOfFill, const std::string& /*v
   return 1.0 + std::max((1.4 - 0.4 * h) / 3.0, 0.0);
 }
 
+double TCalculator::ImpactFor(int impactCode, double impactFactor, double heightOfFill,
+                              const std::string& vehicleId) const {
+  switch (impactCode) {
+    case ImpactCode::AsNzs3725:
+      return ImpactForAS3725(heightOfFill, vehicleId);
+    case ImpactCode::As5100:
+      return ImpactForAS5100(heightOfFill, vehicleId);
+    case ImpactCode::TransitNz:
+      return ImpactForTransitNZ(heightOfFill);
+    default:
+      return impactFactor;
+  }
+}
+
 std::string TCalculator::LoadCaseVehicle(const TDesign& aDesign, int loadCase) const {
   if (loadCase == LcTypeCode::PointLoad) {
     return "UDP";
