@@ -105,7 +105,7 @@ void RunLongTerm(TDesign& design) {
       impact = Calc().ImpactForTransitNZ(he);
     }
     int type = LcTypeOfId(v.Id());
-    if (type < LcTypeCode::FirstStandardVehicle || type > 18) {
+    if (type < LcTypeCode::FirstStandardVehicle || type > LcTypeCode::Ho) {
       type = 0;
     }
     if (v.Id() == "HLP320" || v.Id() == "HLP400") {

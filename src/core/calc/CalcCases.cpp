@@ -120,7 +120,7 @@ void TCalculator::LoadCaseSummary(TDesign& aDesign, bool /*includeConstructionVe
       continue;
     }
     const int type = LcTypeOfId(v.Id());
-    const bool known = type >= LcTypeCode::FirstStandardVehicle && type <= 18;
+    const bool known = type >= LcTypeCode::FirstStandardVehicle && type <= LcTypeCode::Ho;
     if (known) {
       vehicleCase(type, false, eh);
     } else {
