@@ -134,7 +134,7 @@ void RunLongTerm(TDesign& design) {
   const TRailwayVehicle& railway = d.RailwayLoad();
   if (railway.Consider()) {
     int type = LcTypeOfId(railway.Id());
-    if (type < LcTypeCode::Railway300LA || type > LcTypeCode::RailwayM270) {
+    if (!IsRailwayLcType(type)) {
       type = 0;
     }
     railwayEntry.SetImpact(Calc().ImpactForRailway(h, railway.Id()));

@@ -137,7 +137,7 @@ void TCalculator::LoadCaseSummary(TDesign& aDesign, bool /*includeConstructionVe
   const TRailwayVehicle& railway = d.RailwayLoad();
   if (railway.Consider()) {
     const int type = LcTypeOfId(railway.Id());
-    if (type >= LcTypeCode::Railway300LA && type <= LcTypeCode::RailwayM270) {
+    if (IsRailwayLcType(type)) {
       vehicleCase(type, false, d.HeightOfFill());
     } else {
       ++next;
@@ -200,7 +200,7 @@ void TCalculator::PipeDesign(TDesign& aDesign) const {
   const double wg = lc.Wg(), wq = lc.Wq(), ww = lc.Ww(), tc = lc.Tc();
 
   std::string vehicle;
-  if (type >= LcTypeCode::Railway300LA && type <= LcTypeCode::RailwayM270) {
+  if (IsRailwayLcType(type)) {
     vehicle = StrFormat("%s railway load", name.c_str());
   } else if (type >= LcTypeCode::FirstStandardVehicle && type <= LcTypeCode::LastStandardVehicle) {
     vehicle = StrFormat(lc.Passing() ? "%s (passing) standard vehicle" : "%s standard vehicle", name.c_str());

@@ -11,8 +11,6 @@ namespace tovrane {
 
 namespace {
 
-bool IsRailwayType(int t) { return t >= LcTypeCode::Railway300LA && t <= LcTypeCode::RailwayM270; }
-
 // W7, W80, A14, A160 and construction vehicles load the pipe by the larger
 // of both spreads whatever the pipeline's orientation.
 bool IgnoresOrientation(int t) {
@@ -42,7 +40,7 @@ TLineLoads LineLoads(const TVLibWheelGroup& group, double impact, double bc, dou
   TLineLoads q;
   q.wq1 = impact * p * w * std::min(bc, l) / (w + 0.75 * k1 * bc);
   q.wq2 = impact * p * l * std::min(bc, w) / (l + 0.75 * k1 * bc);
-  if (railwayRule && IsRailwayType(lcType)) {
+  if (railwayRule && IsRailwayLcType(lcType)) {
     q.wq2 = 0.0;
   } else if (!IgnoresOrientation(lcType)) {
     if (orientation == OrientationCode::Perpendicular) {
@@ -173,7 +171,7 @@ void TCalculator::DetermineLiveLoad(const TDesign& aDesign, TLiveLoad& liveLoad,
                     footprint);
 
   const double bc = outsideDiameter / 1000.0;
-  const double k1 = IsRailwayType(type) ? 1.0 : 1.45;
+  const double k1 = IsRailwayLcType(type) ? 1.0 : 1.45;
   const double k2 = type == 16 || type == 17 ? 0.9 : 1.0;  // M1600 beside a passing M1600
   const double impact = liveLoad.Impact();
 

@@ -170,7 +170,7 @@ void TCalculationDetails::CaseLines(const TDesign& aDesign, const TLoadCase& lc)
       }
     }
   }
-  if (type >= LcTypeCode::Railway300LA && type <= LcTypeCode::RailwayM270) {
+  if (IsRailwayLcType(type)) {
     const TRailwayVehicle& r = d.RailwayLoad();
     if (r.Id() == LcTypeName(type) && r.Consider() && r.DualTracks()) {
       Add(StrFormat("Dual tracks, track spacing = %.3f m", D3(r.TrackSpacing())));

@@ -176,6 +176,8 @@ inline constexpr int FirstConstructionVehicle = 35;  // construction vehicle ind
 inline constexpr int MaxCode = 43;
 }  // namespace LcTypeCode
 
+inline constexpr bool IsRailwayLcType(int t) { return t >= LcTypeCode::Railway300LA && t <= LcTypeCode::RailwayM270; }
+
 // Names of the fixed load-case types 1-25 (entry t is the name of type t;
 // entry 0 is unused).
 inline constexpr std::array<const char*, 26> LcTypeNames = {
