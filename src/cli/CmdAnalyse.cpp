@@ -166,12 +166,10 @@ int RunAnalyse(const TArgs& words) {
       throw EUsageError("expected one project file");
     }
     const std::string file = args.Positional().front();
-    TProject& project = TProject::GetInstance();
-    const int opened = project.Open(file);
-    if (opened != ProjectResult::Ok) {
-      std::cerr << "tovrane-cli analyse: " << file << ": " << OpenErrorText(opened) << "\n";
+    if (!OpenProject("analyse", file)) {
       return ExitUsage;
     }
+    TProject& project = TProject::GetInstance();
     TDesignMessages messages;
     TUserMessagesScope scope(&messages);
     TVLibManager& library = TVLibManager::GetInstance();
@@ -190,9 +188,8 @@ int RunAnalyse(const TArgs& words) {
 
     std::vector<std::size_t> selected;
     if (const auto name = args.Value("design")) {
-      const int index = project.FindDesign(*name);
+      const int index = FindDesignOrReport("analyse", file, *name);
       if (index < 0) {
-        std::cerr << "tovrane-cli analyse: " << file << ": no design named \"" << *name << "\"\n";
         return ExitUsage;
       }
       selected.push_back(static_cast<std::size_t>(index));

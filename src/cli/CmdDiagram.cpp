@@ -65,21 +65,17 @@ int RunDiagram(const TArgs& words) {
     if (width < 1 || height < 1 || width > 20000 || height > 20000 || ppi <= 0.0) {
       throw EUsageError("the image needs a size of 1 to 20000 pixels and a positive ppi");
     }
-    TProject& project = TProject::GetInstance();
     const std::string file = args.Positional()[0];
-    const int opened = project.Open(file);
-    if (opened != ProjectResult::Ok) {
-      std::cerr << "tovrane-cli diagram: " << file << ": " << OpenErrorText(opened) << "\n";
+    if (!OpenProject("diagram", file)) {
       return ExitFailed;
     }
-    const int index = project.FindDesign(*args.Value("design"));
+    const int index = FindDesignOrReport("diagram", file, *args.Value("design"));
     if (index < 0) {
-      std::cerr << "tovrane-cli diagram: no design named \"" << *args.Value("design") << "\"\n";
       return ExitFailed;
     }
     EnsureGuiApplication();
     const QImage image = TDiagramDrawer::GetInstance().Render(
-        omScreen, diagram, project.Design(static_cast<std::size_t>(index)), width, height, ppi);
+        omScreen, diagram, TProject::GetInstance().Design(static_cast<std::size_t>(index)), width, height, ppi);
     if (image.isNull() || !image.save(QString::fromStdString(args.Positional()[1]), "PNG")) {
       std::cerr << "tovrane-cli diagram: " << args.Positional()[1] << ": the image could not be written\n";
       return ExitFailed;

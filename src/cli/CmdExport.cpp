@@ -63,19 +63,15 @@ int RunExport(const TArgs& words) {
       throw EUsageError("expected a project file, --design NAME and one of --dxf, --rtf or --png");
     }
     const std::string file = args.Positional().front();
-    TProject& project = TProject::GetInstance();
-    const int opened = project.Open(file);
-    if (opened != ProjectResult::Ok) {
-      std::cerr << "tovrane-cli export: " << file << ": " << OpenErrorText(opened) << "\n";
+    if (!OpenProject("export", file)) {
       return ExitFailed;
     }
     const std::string name = *args.Value("design");
-    const int index = project.FindDesign(name);
+    const int index = FindDesignOrReport("export", file, name);
     if (index < 0) {
-      std::cerr << "tovrane-cli export: " << file << ": no design named \"" << name << "\"\n";
       return ExitFailed;
     }
-    const TDesign& design = project.Design(static_cast<std::size_t>(index));
+    const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
     if (design.Data().Status() != DesignStatus::Checked) {
       std::cerr << "tovrane-cli export: design \"" << name
                 << "\" is not checked; only checked designs are exported (analyse it first)\n";

@@ -27,6 +27,8 @@ Prints the project details and one line per design: its name, its status
 
 }  // namespace
 
+namespace {
+
 std::string OpenErrorText(int result) {
   switch (result) {
     case ProjectResult::NotFound:
@@ -42,6 +44,25 @@ std::string OpenErrorText(int result) {
     default:
       return "the file could not be opened (error " + std::to_string(result) + ")";
   }
+}
+
+}  // namespace
+
+bool OpenProject(const char* command, const std::string& file) {
+  const int result = TProject::GetInstance().Open(file);
+  if (result != ProjectResult::Ok) {
+    std::cerr << "tovrane-cli " << command << ": " << file << ": " << OpenErrorText(result) << "\n";
+    return false;
+  }
+  return true;
+}
+
+int FindDesignOrReport(const char* command, const std::string& file, const std::string& name) {
+  const int index = TProject::GetInstance().FindDesign(name);
+  if (index < 0) {
+    std::cerr << "tovrane-cli " << command << ": " << file << ": no design named \"" << name << "\"\n";
+  }
+  return index;
 }
 
 std::string SaveErrorText(int result) {
@@ -107,12 +128,10 @@ int RunConvert(const TArgs& words) {
     }
     const std::string from = args.Positional()[0];
     const std::string to = args.Positional()[1];
-    TProject& project = TProject::GetInstance();
-    const int opened = project.Open(from);
-    if (opened != ProjectResult::Ok) {
-      std::cerr << "tovrane-cli convert: " << from << ": " << OpenErrorText(opened) << "\n";
+    if (!OpenProject("convert", from)) {
       return ExitFailed;
     }
+    TProject& project = TProject::GetInstance();
     int review = 0;
     for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
       review += project.Design(i).Data().Status() == DesignStatus::Review ? 1 : 0;
@@ -141,12 +160,10 @@ int RunInfo(const TArgs& words) {
       throw EUsageError("expected one project file name");
     }
     const std::string file = args.Positional().front();
-    TProject& project = TProject::GetInstance();
-    const int result = project.Open(file);
-    if (result != ProjectResult::Ok) {
-      std::cerr << "tovrane-cli info: " << file << ": " << OpenErrorText(result) << "\n";
+    if (!OpenProject("info", file)) {
       return ExitFailed;
     }
+    const TProject& project = TProject::GetInstance();
     const TProjectDetails& d = project.Details();
     std::cout << "Project:     " << d.Project() << "\n"
               << "Job number:  " << d.JobNumber() << "\n"

@@ -22,8 +22,15 @@ int RunDiagram(const TArgs& args);
 // Creates the offscreen GUI application that drawing needs (once).
 void EnsureGuiApplication();
 
-// What an open or save result code means, in words for the user.
-std::string OpenErrorText(int result);
+// What a save result code means, in words for the user.
 std::string SaveErrorText(int result);
+
+// Opens a project file into the project; on failure says why on standard
+// error ("tovrane-cli COMMAND: FILE: reason") and returns false.
+bool OpenProject(const char* command, const std::string& file);
+
+// Index of the named design of the open project; -1 after saying on standard
+// error that there is none.
+int FindDesignOrReport(const char* command, const std::string& file, const std::string& name);
 
 }  // namespace tovrane::cli
