@@ -1,6 +1,7 @@
 // tovrane-cli analyse: re-checks the designs of a project without windows.
 #include <filesystem>
 #include <iostream>
+#include <map>
 
 #include "CliArgs.h"
 #include "Commands.h"
@@ -41,8 +42,11 @@ or overstress, the load cases (fill in m; Wg, Wq, Ww and the required test
 load Tc in kN/m), the fill ranges of the construction vehicles (m), and the
 quantities (zone depths in mm, volumes in m3 per metre of pipe).
 Messages go to standard error with the design's name. Exit status: 0 when
-every design was analysed, 1 when any analysis failed, 2 for bad usage or a
-file that cannot be read.
+every design was analysed, 1 when a file, design or library cannot be read
+or any analysis failed, 2 for bad usage. A design whose analysis failed
+shows the failure and its reason instead of results, keeps the results it
+had and is no longer marked checked; with --json it is listed under
+"Failed" with its reason ({"Designs": [...], "Failed": [{"Name", "Reason"}]}).
 )";
 
 // Messages of the calculation, with the name of the design being analysed.
@@ -60,11 +64,13 @@ class TDesignMessages final : public IUserMessages {
   int Count = 0;
 };
 
-std::string CaseName(const TDesign& design, int type) {
-  if (type >= LcTypeCode::FirstOtherVehicle) {
-    return TCalculator::GetInstance().LoadCaseVehicle(design, type);
-  }
-  return std::string(LcTypeName(type));
+// A design whose analysis failed: the failure and its reason, no results.
+void PrintFailure(const TProject& project, std::size_t index, const std::string& reason) {
+  const TDesignData& d = project.Design(index).Data();
+  std::cout << "Design: " << d.Name() << "\n"
+            << "  " << project.GetDesignDescription(static_cast<int>(index)) << "\n"
+            << "  Analysis failed: " << reason << "\n"
+            << "  No results: the design is not marked checked.\n\n";
 }
 
 void PrintSummary(const TProject& project, std::size_t index, bool details) {
@@ -92,7 +98,7 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
     if (lc.LcType() == 0) {
       continue;
     }
-    std::cout << StrFormat("  %-24s %-7s %7.3f %7.1f %7.1f %7.1f %7.1f %5d\n", CaseName(design, lc.LcType()).c_str(),
+    std::cout << StrFormat("  %-24s %-7s %7.3f %7.1f %7.1f %7.1f %7.1f %5d\n", LoadCaseName(design, lc.LcType()).c_str(),
                            lc.Passing() ? "yes" : "no", lc.FillHeight(), lc.Wg(), lc.Wq(), lc.Ww(), lc.Tc(),
                            PipeClassOfCode(lc.Tovrane()));
   }
@@ -136,7 +142,7 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
       if (lines == 0) {
         return;
       }
-      std::cout << "\n  [" << CaseName(design, type) << (passing ? " (passing)" : "") << "]\n";
+      std::cout << "\n  [" << LoadCaseName(design, type) << (passing ? " (passing)" : "") << "]\n";
       for (int k = 1; k <= lines; ++k) {
         const std::string line = report.Item(type, passing, k);
         std::cout << (line.empty() ? "" : "  ") << line << "\n";
@@ -167,7 +173,7 @@ int RunAnalyse(const TArgs& words) {
     }
     const std::string file = args.Positional().front();
     if (!OpenProject("analyse", file)) {
-      return ExitUsage;
+      return ExitFailed;
     }
     TProject& project = TProject::GetInstance();
     TDesignMessages messages;
@@ -178,19 +184,19 @@ int RunAnalyse(const TArgs& words) {
     if (const auto user = args.Value("user-library")) {
       if (!std::filesystem::exists(*user)) {
         std::cerr << "tovrane-cli analyse: " << *user << ": the file does not exist\n";
-        return ExitUsage;
+        return ExitFailed;
       }
       library.LoadUserLibrary(*user);
     }
     if (messages.Count > 0) {
-      return ExitUsage;
+      return ExitFailed;
     }
 
     std::vector<std::size_t> selected;
     if (const auto name = args.Value("design")) {
       const int index = FindDesignOrReport("analyse", file, *name);
       if (index < 0) {
-        return ExitUsage;
+        return ExitFailed;
       }
       selected.push_back(static_cast<std::size_t>(index));
     } else {
@@ -199,13 +205,14 @@ int RunAnalyse(const TArgs& words) {
       }
     }
 
-    bool failed = false;
+    // The reason of each design whose analysis failed, by index.
+    std::map<std::size_t, std::string> failures;
     for (const std::size_t i : selected) {
       TDesign& design = project.Design(i);
       messages.Design = design.Data().Name();
       const TAnalysisOutcome outcome = AnalyseDesign(design);
       if (!outcome.Ok) {
-        failed = true;
+        failures[i] = outcome.Reason;
         std::cerr << "tovrane-cli analyse: " << design.Data().Name() << ": " << UnexpectedAnalysisError << " ("
                   << outcome.Reason << ")\n";
       }
@@ -213,15 +220,25 @@ int RunAnalyse(const TArgs& words) {
 
     if (args.Flag("json")) {
       TJson designs = TJson::array();
+      TJson failed = TJson::array();
       for (const std::size_t i : selected) {
-        designs.push_back(project.Design(i).SaveToJson());
+        if (const auto f = failures.find(i); f != failures.end()) {
+          failed.push_back({{"Name", project.Design(i).Data().Name()}, {"Reason", f->second}});
+        } else {
+          designs.push_back(project.Design(i).SaveToJson());
+        }
       }
       TJson root = TJson::object();
       root["Designs"] = std::move(designs);
+      root["Failed"] = std::move(failed);
       std::cout << WriteJsonText(root);
     } else {
       for (const std::size_t i : selected) {
-        PrintSummary(project, i, args.Flag("details"));
+        if (const auto f = failures.find(i); f != failures.end()) {
+          PrintFailure(project, i, f->second);
+        } else {
+          PrintSummary(project, i, args.Flag("details"));
+        }
       }
     }
     if (const auto out = args.Value("save")) {
@@ -231,7 +248,7 @@ int RunAnalyse(const TArgs& words) {
         return ExitFailed;
       }
     }
-    return failed ? ExitFailed : ExitOk;
+    return failures.empty() ? ExitOk : ExitFailed;
   } catch (const EUsageError& e) {
     std::cerr << "tovrane-cli analyse: " << e.what() << "\nTry 'tovrane-cli analyse --help'.\n";
     return ExitUsage;

@@ -6,6 +6,7 @@
 #include "CliArgs.h"
 #include "Commands.h"
 #include "Diagram.h"
+#include "ImageFile.h"
 #include "model/Project.h"
 
 namespace tovrane::cli {
@@ -76,7 +77,7 @@ int RunDiagram(const TArgs& words) {
     EnsureGuiApplication();
     const QImage image = TDiagramDrawer::GetInstance().Render(
         omScreen, diagram, TProject::GetInstance().Design(static_cast<std::size_t>(index)), width, height, ppi);
-    if (image.isNull() || !image.save(QString::fromStdString(args.Positional()[1]), "PNG")) {
+    if (!SaveImageAsPng(image, args.Positional()[1])) {
       std::cerr << "tovrane-cli diagram: " << args.Positional()[1] << ": the image could not be written\n";
       return ExitFailed;
     }

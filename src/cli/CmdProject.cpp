@@ -49,10 +49,18 @@ std::string OpenErrorText(int result) {
 }  // namespace
 
 bool OpenProject(const char* command, const std::string& file) {
-  const int result = TProject::GetInstance().Open(file);
-  if (result != ProjectResult::Ok) {
-    std::cerr << "tovrane-cli " << command << ": " << file << ": " << OpenErrorText(result) << "\n";
+  const TProjectOpening opening = TProject::GetInstance().OpenAndRepair(file);
+  if (opening.Result != ProjectResult::Ok) {
+    const std::string& reason = TProject::GetInstance().OpenFailureReason();
+    std::cerr << "tovrane-cli " << command << ": " << file << ": " << OpenErrorText(opening.Result)
+              << (opening.Result == ProjectResult::NotProjectFile && !reason.empty() ? " (" + reason + ")" : "")
+              << "\n";
     return false;
+  }
+  for (const TDesignRepair& repair : opening.Repairs) {
+    std::cerr << "tovrane-cli " << command << ": " << file << ": "
+              << (repair.Design.empty() ? std::string("the project settings") : "design \"" + repair.Design + "\"")
+              << " repaired on opening: " << repair.Reason << "\n";
   }
   return true;
 }
@@ -72,7 +80,8 @@ std::string SaveErrorText(int result) {
     case ProjectResult::WriteError:
       return "the file could not be written";
     case ProjectResult::CannotDelete:
-      return "the existing file could not be replaced; the new content was left in a temporary file beside it";
+      return "the existing file could not be replaced (a folder or a file that cannot be written over stands "
+             "there); it was left as it was";
     default:
       return "the file could not be saved (error " + std::to_string(result) + ")";
   }
@@ -120,7 +129,9 @@ int RunConvert(const TArgs& words) {
       std::cout << "Usage: tovrane-cli convert OLD NEW.ppr\n\n"
                    "Opens a project file of any format (the JSON project file or one of the older\n"
                    "binary formats KRD200, KRD210, KRD220) and saves it as NEW.ppr in the current\n"
-                   "format. Prints how many designs were marked for review by the conversion.\n";
+                   "format. Designs that needed a conversion or a repair on opening are marked for\n"
+                   "review (the repairs are named on standard error). Prints how many designs\n"
+                   "were converted and how many are marked for review.\n";
       return ExitOk;
     }
     if (args.Positional().size() != 2) {

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <set>
 
 #include "CliArgs.h"
 #include "Commands.h"
@@ -186,26 +185,8 @@ int Check(const TCliArgs& args) {
   for (const auto& text : messages.Texts) {
     std::cout << OneLine(text) << "\n";
   }
-  std::set<std::string> kept;
-  for (const auto& v : manager.UserList().Vehicles()) {
-    kept.insert(v.Id());
-  }
-  for (const auto& v : original.Vehicles()) {
-    if (kept.count(v.Id()) != 0) {
-      continue;
-    }
-    // The renamed vehicle is the same record under a new id.
-    std::string renamed;
-    for (const auto& candidate : manager.UserList().Vehicles()) {
-      TVLibVehicle same = candidate;
-      same.SetId(v.Id());
-      if (original.FindVehicle(candidate.Id()) < 0 && same == v) {
-        renamed = candidate.Id();
-        break;
-      }
-    }
-    std::cout << "vehicle " << v.Id() << " is renamed to " << renamed
-              << ": the id is built in or in the system library\n";
+  for (const auto& [from, to] : manager.UserVehicleRenames()) {
+    std::cout << "vehicle " << from << " is renamed to " << to << ": the id is built in or in the system library\n";
   }
   for (const auto& v : original.Vehicles()) {
     if (TVLibManager::CheckForVehicleWheelOverlap(&v)) {

@@ -1,4 +1,5 @@
 #include "Diagram.h"
+#include "ImageFile.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -729,7 +730,7 @@ bool ExportDiagramToPng(const TDesign& design, const std::string& fileName, std:
   // White lines on the right and bottom edges.
   for (int y = 0; y < rgb.height(); ++y) rgb.setPixelColor(rgb.width() - 1, y, Qt::white);
   for (int x = 0; x < rgb.width(); ++x) rgb.setPixelColor(x, rgb.height() - 1, Qt::white);
-  if (!rgb.save(QString::fromStdString(fileName), "PNG")) {
+  if (!SaveImageAsPng(rgb, fileName)) {
     error = "The image file could not be written.";
     return false;
   }

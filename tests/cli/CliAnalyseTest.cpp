@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
@@ -109,9 +112,134 @@ TEST(CliAnalyse, SummaryDetailsAndSave) {
   EXPECT_NE(run.out.find("E5 pressure main\t\t1200 RRJ Class 3 pressure pipe"), std::string::npos) << run.out;
   fs::remove(out);
 
-  EXPECT_EQ(RunCli("analyse '" + Fixture + "' --design NOSUCH").status, 2);
-  EXPECT_EQ(RunCli("analyse /nonexistent.ppr").status, 2);
+  // A file, design or library that cannot be found is a failure (1); 2 is for bad usage.
+  EXPECT_EQ(RunCli("analyse '" + Fixture + "' --design NOSUCH").status, 1);
+  EXPECT_EQ(RunCli("analyse /nonexistent.ppr").status, 1);
+  EXPECT_EQ(RunCli("analyse '" + Fixture + "' --user-library /nonexistent.vlb").status, 1);
   EXPECT_EQ(RunCli("analyse").status, 2);
+  EXPECT_EQ(RunCli("analyse '" + Fixture + "' --no-such-option").status, 2);
+}
+
+// The fixture with some designs changed, written beside the other temporary files.
+fs::path ChangedFixture(const std::string& name, const std::function<void(nlohmann::json&)>& change) {
+  std::ifstream in(Fixture);
+  nlohmann::json root = nlohmann::json::parse(in);
+  change(root["Designs"]);
+  const fs::path file = fs::temp_directory_path() / name;
+  std::ofstream(file) << root.dump(2);
+  return file;
+}
+
+// Runs the command with its standard output (JSON) kept apart from its messages.
+nlohmann::json RunJson(const std::string& arguments, int& status) {
+  const TRun run = RunCli(arguments, "2>/dev/null");
+  status = run.status;
+  return nlohmann::json::parse(run.out);
+}
+
+nlohmann::json& DesignData(nlohmann::json& designs, const std::string& name) {
+  for (auto& d : designs) {
+    if (d["Data"]["Name"] == name) {
+      return d["Data"];
+    }
+  }
+  throw std::runtime_error("no design " + name);
+}
+
+TEST(CliAnalyse, FailedDesignsShowTheReasonAndNoResults) {
+  // Inputs the formulas cannot take, each in one design that was checked
+  // before: every analysis fails with the field and its value, and the
+  // designs are no longer checked.
+  struct {
+    const char* design;
+    const char* field;
+    nlohmann::json value;
+    const char* reason;
+  } const cases[] = {
+      {"E1 trench W80", "InstallationCondition", 99, "InstallationCondition (99) is not one of its codes 1 to 6."},
+      {"E2 embankment HN", "HeightOfFill", -1.0, "HeightOfFill (-1) must not be negative."},
+      {"E3 jacked M270", "BeddingFactor", 5e-324, "not a finite number"},
+      {"E4 other and construction", "SoilDensity", 1e308, "not a finite number"},
+  };
+  const fs::path file = ChangedFixture("tovrane-cli-failing.ppr", [&](nlohmann::json& designs) {
+    for (const auto& c : cases) {
+      nlohmann::json& data = DesignData(designs, c.design);
+      data[c.field] = c.value;
+      data["Status"] = 1;
+    }
+  });
+  const fs::path out = fs::temp_directory_path() / "tovrane-cli-failing-out.ppr";
+  fs::remove(out);
+  TRun run = RunCli("analyse '" + file.string() + "' --save " + out.string());
+  EXPECT_EQ(run.status, 1) << run.out;
+  for (const auto& c : cases) {
+    EXPECT_NE(run.out.find(std::string(c.design) + ": An unexpected error occurred during the analysis."),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(c.reason), std::string::npos) << c.design << "\n" << run.out;
+  }
+  EXPECT_NE(run.out.find("  Analysis failed: InstallationCondition (99)"), std::string::npos) << run.out;
+  // Only the pressure main has results.
+  std::size_t classes = 0;
+  for (std::size_t at = run.out.find("Pipe load class"); at != std::string::npos;
+       at = run.out.find("Pipe load class", at + 1)) {
+    ++classes;
+  }
+  EXPECT_EQ(classes, 1u) << run.out;
+  EXPECT_EQ(run.out.find("Proof load = 0.0"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("= inf"), std::string::npos) << run.out;
+
+  // The saved project keeps the failed designs, none of them checked.
+  run = RunCli("info " + out.string());
+  ASSERT_EQ(run.status, 0) << run.out;
+  for (const auto& c : cases) {
+    EXPECT_NE(run.out.find(std::string(c.design) + "\treview\t"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(RunCli("export " + out.string() + " --design 'E1 trench W80' --rtf " +
+                   (fs::temp_directory_path() / "tovrane-cli-failing.rtf").string())
+                .status,
+            1);
+
+  // The JSON output lists the failed designs beside the analysed one.
+  int status = 0;
+  const auto root = RunJson("analyse '" + file.string() + "' --json", status);
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(root["Designs"].size(), 1u);
+  EXPECT_EQ(root["Designs"][0]["Data"]["Name"], "E5 pressure main");
+  ASSERT_EQ(root["Failed"].size(), 4u);
+  EXPECT_EQ(root["Failed"][0]["Name"], "E1 trench W80");
+  EXPECT_EQ(root["Failed"][0]["Reason"], "InstallationCondition (99) is not one of its codes 1 to 6.");
+  fs::remove(file);
+  fs::remove(out);
+}
+
+TEST(CliAnalyse, DesignsAreRepairedOnOpeningAsInTheApplication) {
+  // A pressure design that considers no internal pressure: every command
+  // turns the gravity pressure load on, says so and marks it for review.
+  const fs::path file = ChangedFixture("tovrane-cli-repair.ppr", [](nlohmann::json& designs) {
+    nlohmann::json& data = DesignData(designs, "E5 pressure main");
+    data["PumpedPipelinePressureLoad"]["Consider"] = false;
+    data["GravityPipelinePressureLoad"]["Consider"] = false;
+  });
+  TRun run = RunCli("analyse '" + file.string() + "' --design 'E5 pressure main' --json");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("design \"E5 pressure main\" repaired on opening: a pressure pipe design must consider"),
+            std::string::npos)
+      << run.out;
+  int status = 0;
+  const auto root = RunJson("analyse '" + file.string() + "' --design 'E5 pressure main' --json", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(root["Designs"][0]["Data"]["GravityPipelinePressureLoad"]["Consider"].get<bool>());
+  // Tcp with the gravity main's pressure ratio, not Tc without any.
+  EXPECT_EQ(root["Designs"][0]["Data"]["MinimumTestLoad"].get<std::string>().rfind("Tcp = ", 0), 0u);
+
+  const fs::path converted = fs::temp_directory_path() / "tovrane-cli-repaired.ppr";
+  run = RunCli("convert '" + file.string() + "' " + converted.string());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("repaired on opening"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("5 designs converted, 1 marked for review"), std::string::npos) << run.out;
+  fs::remove(file);
+  fs::remove(converted);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@ struct TRun {
   std::string out;
 };
 
-inline TRun RunCli(const std::string& arguments) {
-  const std::string command = std::string(TOVRANE_BIN_DIR) + "/tovrane-cli " + arguments + " 2>&1";
+// streams: what follows the arguments on the shell line ("2>&1": both
+// streams captured; "2>/dev/null": standard output only).
+inline TRun RunCli(const std::string& arguments, const std::string& streams = "2>&1") {
+  const std::string command = std::string(TOVRANE_BIN_DIR) + "/tovrane-cli " + arguments + " " + streams;
   TRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {

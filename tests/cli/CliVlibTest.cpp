@@ -53,6 +53,26 @@ TEST(CliVlib, ChecksAFile) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("Invalid file format.: " + (dir / "bad.vlb").string()), std::string::npos) << run.out;
 
+  // A refused file names the key at fault, the type expected and what was found.
+  std::ofstream(dir / "integer.vlb") << R"({"Signature": "VLB300", "TimeStamp": "", "Categories": [],
+    "Vehicles": [{"Id": "X", "Axles": [{"Spacing": 0.0, "Loading": 140,
+        "Wheels": [{"Width": 600.0, "Length": 200.0, "Spacing": 0.0}]}]}]})";
+  run = RunCli("vlib check " + (dir / "integer.vlb").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Vehicles[0].Axles[0].Loading: expected a finite number with a fraction or an exponent "
+                         "(float), found the integer 140"),
+            std::string::npos)
+      << run.out;
+
+  // A copy of the delivered library: each vehicle is renamed to the id the
+  // library really gave it (the first free one, not the first equal record).
+  fs::copy_file(fs::path(TOVRANE_BIN_DIR) / "System.vlb", dir / "Copy.vlb");
+  run = RunCli("vlib check " + (dir / "Copy.vlb").string());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("vehicle A160(AS5100) is renamed to A160(AS5100)1:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("vehicle A160(AS/NZS3725) is renamed to A160(AS/NZS3725)1:"), std::string::npos)
+      << run.out;
+
   run = RunCli("vlib list --user " + (dir / "missing.vlb").string());
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(fs::exists(dir / "missing.vlb"));

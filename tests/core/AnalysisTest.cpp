@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <cmath>
+#include <functional>
 
 #include "calc/Analysis.h"
 #include "calc/Calc.h"
@@ -125,6 +126,136 @@ TEST_F(AnalysisTest, ImpossiblePressuresFailTheRun) {
   const TAnalysisOutcome outcome = AnalyseLongTermLoads(d);
   EXPECT_FALSE(outcome.Ok);
   EXPECT_NE(outcome.Reason.find("pumped pipeline pressure load"), std::string::npos) << outcome.Reason;
+}
+
+TEST_F(AnalysisTest, InputsTheFormulasCannotTakeFailTheRun) {
+  // Each change fails the analysis with a message naming the field and its
+  // value, and leaves the design as it was (a checked design marked for review).
+  struct {
+    const char* what;
+    std::function<void(TDesign&)> change;
+    const char* reason;
+  } const cases[] = {
+      {"condition outside its table", [](TDesign& d) { d.Data().SetInstallationCondition(99); },
+       "InstallationCondition (99) is not one of its codes 1 to 6."},
+      {"support outside its table", [](TDesign& d) { d.Data().SetSupportType(0); },
+       "SupportType (0) is not one of its codes 1 to 6."},
+      {"soil outside the list of the condition", [](TDesign& d) { d.Data().SetSoilType(5); },
+       "SoilType (5) is not one of its codes 1 to 4."},
+      {"negative fill", [](TDesign& d) { d.Data().SetHeightOfFill(-1.0); }, "HeightOfFill (-1) must not be negative."},
+      {"negative projection height", [](TDesign& d) { d.Data().SetProjectionHeight(-0.5); },
+       "ProjectionHeight (-0.5) must not be negative."},
+      {"zero bedding factor", [](TDesign& d) { d.Data().SetBeddingFactor(0.0); },
+       "BeddingFactor (0) must be greater than 0."},
+      {"zero density", [](TDesign& d) { d.Data().SetSoilDensity(0.0); }, "SoilDensity (0) must be greater than 0."},
+      {"zero trench width", [](TDesign& d) { d.Data().SetTrenchWidth(0.0); },
+       "TrenchWidth (0) must be greater than 0."},
+      {"zero K mu", [](TDesign& d) { d.Data().SetSoilKu(0.0); }, "SoilKu (0) must be greater than 0."},
+      {"zero diameter", [](TDesign& d) { d.Data().SetOutsideDiameter(0); },
+       "OutsideDiameter (0) must be greater than 0."},
+      {"NaN density", [](TDesign& d) { d.Data().SetSoilDensity(std::nan("")); }, "SoilDensity (nan) is not a finite"},
+      {"infinite surcharge", [](TDesign& d) { d.Data().UniformSurchargeLoad().SetSurchargePressure(INFINITY); },
+       "UniformSurchargeLoad.SurchargePressure (inf) is not a finite number."},
+      {"NaN bulking factor", [](TDesign& d) { d.Data().SetBulkingFactor(3, std::nan("")); },
+       "BulkingFactors[2] (nan) is not a finite number."},
+      {"size not made in the joint", [](TDesign& d) { d.Data().SetNominalDiameter(1234); },
+       "NominalDiameter (1234) is not a pipe size of the rubber ring joint."},
+      {"extreme density overflows the load", [](TDesign& d) { d.Data().SetSoilDensity(1e308); },
+       "is not a finite number"},
+      {"tiny bedding factor overflows the test load", [](TDesign& d) { d.Data().SetBeddingFactor(5e-324); },
+       "is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    TDesign d = StandardDesign(1, SupportCode::H2);
+    ASSERT_TRUE(AnalyseDesign(d).Ok) << c.what;
+    ASSERT_EQ(d.Data().Status(), DesignStatus::Checked);
+    c.change(d);
+    const TDesign before = d;
+    const bool inputFault = std::string(c.what).find("overflows") == std::string::npos;
+    EXPECT_EQ(CheckAnalysisInputs(d).empty(), !inputFault) << c.what;
+    const TAnalysisOutcome outcome = AnalyseLongTermLoads(d);
+    EXPECT_FALSE(outcome.Ok) << c.what;
+    EXPECT_NE(outcome.Reason.find(c.reason), std::string::npos) << c.what << ": " << outcome.Reason;
+    EXPECT_EQ(d.Data().Status(), DesignStatus::Review) << c.what;
+    TDesign expected = before;
+    expected.Data().SetStatus(DesignStatus::Review);
+    // (Compared as text: a NaN input is not equal to itself.)
+    EXPECT_EQ(d.SaveToJson().dump(), expected.SaveToJson().dump()) << c.what << ": the failed run changed the design";
+    EXPECT_EQ(AnalyseShortTermLoads(d, -1).Ok, !inputFault) << c.what;
+    EXPECT_FALSE(AnalyseDesign(d).Ok) << c.what;
+    EXPECT_EQ(d.Data().Status(), DesignStatus::Review) << c.what;
+  }
+}
+
+TEST_F(AnalysisTest, TenVehiclesOfAKindAreKeptButNotAnalysed) {
+  // The load-case types hold nine other and nine construction vehicles; a
+  // tenth would be taken for a load of another kind.
+  for (const bool construction : {false, true}) {
+    TDesign d = StandardDesign(1, SupportCode::H2);
+    for (int i = 0; i < 10; ++i) {
+      TOtherVehicle v;
+      v.SetId(i == 9 ? "HLP400" : "WATERCART");
+      v.SetConsider(true);
+      if (construction) {
+        TConstructionVehicle c;
+        c.SetId(v.Id());
+        c.SetConsider(true);
+        d.AddConstructionVehicle(c);
+      } else {
+        d.AddOtherVehicle(v);
+      }
+    }
+    const TAnalysisOutcome outcome = AnalyseDesign(d);
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_EQ(outcome.Reason, construction ? "The design has 10 construction vehicles; at most 9 can be analysed."
+                                           : "The design has 10 other vehicles; at most 9 can be analysed.");
+    EXPECT_EQ(construction ? d.NumConstructionVehicles() : d.NumOtherVehicles(), 10u);
+  }
+  // Nine are analysed.
+  TDesign nine = StandardDesign(1, SupportCode::H2);
+  for (int i = 0; i < 9; ++i) {
+    TConstructionVehicle c;
+    c.SetId("PLATE");
+    c.SetConsider(true);
+    nine.AddConstructionVehicle(c);
+  }
+  EXPECT_TRUE(AnalyseDesign(nine).Ok);
+}
+
+TEST_F(AnalysisTest, CohesionNeverLiftsAJackedPipe) {
+  // DN 600 jacked (B = D = 0.699 m) in stiff clay (c = 50 kPa) under M270 at
+  // 1.2 m: B gamma = 14 < 2c = 100, so no earth load; the railway load alone
+  // decides the class, and the class carries it.
+  TDesign d = StandardDesign(6, SupportCode::H2);
+  TDesignData& data = d.Data();
+  data.SetJointType(JointTypeCode::JackingPipeJoint);
+  data.SetNominalDiameter(600);
+  data.SetOutsideDiameter(699);
+  data.SetWallThickness(44);
+  data.SetSocketDiameter(699);
+  data.SetTrenchWidth(0.699);
+  data.SetSoilType(3);
+  data.SetSoilDensity(20.0);
+  data.SetSoilKu(0.11);
+  data.SetSoilCohesion(50.0);
+  data.SetBeddingFactor(2.0);
+  data.SetHeightOfFill(1.2);
+  data.RailwayLoad().SetConsider(true);
+  data.RailwayLoad().SetId("M270");
+  ASSERT_TRUE(AnalyseDesign(d).Ok);
+  EXPECT_EQ(d.EarthLoad(0).Wg(), 0.0);
+  const TLoadCase* railway = nullptr;
+  for (std::size_t i = 0; i < d.NumLoadCases(); ++i) {
+    if (d.LoadCase(i).LcType() == 23) {
+      railway = &d.LoadCase(i);
+    }
+  }
+  ASSERT_NE(railway, nullptr);
+  EXPECT_EQ(railway->Wg(), 0.0);
+  EXPECT_GT(railway->Wq(), 0.0);
+  EXPECT_EQ(railway->Tc(), railway->Wq());
+  EXPECT_GE(data.TestCrackLoad(), railway->Tc());
+  EXPECT_GE(data.ReserveCapacity(), 0);
 }
 
 TEST_F(AnalysisTest, MissingVehiclesAreReportedAndDropped) {

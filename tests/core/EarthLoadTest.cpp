@@ -235,19 +235,41 @@ TEST(EarthLoad, NegativeProjectionRows) {
 }
 
 TEST(EarthLoad, JackingPipeWithCohesion) {
-  // B = 1.5, H = 4, gamma 20, Ku 0.11: Ct = (1 - exp(-0.22 x 4 / 1.5)) / 0.22 = 2.017372;
-  // Wg = B^2 gamma Ct - 2 c B Ct.
-  struct {
-    double cohesion, wg;
-  } const cases[] = {{0.0, 90.78174708}, {5.0, 60.52116472}, {200.0, -1119.64154736}};  // no clamp
-  for (const auto& c : cases) {
-    TDesign design = MakeDesign({.condition = 6, .width = 1.5, .cohesion = c.cohesion});
+  // B = 1.5, H = 4: Wg = B^2 gamma Ct - 2 c B Ct = B Ct (B gamma - 2 c), which is
+  // negative whenever 2 c > B gamma; cohesion carries the prism but never lifts
+  // the pipe, so such a load is 0. Ct = (1 - exp(-2 Ku H / B)) / (2 Ku):
+  // Ku 0.11: 2.0173721574, Ku 0.1924: 1.6673854996, Ku 0.15: 1.8355701196,
+  // Ku 0.121: 1.9649269267.
+  const double expected[] = {
+      78.67751414,  // soft clay: 1.5 x 2.01737 x (30 - 4)
+      0.0,          // firm clay: 30 - 30
+      0.0,          // stiff clay: 30 - 100 would give -211.82
+      60.02587799,  // very loose sand: 1.5 x 1.66739 x 24
+      35.01509549,  // loose sand: 1.5 x 1.66739 x (24 - 10)
+      0.0,          // dense sand: 24 - 30 would give -15.01
+      46.80703805,  // saturated loam: 1.5 x 1.83557 x (27 - 10)
+      57.47411261,  // other: 1.5 x 1.96493 x 19.5
+  };
+  static_assert(std::size(expected) == JackingSoils.size());
+  for (std::size_t i = 0; i < JackingSoils.size(); ++i) {
+    const TSoilInfo& soil = JackingSoils[i];
+    TDesign design = MakeDesign(
+        {.condition = 6, .width = 1.5, .density = soil.Density, .ku = soil.Ku, .cohesion = soil.Cohesion});
     TEarthLoad load;
     Calc().DetermineEarthLoad(design, 4.0, load);
-    EXPECT_NEAR(load.Ct(), 2.0173721574, 1e-9);
-    EXPECT_NEAR(load.Wg(), c.wg, 1e-6) << c.cohesion;
+    EXPECT_NEAR(load.Wg(), expected[i], 1e-6) << soil.Name;
     EXPECT_EQ(load.WgEmbank(), 0.0);
+    EXPECT_NEAR(Calc().EarthLoadAt(design.Data(), 4.0), expected[i], 1e-6) << soil.Name;
   }
+  // A DN 600 jacked pipe (B = D = 0.61 m) in stiff clay carries no earth load at
+  // any fill, and a surcharge over it adds none either: both heights give 0.
+  TDesign stiff = MakeDesign({.condition = 6, .od = 610, .width = 0.61, .cohesion = 50.0});
+  for (double h : {0.5, 1.2, 6.0}) {
+    TEarthLoad load;
+    Calc().DetermineEarthLoad(stiff, h, load);
+    EXPECT_EQ(load.Wg(), 0.0) << h;
+  }
+  EXPECT_EQ(Calc().UniformSurcharge(false, 610, 6, 1, 1, 1.2, 20.0, 0.11, 50.0, 0.61, 0.0, 15.0), 0.0);
 }
 
 TEST(EarthLoad, MultipleBarrelsUseTheEmbankmentFormulaForOneBarrel) {

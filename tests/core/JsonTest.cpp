@@ -1,6 +1,8 @@
 // The text form of the project's JSON files and the schema notation.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "json/JsonSchema.h"
 #include "json/JsonText.h"
 #include "model/LoadInputs.h"
@@ -25,6 +27,12 @@ TEST(JsonText, FloatsAlwaysCarryAFraction) {
       {1372.0 / 6.0, "228.666666666667"},  // 15 significant digits
       {123456789012345.0, "123456789012345.0"},
       {1234567890123456.0, "1.23456789012346e+015"},
+      // Rounding the largest doubles to 15 digits would leave the range of a
+      // double (1.79769313486232e+308 does not read back): cut toward zero.
+      {1.7976931348623157e308, "1.79769313486231e+308"},
+      {-1.7976931348623157e308, "-1.79769313486231e+308"},
+      {1.7976931348623e308, "1.7976931348623e+308"},
+      {1.79769313486231e308, "1.79769313486231e+308"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatJsonFloat(c.v), c.text) << c.v;
@@ -32,6 +40,15 @@ TEST(JsonText, FloatsAlwaysCarryAFraction) {
     const TJson back = TJson::parse(FormatJsonFloat(c.v));
     EXPECT_TRUE(back.is_number_float()) << c.text;
     EXPECT_EQ(back.get<double>(), std::stod(c.text)) << c.text;
+  }
+}
+
+TEST(JsonText, ANumberThatIsNotFiniteIsRefused) {
+  for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_THROW(FormatJsonFloat(v), ENonFiniteNumber) << v;
+    TJson document = {{"Good", 1.5}, {"Bad", v}};
+    EXPECT_THROW(WriteJsonText(document), ENonFiniteNumber) << v;
   }
 }
 

@@ -347,8 +347,9 @@ TEST_F(LegacyProjectTest, StandardCodesAndVehicleIds) {
   TStoredDesign au;
   au.name = "AU";
   au.standard = 6;
-  au.lists.standard = {{.id = "W80", .passing = true, .laneWidth = 3.5}, {.id = "W7"}, {.id = "X99"}};
-  au.lists.other = {{.id = "T44", .impact = 4, .impactFactor = 1.3}};
+  au.lists.standard = {
+      {.id = "W80", .passing = true, .laneWidth = 3.5}, {.id = "W7"}, {.id = "X99"}, {.id = "HLP400"}};
+  au.lists.other = {{.id = "T44", .impact = 4, .impactFactor = 1.3}, {.id = "HLP320"}};
   au.lists.construction = {{.id = "Dozer", .ranges = {{0.5, 1.0}, {1.5, 2.0}}}};
   ASSERT_EQ(Open(ProjectFile(3, {nz, au}, 4)), ProjectResult::Ok);
 
@@ -374,9 +375,13 @@ TEST_F(LegacyProjectTest, StandardCodesAndVehicleIds) {
   EXPECT_EQ(a.StandardVehicle(0).Description(), "W80 wheel load");
   EXPECT_EQ(a.StandardVehicle(5).Id(), "W7(AUSTROADS)");
   EXPECT_TRUE(a.StandardVehicle(5).Consider());
-  ASSERT_EQ(a.NumOtherVehicles(), 1u);
+  // The heavy load platforms keep their plain ids: a considered HLP400 stays considered.
+  EXPECT_EQ(a.StandardVehicle(4).Id(), "HLP400");
+  EXPECT_TRUE(a.StandardVehicle(4).Consider());
+  ASSERT_EQ(a.NumOtherVehicles(), 2u);
   EXPECT_EQ(a.OtherVehicle(0).Id(), "T44(AUSTROADS)");
   EXPECT_EQ(a.OtherVehicle(0).ImpactFactor(), 1.3);
+  EXPECT_EQ(a.OtherVehicle(1).Id(), "HLP320");
   ASSERT_EQ(a.NumConstructionVehicles(), 1u);
   ASSERT_EQ(a.ConstructionVehicle(0).NumFillRanges(), 2u);
   EXPECT_EQ(a.ConstructionVehicle(0).FillRange(1).Upper(), 2.0);

@@ -2,6 +2,9 @@
 // hostile input and the failure codes of both directions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "TestSupport.h"
 
 #include <fstream>
@@ -127,14 +130,18 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
   struct {
     const char* what;
     std::string text;
+    const char* reason = "";  // what the refusal must name
   } cases[] = {
-      {"extra key in a design record", ""},
-      {"integer where a float is required", ""},
-      {"float where an integer is required", ""},
-      {"old signature in JSON", ""},
-      {"unknown signature", ""},
-      {"settings without their record", ""},
-      {"five quantity zones", ""},
+      {"extra key in a design record", "", "Designs[0].Data.Colour: a key the format does not have"},
+      {"integer where a float is required", "",
+       "Designs[0].Data.SoilDensity: expected a finite number with a fraction or an exponent (float), found the "
+       "integer 20"},
+      {"float where an integer is required", "",
+       "Settings.Data.SupportType: expected an integer (int) within 32 bits, found the number 3.0"},
+      {"old signature in JSON", "", "Signature: \"KRD220\""},
+      {"unknown signature", "", "Signature: \"PPR999\""},
+      {"settings without their record", "", "missing Data"},
+      {"five quantity zones", "", "Quantities needs six zones"},
       {"top level is an array", "[]"},
       {"empty file", ""},
       {"truncated file", WriteJsonText(valid).substr(0, 2000)},
@@ -190,10 +197,26 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
     const fs::path file = FFolder / "case.ppr";
     WriteFile(file, c.text);
     EXPECT_EQ(p.Open(file, NoWait), ProjectResult::NotProjectFile) << c.what;
+    EXPECT_NE(p.OpenFailureReason().find(c.reason), std::string::npos) << c.what << ": " << p.OpenFailureReason();
     ASSERT_EQ(p.NumDesigns(), 1u) << c.what;
     EXPECT_EQ(p.Design(0).Data().Name(), "Previous") << c.what;
     EXPECT_EQ(p.Details().Project(), "New Project") << c.what;
   }
+}
+
+TEST_F(ProjectFileTest, ZonesBeyondTheSixthAreIgnored) {
+  // Zone i is element i - 1: a seventh quantity or bulking factor is not read.
+  TProject p = Sample();
+  TJson j = p.SaveToJson();
+  j["Designs"][1]["Quantities"].push_back(j["Designs"][1]["Quantities"][0]);
+  j["Designs"][1]["Data"]["BulkingFactors"].push_back(9.5);
+  j["Settings"]["Data"]["BulkingFactors"].push_back(9.5);
+  WriteFile(FFolder / "seven.ppr", WriteJsonText(j));
+  TProject reopened;
+  ASSERT_EQ(reopened.Open(FFolder / "seven.ppr", NoWait), ProjectResult::Ok) << reopened.OpenFailureReason();
+  EXPECT_EQ(reopened.Design(1).Quantities(6), p.Design(1).Quantities(6));
+  EXPECT_EQ(reopened.Design(1).Data().BulkingFactors(), p.Design(1).Data().BulkingFactors());
+  EXPECT_EQ(reopened.Settings().Data().BulkingFactors(), p.Settings().Data().BulkingFactors());
 }
 
 TEST_F(ProjectFileTest, LongStringsAndEscapedNulLoad) {
@@ -281,17 +304,41 @@ TEST_F(SaveFailureTest, WriteErrorDeletesTheTemporaryFile) {
   EXPECT_TRUE(TemporaryFiles().empty());
 }
 
-TEST_F(SaveFailureTest, TargetThatCannotBeDeletedKeepsTheTemporaryFile) {
-  // A folder (not empty) stands where the project file must go.
-  const fs::path blocked = FFolder / "blocked.ppr";
-  fs::create_directories(blocked / "inside");
+TEST_F(SaveFailureTest, AFolderIsNeverReplaced) {
+  // An empty folder and a full one where the project file must go: both stay,
+  // the save fails and nothing is left behind.
   TProject p = Sample();
-  EXPECT_EQ(p.Save(blocked, NoWait), ProjectResult::CannotDelete);
-  const auto temporaries = TemporaryFiles();
-  ASSERT_EQ(temporaries.size(), 1u);
-  TProject fromTemporary;
-  EXPECT_EQ(fromTemporary.Open(temporaries[0], NoWait), ProjectResult::Ok);  // complete
-  EXPECT_EQ(fromTemporary.NumDesigns(), 2u);
+  for (const fs::path& blocked : {FFolder / "empty.ppr", FFolder / "full.ppr"}) {
+    fs::create_directories(blocked);
+    if (blocked.filename() == "full.ppr") {
+      WriteFile(blocked / "inside.txt", "kept");
+    }
+    EXPECT_EQ(p.Save(blocked, NoWait), ProjectResult::CannotDelete) << blocked;
+    EXPECT_TRUE(fs::is_directory(blocked)) << blocked;
+    EXPECT_TRUE(TemporaryFiles().empty()) << blocked;
+  }
+  EXPECT_EQ(ReadFile(FFolder / "full.ppr" / "inside.txt"), "kept");
+}
+
+TEST_F(SaveFailureTest, AFailingRenameLeavesTheOldFile) {
+  // The old file is never deleted before the new one takes its place.
+  TProject p = Sample();
+  TFileOps ops = TFileOps::Real();
+  ops.Rename = [](const fs::path&, const fs::path&) { return false; };
+  EXPECT_EQ(p.Save(FTarget, NoWait, ops), ProjectResult::CannotDelete);
+  EXPECT_EQ(ReadFile(FTarget), "old content");
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(SaveFailureTest, ANonFiniteValueIsNeverWritten) {
+  TProject p = Sample();
+  p.Design(0).Data().SetSoilDensity(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(p.Save(FTarget, NoWait), ProjectResult::WriteError);
+  EXPECT_EQ(ReadFile(FTarget), "old content");
+  EXPECT_TRUE(TemporaryFiles().empty());
+  p.Design(0).Data().SetSoilDensity(std::nan(""));
+  EXPECT_EQ(p.Save(FTarget, NoWait), ProjectResult::WriteError);
+  EXPECT_EQ(ReadFile(FTarget), "old content");
 }
 
 TEST_F(SaveFailureTest, SaveReplacesTheOldFile) {

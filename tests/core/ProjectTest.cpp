@@ -271,7 +271,8 @@ TEST(Project, VehicleIdsOfEarlierVersions) {
     const char* expected;
   } const cases[] = {
       {"W7", 1, "W7(AUSTROADS)"},       {"T44", 2, "T44(AUSTROADS)"},     {"W80", 1, "W80(AS/NZS3725)"},
-      {"W80", 2, "W80"},                {"M1600", 1, "M1600(AS/NZS3725)"}, {"HLP320", 1, "HLP320(AS/NZS3725)"},
+      {"W80", 2, "W80"},                {"M1600", 1, "M1600(AS/NZS3725)"}, {"HLP320", 1, "HLP320"},
+      {"HLP400", 1, "HLP400"},
       {"T44(3725)", 1, "T44(AUSTROADS)"}, {"T44(ABDC)", 2, "T44(AUSTROADS)"}, {"HN85", 2, "HN-85%"},
       {"HN*0.85", 2, "HN-85%"},          {"HO(1)", 2, "HO"},                {"HO(2)", 2, "HO-ALT"},
       {"300A12", 1, "300LA"},            {"Scraper", 1, "Scraper"},         {"w80", 1, "w80"},

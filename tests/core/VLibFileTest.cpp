@@ -143,24 +143,36 @@ TEST_F(VLibFileTest, JsonRoundTrip) {
 TEST_F(VLibFileTest, FilesThatAreNotLibraries) {
   const fs::path file = FFolder / "bad.vlb";
   const std::string invalid = "Invalid file format.\r\r" + file.string();
+  // A JSON document refused by the format names the key at fault, the type
+  // expected and what was found.
   struct {
     const char* what;
     std::string content;
+    std::string reason;
   } const cases[] = {
-      {"JSON with an older signature", R"({"Signature": "VLB210", "Vehicles": [], "Categories": []})"},
-      {"neither JSON nor binary", "Vehicles: none"},
-      {"binary with an unknown signature", std::string("\x06" "VLB999", 7) + std::string(40, '\0')},
-      {"first byte 6 and nothing more", "\x06VL"},
-      {"deep nesting", std::string(50000, '[') + std::string(50000, ']')},
-      {"Vehicles of the wrong type", R"({"Signature": "VLB300", "Vehicles": {}})"},
+      {"JSON with an older signature", R"({"Signature": "VLB210", "Vehicles": [], "Categories": []})", ""},
+      {"neither JSON nor binary", "Vehicles: none", ""},
+      {"binary with an unknown signature", std::string("\x06" "VLB999", 7) + std::string(40, '\0'), ""},
+      {"first byte 6 and nothing more", "\x06VL", ""},
+      {"deep nesting", std::string(50000, '[') + std::string(50000, ']'), "expected an object, found an array"},
+      {"Vehicles of the wrong type", R"({"Signature": "VLB300", "Vehicles": {}})",
+       "Vehicles: expected an array, found an object"},
+      {"a vehicle that fails its record", R"({"Signature": "VLB300", "Vehicles": [{"Id": "X", "HasUdl": 1}]})",
+       "Vehicles[0].HasUdl: expected true or false (bool), found the integer 1"},
+      {"a wheel that fails its record",
+       R"({"Signature": "VLB300", "Vehicles": [{"Id": "X", "Axles": [{}, {"Wheels": [{"Width": "wide"}]}]}]})",
+       "Vehicles[0].Axles[1].Wheels[0].Width: expected a finite number with a fraction or an exponent (float), "
+       "found the string \"wide\""},
+      {"a category of the wrong type", R"({"Signature": "VLB300", "Categories": [{"Name": 7}]})",
+       "Categories[0].Name: expected a string, found the integer 7"},
+      {"an unknown key", R"({"Signature": "VLB300", "Vehicles": [{"Id": "X", "Colour": "red"}]})",
+       "Vehicles[0].Colour: a key the format does not have"},
   };
   for (const auto& c : cases) {
     WriteFile(file, c.content);
-    EXPECT_EQ(FailureOf([&] { LoadList(file); }), invalid) << c.what;
+    EXPECT_EQ(FailureOf([&] { LoadList(file); }), c.reason.empty() ? invalid : invalid + "\r\r" + c.reason)
+        << c.what;
   }
-  // A vehicle that fails its schema fails the file (with the record's empty message).
-  WriteFile(file, R"({"Signature": "VLB300", "Vehicles": [{"Id": "X", "HasUdl": 1}], "Categories": []})");
-  EXPECT_EQ(FailureOf([&] { LoadList(file); }), "");
   // A duplicate id fails the load too.
   WriteFile(file, R"({"Signature": "VLB300", "Vehicles": [{"Id": "X"}, {"Id": "X"}], "Categories": []})");
   EXPECT_THROW(LoadList(file), EVLibVehicleAlreadyExists);
@@ -293,7 +305,8 @@ TEST_F(VLibFileTest, SavingKeepsOneBackup) {
   EXPECT_EQ(files, 2);  // User.vlb and User.bak, no temporary files
   EXPECT_EQ(LoadList(FFolder / "User.bak").VehicleCount(), 0u);
 
-  // A backup that cannot be deleted stops the save and keeps the file as it was.
+  // A backup that cannot be replaced (a folder) stops the save and keeps the
+  // file and the folder as they were, with no temporary file left.
   fs::remove(FFolder / "User.bak");
   fs::create_directories(FFolder / "User.bak" / "inside");
   const std::string before = ReadFile(FFolder / "User.vlb");
@@ -301,6 +314,13 @@ TEST_F(VLibFileTest, SavingKeepsOneBackup) {
   EXPECT_THROW(list.Save(), EVLibFileSaveFailed);
   EXPECT_TRUE(list.Modified());
   EXPECT_EQ(ReadFile(FFolder / "User.vlb"), before);
+  EXPECT_TRUE(fs::is_directory(FFolder / "User.bak" / "inside"));
+  files = 0;
+  for (const auto& entry : fs::directory_iterator(FFolder)) {
+    EXPECT_NE(entry.path().extension(), ".tmp");
+    ++files;
+  }
+  EXPECT_EQ(files, 2);
 }
 
 TEST_F(VLibFileTest, ManagerCreatesAMissingUserLibrary) {
@@ -324,7 +344,8 @@ TEST_F(VLibFileTest, AnUnreadableUserLibraryIsNeverOverwritten) {
   m.LoadUserLibrary(user.string());
   EXPECT_FALSE(m.UserLibraryLoaded());
   ASSERT_EQ(messages.Texts.size(), 1u);
-  EXPECT_EQ(messages.Texts[0], "The user vehicle library failed to load.\r\r" + user.string());
+  EXPECT_EQ(messages.Texts[0], "The user vehicle library failed to load.\r\r" + user.string() +
+                                   "\r\rInvalid file format.\r\r" + user.string());
   TVLibVehicle v = Grader();
   v.SetStorageType(TVLibStorageType::stUser);
   m.AddVehicle(v);
@@ -467,7 +488,9 @@ TEST_F(VLibFileTest, BrokenSystemLibraryIsReported) {
   EXPECT_FALSE(m.SystemLibraryLoaded());
   EXPECT_EQ(m.SystemList().VehicleCount(), 0u);
   ASSERT_EQ(messages.Texts.size(), 1u);
-  EXPECT_EQ(messages.Texts[0], "The built-in vehicle library failed to load.\r\r" + (FFolder / "System.vlb").string());
+  const std::string system = (FFolder / "System.vlb").string();
+  EXPECT_EQ(messages.Texts[0],
+            "The built-in vehicle library failed to load.\r\r" + system + "\r\rInvalid file format.\r\r" + system);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
+#include <string_view>
 
 #include "calc/Calc.h"
 #include "calc/Rounding.h"
@@ -15,21 +17,190 @@ namespace {
 
 const TCalculator& Calc() { return TCalculator::GetInstance(); }
 
-// The pressure ratio (Pt / (Pt - Pw))^(1/3) needs a test pressure above the working pressure.
-void CheckPressureLoads(const TDesignData& d) {
-  if (d.PipeApplication() != PipeApplicationCode::Pressure) {
-    return;
+// A failed check of the inputs or the results: the reason for the user.
+class EAnalysisInput : public std::domain_error {
+ public:
+  using std::domain_error::domain_error;
+};
+
+std::string FieldName(std::string_view owner, std::string_view name) {
+  return owner.empty() ? std::string(name) : std::string(owner) + "." + std::string(name);
+}
+
+void RequireCode(std::string_view owner, std::string_view name, int code, std::size_t count) {
+  if (code < 1 || static_cast<std::size_t>(code) > count) {
+    throw EAnalysisInput(StrFormat("%s (%d) is not one of its codes 1 to %d.", FieldName(owner, name).c_str(), code,
+                                   static_cast<int>(count)));
   }
-  auto check = [](const TInternalPressureLoad& load, const char* pipeline) {
-    if (load.Consider() && !(load.TestPressure() > load.WorkingPressure())) {
-      throw std::domain_error(StrFormat(
-          "The test pressure of the %s pipeline pressure load (%.1f kPa) must be greater than its working "
-          "pressure (%.1f kPa).",
-          pipeline, load.TestPressure(), load.WorkingPressure()));
+}
+
+void RequireFinite(std::string_view owner, std::string_view name, double value) {
+  if (!std::isfinite(value)) {
+    throw EAnalysisInput(StrFormat("%s (%g) is not a finite number.", FieldName(owner, name).c_str(), value));
+  }
+}
+
+void RequirePositive(const char* name, double value) {
+  if (!(value > 0.0)) {
+    throw EAnalysisInput(StrFormat("%s (%g) must be greater than 0.", name, value));
+  }
+}
+
+void RequireNotNegative(const char* name, double value) {
+  if (!(value >= 0.0)) {
+    throw EAnalysisInput(StrFormat("%s (%g) must not be negative.", name, value));
+  }
+}
+
+// Results of the design record that the runs write; everything else of the
+// record is an input.
+bool IsResultField(std::string_view name) {
+  return name == "EffectiveHeightOfFill" || name == "InternalWater" || name == "UniformSurcharge" ||
+         name == "TestCrackLoad" || name == "ExcavationVolume" || name == "GroutVolume";
+}
+
+void CheckInputs(const TDesign& design) {
+  const TDesignData& d = design.Data();
+  RequireCode({}, "PipeApplication", d.PipeApplication(), PipeApplicationNames.size());
+  RequireCode({}, "JointType", d.JointType(), JointTypes.size());
+  RequireCode({}, "PipelineOrientation", d.PipelineOrientation(), OrientationNames.size());
+  RequireCode({}, "InstallationCondition", d.InstallationCondition(), InstallationConditions.size());
+  RequireCode({}, "SoilType", d.SoilType(), SoilListFor(d.InstallationCondition()).size());
+  RequireCode({}, "FoundationType", d.FoundationType(), FoundationTypes.size());
+  RequireCode({}, "FillAs", d.FillAs(), FillAsNames.size());
+  RequireCode({}, "SupportType", d.SupportType(), SupportTypes.size());
+  RequireCode({}, "Standard", d.Standard(), StandardNames.size());
+  RequireCode({}, "InServiceDistribution", d.InServiceDistribution(), DistributionNames.size());
+  RequireCode({}, "ConstructionDistribution", d.ConstructionDistribution(), DistributionNames.size());
+  if (d.RailwayLoad().Consider()) {
+    RequireCode("RailwayLoad", "SleeperType", d.RailwayLoad().SleeperType(), SleeperTypes.size());
+  }
+  if (d.FlexiblePavementLoad().Consider()) {
+    RequireCode("FlexiblePavementLoad", "PavementType", d.FlexiblePavementLoad().PavementType(), PavementTypes.size());
+  }
+  if (d.PointLoad().Consider()) {
+    RequireCode("PointLoad", "TreatAs", d.PointLoad().TreatAs(), TreatAsCode::LiveLoad);
+  }
+  if (d.UniformSurchargeLoad().Consider()) {
+    RequireCode("UniformSurchargeLoad", "ApplyAs", d.UniformSurchargeLoad().ApplyAs(), ApplyAsCode::DirectLoad);
+  }
+
+  d.ForEachDouble([](std::string_view owner, std::string_view name, double value) {
+    if (owner.empty() && IsResultField(name)) {
+      return;
+    }
+    RequireFinite(owner, name, value);
+  });
+  for (int zone = 1; zone <= NumQuantityZones; ++zone) {
+    if (!std::isfinite(d.BulkingFactor(zone))) {
+      RequireFinite({}, StrFormat("BulkingFactors[%d]", zone - 1), d.BulkingFactor(zone));
+    }
+  }
+  RequirePositive("OutsideDiameter", d.OutsideDiameter());
+  RequirePositive("TrenchWidth", d.TrenchWidth());
+  RequirePositive("SoilKu", d.SoilKu());
+  RequirePositive("SoilDensity", d.SoilDensity());
+  RequirePositive("BeddingFactor", d.BeddingFactor());
+  if (FindPipeSize(d.JointType(), d.NominalDiameter()) == nullptr) {
+    throw EAnalysisInput(StrFormat("NominalDiameter (%d) is not a pipe size of the %s.", d.NominalDiameter(),
+                                   JointTypes[static_cast<std::size_t>(d.JointType() - 1)].Name));
+  }
+  RequireNotNegative("HeightOfFill", d.HeightOfFill());
+  RequireNotNegative("ProjectionHeight", d.ProjectionHeight());
+
+  if (design.NumOtherVehicles() > MaxOtherVehicles) {
+    throw EAnalysisInput(StrFormat("The design has %d other vehicles; at most %d can be analysed.",
+                                   static_cast<int>(design.NumOtherVehicles()), static_cast<int>(MaxOtherVehicles)));
+  }
+  if (design.NumConstructionVehicles() > MaxConstructionVehicles) {
+    throw EAnalysisInput(StrFormat("The design has %d construction vehicles; at most %d can be analysed.",
+                                   static_cast<int>(design.NumConstructionVehicles()),
+                                   static_cast<int>(MaxConstructionVehicles)));
+  }
+  for (const TStandardVehicle& v : design.GetStandardVehicleList()) {
+    if (v.Consider()) {
+      RequireFinite(v.Id(), "LaneWidth", v.LaneWidth());
+    }
+  }
+  // An impact code outside the table takes the vehicle's own impact factor.
+  auto checkLibraryVehicle = [](const auto& v) {
+    if (v.Consider()) {
+      RequireFinite(v.Id(), "ImpactFactor", v.ImpactFactor());
     }
   };
-  check(d.GravityPipelinePressureLoad(), "gravity");
-  check(d.PumpedPipelinePressureLoad(), "pumped");
+  for (const TOtherVehicle& v : design.GetOtherVehicleList()) {
+    checkLibraryVehicle(v);
+  }
+  for (const TConstructionVehicle& v : design.GetConstructionVehicleList()) {
+    checkLibraryVehicle(v);
+  }
+
+  // The pressure ratio (Pt / (Pt - Pw))^(1/3) needs a test pressure above the working pressure.
+  if (d.PipeApplication() == PipeApplicationCode::Pressure) {
+    auto check = [](const TInternalPressureLoad& load, const char* pipeline, const char* key) {
+      if (!load.Consider()) {
+        return;
+      }
+      RequireCode(key, "DynamicEffects", load.DynamicEffects(), DynamicEffectsCode::Included);
+      if (!(load.TestPressure() > load.WorkingPressure())) {
+        throw EAnalysisInput(StrFormat(
+            "The test pressure of the %s pipeline pressure load (%.1f kPa) must be greater than its working "
+            "pressure (%.1f kPa).",
+            pipeline, load.TestPressure(), load.WorkingPressure()));
+      }
+    };
+    check(d.GravityPipelinePressureLoad(), "gravity", "GravityPipelinePressureLoad");
+    check(d.PumpedPipelinePressureLoad(), "pumped", "PumpedPipelinePressureLoad");
+  }
+}
+
+// Every number a run wrote must be finite: extreme inputs (a soil density of
+// 1e308) can overflow a load. what names the record (formatted only when a
+// value fails).
+template <typename TRecord, typename TName>
+void RequireFiniteResult(const TRecord& record, const TName& what) {
+  record.ForEachDouble([&](std::string_view owner, std::string_view name, double value) {
+    if (!std::isfinite(value)) {
+      throw EAnalysisInput(StrFormat("The analysis gave a value that is not a finite number (%s of %s is %g); "
+                                     "check the inputs of the design.",
+                                     FieldName(owner, name).c_str(), what().c_str(), value));
+    }
+  });
+}
+
+void CheckLongTermResults(const TDesign& design) {
+  const TDesignData& d = design.Data();
+  d.ForEachDouble([&](std::string_view owner, std::string_view name, double value) {
+    if (owner.empty() && IsResultField(name) && !std::isfinite(value)) {
+      throw EAnalysisInput(StrFormat("The analysis gave a value that is not a finite number (%s is %g); check "
+                                     "the inputs of the design.",
+                                     std::string(name).c_str(), value));
+    }
+  });
+  if (design.NumEarthLoads() > 0) {
+    RequireFiniteResult(design.EarthLoad(0), [] { return std::string("the earth load"); });
+  }
+  for (std::size_t i = 0; i < design.NumLiveLoads(); ++i) {
+    RequireFiniteResult(design.LiveLoad(i), [i] { return StrFormat("live load %d", static_cast<int>(i + 1)); });
+  }
+  for (std::size_t i = 0; i < design.NumLoadCases(); ++i) {
+    RequireFiniteResult(design.LoadCase(i), [&] {
+      return "the load case " + LoadCaseName(design, design.LoadCase(i).LcType());
+    });
+  }
+}
+
+void CheckShortTermResults(const TDesign& design) {
+  const std::size_t vehicles = design.NumConstructionVehicles();
+  for (std::size_t i = 0; i < vehicles; ++i) {
+    const TConstructionVehicle& v = design.ConstructionVehicle(i);
+    const auto what = [&v] { return "construction vehicle " + v.Id(); };
+    RequireFiniteResult(design.EarthLoad(i + 1), what);
+    RequireFiniteResult(design.LiveLoad(design.NumLiveLoads() - vehicles + i), what);
+    for (const TFillRange& range : v.FillRanges()) {
+      RequireFiniteResult(range, what);
+    }
+  }
 }
 
 // Evaluates one live load; a vehicle library error drops it with its message.
@@ -44,8 +215,8 @@ void Evaluate(TLiveLoad& entry, F compute) {
 }
 
 void RunLongTerm(TDesign& design) {
+  CheckInputs(design);
   TDesignData& d = design.Data();
-  CheckPressureLoads(d);
   const int classBefore = d.PipeLoadClass();
   const double h = d.HeightOfFill();
   const TFlexiblePavementLoad& pavement = d.FlexiblePavementLoad();
@@ -167,6 +338,7 @@ void RunLongTerm(TDesign& design) {
   }
 
   Calc().LoadCaseSummary(design, false);
+  CheckLongTermResults(design);
   Calc().PipeDesign(design);
   if (d.PipeLoadClass() != classBefore) {
     d.SetStPipeLoadClass(d.PipeLoadClass());
@@ -174,15 +346,14 @@ void RunLongTerm(TDesign& design) {
 }
 
 void RunShortTerm(TDesign& design, int index) {
+  CheckInputs(design);
   TDesignData& d = design.Data();
-  CheckPressureLoads(d);
   const std::size_t vehicles = design.NumConstructionVehicles();
   if (design.NumEarthLoads() != vehicles + 1 || design.NumLiveLoads() < vehicles) {
     throw std::logic_error("the in-service analysis has not laid out the result lists");
   }
-  if (!(d.StBeddingFactor() > 0.0)) {
-    throw std::logic_error("no bedding factor for construction loads");
-  }
+  RequirePositive("StBeddingFactor", d.StBeddingFactor());
+  RequireCode({}, "StSupportType", d.StSupportType(), SupportTypes.size());
   // The trial fills must not leave their trench test behind in the design.
   const bool trenchControlling = d.TrenchControlling();
   const std::size_t first = design.NumLiveLoads() - vehicles;
@@ -222,24 +393,54 @@ void RunShortTerm(TDesign& design, int index) {
     }
   }
   d.SetTrenchControlling(trenchControlling);
+  CheckShortTermResults(design);
+}
+
+// A design whose analysis failed keeps what it had before the run, and is no
+// longer marked checked: its stored results may not hold for its inputs.
+void RestoreAfterFailure(TDesign& design, TDesign before) {
+  design = std::move(before);
+  if (design.Data().Status() == DesignStatus::Checked) {
+    design.Data().SetStatus(DesignStatus::Review);
+  }
 }
 
 }  // namespace
 
+std::string LoadCaseName(const TDesign& design, int lcType) {
+  if (lcType >= LcTypeCode::FirstOtherVehicle) {
+    return Calc().LoadCaseVehicle(design, lcType);
+  }
+  return std::string(LcTypeName(lcType));
+}
+
+std::string CheckAnalysisInputs(const TDesign& design) {
+  try {
+    CheckInputs(design);
+    return {};
+  } catch (const EAnalysisInput& e) {
+    return e.what();
+  }
+}
+
 TAnalysisOutcome AnalyseLongTermLoads(TDesign& design) {
+  TDesign before = design;
   try {
     RunLongTerm(design);
     return {};
   } catch (const std::exception& e) {
+    RestoreAfterFailure(design, std::move(before));
     return {false, e.what()};
   }
 }
 
 TAnalysisOutcome AnalyseShortTermLoads(TDesign& design, int index) {
+  TDesign before = design;
   try {
     RunShortTerm(design, index);
     return {};
   } catch (const std::exception& e) {
+    RestoreAfterFailure(design, std::move(before));
     for (std::size_t i = 0; i < design.NumConstructionVehicles(); ++i) {
       design.ConstructionVehicle(i).ClearFillRanges();
     }

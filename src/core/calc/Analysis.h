@@ -2,6 +2,7 @@
 // the construction inputs that the construction loads page keeps consistent.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "model/Design.h"
@@ -17,14 +18,34 @@ struct TAnalysisOutcome {
   std::string Reason;
 };
 
+// Load-case types give room for nine other vehicles (26-34) and nine
+// construction vehicles (35-43).
+inline constexpr std::size_t MaxOtherVehicles = 9;
+inline constexpr std::size_t MaxConstructionVehicles = 9;
+
+// What the formulas need of a design's inputs: every code inside its table,
+// every number finite, the outside diameter, trench width, K mu, soil density
+// and bedding factor above zero, heights of fill and projection not negative,
+// at most nine other and nine construction vehicles. Empty when the design
+// can be analysed, else the reason, naming the field and its value. (The
+// editor's narrower ranges are rules of the design editor.)
+std::string CheckAnalysisInputs(const TDesign& design);
+
+// The name of a load case: the vehicle's id for other and construction
+// vehicles, else the name of the load-case type.
+std::string LoadCaseName(const TDesign& design, int lcType);
+
 // The in-service run: effective height of fill, water, surcharge, earth and
 // live loads, load cases and pipe class. A vehicle library error drops that
-// load and is shown through the user messages; any other error ends the run
-// as a failure.
+// load and is shown through the user messages; inputs that fail
+// CheckAnalysisInputs, a load that is not a finite number or any other
+// error end the run as a failure, which leaves the design as it was before
+// the run except that a checked design is marked for review.
 TAnalysisOutcome AnalyseLongTermLoads(TDesign& design);
 
 // The construction run for every construction vehicle (index -1) or one. A
-// failure clears the fill ranges of every construction vehicle.
+// failure leaves the design as it was, clears the fill ranges of every
+// construction vehicle and marks a checked design for review.
 TAnalysisOutcome AnalyseShortTermLoads(TDesign& design, int index);
 
 // The construction inputs in their keep form: support type and bedding

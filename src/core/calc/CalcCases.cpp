@@ -1,6 +1,7 @@
 // Load cases, the governing case and the pipe load class.
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "calc/Calc.h"
 #include "calc/Rounding.h"
@@ -256,17 +257,30 @@ void TCalculator::PipeDesign(TDesign& aDesign) const {
   LoadClassStress(aDesign, tc);
 }
 
+namespace {
+
+// A whole percentage; one beyond the range of an int is held at its end
+// rather than overflowing the conversion.
+int WholePercent(double percent) {
+  constexpr double limit = std::numeric_limits<int>::max();
+  return percent >= limit ? std::numeric_limits<int>::max()
+         : percent <= -limit ? -std::numeric_limits<int>::max()
+                             : static_cast<int>(percent);
+}
+
+}  // namespace
+
 void TCalculator::LoadClassStress(TDesign& aDesign, double testLoad) const {
   TDesignData& d = aDesign.Data();
   const double p = CrackLoad(d.NominalDiameter(), d.PipeLoadClass());
   d.SetTestCrackLoad(p);
   const double r = testLoad / p * 100.0;
   if (CompareAtPrecision(p, testLoad, 0.1) < 0) {
-    d.SetOverStress(static_cast<int>(RoundUpToStep(r - 100.0, 1.0)));
+    d.SetOverStress(WholePercent(RoundUpToStep(r - 100.0, 1.0)));
     d.SetReserveCapacity(-1);
   } else {
     d.SetOverStress(-1);
-    d.SetReserveCapacity(static_cast<int>(TruncToStep(100.0 - r, 1.0)));
+    d.SetReserveCapacity(WholePercent(TruncToStep(100.0 - r, 1.0)));
   }
 }
 

@@ -146,8 +146,10 @@ double TCalculator::EarthLoadForNegProj(double cdn, double soilDensity, double h
 
 double TCalculator::EarthLoadForJackingPipe(double cdt, double soilDensity, double soilCohesion,
                                             double trenchWidth) const {
-  // Cohesion of the undisturbed soil carries part of the prism (no clamp at 0).
-  return trenchWidth * trenchWidth * soilDensity * cdt - 2.0 * soilCohesion * trenchWidth * cdt;
+  // Cohesion of the undisturbed soil carries part of the prism; it can carry
+  // the whole prism but never pull the pipe upwards, so the load is not below 0.
+  const double wg = trenchWidth * trenchWidth * soilDensity * cdt - 2.0 * soilCohesion * trenchWidth * cdt;
+  return wg < 0.0 ? 0.0 : wg;
 }
 
 namespace {

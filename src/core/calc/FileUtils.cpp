@@ -82,11 +82,12 @@ TFileOps TFileOps::Real() {
   ops.Write = [](std::FILE* f, const std::string& content) {
     return std::fwrite(content.data(), 1, content.size(), f) == content.size() && std::fflush(f) == 0;
   };
-  ops.Remove = [](const std::filesystem::path& p) {
+  ops.Copy = [](const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code ec;
-    return std::filesystem::remove(p, ec) && !ec;
+    return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec) && !ec;
   };
   ops.Rename = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+    // rename(2) replaces an existing file atomically and refuses a folder.
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
     return !ec;
@@ -94,8 +95,27 @@ TFileOps TFileOps::Real() {
   return ops;
 }
 
+namespace {
+
+// A path that may be written over: nothing there yet, or a regular file
+// (also through a symbolic link).
+bool IsReplaceable(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    // A dangling symbolic link is replaced by the new file itself.
+    return true;
+  }
+  return !ec && std::filesystem::is_regular_file(status);
+}
+
+}  // namespace
+
 int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
-                    const TRetryWait& wait, const TFileOps& ops, bool keepTemporary) {
+                    const TRetryWait& wait, const TFileOps& ops, const std::filesystem::path& backup) {
+  if (!IsReplaceable(target) || (!backup.empty() && !IsReplaceable(backup))) {
+    return SafeWriteResult::CannotReplace;
+  }
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) {
     folder = ".";
@@ -114,29 +134,29 @@ int WriteFileSafely(const std::filesystem::path& target, const std::function<std
   if (!file) {
     return SafeWriteResult::CannotCreate;
   }
+  auto discard = [&](int result) {
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+    return result;
+  };
   bool written = false;
   try {
     written = ops.Write(file.get(), produce());
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    // Content that cannot be produced (no memory, a value that must not be
+    // written) is a failed write: the old file stays.
     written = false;
   }
   const bool closed = std::fclose(file.release()) == 0;
   if (!written || !closed) {
-    std::error_code ec;
-    std::filesystem::remove(temporary, ec);
-    return SafeWriteResult::WriteError;
+    return discard(SafeWriteResult::WriteError);
   }
   std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !ops.Remove(target)) {
-    if (!keepTemporary) {
-      std::filesystem::remove(temporary, ec);
-    }
-    return SafeWriteResult::CannotDelete;
+  if (!backup.empty() && std::filesystem::exists(target, ec) && !ops.Copy(target, backup)) {
+    return discard(SafeWriteResult::CannotReplace);
   }
   if (!ops.Rename(temporary, target)) {
-    // The old file is gone and the new one could not take its place: the
-    // temporary file keeps the complete content.
-    return SafeWriteResult::CannotDelete;
+    return discard(SafeWriteResult::CannotReplace);
   }
   return SafeWriteResult::Ok;
 }

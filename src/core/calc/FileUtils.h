@@ -47,28 +47,32 @@ TFilePtr OpenFileWithRetry(const std::filesystem::path& path, const char* mode,
 // Results of WriteFileSafely.
 namespace SafeWriteResult {
 inline constexpr int Ok = 0;
-inline constexpr int CannotCreate = -1;  // the temporary file could not be created
-inline constexpr int WriteError = -5;    // the temporary file was deleted, the target untouched
-inline constexpr int CannotDelete = -9;  // the old target stays; the complete temporary file is left
+inline constexpr int CannotCreate = -1;   // the temporary file could not be created
+inline constexpr int WriteError = -5;     // the content could not be written
+inline constexpr int CannotReplace = -9;  // the target (or its backup) could not be replaced
 }  // namespace SafeWriteResult
 
 // The file operations of a safe replacement; tests substitute failing ones.
 struct TFileOps {
   std::function<TFilePtr(const std::filesystem::path&)> Create;  // exclusive creation, null on failure
   std::function<bool(std::FILE*, const std::string&)> Write;
-  std::function<bool(const std::filesystem::path&)> Remove;
+  // Copies a file over another (the backup of the old target).
+  std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> Copy;
+  // Renames a file over another in one atomic step.
   std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> Rename;
 
   static TFileOps Real();
 };
 
-// Replaces target with new content without ever truncating it first: the
-// content (produced once the temporary file exists) goes to a temporary file
-// in the target's folder, which then takes the target's place.
-// keepTemporary: whether the complete temporary file stays when the target
-// cannot be replaced (so that nothing written is lost), or is deleted.
+// Replaces target with new content without ever truncating or deleting it
+// first: the content (produced once the temporary file exists) goes to a
+// temporary file in the target's folder, which is then renamed over the
+// target in one step. With a backup path, the old target is first copied
+// there. A target that is a folder (or anything but a file) is never
+// replaced. Whatever fails, no temporary file is left and the target is as
+// it was.
 int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
                     const TRetryWait& wait = SleepMilliseconds, const TFileOps& ops = TFileOps::Real(),
-                    bool keepTemporary = true);
+                    const std::filesystem::path& backup = {});
 
 }  // namespace tovrane

@@ -28,8 +28,7 @@ bool TRtfExporter::ExportToRtf(int supportType, const std::filesystem::path& rtf
       read = !in.bad();
     }
   }
-  if (!read || WriteFileSafely(rtfOutName, [&] { return content; }, SleepMilliseconds, TFileOps::Real(),
-                               /*keepTemporary=*/false) != SafeWriteResult::Ok) {
+  if (!read || WriteFileSafely(rtfOutName, [&] { return content; }) != SafeWriteResult::Ok) {
     ShowUserMessage(TMessageKind::Error, RtfExportFailed);
     return false;
   }

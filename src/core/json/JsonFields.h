@@ -99,7 +99,9 @@ void JsonGet(const TJson& o, const char* key, T& v) {
 template <std::size_t N>
 void JsonGet(const TJson& o, const char* key, std::array<double, N>& v) {
   const TJson& a = JsonRequired(o, key, TJson::value_t::array);
-  if (a.size() != N) {
+  // Element i - 1 of the array is value i: the first N are read, any more
+  // are ignored, fewer cannot be read.
+  if (a.size() < N) {
     throw EJsonMissing(std::string(key) + " needs " + std::to_string(N) + " values");
   }
   for (std::size_t i = 0; i < N; ++i) {

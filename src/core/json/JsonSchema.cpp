@@ -130,43 +130,126 @@ class TJsonSchemaParser {
 
 TJsonSchema TJsonSchema::Parse(std::string_view text) { return TJsonSchemaParser(text).ParseDocument(); }
 
-bool TJsonSchema::Validate(const TJson& value) const {
+namespace {
+
+const char* KindName(TJsonSchema::TKind kind) {
+  switch (kind) {
+    case TJsonSchema::TKind::Any:
+      return "any value";
+    case TJsonSchema::TKind::Map:
+      return "an object";
+    case TJsonSchema::TKind::Seq:
+      return "an array";
+    case TJsonSchema::TKind::Str:
+      return "a string";
+    case TJsonSchema::TKind::Int:
+      return "an integer (int) within 32 bits";
+    case TJsonSchema::TKind::Float:
+      return "a finite number with a fraction or an exponent (float)";
+    case TJsonSchema::TKind::Bool:
+      return "true or false (bool)";
+  }
+  return "";
+}
+
+// What a value is, in words, with short values shown.
+std::string Found(const TJson& value) {
+  switch (value.type()) {
+    case TJson::value_t::object:
+      return "an object";
+    case TJson::value_t::array:
+      return "an array";
+    case TJson::value_t::string: {
+      const std::string text = value.get<std::string>();
+      return text.size() <= 40 ? "the string \"" + text + "\"" : "a string";
+    }
+    case TJson::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
+    case TJson::value_t::number_integer:
+    case TJson::value_t::number_unsigned:
+      return "the integer " + value.dump();
+    case TJson::value_t::number_float:
+      return "the number " + value.dump();
+    case TJson::value_t::null:
+      return "null";
+    default:
+      return "a value of another kind";
+  }
+}
+
+}  // namespace
+
+std::string JsonElementReason(std::string_view key, std::size_t index, std::string_view reason) {
+  std::string text(key);
+  text += "[" + std::to_string(index) + "]";
+  text += reason.rfind("expected", 0) == 0 ? ": " : ".";
+  text += reason;
+  return text;
+}
+
+bool TJsonSchema::Validate(const TJson& value) const { return Check(value, {}, nullptr); }
+
+bool TJsonSchema::Validate(const TJson& value, std::string& reason) const {
+  reason.clear();
+  return Check(value, {}, &reason);
+}
+
+bool TJsonSchema::Check(const TJson& value, const std::string& path, std::string* reason) const {
+  auto fail = [&](const std::string& why) {
+    if (reason != nullptr) {
+      *reason = path.empty() ? why : path + ": " + why;
+    }
+    return false;
+  };
+  auto wrongType = [&] { return fail(std::string("expected ") + KindName(FKind) + ", found " + Found(value)); };
   switch (FKind) {
     case TKind::Any:
       return true;
     case TKind::Str:
-      return value.is_string();
+      return value.is_string() || wrongType();
     case TKind::Bool:
-      return value.is_boolean();
+      return value.is_boolean() || wrongType();
     case TKind::Int:
       if (value.is_number_integer() && !value.is_number_unsigned()) {
         const auto v = value.get<std::int64_t>();
-        return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+        return (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) ||
+               wrongType();
       }
       if (value.is_number_unsigned()) {
-        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) ||
+               wrongType();
       }
-      return false;
+      return wrongType();
     case TKind::Float:
-      return value.is_number_float() && std::isfinite(value.get<double>());
+      return (value.is_number_float() && std::isfinite(value.get<double>())) || wrongType();
     case TKind::Map:
       if (!value.is_object()) {
-        return false;
+        return wrongType();
       }
       for (auto it = value.begin(); it != value.end(); ++it) {
+        // Paths are only built when a reason is wanted.
+        const std::string key =
+            reason == nullptr ? std::string() : path.empty() ? it.key() : path + "." + it.key();
         const auto schema = FMapping.find(it.key());
-        if (schema == FMapping.end() || !schema->second.Validate(it.value())) {
+        if (schema == FMapping.end()) {
+          if (reason != nullptr) {
+            *reason = key + ": a key the format does not have";
+          }
+          return false;
+        }
+        if (!schema->second.Check(it.value(), key, reason)) {
           return false;
         }
       }
       return true;
     case TKind::Seq:
       if (!value.is_array()) {
-        return false;
+        return wrongType();
       }
       if (FSequence) {
-        for (const auto& element : value) {
-          if (!FSequence->Validate(element)) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+          const std::string element = reason != nullptr ? path + "[" + std::to_string(i) + "]" : std::string();
+          if (!FSequence->Check(value[i], element, reason)) {
             return false;
           }
         }

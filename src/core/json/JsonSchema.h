@@ -19,6 +19,10 @@ class EJsonSchemaSyntax : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The reason of a refused element of an array, with the element's place in
+// front: ("Axles", 1, "Loading: ...") gives "Axles[1].Loading: ...".
+std::string JsonElementReason(std::string_view key, std::size_t index, std::string_view reason);
+
 class TJsonSchema {
  public:
   enum class TKind { Any, Map, Seq, Str, Int, Float, Bool };
@@ -32,10 +36,18 @@ class TJsonSchema {
   // written with a fraction or an exponent, str only a string, bool only
   // true or false.
   bool Validate(const TJson& value) const;
+  // The same; when the value does not match, reason names the first key at
+  // fault with its path, the type expected and what was found
+  // ("Vehicles[0].Axles[1].Loading: expected a finite number with a fraction
+  // or an exponent (float), found the integer 140"); for the value itself
+  // the reason starts with "expected".
+  bool Validate(const TJson& value, std::string& reason) const;
 
   TKind Kind() const { return FKind; }
 
  private:
+  bool Check(const TJson& value, const std::string& path, std::string* reason) const;
+
   TKind FKind = TKind::Any;
   std::map<std::string, TJsonSchema, std::less<>> FMapping;
   std::shared_ptr<const TJsonSchema> FSequence;  // immutable once parsed

@@ -1,5 +1,6 @@
 #include "json/JsonText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -45,21 +46,44 @@ std::optional<TJson> ParseJsonText(std::string_view text) {
 
 namespace {
 
+// The shortest text of v at 15 significant digits (general format). Where
+// rounding to 15 digits would leave the range of a double (a value within
+// half a unit of the 15th digit of the largest double), the digits are cut
+// instead, rounding toward zero, so that the text reads back.
+std::string_view FifteenDigits(double v, char (&buffer)[64]) {
+  const char* const end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15).ptr;
+  double back = 0.0;
+  if (std::fabs(v) <= 1.7e308 ||
+      (std::from_chars(buffer, end, back).ec == std::errc() && std::isfinite(back))) {
+    return {buffer, static_cast<std::size_t>(end - buffer)};
+  }
+  // Exact digits well past the 15th, then cut after the 15th.
+  char exact[64];
+  const auto wide = std::to_chars(exact, exact + sizeof exact, v, std::chars_format::scientific, 30);
+  const std::string_view all(exact, static_cast<std::size_t>(wide.ptr - exact));
+  const std::size_t e = all.find('e');
+  std::string_view mantissa = all.substr(0, std::min(e, all.find('.') + 15));
+  while (mantissa.back() == '0') {
+    mantissa.remove_suffix(1);
+  }
+  if (mantissa.back() == '.') {
+    mantissa.remove_suffix(1);
+  }
+  std::string text(mantissa);
+  text += all.substr(e);
+  std::copy(text.begin(), text.end(), buffer);
+  return {buffer, text.size()};
+}
+
 // Appends a float in the file form (see FormatJsonFloat).
 void AppendJsonFloat(std::string& out, double v) {
   if (!std::isfinite(v)) {
-    // JSON has no infinities; the validation never lets one in, so only a
-    // value computed from broken inputs gets here.
-    out += "0.0";
-    return;
+    // JSON has no infinities or NaN, and a number that is not one must never
+    // reach a file in disguise (as 0.0): refuse the whole text.
+    throw ENonFiniteNumber();
   }
   char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
-  if (ec != std::errc()) {
-    out += "0.0";
-    return;
-  }
-  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  const std::string_view text = FifteenDigits(v, buffer);
   const std::size_t e = text.find('e');
   const std::string_view mantissa = text.substr(0, e);
   out += mantissa;

@@ -35,7 +35,8 @@ void TDesign::LoadFromJson(const TJson& o) {
   JsonGet(o, "LiveLoads", FLiveLoads);
   JsonGet(o, "LoadCases", FLoadCases);
   const TJson& quantities = JsonRequired(o, "Quantities", TJson::value_t::array);
-  if (quantities.size() != FQuantities.size()) {
+  // Zone i is element i - 1: the first six are read, any more are ignored.
+  if (quantities.size() < FQuantities.size()) {
     throw EJsonMissing("Quantities needs six zones");
   }
   for (std::size_t i = 0; i < FQuantities.size(); ++i) {

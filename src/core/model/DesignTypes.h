@@ -347,6 +347,7 @@ class TDesignData : public TBulkingFactors {
   void LoadFromJson(const TJson& o);
   static std::string SchemaText();
 
+  TOVRANE_DECLARE_FOR_EACH_DOUBLE(TOVRANE_DESIGNDATA_FIELDS)
   TOVRANE_DECLARE_FIELDS(TOVRANE_DESIGNDATA_FIELDS)
 };
 

@@ -3,12 +3,16 @@
 // Designs whose stored inputs needed a conversion are marked for review.
 #include "model/LegacyProject.h"
 
+#include <cmath>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "calc/Calc.h"
 #include "calc/Rounding.h"
 #include "model/Project.h"
 #include "util/ByteReader.h"
+#include "util/UserMessages.h"
 
 namespace tovrane {
 
@@ -410,6 +414,60 @@ void ReadSettings(TByteReader r, const TProject& project, const TFormat& format,
   }
 }
 
+// Replaces every number of a node that is not finite by 0 (a binary file can
+// hold a NaN or an infinity, which no calculation or file may take); adds the
+// key path of each value replaced to fields.
+void ReplaceNonFinite(TJson& node, const std::string& path, std::vector<std::string>& fields) {
+  if (node.is_object()) {
+    for (auto& [key, value] : node.items()) {
+      ReplaceNonFinite(value, path.empty() ? key : path + "." + key, fields);
+    }
+  } else if (node.is_array()) {
+    for (std::size_t i = 0; i < node.size(); ++i) {
+      ReplaceNonFinite(node[i], path + "[" + std::to_string(i) + "]", fields);
+    }
+  } else if (node.is_number_float() && !std::isfinite(node.get<double>())) {
+    node = 0.0;
+    fields.push_back(path);
+  }
+}
+
+// The same for a record; the fields replaced, joined for a message.
+template <typename TRecord>
+std::string ReplaceNonFiniteNumbers(TRecord& record) {
+  TJson json = record.SaveToJson();
+  std::vector<std::string> fields;
+  ReplaceNonFinite(json, {}, fields);
+  if (fields.empty()) {
+    return {};
+  }
+  record.LoadFromJson(json);
+  std::string joined;
+  for (const std::string& f : fields) {
+    joined += (joined.empty() ? "" : ", ") + f;
+  }
+  return joined;
+}
+
+// Stores 0 in place of every number that is not finite, marks such a design
+// for review and says which fields were replaced.
+void RepairNonFiniteNumbers(TProjectSettings& settings, std::vector<TDesign>& designs, TProject& project) {
+  if (const std::string fields = ReplaceNonFiniteNumbers(settings); !fields.empty()) {
+    const std::string reason = NonFiniteRepair + fields;
+    project.NoteLoadRepair({"", reason});
+    ShowUserMessage(TMessageKind::Warning, "The project settings: " + reason + ". Please review the project settings.");
+  }
+  for (TDesign& design : designs) {
+    if (const std::string fields = ReplaceNonFiniteNumbers(design); !fields.empty()) {
+      design.Data().SetStatus(DesignStatus::Review);
+      const std::string reason = NonFiniteRepair + fields;
+      project.NoteLoadRepair({design.Data().Name(), reason});
+      ShowUserMessage(TMessageKind::Warning,
+                      "The design \"" + design.Data().Name() + "\": " + reason + ". Please review the design.");
+    }
+  }
+}
+
 }  // namespace
 
 int ReadLegacyProject(const std::string& content, int signatureNumber, TProject& project) {
@@ -443,6 +501,7 @@ int ReadLegacyProject(const std::string& content, int signatureNumber, TProject&
     for (std::int32_t i = 0; i < count; ++i) {
       designs.push_back(ReadDesign(r, project, format));
     }
+    RepairNonFiniteNumbers(settings, designs, project);
     project.ReplaceContents(std::move(details), std::move(settings), std::move(designs));
     return ProjectResult::Ok;
   } catch (const EEndOfData&) {

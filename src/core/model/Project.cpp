@@ -387,7 +387,9 @@ void TProject::RemoveConstructionVehicle(std::size_t idx, TDesign& design) const
   design.RemoveConstructionVehicle(idx);
 }
 
-bool TProject::CheckPressureLoads() {
+bool TProject::CheckPressureLoads() { return RepairPressureLoads(nullptr); }
+
+bool TProject::RepairPressureLoads(std::vector<TDesignRepair>* repairs) {
   bool changed = false;
   for (TDesign& design : FDesigns) {
     TDesignData& d = design.Data();
@@ -396,6 +398,9 @@ bool TProject::CheckPressureLoads() {
       d.SetStatus(DesignStatus::Review);
       d.GravityPipelinePressureLoad().SetConsider(true);
       changed = true;
+      if (repairs != nullptr) {
+        repairs->push_back({d.Name(), PressureLoadRepair});
+      }
     }
   }
   if (changed) {
@@ -408,7 +413,9 @@ std::string TProject::ConvertVehicleId(const std::string& id, int standard) {
   if (id == "W7" || id == "A14" || id == "T44") {
     return id + "(AUSTROADS)";
   }
-  if (id == "W80" || id == "A160" || id == "HLP320" || id == "HLP400" || id == "S1600" || id == "M1600") {
+  // HLP320 and HLP400 kept their plain ids when the others took the code's
+  // name, so an old file's heavy load platforms are found as they are.
+  if (id == "W80" || id == "A160" || id == "S1600" || id == "M1600") {
     return standard == StandardCode::Australian ? id + "(AS/NZS3725)" : id;
   }
   if (id == "T44(3725)" || id == "T44(ABDC)") {

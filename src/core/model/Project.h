@@ -26,7 +26,7 @@ inline constexpr int WriteError = -5;
 inline constexpr int NotProjectFile = -6;
 inline constexpr int NotFound = -7;            // design not found / file does not exist
 inline constexpr int AlreadyExists = -8;       // a design of that name exists
-inline constexpr int CannotDelete = -9;        // the existing file could not be deleted
+inline constexpr int CannotDelete = -9;        // the existing file could not be replaced
 }  // namespace ProjectResult
 
 // Project file signatures and their numbers.
@@ -57,6 +57,29 @@ inline constexpr const char* PressureLoadWarning =
     "load.\r\rPressure pipe designs must always consider an internal pressure load, so the default gravity "
     "pipeline pressure load has been turned on for those designs. Please review the designs that have been "
     "modified.";
+
+// A design (or, with an empty name, the project settings) changed on opening,
+// and why.
+struct TDesignRepair {
+  std::string Design;
+  std::string Reason;
+  bool operator==(const TDesignRepair&) const = default;
+};
+
+// Opening a project as the application does: the result code of Open and,
+// when it is 0, every repair made on opening.
+struct TProjectOpening {
+  int Result = 0;
+  std::vector<TDesignRepair> Repairs;
+  bool Changed() const noexcept { return !Repairs.empty(); }
+};
+
+inline constexpr const char* PressureLoadRepair =
+    "a pressure pipe design must consider an internal pressure load: the gravity pipeline pressure load has been "
+    "turned on";
+
+// Followed by the key paths of the values replaced.
+inline constexpr const char* NonFiniteRepair = "values that were not numbers have been set to 0: ";
 
 inline constexpr std::size_t NumBuiltInStandardVehicles = 16;
 inline constexpr std::size_t NumRailwayVehicles = 4;
@@ -128,6 +151,16 @@ class TProject {
 
   // The project file.
   int Open(const std::filesystem::path& fileName, const TRetryWait& wait = SleepMilliseconds);
+  // Opens a project as the application does: Open, then the repairs made on
+  // opening (values a loader had to replace, pressure designs without a
+  // pressure load), each design repaired being marked for review.
+  TProjectOpening OpenAndRepair(const std::filesystem::path& fileName, const TRetryWait& wait = SleepMilliseconds);
+  // Why the last Open found a JSON document not to be a project file (-6):
+  // the key at fault, the type expected and what was found.
+  const std::string& OpenFailureReason() const noexcept { return FOpenFailure; }
+  // Repairs the last Open made while loading (the loaders note them).
+  const std::vector<TDesignRepair>& LoadRepairs() const noexcept { return FLoadRepairs; }
+  void NoteLoadRepair(TDesignRepair repair) { FLoadRepairs.push_back(std::move(repair)); }
   int Save(const std::filesystem::path& fileName, const TRetryWait& wait = SleepMilliseconds,
            const TFileOps& ops = TFileOps::Real());
   static bool FindSignature(std::string_view signature, int& sig);
@@ -149,9 +182,15 @@ class TProject {
   static TOtherVehicle MakeOtherVehicle(const std::string& id, const std::string& description, int impact,
                                         double impactFactor);
 
+  // The pressure repair of CheckPressureLoads; the designs changed are added
+  // to repairs when given.
+  bool RepairPressureLoads(std::vector<TDesignRepair>* repairs);
+
   TProjectDetails FDetails;
   TProjectSettings FSettings;
   std::vector<TDesign> FDesigns;
+  std::vector<TDesignRepair> FLoadRepairs;
+  std::string FOpenFailure;
   std::array<TStandardVehicle, NumBuiltInStandardVehicles> FStandardVehicles;
   std::array<TRailwayVehicle, NumRailwayVehicles> FRailwayVehicles;
 

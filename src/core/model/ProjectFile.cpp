@@ -113,7 +113,19 @@ int TProject::Save(const std::filesystem::path& fileName, const TRetryWait& wait
       wait, ops);
 }
 
+TProjectOpening TProject::OpenAndRepair(const std::filesystem::path& fileName, const TRetryWait& wait) {
+  TProjectOpening opening;
+  opening.Result = Open(fileName, wait);
+  if (opening.Result == ProjectResult::Ok) {
+    opening.Repairs = FLoadRepairs;
+    RepairPressureLoads(&opening.Repairs);
+  }
+  return opening;
+}
+
 int TProject::Open(const std::filesystem::path& fileName, const TRetryWait& wait) {
+  FLoadRepairs.clear();
+  FOpenFailure.clear();
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) {
     return ProjectResult::NotFound;
@@ -130,17 +142,25 @@ int TProject::Open(const std::filesystem::path& fileName, const TRetryWait& wait
         break;
     }
 
-    if (std::optional<TJson> root = ParseJsonText(content); root && DocumentSchema().Validate(*root)) {
+    if (std::optional<TJson> root = ParseJsonText(content)) {
+      // JSON text is never one of the binary formats (those start with the byte 6).
+      std::string reason;
+      if (!DocumentSchema().Validate(*root, reason)) {
+        FOpenFailure = reason;
+        return ProjectResult::NotProjectFile;
+      }
       std::string signature;
       JsonGet(*root, "Signature", signature);
       int sig = 0;
       if (!FindSignature(signature, sig) || sig < SignatureCode::Ppr302) {
+        FOpenFailure = "Signature: \"" + signature + "\" is not the signature of a project file";
         return ProjectResult::NotProjectFile;
       }
       try {
         TProjectFileReader::Load(*root, *this);
-      } catch (const EJsonMissing&) {
+      } catch (const EJsonMissing& e) {
         // Valid in structure but without a part every project has.
+        FOpenFailure = e.what();
         return ProjectResult::NotProjectFile;
       }
       return ProjectResult::Ok;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -63,6 +64,22 @@ inline std::string MapSchemaText(const std::string& mapping) { return "{type: ma
 
 #define TOVRANE_SCHEMA_MAPPING(FIELDS) FIELDS(TOVRANE_SCHEMA_FIELD, TOVRANE_SCHEMA_FIELD)
 
+// Calls f(owner, name, value) for every Double field, nested records
+// included (owner is the nested record's field name, empty at the top).
+#define TOVRANE_VISIT_DOUBLE_FIELD(Type, Name)          \
+  if constexpr (std::is_same_v<Type, double>) {         \
+    f(std::string_view(), std::string_view(#Name), F##Name); \
+  }
+#define TOVRANE_VISIT_DOUBLE_OBJECT(Type, Name)                                                   \
+  F##Name.ForEachDouble(                                                                         \
+      [&f](std::string_view, std::string_view name, double value) { f(std::string_view(#Name), name, value); });
+#define TOVRANE_DECLARE_FOR_EACH_DOUBLE(FIELDS)    \
+ public:                                           \
+  template <typename F>                            \
+  void ForEachDouble(F&& f) const {                \
+    FIELDS(TOVRANE_VISIT_DOUBLE_FIELD, TOVRANE_VISIT_DOUBLE_OBJECT) \
+  }
+
 // A record with value fields only: copy, compare, JSON of one key per field.
 #define TOVRANE_RECORD_BODY(ClassName, FIELDS)             \
  public:                                                   \
@@ -79,6 +96,7 @@ inline std::string MapSchemaText(const std::string& mapping) { return "{type: ma
     TOVRANE_SCHEMA_MAPPING(FIELDS)                         \
     return MapSchemaText(mapping);                         \
   }                                                        \
+  TOVRANE_DECLARE_FOR_EACH_DOUBLE(FIELDS)                  \
   TOVRANE_DECLARE_FIELDS(FIELDS)
 
 // Removes the item at index from an owning list; nothing for an index outside it.

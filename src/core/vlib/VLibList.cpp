@@ -180,7 +180,12 @@ void TVLibList::Load() {
     }
   }
 
-  if (const auto root = ParseJsonText(content); root && FileSchema().Validate(*root)) {
+  if (const auto root = ParseJsonText(content)) {
+    // A JSON library: refused with the reason of the first key at fault.
+    std::string reason;
+    if (!FileSchema().Validate(*root, reason)) {
+      throw EVLibInvalidFileFormat(invalid + "\r\r" + reason);
+    }
     LoadJson(*root);
   } else {
     std::string signature;
@@ -209,20 +214,27 @@ void TVLibList::LoadJson(const TJson& root) {
     throw EVLibInvalidFileFormat(WithFile("Invalid file format.\r\r", FFileName));
   }
   JsonGet(root, "TimeStamp", FTimeStamp);
-  if (const TJson* categories = JsonMember(root, "Categories")) {
-    for (const auto& element : *categories) {
-      TVLibCategory c;
-      c.LoadFromJson(element, signature);
-      AddCategory(c);
+  // A record refused by its schema names its place in the file.
+  auto load = [&](const char* key, auto prototype, auto add) {
+    const TJson* elements = JsonMember(root, key);
+    if (elements == nullptr) {
+      return;
     }
-  }
-  if (const TJson* vehicles = JsonMember(root, "Vehicles")) {
-    for (const auto& element : *vehicles) {
-      TVLibVehicle v;
-      v.LoadFromJson(element, signature);
-      AddVehicle(v);
+    std::size_t i = 0;
+    for (const auto& element : *elements) {
+      decltype(prototype) record;
+      try {
+        record.LoadFromJson(element, signature);
+      } catch (const EVLibInvalidFileFormat& e) {
+        throw EVLibInvalidFileFormat(WithFile("Invalid file format.\r\r", FFileName) + "\r\r" +
+                                     JsonElementReason(key, i, e.what()));
+      }
+      add(record);
+      ++i;
     }
-  }
+  };
+  load("Categories", TVLibCategory(), [&](const TVLibCategory& c) { AddCategory(c); });
+  load("Vehicles", TVLibVehicle(), [&](const TVLibVehicle& v) { AddVehicle(v); });
 }
 
 void TVLibList::LoadVlb210(std::string_view content) {
@@ -352,57 +364,29 @@ void TVLibList::Save() {
   const fs::path target(FFileName);
   fs::path backup = target;
   backup.replace_extension(".bak");
-  fs::path folder = target.parent_path();
-  if (folder.empty()) {
-    folder = ".";
-  }
-  const fs::path temporary = TemporaryFileName(folder);
-  if (temporary.empty()) {
-    throw EVLibFileSaveFailed(failed);
-  }
-
-  try {
-    TFilePtr file(std::fopen(temporary.c_str(), "wbx"));
-    if (!file) {
-      throw EVLibFileSaveFailed(failed);
-    }
-    FTimeStamp = LocalTimeStamp();
-    TOrderedJson root = TOrderedJson::object();
-    root["Signature"] = VlbSignatures[2];
-    root["TimeStamp"] = FTimeStamp;
-    TOrderedJson categories = TOrderedJson::array();
-    for (const auto& c : FCategories) {
-      categories.push_back(c.SaveToJson());
-    }
-    root["Categories"] = std::move(categories);
-    TOrderedJson vehicles = TOrderedJson::array();
-    for (const auto& v : FVehicles) {
-      vehicles.push_back(v.SaveToJson());
-    }
-    root["Vehicles"] = std::move(vehicles);
-    const std::string text = WriteJsonText(root);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    if (std::fclose(file.release()) != 0 || !written) {
-      throw EVLibFileSaveFailed(failed);
-    }
-  } catch (...) {
-    std::error_code ec;
-    fs::remove(temporary, ec);
-    throw;
-  }
-
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(backup, ec)) && !fs::remove(backup, ec)) {
-    throw EVLibFileSaveFailed(failed);
-  }
-  if (fs::exists(fs::symlink_status(target, ec))) {
-    fs::rename(target, backup, ec);
-    if (ec) {
-      throw EVLibFileSaveFailed(failed);
-    }
-  }
-  fs::rename(temporary, target, ec);
-  if (ec) {
+  const std::string previousStamp = FTimeStamp;
+  FTimeStamp = LocalTimeStamp();
+  const int result = WriteFileSafely(
+      target,
+      [&] {
+        TOrderedJson root = TOrderedJson::object();
+        root["Signature"] = VlbSignatures[2];
+        root["TimeStamp"] = FTimeStamp;
+        TOrderedJson categories = TOrderedJson::array();
+        for (const auto& c : FCategories) {
+          categories.push_back(c.SaveToJson());
+        }
+        root["Categories"] = std::move(categories);
+        TOrderedJson vehicles = TOrderedJson::array();
+        for (const auto& v : FVehicles) {
+          vehicles.push_back(v.SaveToJson());
+        }
+        root["Vehicles"] = std::move(vehicles);
+        return WriteJsonText(root);
+      },
+      SleepMilliseconds, TFileOps::Real(), backup);
+  if (result != SafeWriteResult::Ok) {
+    FTimeStamp = previousStamp;
     throw EVLibFileSaveFailed(failed);
   }
   // Only a list that really reached its file counts as saved.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "util/UserMessages.h"
+#include "vlib/VLibException.h"
 
 namespace tovrane {
 
@@ -102,6 +103,19 @@ std::filesystem::path TVLibManager::ExecutableFolder() {
   return ec ? std::filesystem::current_path(ec) : exe.parent_path();
 }
 
+namespace {
+
+// What the library file's reader said (its format error and the key at
+// fault), to follow the load failure; nothing for other errors.
+std::string ReasonOf(const std::exception& e) {
+  if (dynamic_cast<const EVLibInvalidFileFormat*>(&e) != nullptr) {
+    return std::string("\r\r") + e.what();
+  }
+  return {};
+}
+
+}  // namespace
+
 void TVLibManager::LoadSystemLibrary() { LoadSystemLibrary(ExecutableFolder() / SystemLibraryFileName); }
 
 void TVLibManager::LoadSystemLibrary(const std::filesystem::path& fileName) {
@@ -109,10 +123,11 @@ void TVLibManager::LoadSystemLibrary(const std::filesystem::path& fileName) {
   try {
     FSystemList.Load();
     FSystemLibraryLoaded = true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     FSystemLibraryLoaded = false;
     FSystemList.Clear();
-    ShowUserMessage(TMessageKind::Error, "The built-in vehicle library failed to load.\r\r" + fileName.string());
+    ShowUserMessage(TMessageKind::Error,
+                    "The built-in vehicle library failed to load.\r\r" + fileName.string() + ReasonOf(e));
   }
   RebuildVehicleList();
   RebuildCategoryList();
@@ -128,10 +143,10 @@ void TVLibManager::LoadUserLibrary(const std::string& fileName) {
     FUserLibraryLoaded = true;
     FUserList.SetModified(true);
     FUserList.Save();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     FUserLibraryLoaded = false;
     FUserList.Clear();
-    ShowUserMessage(TMessageKind::Error, "The user vehicle library failed to load.\r\r" + fileName);
+    ShowUserMessage(TMessageKind::Error, "The user vehicle library failed to load.\r\r" + fileName + ReasonOf(e));
   }
   RebuildVehicleList();
   RebuildCategoryList();
@@ -292,9 +307,11 @@ void TVLibManager::RebuildVehicleList() {
       clashes.push_back(v.Id());
     }
   }
+  FUserRenames.clear();
   for (const auto& id : clashes) {
-    FUserList.RenameVehicle(id,
-                            FreeId(id, [&](const std::string& c) { return internal(c) || system(c) || user(c); }));
+    const std::string given = FreeId(id, [&](const std::string& c) { return internal(c) || system(c) || user(c); });
+    FUserList.RenameVehicle(id, given);
+    FUserRenames.emplace_back(id, given);
   }
   for (const auto& v : FUserList.Vehicles()) {
     FVehicles.push_back(v.Id());

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vlib/VLibFootprint.h"
@@ -43,6 +44,11 @@ class TVLibManager {
   const TVLibList& UserList() const noexcept { return FUserList; }
   // Sorted ids of the system and user vehicles, and names of their categories.
   const std::vector<std::string>& Vehicles() const noexcept { return FVehicles; }
+  // User vehicles whose ids clashed with built-in or system ids when the
+  // libraries were last loaded: (the id in the file, the id given), in file order.
+  const std::vector<std::pair<std::string, std::string>>& UserVehicleRenames() const noexcept {
+    return FUserRenames;
+  }
   const std::vector<std::string>& Categories() const noexcept { return FCategories; }
 
   // "System.vlb" in the folder of the running executable.
@@ -103,6 +109,7 @@ class TVLibManager {
   TVLibList FSystemList{TVLibStorageType::stSystem};
   TVLibList FUserList{TVLibStorageType::stUser};
   std::vector<std::string> FVehicles;
+  std::vector<std::pair<std::string, std::string>> FUserRenames;
   std::vector<std::string> FCategories;
 
   // Working state of a footprint.

@@ -33,9 +33,30 @@ const TJsonSchema& VehicleSchema() {
   return s;
 }
 
+// A record that does not match its schema; the message is the reason, with
+// the key path inside the record (the callers put the record's place before it).
 void Validate(const TJsonSchema& schema, const TJson& o) {
-  if (!schema.Validate(o)) {
-    throw EVLibInvalidFileFormat("");
+  std::string reason;
+  if (!schema.Validate(o, reason)) {
+    throw EVLibInvalidFileFormat(reason);
+  }
+}
+
+// Loads the elements of an array member into records, naming the element at
+// fault ("Axles[1].Loading: ...") when one is refused.
+template <typename TRecord, typename TList>
+void LoadElements(const TJson& array, const char* key, const std::string& signature, TList& list) {
+  list.clear();
+  std::size_t i = 0;
+  for (const auto& element : array) {
+    TRecord record;
+    try {
+      record.LoadFromJson(element, signature);
+    } catch (const EVLibInvalidFileFormat& e) {
+      throw EVLibInvalidFileFormat(JsonElementReason(key, i, e.what()));
+    }
+    list.push_back(std::move(record));
+    ++i;
   }
 }
 
@@ -89,12 +110,7 @@ void TVLibAxle::LoadFromJson(const TJson& o, const std::string& signature) {
   Validate(AxleSchema(), o);
   JsonGet(o, "Spacing", FSpacing);
   JsonGet(o, "Loading", FLoading);
-  FWheels.clear();
-  for (const auto& element : ArrayMember(o, "Wheels")) {
-    TVLibWheel wheel;
-    wheel.LoadFromJson(element, signature);
-    FWheels.push_back(wheel);
-  }
+  LoadElements<TVLibWheel>(ArrayMember(o, "Wheels"), "Wheels", signature, FWheels);
 }
 
 std::size_t TVLibVehicle::NumWheels() const {
@@ -141,12 +157,7 @@ void TVLibVehicle::LoadFromJson(const TJson& o, const std::string& signature) {
   JsonGet(o, "UdlLoad", FUdlLoad);
   JsonGet(o, "UdlWidth", FUdlWidth);
   JsonGet(o, "Category", FCategory);
-  FAxles.clear();
-  for (const auto& element : ArrayMember(o, "Axles")) {
-    TVLibAxle axle;
-    axle.LoadFromJson(element, signature);
-    FAxles.push_back(std::move(axle));
-  }
+  LoadElements<TVLibAxle>(ArrayMember(o, "Axles"), "Axles", signature, FAxles);
 }
 
 TOrderedJson TVLibCategory::SaveToJson() const {

@@ -1,0 +1,25 @@
+#include "ImageFile.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <string>
+
+#include "calc/FileUtils.h"
+
+namespace tovrane {
+
+bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName) {
+  if (image.isNull()) {
+    return false;
+  }
+  // Encoded in memory first: a failed encoding never touches the file.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+    return false;
+  }
+  return WriteFileSafely(fileName, [&] { return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())); }) ==
+         SafeWriteResult::Ok;
+}
+
+}  // namespace tovrane

@@ -1,0 +1,14 @@
+// Image files written the way every file of the program is written: through
+// a temporary file in the target's folder, renamed over the target at the end.
+#pragma once
+
+#include <QImage>
+#include <filesystem>
+
+namespace tovrane {
+
+// Writes the image as a PNG file; false when it could not be encoded or
+// written, with any previous file at the path left as it was.
+bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName);
+
+}  // namespace tovrane
