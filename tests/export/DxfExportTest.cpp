@@ -70,7 +70,9 @@ class DxfExportTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(FFolder); }
 
-  static TDesign Design(int condition, int support, int dn, double fill, bool barrels = false) {
+  // A design of the given pipe size, fill (m) and number of barrels side by
+  // side, at the recommended barrel spacing and width, or at the minimum ones.
+  static TDesign Design(int condition, int support, int dn, double fill, int barrels = 1, bool minimum = false) {
     TDesign design = test::NewDesign(condition, support);
     TDesignData& d = design.Data();
     const TCalculator& calc = TCalculator::GetInstance();
@@ -80,13 +82,14 @@ class DxfExportTest : public ::testing::Test {
     d.SetOutsideDiameter(size->OutsideDiameter);
     d.SetWallThickness(size->WallThickness);
     d.SetSocketDiameter(size->OutsideDiameter);
-    d.SetMultipleBarrels(barrels);
-    d.SetNumberOfBarrels(barrels ? 3 : 2);
-    d.SetBarrelSpacing(calc.RecommendedBarrelSpacing(size->OutsideDiameter, size->OutsideDiameter));
-    const double width = condition == ConditionCode::JackingPipe
-                             ? size->OutsideDiameter / 1000.0 + 0.1
-                             : calc.RecommendedTrenchWidth(condition, size->OutsideDiameter, size->OutsideDiameter,
-                                                           barrels, d.NumberOfBarrels(), d.BarrelSpacing());
+    d.SetMultipleBarrels(barrels > 1);
+    d.SetNumberOfBarrels(std::max(barrels, 2));
+    const int od = size->OutsideDiameter;
+    d.SetBarrelSpacing(minimum ? calc.MinimumBarrelSpacing(od, od) : calc.RecommendedBarrelSpacing(od, od));
+    const double width =
+        condition == ConditionCode::JackingPipe ? od / 1000.0 + 0.1
+        : minimum ? calc.MinimumTrenchWidth(condition, od, od, barrels > 1, d.NumberOfBarrels(), d.BarrelSpacing())
+                  : calc.RecommendedTrenchWidth(condition, od, od, barrels > 1, d.NumberOfBarrels(), d.BarrelSpacing());
     d.SetTrenchWidth(width);
     d.SetAlternateWidth(condition == ConditionCode::TrenchSlopingFromBase ? width - 0.3 : width);
     d.SetHeightOfFill(fill);
@@ -162,13 +165,74 @@ TEST_F(DxfExportTest, EveryDrawingReadsBackInAnIndependentReader) {
   for (int condition = 1; condition <= 5; ++condition) {
     for (int support : {SupportCode::U, SupportCode::H2, SupportCode::HS3}) {
       const fs::path out = FFolder / ("barrels-c" + std::to_string(condition) + "s" + std::to_string(support) + ".dxf");
-      ASSERT_TRUE(exporter.ExportToDxf(Design(condition, support, 1200, 1.0, true), out)) << out;
+      ASSERT_TRUE(exporter.ExportToDxf(Design(condition, support, 1200, 1.0, 3), out)) << out;
       files += " '" + out.string() + "'";
     }
   }
   EXPECT_TRUE(messages.Texts.empty());
   const int status = std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/check_dxf.py'" + files).c_str());
   EXPECT_EQ(status, 0) << count << " drawings";
+}
+
+TEST_F(DxfExportTest, OutlinesKeepClearOfEveryBarrel) {
+  // One, two and three barrels at the minimum barrel spacing in the narrowest
+  // width, shallow and deeper fill: the checker reports any LINE or straight
+  // hatch edge more than 1 mm inside a pipe (in a positive projection the
+  // chamfers of the overlay outline come closest to the outer barrels).
+  TDxfExporter exporter;
+  exporter.SetTemplatePath(fs::path(TOVRANE_BIN_DIR) / "Export.dat");
+  std::string files;
+  for (int condition = 1; condition <= 5; ++condition) {
+    for (int barrels = 1; barrels <= 3; ++barrels) {
+      for (int support = SupportCode::U; support <= SupportCode::HS3; ++support) {
+        for (const auto& [dn, fill] : {std::pair{1200, 1.0}, {1200, 0.2}, {375, 2.0}}) {
+          const fs::path out = FFolder / ("c" + std::to_string(condition) + "n" + std::to_string(barrels) + "s" +
+                                          std::to_string(support) + "d" + std::to_string(dn) + "h" +
+                                          std::to_string(int(fill * 10)) + ".dxf");
+          ASSERT_TRUE(exporter.ExportToDxf(Design(condition, support, dn, fill, barrels, true), out)) << out;
+          files += " '" + out.string() + "'";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/check_dxf.py'" + files).c_str()), 0);
+}
+
+TEST_F(DxfExportTest, DrawingOpensOnTheWholeInstallation) {
+  // The header extents and the active view are those of the drawing (the
+  // checker compares them with the extents ezdxf finds); here the view of a
+  // wide three-barrel embankment, far from the template's 1 m view at the origin.
+  TDxfExporter exporter;
+  exporter.SetTemplatePath(fs::path(TOVRANE_BIN_DIR) / "Export.dat");
+  const fs::path out = FFolder / "wide.dxf";
+  const TDesign design = Design(ConditionCode::PositiveProjection, SupportCode::H2, 1200, 3.0, 3);
+  ASSERT_TRUE(exporter.ExportToDxf(design, out));
+  const std::string script = "import ezdxf, sys\n"
+                             "doc = ezdxf.readfile(sys.argv[1])\n"
+                             "vp = doc.viewports.get_config('*Active')[0]\n"
+                             "lo, hi = doc.header['$EXTMIN'], doc.header['$EXTMAX']\n"
+                             "print(lo[0], lo[1], hi[0], hi[1], vp.dxf.center[0], vp.dxf.center[1], vp.dxf.height)\n";
+  std::ofstream(FFolder / "view.py") << script;
+  const fs::path values = FFolder / "view.txt";
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + (FFolder / "view.py").string() + "' '" + out.string() + "' > '" +
+                         values.string() + "'").c_str()),
+            0);
+  std::istringstream in(ReadFile(values));
+  double minX, minY, maxX, maxY, cx, cy, height;
+  ASSERT_TRUE(in >> minX >> minY >> maxX >> maxY >> cx >> cy >> height);
+  // The ground lines reach 500 mm beyond the width, the natural-ground band
+  // lies 48 mm under the base, the surface 3 m over the crown.
+  const TDesignData& d = design.Data();
+  const double W = d.TrenchWidth() * 1000.0;
+  const double crown = TCalculator::GetInstance().BedZoneDepth(SupportCode::H2, d.OutsideDiameter()) + d.OutsideDiameter();
+  EXPECT_NEAR(minX, -500.0, 1e-6);
+  EXPECT_NEAR(maxX, W + 500.0, 1e-6);
+  EXPECT_NEAR(minY, -48.0, 1e-6);  // t = 4 x NS scale 12
+  EXPECT_NEAR(maxY, crown + 3000.0, 1e-6);
+  EXPECT_NEAR(cx, (minX + maxX) / 2.0, 1e-6);
+  EXPECT_NEAR(cy, (minY + maxY) / 2.0, 1e-6);
+  EXPECT_GE(height * 1.34, maxX - minX);  // the template's view is 1.34 times as wide as high
+  EXPECT_LT(height, 1.2 * (maxX - minX) / 1.34);
 }
 
 TEST_F(DxfExportTest, DrawingContents) {

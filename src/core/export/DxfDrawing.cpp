@@ -2,6 +2,8 @@
 // the ground, the pipe, and hatched zones for the pipe wall, bed, haunch,
 // side and overlay zones, the backfill and the natural ground. Every hatch
 // boundary is made of lines and circles written as entities.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -434,13 +436,26 @@ class TDrawing {
     Excavation(yn);
     DrawPipe();
     DrawZones();
-    // The overlay outline: chamfered corners from the excavation walls.
-    const double c = W / 2.0 - (std::sqrt(2.0) - 1.0) * (r + 300.0);
-    std::vector<std::array<double, 2>> outline;  // from left at yn to right at yn
-    if (yo - c >= yn) {
-      outline = {{0.0, yn}, {0.0, yo - c}, {c, yo}, {W - c, yo}, {W, yo - c}, {W, yn}};
-    } else {
-      outline = {{0.0, yn}, {c, yo}, {W - c, yo}, {W, yn}};
+    // The overlay outline: up the excavation walls, then chamfered at 45
+    // degrees to a flat top. Each chamfer touches the circle 300 mm outside
+    // the outermost barrel on its side (the top of the overlay zone over a
+    // barrel), so the outline keeps clear of every barrel. It leaves the wall
+    // at the natural ground where that lies above the chamfer's foot.
+    const double a = (std::sqrt(2.0) - 1.0) * (r + 300.0);
+    const double cl = std::max(centres.front() - a, 0.0);
+    const double cr = std::max(W - centres.back() - a, 0.0);
+    std::vector<std::array<double, 2>> corners;  // from left at yn to right at yn
+    corners.push_back({0.0, yn});
+    if (yo - cl > yn) corners.push_back({0.0, yo - cl});
+    corners.push_back({cl, yo});
+    corners.push_back({W - cr, yo});
+    if (yo - cr > yn) corners.push_back({W, yo - cr});
+    corners.push_back({W, yn});
+    std::vector<std::array<double, 2>> outline;
+    for (const auto& v : corners) {
+      if (outline.empty() || std::hypot(v[0] - outline.back()[0], v[1] - outline.back()[1]) > 1e-6) {
+        outline.push_back(v);
+      }
     }
     std::vector<int> outlineLines;
     for (std::size_t i = 0; i + 1 < outline.size(); ++i) {

@@ -1,7 +1,11 @@
 #include "export/DxfOut.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 #include "calc/FileUtils.h"
@@ -64,7 +68,93 @@ class TTemplateReader {
   std::istringstream FStream;
 };
 
+// The arc of a hatch boundary from p to q with bulge b (the tangent of a
+// quarter of its signed sweep) added to the extents: its ends and the points
+// where it passes the circle's leftmost, lowest, rightmost or highest point.
+void AddArc(TDxfExtents& e, const TDxfPoint& p, const TDxfPoint& q) {
+  e.Add(p.x, p.y);
+  e.Add(q.x, q.y);
+  const double b = p.b;
+  const double vx = q.x - p.x, vy = q.y - p.y;
+  const double chord = std::hypot(vx, vy);
+  if (std::fabs(b) < 1e-9 || chord < 1e-12) {
+    return;
+  }
+  const double k = (1.0 - b * b) / (4.0 * b);  // centre offset to the left of the chord, in chords
+  const double cx = (p.x + q.x) / 2.0 - vy * k, cy = (p.y + q.y) / 2.0 + vx * k;
+  const double radius = chord * (1.0 + b * b) / (4.0 * std::fabs(b));
+  const double sweep = 4.0 * std::atan(b);
+  const double start = std::atan2(p.y - cy, p.x - cx);
+  for (int quarter = -8; quarter <= 8; ++quarter) {
+    const double a = quarter * std::numbers::pi / 2.0;
+    const double along = (a - start) / sweep;  // 0 at p, 1 at q
+    if (along > 0.0 && along < 1.0) {
+      e.Add(cx + radius * std::cos(a), cy + radius * std::sin(a));
+    }
+  }
+}
+
+// The header's drawing extents and the active viewport set to the drawing,
+// so that a CAD program opens showing the whole installation.
+void FitView(std::vector<TTemplatePair>& head, const TDxfExtents& e) {
+  if (e.empty) {
+    return;
+  }
+  const auto real = [](double v) { return TDxfExporter::FormatReal(v); };
+  const std::size_t n = head.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (head[i].code == 9 && (head[i].value == "$EXTMIN" || head[i].value == "$EXTMAX")) {
+      const bool min = head[i].value == "$EXTMIN";
+      for (std::size_t j = i + 1; j < n && head[j].code != 9 && head[j].code != 0; ++j) {
+        if (head[j].code == 10) head[j].value = real(min ? e.minX : e.maxX);
+        if (head[j].code == 20) head[j].value = real(min ? e.minY : e.maxY);
+        if (head[j].code == 30) head[j].value = real(0.0);
+      }
+    }
+    if (head[i].code == 0 && head[i].value == "VPORT") {
+      std::size_t end = i + 1;
+      bool active = false;
+      double aspect = 1.0;
+      for (; end < n && head[end].code != 0; ++end) {
+        if (head[end].code == 2) {
+          std::string name = head[end].value;
+          std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+          active = name == "*ACTIVE";
+        }
+        if (head[end].code == 41) {
+          char* rest = nullptr;
+          const double v = std::strtod(head[end].value.c_str(), &rest);
+          aspect = rest != head[end].value.c_str() && v > 0.0 ? v : 1.0;
+        }
+      }
+      if (!active) {
+        continue;
+      }
+      // The view's height, with a margin, such that its width (height x aspect) holds the drawing too.
+      const double height = 1.1 * std::max(e.maxY - e.minY, (e.maxX - e.minX) / aspect);
+      for (std::size_t j = i + 1; j < end; ++j) {
+        if (head[j].code == 12) head[j].value = real((e.minX + e.maxX) / 2.0);
+        if (head[j].code == 22) head[j].value = real((e.minY + e.maxY) / 2.0);
+        if (head[j].code == 40) head[j].value = real(std::max(height, 1.0));
+      }
+    }
+  }
+}
+
 }  // namespace
+
+void TDxfExtents::Add(double x, double y) {
+  if (empty) {
+    minX = maxX = x;
+    minY = maxY = y;
+    empty = false;
+    return;
+  }
+  minX = std::min(minX, x);
+  minY = std::min(minY, y);
+  maxX = std::max(maxX, x);
+  maxY = std::max(maxY, y);
+}
 
 TDxfExporter::TDxfExporter() : FTemplatePath(TVLibManager::ExecutableFolder() / DxfTemplateFileName) {}
 
@@ -129,6 +219,8 @@ int TDxfExporter::WriteLine(const std::string& layer, double x1, double y1, doub
   WriteReal(11, x2);
   WriteReal(21, y2);
   WriteReal(31, 0.0);
+  FExtents.Add(x1, y1);
+  FExtents.Add(x2, y2);
   return handle;
 }
 
@@ -139,6 +231,8 @@ int TDxfExporter::WriteCircle(const std::string& layer, double cx, double cy, do
   WriteReal(20, cy);
   WriteReal(30, 0.0);
   WriteReal(40, r);
+  FExtents.Add(cx - r, cy - r);
+  FExtents.Add(cx + r, cy + r);
   return handle;
 }
 
@@ -205,6 +299,9 @@ void TDxfExporter::WriteHatch(const std::string& pattern, const std::vector<TDxf
         WriteReal(42, v.b);
       }
     }
+    for (std::size_t i = 0; i < path.vertices.size(); ++i) {
+      AddArc(FExtents, path.vertices[i], path.vertices[(i + 1) % path.vertices.size()]);
+    }
     WriteInt(97, static_cast<int>(path.objects.size()));
     for (int handle : path.objects) {
       WritePair(330, FormatHandle(handle));
@@ -233,6 +330,9 @@ void TDxfExporter::WriteRingHatch(const std::string& pattern, const std::vector<
       WriteReal(20, v.y);
       WriteReal(42, v.b);
     }
+    for (std::size_t i = 0; i < path->vertices.size(); ++i) {
+      AddArc(FExtents, path->vertices[i], path->vertices[(i + 1) % path->vertices.size()]);
+    }
     WriteInt(97, 1);
     WritePair(330, FormatHandle(path->objects.empty() ? 0 : path->objects.front()));
   }
@@ -253,31 +353,38 @@ bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::pa
   }
   FError = false;
   try {
+    // The template up to the start of its entities, and from there to its end.
     TTemplateReader reader(text);
-    StartEntities();
+    std::vector<TTemplatePair> head, tail;
     TTemplatePair pair;
     bool found = false;
-    while (reader.Next(pair)) {
-      WritePair(pair.code, pair.value);
-      if (pair.code == 2 && pair.value == "ENTITIES") {
-        found = true;
-        break;
-      }
+    while (!found && reader.Next(pair)) {
+      head.push_back(pair);
+      found = pair.code == 2 && pair.value == "ENTITIES";
     }
     if (!found) {
       throw ETemplateError();
     }
-    DrawDesign(aDesign);
     found = false;
-    while (reader.Next(pair)) {
-      WritePair(pair.code, pair.value);
-      if (pair.code == 0 && pair.value == "EOF") {
-        found = true;
-        break;
-      }
+    while (!found && reader.Next(pair)) {
+      tail.push_back(pair);
+      found = pair.code == 0 && pair.value == "EOF";
     }
     if (!found) {
       throw ETemplateError();
+    }
+    // The drawing comes first, so that the header and the view can show its extents.
+    StartEntities();
+    DrawDesign(aDesign);
+    const std::string entities = std::move(FOut);
+    FOut.clear();
+    FitView(head, FExtents);
+    for (const auto& p : head) {
+      WritePair(p.code, p.value);
+    }
+    FOut += entities;
+    for (const auto& p : tail) {
+      WritePair(p.code, p.value);
     }
   } catch (const ETemplateError&) {
     ShowUserMessage(TMessageKind::Error, DxfNotCreated);

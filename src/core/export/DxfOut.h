@@ -29,6 +29,13 @@ struct TDxfPatternItem {
   double value;
 };
 
+// The smallest rectangle round what has been drawn.
+struct TDxfExtents {
+  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+  bool empty = true;
+  void Add(double x, double y);
+};
+
 // One closed boundary path of a hatch: its vertices, the handles of the
 // entities that form it, and a seed point inside it.
 struct TDxfPath {
@@ -72,8 +79,11 @@ class TDxfExporter {
   void StartEntities() {
     FOut.clear();
     FEntityHandle = FirstEntityHandle;
+    FExtents = {};
   }
   const std::string& Output() const noexcept { return FOut; }
+  // The extents of the lines, circles and hatch boundaries written since the start.
+  const TDxfExtents& Extents() const noexcept { return FExtents; }
   void MarkPartial() { FError = true; }
 
   static constexpr int FirstEntityHandle = 0x100;
@@ -88,6 +98,7 @@ class TDxfExporter {
 
   std::filesystem::path FTemplatePath;
   std::string FOut;
+  TDxfExtents FExtents;
   int FEntityHandle = FirstEntityHandle;
   bool FError = false;
 };
