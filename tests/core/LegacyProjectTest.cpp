@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
 #include "../cli/CliRun.h"
+#include "TestSupport.h"
+#include "calc/Analysis.h"
 #include "model/Project.h"
+#include "util/UserMessages.h"
 
 namespace tovrane {
 namespace {
@@ -88,6 +92,7 @@ struct TStoredDesign {
   int stSupportType = 3;
   int standard = 1;
   double barrelSpacing = 0.229;  // m
+  double soilDensity = 20.0;     // kN/m3
   TRailway railway;
   TPressure pressure;
   std::string controlling = "earth";
@@ -173,7 +178,7 @@ class TProjectFileWriter {
     W.Str(d.name, 20).I32(d.status)                              // 0, 21
         .I32(1).I32(3).I32(1200).I32(1372).I32(73).I32(1550)      // 25 application .. 45 socket
         .Bool(false).I32(2).F64(d.barrelSpacing).F64(51.0)        // 49 barrels, 50, 54 spacing (m), 62
-        .I32(3).I32(1).I32(1).F64(20.0).F64(0.11).F64(0.0)        // 70 orientation .. 98 cohesion
+        .I32(3).I32(1).I32(1).F64(d.soilDensity).F64(0.11).F64(0.0)  // 70 orientation .. 98 cohesion
         .I32(1).F64(1.0).F64(1.829).F64(1.829).I32(1)             // 106 .. 134 fill as
         .F64(2.0).F64(2.0).F64(0.96).F64(0.7).F64(4.0)            // 138 fill .. 170 slope
         .I32(d.supportType).F64(2.0).I32(d.standard).Bool(false);  // 178, 182, 190, 194
@@ -386,6 +391,42 @@ TEST_F(LegacyProjectTest, StandardCodesAndVehicleIds) {
   ASSERT_EQ(a.ConstructionVehicle(0).NumFillRanges(), 2u);
   EXPECT_EQ(a.ConstructionVehicle(0).FillRange(1).Upper(), 2.0);
   EXPECT_EQ(a.NumEarthLoads(), 1u);  // no entries added for the construction vehicle
+}
+
+TEST_F(LegacyProjectTest, NumbersThatAreNotFiniteAreReplacedAndNamed) {
+  // A binary file can hold a NaN or an infinity; no calculation or saved file
+  // may take one: it becomes 0, the design is marked for review and the
+  // message names the fields.
+  TStoredDesign broken;
+  broken.name = "Broken";
+  broken.status = 2;  // stored 2: checked
+  broken.soilDensity = std::numeric_limits<double>::quiet_NaN();
+  broken.lists.other = {{.id = "T44", .impact = 4, .impactFactor = std::numeric_limits<double>::infinity()}};
+  TStoredDesign fine;
+  fine.name = "Fine";
+  fine.status = 2;
+  std::ofstream(FFile, std::ios::binary) << ProjectFile(3, {broken, fine});
+  test::TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  const TProjectOpening opening = FProject.OpenAndRepair(FFile, NoWait);
+  ASSERT_EQ(opening.Result, ProjectResult::Ok);
+
+  const std::string fields = "Data.SoilDensity, OtherVehicles[0].ImpactFactor";
+  ASSERT_EQ(opening.Repairs.size(), 1u);
+  EXPECT_EQ(opening.Repairs[0], (TDesignRepair{"Broken", NonFiniteRepair + fields}));
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_NE(messages.Texts[0].find("\"Broken\": " + std::string(NonFiniteRepair) + fields), std::string::npos)
+      << messages.Texts[0];
+  EXPECT_EQ(Data(0).SoilDensity(), 0.0);
+  EXPECT_EQ(FProject.Design(0).OtherVehicle(0).ImpactFactor(), 0.0);
+  EXPECT_EQ(Data(0).Status(), DesignStatus::Review);
+  EXPECT_EQ(Data(1).Status(), DesignStatus::Checked);
+  EXPECT_EQ(Data(1).SoilDensity(), 20.0);
+
+  // The project saves, and the design cannot be analysed until it is mended.
+  EXPECT_EQ(FProject.Save(fs::path(FFile).replace_extension(".json.ppr"), NoWait), ProjectResult::Ok);
+  fs::remove(fs::path(FFile).replace_extension(".json.ppr"));
+  EXPECT_EQ(CheckAnalysisInputs(FProject.Design(0)), "SoilDensity (0) must be greater than 0.");
 }
 
 TEST_F(LegacyProjectTest, SupportTypesStatusRailwayAndTexts) {

@@ -1,6 +1,8 @@
 // The project model: defaults, design operations, descriptions, vehicles.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TestSupport.h"
 
 #include <vector>
@@ -200,6 +202,33 @@ TEST(Project, PressureDesignsWithoutPressureAreRepaired) {
   recorder.Texts.clear();
   EXPECT_FALSE(p.CheckPressureLoads());  // nothing left to repair: no message
   EXPECT_TRUE(recorder.Texts.empty());
+}
+
+TEST(Project, OpeningAsTheApplicationDoesReportsTheRepairs) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "tovrane-open-and-repair.ppr";
+  TProject p;
+  p.New();
+  p.AddDesign("Drain");
+  p.AddDesign("Main");
+  p.Design(1).Data().SetPipeApplication(PipeApplicationCode::Pressure);
+  ASSERT_EQ(p.Save(file), ProjectResult::Ok);
+
+  test::TMessageRecorder recorder;
+  TUserMessagesScope scope(&recorder);
+  TProject opened;
+  TProjectOpening opening = opened.OpenAndRepair(file);
+  ASSERT_EQ(opening.Result, ProjectResult::Ok);
+  EXPECT_TRUE(opening.Changed());
+  EXPECT_EQ(opening.Repairs, (std::vector<TDesignRepair>{{"Main", PressureLoadRepair}}));
+  EXPECT_EQ(recorder.Texts.size(), 1u);  // the application's warning
+  EXPECT_TRUE(opened.Design(1).Data().GravityPipelinePressureLoad().Consider());
+
+  ASSERT_EQ(opened.Save(file), ProjectResult::Ok);
+  opening = opened.OpenAndRepair(file);
+  EXPECT_EQ(opening.Result, ProjectResult::Ok);
+  EXPECT_FALSE(opening.Changed());
+  EXPECT_EQ(opened.OpenAndRepair(file.string() + ".missing").Result, ProjectResult::NotFound);
+  std::filesystem::remove(file);
 }
 
 TEST(Project, BuiltInVehicles) {
