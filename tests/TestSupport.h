@@ -1,6 +1,8 @@
 // Small helpers shared by the test programs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +24,23 @@ inline std::string ReadFile(const std::filesystem::path& p) {
 inline void WriteFile(const std::filesystem::path& p, const std::string& content) {
   std::ofstream(p, std::ios::binary) << content;
 }
+
+// A test with a fresh folder of its own under the temporary folder, named
+// after the running test (tests of one program run in parallel), removed
+// afterwards.
+class TFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    FFolder = std::filesystem::temp_directory_path() /
+              ("tovrane-" + std::string(info->test_suite_name()) + "-" + info->name());
+    std::filesystem::remove_all(FFolder);
+    std::filesystem::create_directories(FFolder);
+  }
+  void TearDown() override { std::filesystem::remove_all(FFolder); }
+
+  std::filesystem::path FFolder;
+};
 
 // Collects the messages the core would show to the user.
 class TMessageRecorder final : public IUserMessages {

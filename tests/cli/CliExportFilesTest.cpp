@@ -5,28 +5,23 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "CliRun.h"
+#include "TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class CliExportFiles : public ::testing::Test {
+class CliExportFiles : public tovrane::test::TFolderTest {
  protected:
   void SetUp() override {
-    FFolder = fs::temp_directory_path() /
-              ("tovrane-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
+    TFolderTest::SetUp();
     // A project with a checked design to export.
     const TRun run = RunCli("analyse '" + std::string(TOVRANE_SOURCE_DIR) +
                             "/tests/cli/data/EndToEnd.ppr' --design 'E1 trench W80' --save " + Project().string());
     ASSERT_EQ(run.status, 0) << run.out;
   }
-  void TearDown() override { fs::remove_all(FFolder); }
-
   fs::path Project() const { return FFolder / "checked.ppr"; }
 
   int TemporaryFiles() const {
@@ -37,14 +32,6 @@ class CliExportFiles : public ::testing::Test {
     return n;
   }
 
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  fs::path FFolder;
 };
 
 // The command of each kind of file, writing to OUT.
@@ -78,7 +65,7 @@ TEST_F(CliExportFiles, AFolderInTheTargetsPlaceStays) {
       EXPECT_EQ(run.status, 1) << kind << " " << target << "\n" << run.out;
       EXPECT_TRUE(fs::is_directory(target)) << kind << " " << target;
     }
-    EXPECT_EQ(Read(full / "kept.txt"), "kept") << kind;
+    EXPECT_EQ(tovrane::test::ReadFile(full / "kept.txt"), "kept") << kind;
     EXPECT_EQ(TemporaryFiles(), 0) << kind;
   }
 }
@@ -89,7 +76,7 @@ TEST_F(CliExportFiles, AnExistingFileIsReplacedWhole) {
     std::ofstream(target) << "previous";
     const TRun run = RunCli(WithTarget(command, target));
     EXPECT_EQ(run.status, 0) << kind << "\n" << run.out;
-    const std::string written = Read(target);
+    const std::string written = tovrane::test::ReadFile(target);
     EXPECT_NE(written, "previous") << kind;
     EXPECT_GT(written.size(), 100u) << kind;
     EXPECT_EQ(TemporaryFiles(), 0) << kind;

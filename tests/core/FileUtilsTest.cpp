@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <fstream>
 #include <vector>
 
@@ -10,18 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileUtilsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    FFolder = fs::temp_directory_path() /
-              ("tovrane-fileutils-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
-  }
-  void TearDown() override { fs::remove_all(FFolder); }
-
-  fs::path FFolder;
-};
+class FileUtilsTest : public test::TFolderTest {};
 
 TEST_F(FileUtilsTest, TemporaryNameIsSevenHexDigitsOfTheClock) {
   // 13:45:10.123 is 49510123 ms = 0x2F376EB.

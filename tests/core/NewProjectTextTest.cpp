@@ -68,18 +68,7 @@ void ExpectDocumentedText(const std::string& actual) {
   }
 }
 
-class NewProjectText : public ::testing::Test {
- protected:
-  void SetUp() override {
-    FFolder = fs::temp_directory_path() /
-              ("tovrane-new-project-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
-  }
-  void TearDown() override { fs::remove_all(FFolder); }
-
-  fs::path FFolder;
-};
+class NewProjectText : public test::TFolderTest {};
 
 TEST_F(NewProjectText, ProjectWithItsFirstDesign) {
   TProject project;

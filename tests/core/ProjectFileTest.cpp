@@ -25,16 +25,8 @@ void NoWait(int) {}
 
 
 
-class ProjectFileTest : public ::testing::Test {
+class ProjectFileTest : public test::TFolderTest {
  protected:
-  void SetUp() override {
-    FFolder = fs::temp_directory_path() /
-              ("tovrane-ppr-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
-  }
-  void TearDown() override { fs::remove_all(FFolder); }
-
   // A project with something in every part: details, settings, vehicles,
   // results, non-ASCII text.
   static TProject Sample() {
@@ -78,8 +70,6 @@ class ProjectFileTest : public ::testing::Test {
     d.Quantities(6).SetLoose(0.375);
     return p;
   }
-
-  fs::path FFolder;
 };
 
 TEST_F(ProjectFileTest, RoundTripGivesTheSameFileAndValues) {

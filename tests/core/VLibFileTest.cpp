@@ -3,6 +3,8 @@
 // manager's loading, renaming and messages.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestSupport.h"
 
 #include <cstring>
@@ -68,17 +70,12 @@ TVLibVehicle TwoAxleVehicleFor(const std::string& id) {
   return v;
 }
 
-class VLibFileTest : public ::testing::Test {
+class VLibFileTest : public test::TFolderTest {
  protected:
   void SetUp() override {
-    FFolder = fs::temp_directory_path() /
-              ("tovrane-vlb-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
+    TFolderTest::SetUp();
     TVLibManager::ResetInstance();
   }
-  void TearDown() override { fs::remove_all(FFolder); }
-
   TVLibList LoadList(const fs::path& file) {
     TVLibList list(TVLibStorageType::stUser);
     list.SetFileName(file.string());
@@ -112,8 +109,6 @@ class VLibFileTest : public ::testing::Test {
     rear.AddWheel(300.0, 200.0, 0.0);
     return v;
   }
-
-  fs::path FFolder;
 };
 
 TEST_F(VLibFileTest, JsonRoundTrip) {
@@ -266,6 +261,33 @@ TEST_F(VLibFileTest, Vlb200MatchesAxlesAndWheelsByVehicleAndAxleNumber) {
 
   WriteFile(FFolder / "cut.vlb", w.Bytes().substr(0, w.Bytes().size() - 1));
   EXPECT_THROW(LoadList(FFolder / "cut.vlb"), EVLibInvalidFileFormat);
+}
+
+TEST_F(VLibFileTest, NumbersThatAreNotFiniteAreReplacedAndNamed) {
+  // A binary library can hold a NaN or an infinity: each becomes 0, and one
+  // warning names every field replaced.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  TLegacyWriter w;
+  w.Str("VLB210", 6).Str("20050301T101500", 15).I32(1);
+  w.Str("DOZER", 20).Str("", 255).I32(4).F64(inf).U8(0).F64(0.0).F64(0.0).I32(1);
+  w.F64(0.0).F64(300.0).I32(2).F64(600.0).F64(400.0).F64(0.0).F64(nan).F64(400.0).F64(-inf);
+  WriteFile(FFolder / "nan.vlb", w.Bytes());
+  test::TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  const TVLibList list = LoadList(FFolder / "nan.vlb");
+  ASSERT_EQ(list.VehicleCount(), 1u);
+  const TVLibVehicle& dozer = list.Vehicle(0);
+  EXPECT_EQ(dozer.ImpactFactor(), 0.0);
+  EXPECT_EQ(dozer.Axle(0).Wheel(0).Width(), 600.0);
+  EXPECT_EQ(dozer.Axle(0).Wheel(1).Width(), 0.0);
+  EXPECT_EQ(dozer.Axle(0).Wheel(1).Length(), 400.0);
+  EXPECT_EQ(dozer.Axle(0).Wheel(1).Spacing(), 0.0);
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0], (FFolder / "nan.vlb").string() +
+                                   ": values that were not numbers have been set to 0: DOZER.ImpactFactor, "
+                                   "DOZER.Axles[0].Wheels[1].Width, DOZER.Axles[0].Wheels[1].Spacing. Please review "
+                                   "these vehicles.");
 }
 
 TEST_F(VLibFileTest, HugeCountsFailAtOnce) {

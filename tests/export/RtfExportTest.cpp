@@ -82,17 +82,7 @@ TEST(InstallationSpecification, TemplatesAreTheSpecificationText) {
   EXPECT_EQ(hs3Tables, 3);
 }
 
-class RtfExportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    FFolder = fs::temp_directory_path() /
-              ("tovrane-rtf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
-  }
-  void TearDown() override { fs::remove_all(FFolder); }
-  fs::path FFolder;
-};
+class RtfExportTest : public test::TFolderTest {};
 
 TEST_F(RtfExportTest, CopiesTheTemplateByteForByte) {
   const fs::path out = FFolder / "spec.rtf";

@@ -1,6 +1,7 @@
 #include "vlib/VLibList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -11,6 +12,7 @@
 #include "json/JsonSchema.h"
 #include "util/ByteReader.h"
 #include "util/Format.h"
+#include "util/UserMessages.h"
 
 namespace tovrane {
 
@@ -200,6 +202,7 @@ void TVLibList::Load() {
       } else {
         throw EVLibInvalidFileFormat(invalid);
       }
+      ReplaceNonFiniteNumbers();
     } catch (const EEndOfData&) {
       throw EVLibInvalidFileFormat(WithFile("Stream read error.\r\r", FFileName));
     }
@@ -235,6 +238,55 @@ void TVLibList::LoadJson(const TJson& root) {
   };
   load("Categories", TVLibCategory(), [&](const TVLibCategory& c) { AddCategory(c); });
   load("Vehicles", TVLibVehicle(), [&](const TVLibVehicle& v) { AddVehicle(v); });
+}
+
+namespace {
+
+// Stores 0 in place of a number of a record that is not finite (a binary
+// library can hold a NaN or an infinity, which no footprint or file may
+// take), adding the field's place to the list.
+template <typename TRecord>
+void KeepFinite(TRecord& record, const double& (TRecord::*get)() const noexcept,
+                void (TRecord::*set)(const double&), const std::string& place, const char* field,
+                std::vector<std::string>& replaced) {
+  if (!std::isfinite((record.*get)())) {
+    (record.*set)(0.0);
+    replaced.push_back(place + field);
+  }
+}
+
+}  // namespace
+
+void TVLibList::ReplaceNonFiniteNumbers() {
+  std::vector<std::string> replaced;
+  for (TVLibVehicle& v : FVehicles) {
+    const std::string place = v.Id() + ".";
+    KeepFinite(v, &TVLibVehicle::ImpactFactor, &TVLibVehicle::SetImpactFactor, place, "ImpactFactor", replaced);
+    KeepFinite(v, &TVLibVehicle::UdlLoad, &TVLibVehicle::SetUdlLoad, place, "UdlLoad", replaced);
+    KeepFinite(v, &TVLibVehicle::UdlWidth, &TVLibVehicle::SetUdlWidth, place, "UdlWidth", replaced);
+    for (std::size_t a = 0; a < v.NumAxles(); ++a) {
+      TVLibAxle& axle = v.Axle(a);
+      const std::string axlePlace = place + "Axles[" + std::to_string(a) + "].";
+      KeepFinite(axle, &TVLibAxle::Spacing, &TVLibAxle::SetSpacing, axlePlace, "Spacing", replaced);
+      KeepFinite(axle, &TVLibAxle::Loading, &TVLibAxle::SetLoading, axlePlace, "Loading", replaced);
+      for (std::size_t w = 0; w < axle.NumWheels(); ++w) {
+        TVLibWheel& wheel = axle.Wheel(w);
+        const std::string wheelPlace = axlePlace + "Wheels[" + std::to_string(w) + "].";
+        KeepFinite(wheel, &TVLibWheel::Width, &TVLibWheel::SetWidth, wheelPlace, "Width", replaced);
+        KeepFinite(wheel, &TVLibWheel::Length, &TVLibWheel::SetLength, wheelPlace, "Length", replaced);
+        KeepFinite(wheel, &TVLibWheel::Spacing, &TVLibWheel::SetSpacing, wheelPlace, "Spacing", replaced);
+      }
+    }
+  }
+  if (replaced.empty()) {
+    return;
+  }
+  std::string fields;
+  for (const std::string& f : replaced) {
+    fields += (fields.empty() ? "" : ", ") + f;
+  }
+  ShowUserMessage(TMessageKind::Warning, FFileName + ": values that were not numbers have been set to 0: " + fields +
+                                             ". Please review these vehicles.");
 }
 
 void TVLibList::LoadVlb210(std::string_view content) {

@@ -65,6 +65,9 @@ class TVLibList {
   void LoadJson(const TJson& root);
   void LoadVlb210(std::string_view content);
   void LoadVlb200(std::string_view content);
+  // After a binary library is read: 0 in place of every number that is not
+  // finite, with a warning naming the fields.
+  void ReplaceNonFiniteNumbers();
 
   std::string FFileName;
   bool FModified = false;

@@ -31,7 +31,7 @@ class TVLibWheel {
   int PhysicalWheels() const;
 
   TOrderedJson SaveToJson() const;
-  // Throws EVLibInvalidFileFormat (empty message) when the object fails its schema.
+  // Throws EVLibInvalidFileFormat, with the key at fault, when the object fails its schema.
   void LoadFromJson(const TJson& o, const std::string& signature);
 
   TOVRANE_DECLARE_PROPERTY(double, Width)    // B, across the direction of travel, mm
