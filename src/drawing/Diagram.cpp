@@ -4,9 +4,14 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStringList>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
+#include <numeric>
 
 #include "Geometry.h"
 #include "calc/Calc.h"
@@ -32,13 +37,50 @@ const THatchStyle PipeWall{hpArConc, 0, 25, 0.5};
 
 enum class TLabelAt { Centre, Below, Above };
 
+using TLineKind = TDiagramLayout::TLineKind;
+
+// --- Plane tests on device points, for keeping texts clear of lines -----------
+double PointToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
+  const QPointF d = b - a;
+  const double length2 = QPointF::dotProduct(d, d);
+  const double t = length2 > 0.0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
+  const QPointF foot = a + t * d;
+  return std::hypot(p.x() - foot.x(), p.y() - foot.y());
+}
+double Cross(const QPointF& a, const QPointF& b, const QPointF& c) {
+  return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+}
+bool SegmentsCross(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d) {
+  return Cross(a, b, c) * Cross(a, b, d) < 0.0 && Cross(c, d, a) * Cross(c, d, b) < 0.0;
+}
+// Distance from a segment to a polygon (0 when they meet or it lies inside).
+double SegmentToPolygon(const QPolygonF& box, const QPointF& a, const QPointF& b) {
+  if (box.containsPoint(a, Qt::OddEvenFill) || box.containsPoint(b, Qt::OddEvenFill)) return 0.0;
+  double d = std::numeric_limits<double>::max();
+  for (qsizetype i = 0; i < box.size(); ++i) {
+    const QPointF& p = box[i];
+    const QPointF& q = box[(i + 1) % box.size()];
+    if (SegmentsCross(a, b, p, q)) return 0.0;
+    d = std::min({d, PointToSegment(a, p, q), PointToSegment(b, p, q), PointToSegment(p, a, b)});
+  }
+  return d;
+}
+double PolygonToPolygon(const QPolygonF& one, const QPolygonF& other) {
+  double d = std::numeric_limits<double>::max();
+  for (qsizetype i = 0; i < other.size(); ++i) {
+    d = std::min(d, SegmentToPolygon(one, other[i], other[(i + 1) % other.size()]));
+  }
+  return d;
+}
+
 // One picture being drawn: world millimetres (y up, x = 0 the pipe axis)
 // mapped onto the image's pixels.
 class TPicture {
  public:
-  TPicture(QImage& image, TOutputMedia media, TDiagramType type, const TDiagramData& d, double ppi)
+  TPicture(QImage& image, TOutputMedia media, TDiagramType type, const TDiagramData& d, double ppi,
+           TDiagramLayout* layout)
       : FPainter(&image), FMedia(media), FType(type), D(d), FPpi(ppi), FWidth(image.width() - 1),
-        FHeight(image.height() - 1) {
+        FHeight(image.height() - 1), FLayout(layout) {
     FPainter.setRenderHint(QPainter::Antialiasing, true);
     FPainter.setRenderHint(QPainter::TextAntialiasing, true);
     FHeading.setFamily("Arial");
@@ -78,6 +120,7 @@ class TPicture {
         DrawTrench();
         break;
     }
+    SetTexts();
   }
 
  private:
@@ -120,9 +163,86 @@ class TPicture {
     pen.setCapStyle(Qt::FlatCap);
     return pen;
   }
-  void Line(double x1, double y1, double x2, double y2, double px = 1.0) {
+  // Lines are kept (outlines and marks, which texts keep clear of) and, on
+  // request, recorded with their kind.
+  void Keep(const QPointF& a, const QPointF& b, double width, TLineKind kind) {
+    if (kind != TDiagramLayout::lkHatch) FLines.push_back({a, b, width});
+    if (FLayout) FLayout->Lines.push_back({a, b, width, kind});
+  }
+  void Segment(const QPointF& a, const QPointF& b, double px, TLineKind kind) {
     FPainter.setPen(Pen(px));
-    FPainter.drawLine(Dev(x1, y1), Dev(x2, y2));
+    FPainter.drawLine(a, b);
+    Keep(a, b, Px(px), kind);
+  }
+  void Line(double x1, double y1, double x2, double y2, double px = 1.0) {
+    Segment(Dev(x1, y1), Dev(x2, y2), px, TDiagramLayout::lkOutline);
+  }
+  void MarkLine(double x1, double y1, double x2, double y2) {
+    Segment(Dev(x1, y1), Dev(x2, y2), 1.0, TDiagramLayout::lkMark);
+  }
+  // Lines painted over in white are no longer part of the picture: the parts
+  // of the kept and recorded lines that a white area covers are dropped.
+  // inside(a, b) gives the part t0..t1 of the segment a-b inside the area
+  // (none when t0 >= t1).
+  template <class TInside>
+  void Erase(TInside inside) {
+    const auto outside = [&inside](const QPointF& a, const QPointF& b, auto&& keep) {
+      auto [t0, t1] = inside(a, b);
+      t0 = std::max(t0, 0.0);
+      t1 = std::min(t1, 1.0);
+      if (t0 >= t1) {
+        keep(a, b);
+        return;
+      }
+      if (t0 > 0.0) keep(a, a + t0 * (b - a));
+      if (t1 < 1.0) keep(a + t1 * (b - a), b);
+    };
+    std::vector<TKeptLine> lines;
+    for (const auto& l : FLines) outside(l.a, l.b, [&](const QPointF& a, const QPointF& b) { lines.push_back({a, b, l.width}); });
+    FLines = std::move(lines);
+    if (FLayout) {
+      std::vector<TDiagramLayout::TLine> recorded;
+      for (const auto& l : FLayout->Lines) {
+        outside(l.p1, l.p2, [&](const QPointF& a, const QPointF& b) { recorded.push_back({a, b, l.width, l.kind}); });
+      }
+      FLayout->Lines = std::move(recorded);
+    }
+  }
+  // Under a convex polygon (device pixels): clipped edge by edge.
+  void ErasePolygon(const QPolygonF& convex) {
+    if (convex.size() < 3) return;
+    const QPointF centre = std::accumulate(convex.begin(), convex.end(), QPointF()) / convex.size();
+    Erase([&](const QPointF& a, const QPointF& b) {
+      const QPointF d = b - a;
+      double t0 = 0.0, t1 = 1.0;
+      for (qsizetype i = 0; i < convex.size(); ++i) {
+        const QPointF& p = convex[i];
+        const QPointF e = convex[(i + 1) % convex.size()] - p;
+        if (QPointF::dotProduct(e, e) < 1e-18) continue;
+        QPointF n(e.y(), -e.x());  // the edge's normal, turned to point out of the polygon
+        if (QPointF::dotProduct(n, centre - p) > 0.0) n = -n;
+        const double from = QPointF::dotProduct(n, a - p), along = QPointF::dotProduct(n, d);
+        if (std::fabs(along) < 1e-12) {
+          // Beside the edge, outside, or along it: a line on the edge of a
+          // white area stays half seen.
+          if (from > -0.5) return std::pair{1.0, 0.0};
+        } else if (along < 0.0) {
+          t0 = std::max(t0, -from / along);
+        } else {
+          t1 = std::min(t1, -from / along);
+        }
+      }
+      return std::pair{t0, t1};
+    });
+  }
+  void EraseCircle(const QPointF& c, double r) {
+    Erase([&](const QPointF& a, const QPointF& b) {
+      const QPointF d = b - a, f = a - c;
+      const double A = QPointF::dotProduct(d, d), B = 2.0 * QPointF::dotProduct(d, f);
+      const double disc = B * B - 4.0 * A * (QPointF::dotProduct(f, f) - r * r);
+      if (A < 1e-18 || disc <= 0.0) return std::pair{1.0, 0.0};
+      return std::pair{(-B - std::sqrt(disc)) / (2.0 * A), (-B + std::sqrt(disc)) / (2.0 * A)};
+    });
   }
   QPolygonF Polygon(const TPoint2DArray& v) const {
     QPolygonF p;
@@ -134,19 +254,23 @@ class TPicture {
     FPainter.setBrush(Qt::white);
     FPainter.drawPolygon(Polygon(v));
     FPainter.setBrush(Qt::NoBrush);
+    ErasePolygon(Polygon(v));
   }
   void Hatch(const TRegion2D& region, const THatchStyle& style) {
     FPainter.setPen(Pen(style.width));
     HatchRegion(region, NamedHatchPattern(style.pattern), style.scale, style.rotation,
-                [&](const TPoint2D& a, const TPoint2D& b) { FPainter.drawLine(Dev(a.X, a.Y), Dev(b.X, b.Y)); });
+                [&](const TPoint2D& a, const TPoint2D& b) {
+                  const QPointF p = Dev(a.X, a.Y), q = Dev(b.X, b.Y);
+                  FPainter.drawLine(p, q);
+                  if (FLayout) FLayout->Lines.push_back({p, q, Px(style.width), TDiagramLayout::lkHatch});
+                });
   }
   // A zone: white, then hatched (a convex polygon).
   void Zone(const TPoint2DArray& v, const THatchStyle& style) {
     FillWhite(v);
     Hatch(TRegion2D(static_cast<int>(v.size()), v), style);
   }
-  TPoint2DArray Band(double y1, double y2, double xLeftOf = 0.0, bool leftHalfOnly = false) const {
-    (void)xLeftOf;
+  TPoint2DArray Band(double y1, double y2, bool leftHalfOnly = false) const {
     const double r1 = leftHalfOnly ? 0.0 : HalfWidth(y1), r2 = leftHalfOnly ? 0.0 : HalfWidth(y2);
     return {{-HalfWidth(y1), y1}, {r1, y1}, {r2, y2}, {-HalfWidth(y2), y2}};
   }
@@ -155,6 +279,16 @@ class TPicture {
     FPainter.setBrush(fillWhite ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
     FPainter.drawEllipse(Dev(cx, cy), r * FScale, r * FScale);
     FPainter.setBrush(Qt::NoBrush);
+    if (fillWhite) EraseCircle(Dev(cx, cy), r * FScale);
+    if (px > 0) {
+      // Kept as a polygon of short chords (within 0.05 px of the circle at any size).
+      const int n = std::clamp(static_cast<int>(std::ceil(Pi * std::sqrt(r * FScale / 0.08))), 16, 720);
+      for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * Pi * i / n, b = 2.0 * Pi * (i + 1) / n;
+        Keep(Dev(cx + r * std::cos(a), cy + r * std::sin(a)), Dev(cx + r * std::cos(b), cy + r * std::sin(b)), Px(px),
+             TDiagramLayout::lkOutline);
+      }
+    }
   }
   // A filled triangle with its tip on (x, y), pointing along angle (radians, world).
   void Arrowhead(double x, double y, double angle) {
@@ -168,21 +302,120 @@ class TPicture {
     FPainter.setBrush(Qt::black);
     FPainter.drawPolygon(tri);
     FPainter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 3; ++i) Keep(tri[i], tri[(i + 1) % 3], 0.0, TDiagramLayout::lkMark);
   }
-  // Text anchored by its top edge at a device point; align -1 left, 0 centre, 1 right.
+
+  // --- Texts --------------------------------------------------------------------
+  // Texts are set once everything else is drawn, each on a white box, at the
+  // first of its places (in order of preference) where the box keeps clear of
+  // every outline and mark and of the texts already set; hatch lines may run
+  // under it. A text with no clear place takes its first.
+  struct TText {
+    QString text;     // lines separated by "\n", each aligned on the anchor
+    bool heading;
+    int align;        // -1 left, 0 centre, 1 right of the anchor
+    double rotation;  // degrees, counter-clockwise
+    std::vector<QPointF> places;  // anchors: the top of the first line's capitals
+    double step;      // from one line to the next
+  };
+  const QFont& FontOf(const TText& t) const { return t.heading ? FHeading : FLabel; }
+  // Device pixels round a text's box, and between a mark's line and its
+  // label's box (wider than half an arrowhead).
+  double Pad() const { return std::max(1.0, Px(2)); }
+  double Gap() const { return Px(2); }
+  // Thickness of a text line's box across the text, and its length.
+  double TextThickness() const {
+    const QFontMetricsF m(FLabel);
+    return m.capHeight() + m.descent() + 2.0 * Pad();
+  }
+  double TextLength(const QString& text) const { return QFontMetricsF(FLabel).horizontalAdvance(text) + 2.0 * Pad(); }
+
+  void Text(std::vector<QPointF> places, const QString& text, const QFont& font, int align, double rotation = 0.0,
+            double step = 0.0) {
+    FTexts.push_back({text, &font == &FHeading, align, rotation, std::move(places), step});
+  }
+  // A text with a single place: its top edge at p.
   void TextAt(const QPointF& p, const QString& text, const QFont& font, int align, double rotation = 0.0) {
-    FPainter.save();
-    FPainter.setFont(font);
-    FPainter.setPen(Qt::black);
-    const QFontMetricsF m(font);
-    FPainter.translate(std::floor(p.x()) + 0.5, std::floor(p.y()) + 0.5);
-    FPainter.rotate(-rotation);
-    const double w = m.horizontalAdvance(text);
-    const double x = align < 0 ? 0.0 : align == 0 ? -w / 2.0 : -w;
-    FPainter.drawText(QPointF(x, m.capHeight()), text);
-    FPainter.restore();
+    Text({p}, text, font, align, rotation);
   }
-  void Text(double x, double y, const QString& text, const QFont& font, int align) { TextAt(Dev(x, y), text, font, align); }
+  // Where a text anchored at p is drawn: whole pixels plus a half, at most
+  // Rounding from p (so a place that much further out keeps its distance).
+  static QPointF Snap(const QPointF& p) { return {std::floor(p.x()) + 0.5, std::floor(p.y()) + 0.5}; }
+  static constexpr double Rounding = 0.5;
+  QPolygonF Box(const TText& t, const QPointF& place) const {
+    const QFontMetricsF m(FontOf(t));
+    const QStringList lines = t.text.split('\n');
+    double w = 0.0;
+    for (const auto& line : lines) w = std::max(w, m.horizontalAdvance(line));
+    const double pad = Pad(), h = (lines.size() - 1) * t.step + m.capHeight() + m.descent();
+    const double x = t.align < 0 ? 0.0 : t.align == 0 ? -w / 2.0 : -w;
+    QTransform turn;
+    turn.translate(Snap(place).x(), Snap(place).y());
+    turn.rotate(-t.rotation);
+    return turn.map(QPolygonF(QRectF(x - pad, -pad, w + 2.0 * pad, h + 2.0 * pad)));
+  }
+  bool IsClear(const QPolygonF& box) const {
+    const QRectF bounds = box.boundingRect();
+    if (bounds.left() < 0.0 || bounds.top() < 0.0 || bounds.right() > FWidth || bounds.bottom() > FHeight) {
+      return false;
+    }
+    for (const auto& l : FLines) {
+      const double reach = std::max(l.width / 2.0, 0.5);  // at least half a pixel from the edge of an arrowhead
+      if (std::max(l.a.x(), l.b.x()) + reach < bounds.left() || std::min(l.a.x(), l.b.x()) - reach > bounds.right() ||
+          std::max(l.a.y(), l.b.y()) + reach < bounds.top() || std::min(l.a.y(), l.b.y()) - reach > bounds.bottom()) {
+        continue;
+      }
+      if (SegmentToPolygon(box, l.a, l.b) <= reach) return false;
+    }
+    for (const auto& other : FSet) {
+      if (PolygonToPolygon(box, other) < Px(1)) return false;
+    }
+    return true;
+  }
+  void SetTexts() {
+    for (const auto& t : FTexts) {
+      QPointF place = t.places.front();
+      for (const auto& p : t.places) {
+        if (IsClear(Box(t, p))) {
+          place = p;
+          break;
+        }
+      }
+      const QPolygonF box = Box(t, place);
+      FSet.push_back(box);
+      if (FLayout) FLayout->Labels.push_back({t.text, box});
+      FPainter.setPen(Qt::NoPen);
+      FPainter.setBrush(Qt::white);
+      FPainter.drawPolygon(box);
+      FPainter.setBrush(Qt::NoBrush);
+      ErasePolygon(box);
+      const QFont& font = FontOf(t);
+      const QFontMetricsF m(font);
+      FPainter.save();
+      FPainter.setFont(font);
+      FPainter.setPen(Qt::black);
+      FPainter.translate(Snap(place));
+      FPainter.rotate(-t.rotation);
+      double y = m.capHeight();
+      for (const auto& line : t.text.split('\n')) {
+        const double w = m.horizontalAdvance(line);
+        FPainter.drawText(QPointF(t.align < 0 ? 0.0 : t.align == 0 ? -w / 2.0 : -w, y), line);
+        y += t.step;
+      }
+      FPainter.restore();
+    }
+  }
+  // Places from the preferred one along a direction, nearest first, within
+  // [from, to] (distances along the direction from the preferred place).
+  std::vector<QPointF> Along(const QPointF& preferred, const QPointF& direction, double from, double to) const {
+    std::vector<QPointF> places{preferred};
+    const double step = std::max(1.0, Px(1));
+    for (double d = step; d <= std::max(-from, to); d += step) {
+      if (d <= to) places.push_back(preferred + d * direction);
+      if (-d >= from) places.push_back(preferred - d * direction);
+    }
+    return places;
+  }
 
   // A vertical dimension mark at x between heights y1 < y2, from points at px1 and px2.
   void VerticalMark(double x, double px1, double y1, double px2, double y2, const QString& label, TLabelAt at,
@@ -191,42 +424,64 @@ class TPicture {
       std::swap(y1, y2);
       std::swap(px1, px2);
     }
-    FPainter.setPen(Pen(1.0));
     for (const auto& [px, py] : {std::pair{px1, y1}, {px2, y2}}) {
-      if (std::fabs(px - x) > 1e-9) Line(px, py, x + (x > px ? W(3) : -W(3)), py);
+      if (std::fabs(px - x) > 1e-9) MarkLine(px, py, x + (x > px ? W(3) : -W(3)), py);
     }
     const bool inside = arrangement == 0 ? (y2 - y1) * FScale >= Px(24) : arrangement > 0;
     if (inside) {
-      Line(x, y1, x, y2);
+      MarkLine(x, y1, x, y2);
       Arrowhead(x, y1, -Pi / 2);
       Arrowhead(x, y2, Pi / 2);
     } else {
-      Line(x, y1 - W(16), x, y2 + W(16));
+      MarkLine(x, y1 - W(16), x, y2 + W(16));
       Arrowhead(x, y1, Pi / 2);
       Arrowhead(x, y2, -Pi / 2);
     }
-    // The label rotated on the far side of the mark from the measured points.
-    const double side = x >= px1 ? 1.0 : -1.0;
-    const double ly = at == TLabelAt::Centre ? (y1 + y2) / 2.0 : at == TLabelAt::Below ? y1 - W(20) : y2 + W(20);
-    QFontMetricsF m(FLabel);
-    const QPointF p = Dev(x, ly);
-    TextAt(QPointF(p.x() + side * Px(3) + (side > 0 ? m.capHeight() : 0.0) , p.y()), label, FLabel, 0, 90.0);
+    // The label, turned to read upwards, beside the mark on the far side from
+    // the measured points: centred on the mark, below its lower end or above
+    // its upper end. Where that is taken it moves along the mark (at most 40 px
+    // beyond its ends), then to the near side.
+    const double far = x >= px1 ? 1.0 : -1.0;
+    const double top = Dev(x, y2).y(), bottom = Dev(x, y1).y(), length = TextLength(label);
+    const double centre = at == TLabelAt::Centre ? (top + bottom) / 2.0
+                          : at == TLabelAt::Below ? bottom + Px(20) : top - Px(20);
+    const double from = top - Px(40) + length / 2.0 - centre, to = bottom + Px(40) - length / 2.0 - centre;
+    std::vector<QPointF> places;
+    for (double side : {far, -far}) {
+      // The top of the capitals faces the left: on the right the box starts
+      // 2 px from the line, clear of the arrowheads (the text 4 px), on the
+      // left it ends there.
+      const double ax = Dev(x, 0).x() + (side > 0 ? Gap() + Pad() + Rounding : -Gap() - TextThickness() + Pad() - Rounding);
+      const auto more = Along(QPointF(ax, centre), QPointF(0, 1), std::min(from, 0.0), std::max(to, 0.0));
+      places.insert(places.end(), more.begin(), more.end());
+    }
+    Text(std::move(places), label, FLabel, 0, 90.0);
   }
   // A horizontal mark at height y between x1 < x2; label below or above the line.
   void HorizontalMark(double y, double x1, double x2, const QString& label, bool below, bool broken = false) {
     const bool inside = (x2 - x1) * FScale >= Px(24);
     if (inside) {
-      Line(x1, y, x2, y);
+      MarkLine(x1, y, x2, y);
       Arrowhead(x1, y, Pi);
       Arrowhead(x2, y, 0);
       if (broken) Arrowhead(x2 - W(8), y, 0);
     } else {
-      Line(x1 - W(16), y, x2 + W(16), y);
+      MarkLine(x1 - W(16), y, x2 + W(16), y);
       Arrowhead(x1, y, 0);
       Arrowhead(x2, y, Pi);
     }
-    const QPointF p = Dev((x1 + x2) / 2.0, y);
-    TextAt(QPointF(p.x(), below ? p.y() + Px(3) : p.y() - Px(3) - fh8), label, FLabel, 0);
+    // Centred under (or over) the mark; where that is taken, along it (at most
+    // 40 px beyond its ends), then on the other side.
+    const double left = Dev(x1, y).x(), right = Dev(x2, y).x(), line = Dev(x1, y).y();
+    const double length = TextLength(label), centre = (left + right) / 2.0;
+    const double from = left - Px(40) + length / 2.0 - centre, to = right + Px(40) - length / 2.0 - centre;
+    std::vector<QPointF> places;
+    for (bool under : {below, !below}) {
+      const double ay = under ? line + Gap() + Pad() + Rounding : line - Gap() - TextThickness() + Pad() - Rounding;
+      const auto more = Along(QPointF(centre, ay), QPointF(1, 0), std::min(from, 0.0), std::max(to, 0.0));
+      places.insert(places.end(), more.begin(), more.end());
+    }
+    Text(std::move(places), label, FLabel, 0);
   }
 
   // --- Common parts --------------------------------------------------------------
@@ -247,7 +502,8 @@ class TPicture {
     } else {
       title = jacking ? std::string("Design of jacking pipe") : StrFormat("Design of %s %s pipe", jointName.c_str(), app.c_str());
     }
-    TextAt(QPointF(FWidth / 2.0, 0.0), QString::fromStdString(title), FHeading, 0);
+    // Title and caption lines keep their white boxes (and descenders) inside the picture.
+    TextAt(QPointF(FWidth / 2.0, Pad()), QString::fromStdString(title), FHeading, 0);
 
     std::vector<std::string> list;
     if (FType == dtExport) {
@@ -279,11 +535,12 @@ class TPicture {
     for (std::size_t i = 0; i < list.size(); i += 2) {
       lines.push_back(i + 1 < list.size() ? list[i] + "   " + list[i + 1] : list[i]);
     }
-    double y = FHeight - c * fh9;
-    for (const auto& line : lines) {
-      TextAt(QPointF(FWidth / 2.0, y), QString::fromStdString(line), FHeading, 0);
-      y += fh9;
-    }
+    QStringList caption;
+    for (const auto& line : lines) caption << QString::fromStdString(line);
+    const QFontMetricsF m(FHeading);
+    const double captionHeight = (lines.size() - 1) * fh9 + m.capHeight() + m.descent();
+    Text({QPointF(FWidth / 2.0, std::min(FHeight - c * fh9, FHeight - Pad() - captionHeight - Rounding))}, caption.join('\n'),
+         FHeading, 0, 0.0, fh9);
     top += std::round(fh9);
     bottom -= c * std::round(fh9);
   }
@@ -299,17 +556,21 @@ class TPicture {
   void DiameterMark(double cx) {
     const double cy = X + Dm / 2.0, r = Dm / 2.0, a = Pi / 6.0;
     const double x1 = cx - r * std::cos(a), y1 = cy - r * std::sin(a), x2 = cx + r * std::cos(a), y2 = cy + r * std::sin(a);
-    Line(x1, y1, x2, y2);
+    MarkLine(x1, y1, x2, y2);
     Arrowhead(x1, y1, a + Pi);
     Arrowhead(x2, y2, a);
+    // Over the middle of the line, or further along it.
     const QPointF mid = Dev(cx, cy);
     const double off = fh8 + Px(3);
-    TextAt(QPointF(mid.x() - off * std::sin(a), mid.y() - off * std::cos(a)), "D", FLabel, 0, 30.0);
+    const double reach = r * FScale / 2.0;
+    Text(Along(QPointF(mid.x() - off * std::sin(a), mid.y() - off * std::cos(a)), QPointF(std::cos(a), -std::sin(a)),
+               -reach, reach),
+         "D", FLabel, 0, 30.0);
   }
 
   // Bed, haunch, side and overlay zones between the walls, and the outlines at their tops.
   void DrawZones(double overlayTop, bool halfBed) {
-    Zone(Band(0, X, 0, halfBed), BedZone);
+    Zone(Band(0, X, halfBed), BedZone);
     if (support >= SupportCode::H1) Zone(Band(X, X + Y), HaunchZone);
     if (support >= SupportCode::HS1) Zone(Band(X + Y, X + Y + V), SideZone);
     const double from = X + Y + V;
@@ -339,17 +600,14 @@ class TPicture {
       FillWhite(side, true);
     }
     const double interiorFrom = halfBed ? X : 0.0;
-    TPoint2DArray interior{{-HalfWidth(interiorFrom), interiorFrom}, {HalfWidth(interiorFrom), interiorFrom}};
+    // In two parts where the walls bend at the top of the pipe, each convex
+    // (overlapping by a pixel, so no seam shows).
     if (condition == ConditionCode::TrenchSlopingFromTop && ng > X + Dm) {
-      interior.push_back({HalfWidth(X + Dm), X + Dm});
-      interior.push_back({HalfWidth(ng), ng});
-      interior.push_back({-HalfWidth(ng), ng});
-      interior.push_back({-HalfWidth(X + Dm), X + Dm});
+      FillWhite(Band(interiorFrom, X + Dm));
+      FillWhite(Band(X + Dm - W(1), ng));
     } else {
-      interior.push_back({HalfWidth(ng), ng});
-      interior.push_back({-HalfWidth(ng), ng});
+      FillWhite(Band(interiorFrom, ng));
     }
-    FillWhite(interior);
   }
 
   void Walls(double top, bool halfBed) {
@@ -367,8 +625,13 @@ class TPicture {
   void Surface(double y, const char* text) {
     const double half = HalfWidth(y) + 300.0;
     Line(-half, y, half, y);
+    SurfaceText(y, text);
+  }
+  // Over the middle of the surface line, or further along it.
+  void SurfaceText(double y, const char* text) {
     const QPointF p = Dev(0, y);
-    TextAt(QPointF(p.x(), p.y() - fh8 - Px(2)), text, FLabel, 0);
+    const double reach = FWidth / 2.0;
+    Text(Along(QPointF(p.x(), p.y() - fh8 - Px(2)), QPointF(1, 0), -reach, reach), text, FLabel, 0);
   }
 
   void Nts() {
@@ -389,25 +652,22 @@ class TPicture {
     VerticalMark(rightWall + W(14), rightWall, 0, rightWall, X, "X", TLabelAt::Below);
     if (support >= SupportCode::H1) VerticalMark(rightWall + W(32), rightWall, X, rightWall, X + Y, "Y", TLabelAt::Centre);
     if (support >= SupportCode::HS1) VerticalMark(rightWall + W(50), rightWall, X + Y, rightWall, X + Y + V, "V", TLabelAt::Centre);
-    VerticalMark(rightWall + W(32), rightWall, X + Dm, rightWall, X + Dm + 150, "O", TLabelAt::Above);
+    // In a negative projection "h" rises from the crown on the same line, so
+    // "O" is labelled below the crown, beside its own mark, not beside "h".
+    VerticalMark(rightWall + W(32), rightWall, X + Dm, rightWall, X + Dm + 150, "O",
+                 condition == ConditionCode::NegativeProjection ? TLabelAt::Below : TLabelAt::Above);
   }
 
   void NaturalGroundNote(double leftWall, double g, bool above) {
     const double tx = leftWall - 350.0;
     const double sign = above ? 1.0 : -1.0;
     const double first = above ? 4 : 2;
-    const char* words[] = {"natural", "ground", "surface"};
-    for (int i = 0; i < 3; ++i) {
-      const double up = above ? first - i : first + i;
-      const QPointF p = Dev(tx, g);
-      TextAt(QPointF(p.x(), p.y() - sign * up * fh8), words[i], FLabel, 1);
-    }
     const QPointF p = Dev(tx, g);
+    Text({QPointF(p.x(), p.y() - sign * first * fh8)}, "natural\nground\nsurface", FLabel, 1, 0.0, fh8);
     const double leaderY = p.y() - sign * (above ? 3.5 : 2.5) * fh8 + (above ? fh8 / 2.0 : fh8 / 2.0);
     const double x2 = Dev(leftWall - 200.0, g).x();
-    FPainter.setPen(Pen(1.0));
-    FPainter.drawLine(QPointF(p.x() + Px(3), leaderY), QPointF(x2, leaderY));
-    FPainter.drawLine(QPointF(x2, leaderY), QPointF(x2, p.y()));
+    Segment(QPointF(p.x() + Px(3), leaderY), QPointF(x2, leaderY), 1.0, TDiagramLayout::lkMark);
+    Segment(QPointF(x2, leaderY), QPointF(x2, p.y()), 1.0, TDiagramLayout::lkMark);
     Arrowhead(leftWall - 200.0, g, above ? -Pi / 2 : Pi / 2);
   }
 
@@ -474,9 +734,13 @@ class TPicture {
                  {sign * (Bs / 2 + 310), g - 100}},
                 true);
     }
-    FillWhite({{-Bs / 2, 0}, {Bs / 2, 0}, {Bs / 2, std::max(g, wallTop)}, {-Bs / 2, std::max(g, wallTop)}});
+    // The inside of the shallow trench blanked; with a bed under the left half
+    // only, the right half of the pipe rests on the natural ground below X.
     const bool half = HalfBed();
-    Zone(Band(0, X, 0, half), BedZone);
+    const double interiorFrom = half ? X : 0.0;
+    FillWhite({{-Bs / 2, interiorFrom}, {Bs / 2, interiorFrom}, {Bs / 2, std::max(g, wallTop)},
+               {-Bs / 2, std::max(g, wallTop)}});
+    Zone(Band(0, X, half), BedZone);
     if (support >= SupportCode::H1) Zone(Band(X, X + Y), HaunchZone);
     if (support >= SupportCode::HS1) Zone(Band(X + Y, X + Y + V), SideZone);
     // The six-sided overlay.
@@ -526,7 +790,11 @@ class TPicture {
     if (support >= SupportCode::H1) Zone(Band(X, X + Y), HaunchZone);
     if (support >= SupportCode::HS1) Zone(Band(X + Y, X + Y + V), SideZone);
     const double overlayTop = X + Dm + 150.0;
-    const double c = Bs / 2.0 - (2.0 * std::cos(Pi / 4.0) - 1.0) * (Dm / 2.0 + 300.0);
+    const double left = -(Ic + Dm) / 2.0, right = (Ic + Dm) / 2.0;
+    // The chamfers are those of a single barrel placed from the outer barrels
+    // (the flat top reaches as far beyond each as over one), so the outline
+    // keeps clear of both.
+    const double c = Bs / 2.0 - right - (2.0 * std::cos(Pi / 4.0) - 1.0) * (Dm / 2.0 + 300.0);
     const double shoulder = std::max(overlayTop - c, g);
     const TPoint2DArray overlay{{-Bs / 2, wallTop}, {Bs / 2, wallTop}, {Bs / 2, shoulder}, {Bs / 2 - c, overlayTop},
                                 {-(Bs / 2 - c), overlayTop}, {-Bs / 2, shoulder}};
@@ -540,7 +808,6 @@ class TPicture {
     Line(-Bs / 2, 0, -Bs / 2, wallTop);
     Line(-Bs / 2, 0, Bs / 2, 0);
     Line(-Bs / 2 - 300, g, -Bs / 2, g);
-    const double left = -(Ic + Dm) / 2.0, right = (Ic + Dm) / 2.0;
     DrawPipeAt(left);
     DrawPipeAt(right);
     // Blank everything right of the right barrel's centre line and draw the break line.
@@ -553,8 +820,7 @@ class TPicture {
     Line(xb - W(4), cy + W(4), xb + W(4), cy - W(4));
     Line(xb + W(4), cy - W(4), xb, cy - W(8));
     Line(xb, cy - W(8), xb, -100 - W(2));
-    const QPointF p = Dev(0, surface);
-    TextAt(QPointF(p.x(), p.y() - fh8 - Px(2)), "embankment surface or underside of sleeper", FLabel, 0);
+    SurfaceText(surface, "embankment surface or underside of sleeper");
     DiameterMark(left);
     HorizontalMark(-W(15), -Bs / 2, xb, "B", true, true);
     HorizontalMark(surface - 2.0 * fh8 / FScale, left + Dm / 2.0, right - Dm / 2.0, "Ic", true);
@@ -604,8 +870,7 @@ class TPicture {
     Zone({{-half, surface - 100}, {half, surface - 100}, {half, surface}, {-half, surface}}, NaturalGround);
     Circle(0, cy, Bs / 2.0, false, 1.0);
     Line(-half, surface, half, surface);
-    const QPointF p = Dev(0, surface);
-    TextAt(QPointF(p.x(), p.y() - fh8 - Px(2)), "natural ground surface or underside of sleeper", FLabel, 0);
+    SurfaceText(surface, "natural ground surface or underside of sleeper");
     // The pipe sits in the bore with its invert at the gap.
     const double saveX = X;
     X = gap;
@@ -619,6 +884,13 @@ class TPicture {
   }
 
   QPainter FPainter;
+  struct TKeptLine {
+    QPointF a, b;
+    double width;
+  };
+  std::vector<TKeptLine> FLines;  // outlines and marks, in device pixels
+  std::vector<TText> FTexts;      // texts to be set
+  std::vector<QPolygonF> FSet;    // boxes of the texts set
   TOutputMedia FMedia;
   TDiagramType FType;
   const TDiagramData& D;
@@ -630,6 +902,7 @@ class TPicture {
   int support = 0, condition = 0;
   bool multi = false;
   double Bs = 1829, Dm = 1372, tw = 73, Hs = 2000, hp = 0, X = 0, Y = 0, V = 0, Hw = 1;
+  TDiagramLayout* FLayout = nullptr;
 };
 
 }  // namespace
@@ -683,27 +956,28 @@ TDiagramData TDiagramDrawer::DiagramDataOf(const TProjectSettings& settings) {
 }
 
 QImage TDiagramDrawer::RenderData(TOutputMedia media, TDiagramType type, const TDiagramData& data, int width,
-                                  int height, double ppi) {
+                                  int height, double ppi, TDiagramLayout* layout) {
+  if (layout) *layout = {};
   QImage image(std::max(width, 1) + 1, std::max(height, 1) + 1, QImage::Format_ARGB32);
   if (image.isNull()) {
     return image;
   }
   image.fill(Qt::white);
   if (type != dtEmpty) {
-    TPicture picture(image, media, type, data, ppi > 0 ? ppi : 96.0);
+    TPicture picture(image, media, type, data, ppi > 0 ? ppi : 96.0, layout);
     picture.Draw();
   }
   return image.copy(0, 0, std::max(width, 1), std::max(height, 1));
 }
 
 QImage TDiagramDrawer::Render(TOutputMedia media, TDiagramType type, const TDesign& design, int width, int height,
-                              double ppi) {
-  return RenderData(media, type, DiagramDataOf(design), width, height, ppi);
+                              double ppi, TDiagramLayout* layout) {
+  return RenderData(media, type, DiagramDataOf(design), width, height, ppi, layout);
 }
 
 QImage TDiagramDrawer::Render(TOutputMedia media, TDiagramType type, const TProjectSettings& settings, int width,
-                              int height, double ppi) {
-  return RenderData(media, type, DiagramDataOf(settings), width, height, ppi);
+                              int height, double ppi, TDiagramLayout* layout) {
+  return RenderData(media, type, DiagramDataOf(settings), width, height, ppi, layout);
 }
 
 void TDiagramDrawer::InstallationDiagram(TOutputMedia media, TDiagramType type, const TDesign& design,

@@ -4,7 +4,10 @@
 #include "TestSupport.h"
 
 #include <QImage>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <filesystem>
+#include <map>
 
 #include "Diagram.h"
 #include "calc/Analysis.h"
@@ -97,17 +100,159 @@ int DarkIn(const QImage& image, const QRect& r) {
   return n;
 }
 
+int MarkedIn(const QImage& image, const QRect& r) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      n += image.pixelColor(x, y).lightness() < 250 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
 TEST(Diagram, SupportUBedCoversTheLeftHalfOnly) {
   // On paper at 96 ppi a 600 x 800 picture has its drawing area from row 18
-  // (1.5 x 12 px heading) to row 764 (800 - 3 x 12); the trench picture is
-  // X + D + Hs = 3472 mm high, so 0.2149 px/mm, and the 100 mm bed lies in
-  // rows 743-764 across x = 300 +- 196.
+  // (1.5 x 12 px heading) to row 764 (800 - 3 x 12); the single-barrel
+  // pictures but jacking are X + D + Hs = 3472 mm high, so 0.2149 px/mm, and
+  // the 100 mm bed lies in rows 743-764 across x = 300 +- 196.
   TDiagramDrawer& drawer = TDiagramDrawer::GetInstance();
   const QRect left(120, 747, 160, 14), right(320, 747, 160, 14);
-  const QImage u = drawer.Render(omPaper, dtInstallation, DesignOf(1, SupportCode::U), 600, 800, 96.0);
-  EXPECT_GT(DarkIn(u, left), 2 * DarkIn(u, right));  // bed hatch left, natural ground right
-  const QImage quantities = drawer.Render(omPaper, dtQuantities, DesignOf(1, SupportCode::U), 600, 800, 96.0);
-  EXPECT_GT(DarkIn(quantities, right), DarkIn(u, right));  // the full bed in the quantities picture
+  for (int condition = 1; condition <= 5; ++condition) {
+    const QImage u = drawer.Render(omPaper, dtInstallation, DesignOf(condition, SupportCode::U), 600, 800, 96.0);
+    // Bed hatch on the left; on the right the pipe rests on natural ground,
+    // whose thin hatch is drawn there (not left blank).
+    EXPECT_GT(DarkIn(u, left), 2 * DarkIn(u, right)) << condition;
+    EXPECT_GT(MarkedIn(u, right), 100) << condition;
+    const QImage quantities =
+        drawer.Render(omPaper, dtQuantities, DesignOf(condition, SupportCode::U), 600, 800, 96.0);
+    EXPECT_GT(DarkIn(quantities, right), DarkIn(u, right)) << condition;  // the full bed in the quantities picture
+  }
+}
+
+// --- Texts clear of the lines ------------------------------------------------
+
+// A line as the area it covers (at least a hair's breadth for the edges of an arrowhead).
+QPainterPath Stroke(const TDiagramLayout::TLine& line) {
+  QPainterPath path(line.p1);
+  path.lineTo(line.p2);
+  QPainterPathStroker stroker;
+  stroker.setWidth(std::max(line.width, 0.05));
+  stroker.setCapStyle(Qt::FlatCap);
+  return stroker.createStroke(path);
+}
+
+QPainterPath Area(const QPolygonF& box) {
+  QPainterPath path;
+  path.addPolygon(box);
+  path.closeSubpath();
+  return path;
+}
+
+const char* KindName(TDiagramLayout::TLineKind kind) {
+  return kind == TDiagramLayout::lkOutline ? "an outline" : kind == TDiagramLayout::lkMark ? "a mark" : "a hatch line";
+}
+
+// Every text of the picture lies inside it, apart from the other texts, and
+// clear of every outline and dimension mark (hatch lines may run under it).
+void ExpectTextsClear(const TDiagramLayout& layout, const QSize& size, const std::string& picture) {
+  ASSERT_FALSE(layout.Labels.empty()) << picture;
+  for (std::size_t i = 0; i < layout.Labels.size(); ++i) {
+    const auto& label = layout.Labels[i];
+    const std::string name = picture + " \"" + label.text.toStdString() + "\"";
+    const QRectF bounds = label.box.boundingRect();
+    EXPECT_TRUE(QRectF(0, 0, size.width(), size.height()).contains(bounds)) << name << " leaves the picture";
+    const QPainterPath area = Area(label.box);
+    for (const auto& line : layout.Lines) {
+      if (line.kind == TDiagramLayout::lkHatch) continue;
+      const QPainterPath stroke = Stroke(line);
+      if (stroke.boundingRect().intersects(bounds) && stroke.intersects(area)) {
+        ADD_FAILURE() << name << " touches " << KindName(line.kind) << " from (" << line.p1.x() << ", "
+                      << line.p1.y() << ") to (" << line.p2.x() << ", " << line.p2.y() << ")";
+        break;
+      }
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_FALSE(area.intersects(Area(layout.Labels[j].box)))
+          << name << " overlaps \"" << layout.Labels[j].text.toStdString() << "\"";
+    }
+  }
+}
+
+TEST(Diagram, TextsKeepClearOfTheLines) {
+  // The sizes the pictures are drawn at: the design dialog's picture on screen,
+  // the PNG export, and the diagram box of the printed sheets (the right half
+  // of an A4 page's 180 mm between its 20 mm and 10 mm margins, by 18 rows of
+  // 9-point text: about 89 x 73 mm at the printer's 600 ppi).
+  struct TSize {
+    const char* name;
+    TOutputMedia media;
+    int width, height;
+    double ppi;
+    std::vector<TDiagramType> types;
+  };
+  const TSize sizes[] = {
+      {"screen", omScreen, 500, 400, 96.0, {dtSettings, dtInstallation, dtQuantities}},
+      {"export", omScreen, 2000, 1600, 300.0, {dtExport}},
+      {"sheet", omPaper, 2100, 1720, 600.0, {dtInstallation, dtQuantities}},
+  };
+  TDiagramDrawer& drawer = TDiagramDrawer::GetInstance();
+  for (const auto& size : sizes) {
+    for (int condition = 1; condition <= 7; ++condition) {  // 7: the two-barrel embankment
+      for (int support = SupportCode::U; support <= SupportCode::HS3; ++support) {
+        TDesign design = DesignOf(condition == 7 ? 4 : condition, support, condition == 7);
+        design.Data().SetFillAs(FillAsCode::DepthToInvert);  // "Hi" beside "H" in the installation picture
+        for (TDiagramType type : size.types) {
+          const std::string picture = std::string(size.name) + " condition " + std::to_string(condition) +
+                                      " support " + std::to_string(support) + " type " + std::to_string(type);
+          TDiagramLayout layout;
+          if (type == dtSettings) {
+            if (condition == 7) continue;
+            TProject project;
+            project.New();
+            project.Settings().Data().SetInstallationCondition(condition);
+            project.Settings().Data().SetSupportType(support);
+            drawer.Render(size.media, type, project.Settings(), size.width, size.height, size.ppi, &layout);
+          } else {
+            drawer.Render(size.media, type, design, size.width, size.height, size.ppi, &layout);
+          }
+          ExpectTextsClear(layout, QSize(size.width, size.height), picture);
+        }
+      }
+    }
+  }
+}
+
+TEST(Diagram, LayoutRecordsWhatIsSeen) {
+  // The record of a picture matches its pixels: each text's box holds its
+  // text, and each outline and mark line shows, while the parts of lines that
+  // a white area (a pipe, the blank beyond the break line) painted over are
+  // left out; the hatches are recorded too.
+  for (int condition : {1, 3, 5, 7}) {
+    TDiagramLayout layout;
+    const QImage image = TDiagramDrawer::GetInstance().Render(
+        omScreen, dtExport, DesignOf(condition == 7 ? 4 : condition, SupportCode::HS3, condition == 7), 2000, 1600,
+        300.0, &layout);
+    std::map<QString, int> texts;
+    for (const auto& label : layout.Labels) {
+      ++texts[label.text];
+      EXPECT_GT(DarkIn(image, label.box.boundingRect().toAlignedRect().adjusted(2, 2, -2, -2)), 0)
+          << condition << " " << label.text.toStdString();
+    }
+    for (const char* letter : {"D", "H", "X", "Y", "V", "O", "N.T.S."}) {
+      EXPECT_EQ(texts[letter], 1) << condition << " " << letter;
+    }
+    std::map<TDiagramLayout::TLineKind, int> kinds;
+    for (const auto& line : layout.Lines) {
+      ++kinds[line.kind];
+      if (line.kind == TDiagramLayout::lkHatch || line.width == 0.0 || QLineF(line.p1, line.p2).length() < 4.0) continue;
+      const QPointF middle = (line.p1 + line.p2) / 2.0;
+      EXPECT_GT(DarkIn(image, QRect(middle.toPoint() - QPoint(2, 2), QSize(5, 5))), 0)
+          << condition << ": no line seen at (" << middle.x() << ", " << middle.y() << ")";
+    }
+    EXPECT_GT(kinds[TDiagramLayout::lkOutline], 50) << condition;  // walls, zone lines and the pipe's circles
+    EXPECT_GT(kinds[TDiagramLayout::lkMark], 30) << condition;     // marks, extension lines and arrowheads
+    EXPECT_GT(kinds[TDiagramLayout::lkHatch], 500) << condition;
+  }
 }
 
 TEST(Diagram, PngExport) {
