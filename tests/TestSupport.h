@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,15 +29,50 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& content
   std::ofstream(p, std::ios::binary) << content;
 }
 
+// Appends the packed little-endian fields of the binary file formats (older
+// project files and vehicle libraries), from their documented byte layout.
+class TPackedWriter {
+ public:
+  TPackedWriter& I32(std::int32_t v) {
+    for (int i = 0; i < 4; ++i) FBytes += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    return *this;
+  }
+  TPackedWriter& F64(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; ++i) FBytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
+    return *this;
+  }
+  TPackedWriter& U8(std::uint8_t v) {
+    FBytes += static_cast<char>(v);
+    return *this;
+  }
+  TPackedWriter& Bool(bool v) { return U8(v ? 1 : 0); }
+  // string[n]: a length byte, the characters (single-byte), padding up to n.
+  TPackedWriter& Str(const std::string& s, std::size_t n) {
+    FBytes += static_cast<char>(s.size());
+    FBytes += s;
+    FBytes.append(n - s.size(), '\0');
+    return *this;
+  }
+  std::size_t Size() const { return FBytes.size(); }
+  const std::string& Bytes() const { return FBytes; }
+  // Checks that a record just written has its documented size.
+  void Expect(std::size_t start, std::size_t size) const { EXPECT_EQ(FBytes.size() - start, size); }
+
+ private:
+  std::string FBytes;
+};
+
 // A test with a fresh folder of its own under the temporary folder, named
-// after the running test (tests of one program run in parallel), removed
-// afterwards.
+// after the running test and its process (tests run in parallel, also from
+// several build folders), removed afterwards.
 class TFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    FFolder = std::filesystem::temp_directory_path() /
-              ("tovrane-" + std::string(info->test_suite_name()) + "-" + info->name());
+    FFolder = std::filesystem::temp_directory_path() / ("tovrane-" + std::string(info->test_suite_name()) + "-" +
+                                                        info->name() + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(FFolder);
     std::filesystem::create_directories(FFolder);
   }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 
 namespace tovrane::cli {
 
@@ -14,6 +15,22 @@ bool Contains(const std::vector<std::string>& list, const std::string& name) {
 }
 
 }  // namespace
+
+std::string OneLine(std::string text) {
+  for (std::size_t at = text.find("\r\r"); at != std::string::npos; at = text.find("\r\r", at)) {
+    text.replace(at, 2, ": ");
+  }
+  return text;
+}
+
+void TCliMessages::Show(TMessageKind kind, const std::string& text) {
+  if (kind == TMessageKind::Error) {
+    ++Errors;
+  } else if (kind == TMessageKind::Warning && FDropWarnings) {
+    return;
+  }
+  std::cerr << "tovrane-cli " << FCommand << ": " << (Context.empty() ? "" : Context + ": ") << OneLine(text) << "\n";
+}
 
 TCliArgs::TCliArgs(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
                    const std::vector<std::string>& flags) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "util/UserMessages.h"
+
 namespace tovrane::cli {
 
 // Exit statuses of every subcommand.
@@ -43,6 +45,26 @@ class TCliArgs {
   std::map<std::string, std::string> FValues;
   std::vector<std::string> FFlags;
   std::vector<std::string> FPositional;
+};
+
+// The sentences of a message box ("\r\r" between them) on one line, joined by ": ".
+std::string OneLine(std::string text);
+
+// The core's messages for the user, one line each on standard error:
+// "tovrane-cli COMMAND: [Context: ]text". Counts the errors; warnings may be
+// dropped where the command reports their substance itself.
+class TCliMessages final : public IUserMessages {
+ public:
+  explicit TCliMessages(std::string command, bool dropWarnings = false)
+      : FCommand(std::move(command)), FDropWarnings(dropWarnings) {}
+  void Show(TMessageKind kind, const std::string& text) override;
+
+  std::string Context;  // for example the design being analysed; empty for none
+  int Errors = 0;
+
+ private:
+  std::string FCommand;
+  bool FDropWarnings;
 };
 
 // Locale-independent JSON number: the shortest text that reads back as the

@@ -49,21 +49,6 @@ had and is no longer marked checked; with --json it is listed under
 "Failed" with its reason ({"Designs": [...], "Failed": [{"Name", "Reason"}]}).
 )";
 
-// Messages of the calculation, with the name of the design being analysed.
-class TDesignMessages final : public IUserMessages {
- public:
-  void Show(TMessageKind, const std::string& text) override {
-    std::string line = text;
-    for (std::size_t at = line.find("\r\r"); at != std::string::npos; at = line.find("\r\r", at)) {
-      line.replace(at, 2, ": ");
-    }
-    std::cerr << "tovrane-cli analyse: " << Design << ": " << line << "\n";
-    ++Count;
-  }
-  std::string Design;
-  int Count = 0;
-};
-
 // A design whose analysis failed: the failure and its reason, no results.
 void PrintFailure(const TProject& project, std::size_t index, const std::string& reason) {
   const TDesignData& d = project.Design(index).Data();
@@ -176,10 +161,11 @@ int RunAnalyse(const TArgs& words) {
       return ExitFailed;
     }
     TProject& project = TProject::GetInstance();
-    TDesignMessages messages;
+    // Messages of the calculation, with the name of the design being analysed.
+    TCliMessages messages("analyse");
     TUserMessagesScope scope(&messages);
     TVLibManager& library = TVLibManager::GetInstance();
-    messages.Design = "vehicle library";
+    messages.Context = "vehicle library";
     library.LoadSystemLibrary();
     if (const auto user = args.Value("user-library")) {
       if (!std::filesystem::exists(*user)) {
@@ -188,7 +174,7 @@ int RunAnalyse(const TArgs& words) {
       }
       library.LoadUserLibrary(*user);
     }
-    if (messages.Count > 0) {
+    if (messages.Errors > 0) {
       return ExitFailed;
     }
 
@@ -209,12 +195,12 @@ int RunAnalyse(const TArgs& words) {
     std::map<std::size_t, std::string> failures;
     for (const std::size_t i : selected) {
       TDesign& design = project.Design(i);
-      messages.Design = design.Data().Name();
+      messages.Context = design.Data().Name();
       const TAnalysisOutcome outcome = AnalyseDesign(design);
       if (!outcome.Ok) {
         failures[i] = outcome.Reason;
-        std::cerr << "tovrane-cli analyse: " << design.Data().Name() << ": " << UnexpectedAnalysisError << " ("
-                  << outcome.Reason << ")\n";
+        std::cerr << "tovrane-cli analyse: " << design.Data().Name() << ": the analysis failed: " << outcome.Reason
+                  << "\n";
       }
     }
 

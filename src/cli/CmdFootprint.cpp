@@ -52,19 +52,6 @@ nlohmann::ordered_json GroupsJson(const TVLibWheelGroupArray& groups) {
   return list;
 }
 
-class TErrorsToStandardError final : public IUserMessages {
- public:
-  void Show(TMessageKind, const std::string& text) override {
-    std::string line = text;
-    for (std::size_t at = line.find("\r\r"); at != std::string::npos; at = line.find("\r\r", at)) {
-      line.replace(at, 2, ": ");
-    }
-    std::cerr << "tovrane-cli footprint: " << line << "\n";
-    Failed = true;
-  }
-  bool Failed = false;
-};
-
 }  // namespace
 
 int RunFootprint(const TArgs& words) {
@@ -92,7 +79,7 @@ int RunFootprint(const TArgs& words) {
     }
 
     TVLibManager& library = TVLibManager::GetInstance();
-    TErrorsToStandardError errors;
+    TCliMessages errors("footprint");
     {
       TUserMessagesScope scope(&errors);
       library.LoadSystemLibrary();
@@ -104,7 +91,7 @@ int RunFootprint(const TArgs& words) {
         library.LoadUserLibrary(*user);
       }
     }
-    if (errors.Failed) {
+    if (errors.Errors > 0) {
       return ExitFailed;
     }
     TFootprint footprint;

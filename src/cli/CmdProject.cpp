@@ -4,6 +4,7 @@
 #include "CliArgs.h"
 #include "Commands.h"
 #include "model/Project.h"
+#include "util/UserMessages.h"
 
 namespace tovrane::cli {
 
@@ -49,6 +50,10 @@ std::string OpenErrorText(int result) {
 }  // namespace
 
 bool OpenProject(const char* command, const std::string& file) {
+  // The repairs are named one by one below, so their general warnings are not repeated.
+  TCliMessages messages(command, /*dropWarnings=*/true);
+  messages.Context = file;
+  TUserMessagesScope scope(&messages);
   const TProjectOpening opening = TProject::GetInstance().OpenAndRepair(file);
   if (opening.Result != ProjectResult::Ok) {
     const std::string& reason = TProject::GetInstance().OpenFailureReason();

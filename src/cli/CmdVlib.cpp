@@ -35,20 +35,16 @@ beside the program and, with --user, a user library file.
           and vehicles whose wheel contact areas overlap
 )";
 
-// Collects the messages the library would show to the user.
+// Collects the messages the library would show to the user, for the report.
 class TCollectedMessages final : public IUserMessages {
  public:
-  void Show(TMessageKind, const std::string& text) override { Texts.push_back(text); }
-  std::vector<std::string> Texts;
-};
-
-// "\r\r" between the sentences of a message box reads as one line break here.
-std::string OneLine(std::string text) {
-  for (std::size_t at = text.find("\r\r"); at != std::string::npos; at = text.find("\r\r", at)) {
-    text.replace(at, 2, ": ");
+  void Show(TMessageKind kind, const std::string& text) override {
+    Texts.push_back(text);
+    Errors += kind == TMessageKind::Error ? 1 : 0;
   }
-  return text;
-}
+  std::vector<std::string> Texts;
+  int Errors = 0;
+};
 
 const char* StorageName(TVLibStorageType t) {
   switch (t) {
@@ -73,7 +69,7 @@ std::string ImpactText(const TVLibVehicle& v) {
 // Loads the system library and, when given, an existing user library;
 // false (with the reason on standard error) when a library fails.
 bool LoadLibraries(const TCliArgs& args, TVLibManager& manager) {
-  TCollectedMessages messages;
+  TCliMessages messages("vlib");
   TUserMessagesScope scope(&messages);
   manager.LoadSystemLibrary();
   if (const auto user = args.Value("user")) {
@@ -83,10 +79,7 @@ bool LoadLibraries(const TCliArgs& args, TVLibManager& manager) {
     }
     manager.LoadUserLibrary(*user);
   }
-  for (const auto& text : messages.Texts) {
-    std::cerr << "tovrane-cli vlib: " << OneLine(text) << "\n";
-  }
-  return messages.Texts.empty();
+  return messages.Errors == 0;
 }
 
 int List(const TCliArgs& args) {
@@ -198,7 +191,7 @@ int Check(const TCliArgs& args) {
       std::cout << "category " << c.Name() << " is dropped: the name is built in or in the system library\n";
     }
   }
-  return messages.Texts.empty() ? ExitOk : ExitFailed;
+  return messages.Errors == 0 ? ExitOk : ExitFailed;
 }
 
 }  // namespace

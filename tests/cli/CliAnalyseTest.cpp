@@ -173,7 +173,7 @@ TEST(CliAnalyse, FailedDesignsShowTheReasonAndNoResults) {
   TRun run = RunCli("analyse '" + file.string() + "' --save " + out.string());
   EXPECT_EQ(run.status, 1) << run.out;
   for (const auto& c : cases) {
-    EXPECT_NE(run.out.find(std::string(c.design) + ": An unexpected error occurred during the analysis."),
+    EXPECT_NE(run.out.find(std::string(c.design) + ": the analysis failed: "),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find(c.reason), std::string::npos) << c.design << "\n" << run.out;

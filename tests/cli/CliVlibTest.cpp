@@ -1,10 +1,12 @@
 // tovrane-cli vlib against the delivered system library.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "CliRun.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -72,6 +74,19 @@ TEST(CliVlib, ChecksAFile) {
   EXPECT_NE(run.out.find("vehicle A160(AS5100) is renamed to A160(AS5100)1:"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("vehicle A160(AS/NZS3725) is renamed to A160(AS/NZS3725)1:"), std::string::npos)
       << run.out;
+
+  // A binary library whose NaN was read as 0: a warning, and the work goes on.
+  tovrane::test::TPackedWriter nan;
+  nan.Str("VLB210", 6).Str("20050301T101500", 15).I32(1);
+  nan.Str("DOZER", 20).Str("", 255).I32(4).F64(std::nan("")).U8(0).F64(0.0).F64(0.0).I32(1);
+  nan.F64(0.0).F64(300.0).I32(1).F64(600.0).F64(400.0).F64(0.0);
+  std::ofstream(dir / "nan.vlb", std::ios::binary) << nan.Bytes();
+  for (const std::string& command : {"vlib list --user ", "vlib show DOZER --user ", "footprint DOZER --depth 1 --user "}) {
+    run = RunCli(command + (dir / "nan.vlb").string());
+    EXPECT_EQ(run.status, 0) << command << run.out;
+    EXPECT_NE(run.out.find("values that were not numbers have been set to 0: DOZER.ImpactFactor"), std::string::npos)
+        << command << run.out;
+  }
 
   run = RunCli("vlib list --user " + (dir / "missing.vlb").string());
   EXPECT_EQ(run.status, 1);

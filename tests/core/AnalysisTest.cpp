@@ -160,6 +160,59 @@ TEST_F(AnalysisTest, InputsTheFormulasCannotTakeFailTheRun) {
        "BulkingFactors[2] (nan) is not a finite number."},
       {"size not made in the joint", [](TDesign& d) { d.Data().SetNominalDiameter(1234); },
        "NominalDiameter (1234) is not a pipe size of the rubber ring joint."},
+      {"negative cohesion", [](TDesign& d) { d.Data().SetSoilCohesion(-5.0); },
+       "SoilCohesion (-5) must not be negative."},
+      {"negative projection ratio", [](TDesign& d) { d.Data().SetProjectionRatio(-3.0); },
+       "ProjectionRatio (-3) must not be negative."},
+      {"wall as thick as the pipe", [](TDesign& d) { d.Data().SetWallThickness(686); },
+       "WallThickness (686) must be less than half the outside diameter (1372 mm)."},
+      {"negative wall", [](TDesign& d) { d.Data().SetWallThickness(-400); },
+       "WallThickness (-400) must be greater than 0."},
+      {"flat sloping wall",
+       [](TDesign& d) {
+         d.Data().SetInstallationCondition(ConditionCode::TrenchSlopingFromTop);
+         d.Data().SetSlopeOfWall(0.0);
+       },
+       "SlopeOfWall (0) must be greater than 0."},
+      {"negative alternate width",
+       [](TDesign& d) {
+         d.Data().SetInstallationCondition(ConditionCode::TrenchSlopingFromBase);
+         d.Data().SetAlternateWidth(-3.0);
+       },
+       "AlternateWidth (-3) must be greater than 0."},
+      {"no barrels",
+       [](TDesign& d) {
+         d.Data().SetMultipleBarrels(true);
+         d.Data().SetNumberOfBarrels(0);
+       },
+       "NumberOfBarrels (0) must be 2 to 100."},
+      {"two billion barrels",
+       [](TDesign& d) {
+         d.Data().SetMultipleBarrels(true);
+         d.Data().SetNumberOfBarrels(2000000000);
+       },
+       "NumberOfBarrels (2000000000) must be 2 to 100."},
+      {"trench narrower than the pipe", [](TDesign& d) { d.Data().SetTrenchWidth(1.371); },
+       "TrenchWidth (1.371 m) is narrower than the pipe (1.372 m)."},
+      {"two barrels in a trench for one",
+       [](TDesign& d) {
+         d.Data().SetMultipleBarrels(true);
+         d.Data().SetNumberOfBarrels(2);
+         d.Data().SetBarrelSpacing(300.0);
+       },
+       "TrenchWidth (1.829 m) is narrower than the pipes with their spacing (3.044 m)."},
+      {"unknown railway load",
+       [](TDesign& d) {
+         d.Data().RailwayLoad().SetConsider(true);
+         d.Data().RailwayLoad().SetId("M999");
+       },
+       "RailwayLoad.Id (\"M999\") is not a railway load of this program."},
+      {"unknown standard vehicle",
+       [](TDesign& d) {
+         d.StandardVehicle(0).SetId("FOO");
+         d.StandardVehicle(0).SetConsider(true);
+       },
+       "StandardVehicles: \"FOO\" is not a standard vehicle of this program."},
       {"extreme density overflows the load", [](TDesign& d) { d.Data().SetSoilDensity(1e308); },
        "is not a finite number"},
       {"tiny bedding factor overflows the test load", [](TDesign& d) { d.Data().SetBeddingFactor(5e-324); },
@@ -185,6 +238,16 @@ TEST_F(AnalysisTest, InputsTheFormulasCannotTakeFailTheRun) {
     EXPECT_FALSE(AnalyseDesign(d).Ok) << c.what;
     EXPECT_EQ(d.Data().Status(), DesignStatus::Review) << c.what;
   }
+}
+
+TEST_F(AnalysisTest, QuantitiesThatAreNotFiniteFailTheAnalysis) {
+  // A wall slope of 1e-308 is above zero but gives volumes beyond any double.
+  TDesign d = StandardDesign(ConditionCode::TrenchSlopingFromBase, SupportCode::H2);
+  d.Data().SetSlopeOfWall(1e-308);
+  const TAnalysisOutcome outcome = AnalyseDesign(d);
+  EXPECT_FALSE(outcome.Ok);
+  EXPECT_NE(outcome.Reason.find("is not a finite number"), std::string::npos) << outcome.Reason;
+  EXPECT_NE(d.Data().Status(), DesignStatus::Checked);
 }
 
 TEST_F(AnalysisTest, TenVehiclesOfAKindAreKeptButNotAnalysed) {

@@ -261,7 +261,7 @@ TEST(EarthLoad, JackingPipeWithCohesion) {
     EXPECT_EQ(load.WgEmbank(), 0.0);
     EXPECT_NEAR(Calc().EarthLoadAt(design.Data(), 4.0), expected[i], 1e-6) << soil.Name;
   }
-  // A DN 600 jacked pipe (B = D = 0.61 m) in stiff clay carries no earth load at
+  // A jacked pipe of D = 610 mm (B = D) in stiff clay carries no earth load at
   // any fill, and a surcharge over it adds none either: both heights give 0.
   TDesign stiff = MakeDesign({.condition = 6, .od = 610, .width = 0.61, .cohesion = 50.0});
   for (double h : {0.5, 1.2, 6.0}) {
@@ -270,6 +270,21 @@ TEST(EarthLoad, JackingPipeWithCohesion) {
     EXPECT_EQ(load.Wg(), 0.0) << h;
   }
   EXPECT_EQ(Calc().UniformSurcharge(false, 610, 6, 1, 1, 1.2, 20.0, 0.11, 50.0, 0.61, 0.0, 15.0), 0.0);
+}
+
+TEST(EarthLoad, ASmallKuTendsToTheWholePrism) {
+  // Without friction on the walls the trench carries the whole prism,
+  // Wg = gamma B H (Ct = H / B): 20 x 1.5 x 4 = 120 kN/m; a K mu of 1e-17
+  // must not lose it to cancellation in 1 - exp(-x).
+  TDesign design = MakeDesign({.condition = 6, .width = 1.5, .ku = 1e-17});
+  TEarthLoad load;
+  Calc().DetermineEarthLoad(design, 4.0, load);
+  EXPECT_NEAR(load.Ct(), 4.0 / 1.5, 1e-9);
+  EXPECT_NEAR(load.Wg(), 120.0, 1e-6);
+  // In an embankment the complete projection gives Cc = H / Bc: 20 x 1.372 x 4.
+  TDesign embankment = MakeDesign({.condition = 4, .ku = 1e-17, .ratio = 0.7});
+  Calc().DetermineEarthLoad(embankment, 4.0, load);
+  EXPECT_NEAR(load.Wg(), 20.0 * 1.372 * 4.0, 1e-6);
 }
 
 TEST(EarthLoad, MultipleBarrelsUseTheEmbankmentFormulaForOneBarrel) {

@@ -55,5 +55,24 @@ TEST_F(FileUtilsTest, OpenSucceedsOnALaterAttempt) {
   EXPECT_TRUE(waits.empty());
 }
 
+TEST_F(FileUtilsTest, ReplacementKeepsLinksAndPermissions) {
+  // A project reached through a symbolic link, readable by its owner only.
+  const fs::path file = FFolder / "real.ppr";
+  const fs::path link = FFolder / "link.ppr";
+  test::WriteFile(file, "old");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(file, link);
+  ASSERT_EQ(WriteFileSafely(link, [] { return std::string("new"); }), SafeWriteResult::Ok);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(test::ReadFile(file), "new");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(FFolder)) {
+    EXPECT_NE(entry.path().extension(), ".tmp");
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2);
+}
+
 }  // namespace
 }  // namespace tovrane

@@ -20,38 +20,7 @@ namespace fs = std::filesystem;
 
 void NoWait(int) {}
 
-// Appends the packed little-endian fields of the binary project formats.
-class TWriter {
- public:
-  TWriter& I32(std::int32_t v) {
-    for (int i = 0; i < 4; ++i) FBytes += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-    return *this;
-  }
-  TWriter& F64(double v) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) FBytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
-    return *this;
-  }
-  TWriter& Bool(bool v) {
-    FBytes += static_cast<char>(v ? 1 : 0);
-    return *this;
-  }
-  // string[n]: a length byte and n bytes.
-  TWriter& Str(const std::string& s, std::size_t n) {
-    FBytes += static_cast<char>(s.size());
-    FBytes += s;
-    FBytes.append(n - s.size(), '\0');
-    return *this;
-  }
-  std::size_t Size() const { return FBytes.size(); }
-  const std::string& Bytes() const { return FBytes; }
-  // Checks that a record just written has its documented size.
-  void Expect(std::size_t start, std::size_t size) const { EXPECT_EQ(FBytes.size() - start, size); }
-
- private:
-  std::string FBytes;
-};
+using TWriter = test::TPackedWriter;
 
 struct TRailway {
   bool consider = false;

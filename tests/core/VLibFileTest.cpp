@@ -25,42 +25,7 @@ using test::WriteFile;
 
 namespace fs = std::filesystem;
 
-
-
-// Writes the packed little-endian fields of the binary library formats.
-class TLegacyWriter {
- public:
-  TLegacyWriter& I32(std::int32_t v) {
-    for (int i = 0; i < 4; ++i) {
-      FBytes += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-    }
-    return *this;
-  }
-  TLegacyWriter& F64(double v) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 8; ++i) {
-      FBytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
-    }
-    return *this;
-  }
-  TLegacyWriter& U8(std::uint8_t v) {
-    FBytes += static_cast<char>(v);
-    return *this;
-  }
-  // Length byte, the characters (single-byte), padding up to the capacity.
-  TLegacyWriter& Str(const std::string& s, std::size_t capacity) {
-    FBytes += static_cast<char>(s.size());
-    FBytes += s;
-    FBytes.append(capacity - s.size(), '\0');
-    return *this;
-  }
-  const std::string& Bytes() const { return FBytes; }
-
- private:
-  std::string FBytes;
-};
-
+using TLegacyWriter = test::TPackedWriter;
 
 TVLibVehicle TwoAxleVehicleFor(const std::string& id) {
   TVLibVehicle v;

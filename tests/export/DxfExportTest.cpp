@@ -60,16 +60,8 @@ TEST(DxfWriter, EntitiesAndHandles) {
             " 10\r\n10.0\r\n 20\r\n20.0\r\n 30\r\n0.0\r\n 40\r\n5.0\r\n");
 }
 
-class DxfExportTest : public ::testing::Test {
+class DxfExportTest : public test::TFolderTest {
  protected:
-  void SetUp() override {
-    FFolder = fs::temp_directory_path() /
-              ("tovrane-dxf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
-  }
-  void TearDown() override { fs::remove_all(FFolder); }
-
   // A design of the given pipe size, fill (m) and number of barrels side by
   // side, at the recommended barrel spacing and width, or at the minimum ones.
   static TDesign Design(int condition, int support, int dn, double fill, int barrels = 1, bool minimum = false) {
@@ -100,8 +92,6 @@ class DxfExportTest : public ::testing::Test {
     d.SetStatus(DesignStatus::Checked);
     return design;
   }
-
-  fs::path FFolder;
 };
 
 TEST_F(DxfExportTest, TemplateCopyAroundTheEntities) {
@@ -117,6 +107,20 @@ TEST_F(DxfExportTest, TemplateCopyAroundTheEntities) {
   EXPECT_NE(out.find("  0\r\nLINE\r\n  5\r\n101\r\n"), std::string::npos);
   const std::string tail = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+TEST_F(DxfExportTest, ADesignThatCannotBeAnalysedIsNotDrawn) {
+  // A file may mark a design checked with two billion barrels: nothing is
+  // drawn (nor allocated), and the message says why.
+  TDesign design = Design(4, SupportCode::H2, 900, 2.0, 2);
+  design.Data().SetNumberOfBarrels(2000000000);
+  test::TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  TDxfExporter exporter;
+  EXPECT_FALSE(exporter.ExportToDxf(design, FFolder / "barrels.dxf"));
+  EXPECT_FALSE(fs::exists(FFolder / "barrels.dxf"));
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0], std::string(DxfNotCreated) + "\r\rNumberOfBarrels (2000000000) must be 2 to 100.");
 }
 
 TEST_F(DxfExportTest, TemplateWithoutItsMarkersIsAFileError) {

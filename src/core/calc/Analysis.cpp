@@ -107,6 +107,35 @@ void CheckInputs(const TDesign& design) {
   }
   RequireNotNegative("HeightOfFill", d.HeightOfFill());
   RequireNotNegative("ProjectionHeight", d.ProjectionHeight());
+  RequireNotNegative("ProjectionRatio", d.ProjectionRatio());
+  RequireNotNegative("SoilCohesion", d.SoilCohesion());
+  // The wall of the pipe: the bore and the quantities take the inside diameter.
+  RequirePositive("WallThickness", d.WallThickness());
+  if (2 * d.WallThickness() >= d.OutsideDiameter()) {
+    throw EAnalysisInput(StrFormat("WallThickness (%d) must be less than half the outside diameter (%d mm).",
+                                   d.WallThickness(), d.OutsideDiameter()));
+  }
+  const int condition = d.InstallationCondition();
+  if (condition == ConditionCode::TrenchSlopingFromBase || condition == ConditionCode::TrenchSlopingFromTop) {
+    RequirePositive("SlopeOfWall", d.SlopeOfWall());
+  }
+  if (condition == ConditionCode::TrenchSlopingFromBase) {
+    RequirePositive("AlternateWidth", d.AlternateWidth());
+  }
+  if (d.MultipleBarrels() && (d.NumberOfBarrels() < MinNumberOfBarrels || d.NumberOfBarrels() > MaxNumberOfBarrels)) {
+    throw EAnalysisInput(StrFormat("NumberOfBarrels (%d) must be %d to %d.", d.NumberOfBarrels(),
+                                   MinNumberOfBarrels, MaxNumberOfBarrels));
+  }
+  if (d.MultipleBarrels()) {
+    RequireNotNegative("BarrelSpacing", d.BarrelSpacing());
+  }
+  // The pipes must fit in the width: D, or every barrel with its clear spacing.
+  const int barrels = d.MultipleBarrels() ? d.NumberOfBarrels() : 1;
+  const double pipesWidth = (barrels * d.OutsideDiameter() + (barrels - 1) * d.BarrelSpacing()) / 1000.0;
+  if (CompareAtPrecision(d.TrenchWidth(), pipesWidth, 0.001) < 0) {
+    throw EAnalysisInput(StrFormat("TrenchWidth (%g m) is narrower than the pipe%s (%.3f m).", d.TrenchWidth(),
+                                   barrels > 1 ? "s with their spacing" : "", pipesWidth));
+  }
 
   if (design.NumOtherVehicles() > MaxOtherVehicles) {
     throw EAnalysisInput(StrFormat("The design has %d other vehicles; at most %d can be analysed.",
@@ -117,10 +146,21 @@ void CheckInputs(const TDesign& design) {
                                    static_cast<int>(design.NumConstructionVehicles()),
                                    static_cast<int>(MaxConstructionVehicles)));
   }
+  // A considered load whose id names no load of the program would be left
+  // out of the load cases without a word.
   for (const TStandardVehicle& v : design.GetStandardVehicleList()) {
     if (v.Consider()) {
+      const int type = LcTypeOfId(v.Id());
+      if (type < LcTypeCode::FirstStandardVehicle || type > LcTypeCode::Ho) {
+        throw EAnalysisInput(StrFormat("StandardVehicles: \"%s\" is not a standard vehicle of this program.",
+                                       v.Id().c_str()));
+      }
       RequireFinite(v.Id(), "LaneWidth", v.LaneWidth());
     }
+  }
+  if (d.RailwayLoad().Consider() && !IsRailwayLcType(LcTypeOfId(d.RailwayLoad().Id()))) {
+    throw EAnalysisInput(StrFormat("RailwayLoad.Id (\"%s\") is not a railway load of this program.",
+                                   d.RailwayLoad().Id().c_str()));
   }
   // An impact code outside the table takes the vehicle's own impact factor.
   auto checkLibraryVehicle = [](const auto& v) {
@@ -187,6 +227,22 @@ void CheckLongTermResults(const TDesign& design) {
     RequireFiniteResult(design.LoadCase(i), [&] {
       return "the load case " + LoadCaseName(design, design.LoadCase(i).LcType());
     });
+  }
+}
+
+// The volumes of the quantities: finite and not negative.
+void CheckQuantities(const TDesign& design) {
+  for (int zone = 1; zone <= NumQuantityZones; ++zone) {
+    RequireFiniteResult(design.Quantities(zone), [zone] { return StrFormat("quantity zone %d", zone); });
+  }
+  const TDesignData& d = design.Data();
+  for (const auto& [name, value] : {std::pair{"ExcavationVolume", d.ExcavationVolume()},
+                                    std::pair{"GroutVolume", d.GroutVolume()}}) {
+    if (!(value >= 0.0) || !std::isfinite(value)) {
+      throw EAnalysisInput(StrFormat("The analysis gave a volume that is not a finite number of at least 0 (%s is "
+                                     "%g); check the inputs of the design.",
+                                     name, value));
+    }
   }
 }
 
@@ -473,6 +529,7 @@ void ApplyConstructionAdjustments(TDesign& design) {
 }
 
 TAnalysisOutcome AnalyseDesign(TDesign& design) {
+  TDesign before = design;
   TAnalysisOutcome outcome = AnalyseLongTermLoads(design);
   if (!outcome.Ok) {
     return outcome;
@@ -486,6 +543,12 @@ TAnalysisOutcome AnalyseDesign(TDesign& design) {
     Calc().JPQuantitiesSummary(design);
   } else {
     Calc().QuantitiesSummary(design);
+  }
+  try {
+    CheckQuantities(design);
+  } catch (const EAnalysisInput& e) {
+    RestoreAfterFailure(design, std::move(before));
+    return {false, e.what()};
   }
   design.Data().SetStatus(DesignStatus::Checked);
   return outcome;

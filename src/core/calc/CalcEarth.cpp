@@ -33,7 +33,9 @@ struct TNegativeProjectionRow {
 }  // namespace
 
 double TCalculator::CdtForTrench(double soilKu, double heightOfFill, double trenchWidth) const {
-  return (1.0 - std::exp(-2.0 * soilKu * heightOfFill / trenchWidth)) / (2.0 * soilKu);
+  // 1 - exp(-x) as -expm1(-x): exact also for a small K mu x H / B, where the
+  // difference would cancel to 0 (the limit is the whole prism, H / B).
+  return -std::expm1(-2.0 * soilKu * heightOfFill / trenchWidth) / (2.0 * soilKu);
 }
 
 double TCalculator::HeForPosProj(double soilKu, double heightOfFill, int outsideDiameter,
@@ -89,11 +91,12 @@ double TCalculator::HeForPosProj(double soilKu, double heightOfFill, int outside
 double TCalculator::CcForPosProj(double soilKu, double heightOfFill, int outsideDiameter, double he) const {
   const double bc = outsideDiameter / 1000.0;
   const double k2 = 2.0 * soilKu;
+  // exp(x) - 1 as expm1(x), which does not cancel for a small K mu.
   if (he >= heightOfFill) {
-    return (std::exp(k2 * heightOfFill / bc) - 1.0) / k2;
+    return std::expm1(k2 * heightOfFill / bc) / k2;
   }
   const double e = std::exp(k2 * he / bc);
-  return (e - 1.0) / k2 + e * (heightOfFill / bc - he / bc);
+  return std::expm1(k2 * he / bc) / k2 + e * (heightOfFill / bc - he / bc);
 }
 
 double TCalculator::CdeForPosProj(double cc, double heightOfFill, int outsideDiameter) const {

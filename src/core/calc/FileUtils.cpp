@@ -109,10 +109,22 @@ bool IsReplaceable(const std::filesystem::path& path) {
   return !ec && std::filesystem::is_regular_file(status);
 }
 
+// The file a path stands for: through symbolic links to the file they name,
+// so that a link stays a link and its file gets the new content.
+std::filesystem::path ResolvedTarget(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
+    return path;
+  }
+  const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+  return ec ? path : resolved;  // a dangling link is replaced by the file itself
+}
+
 }  // namespace
 
-int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
+int WriteFileSafely(const std::filesystem::path& requested, const std::function<std::string()>& produce,
                     const TRetryWait& wait, const TFileOps& ops, const std::filesystem::path& backup) {
+  const std::filesystem::path target = ResolvedTarget(requested);
   if (!IsReplaceable(target) || (!backup.empty() && !IsReplaceable(backup))) {
     return SafeWriteResult::CannotReplace;
   }
@@ -152,6 +164,10 @@ int WriteFileSafely(const std::filesystem::path& target, const std::function<std
     return discard(SafeWriteResult::WriteError);
   }
   std::error_code ec;
+  // The new file keeps the permissions of the one it replaces.
+  if (const auto old = std::filesystem::status(target, ec); !ec && std::filesystem::is_regular_file(old)) {
+    std::filesystem::permissions(temporary, old.permissions(), ec);
+  }
   if (!backup.empty() && std::filesystem::exists(target, ec) && !ops.Copy(target, backup)) {
     return discard(SafeWriteResult::CannotReplace);
   }

@@ -67,10 +67,11 @@ struct TFileOps {
 // Replaces target with new content without ever truncating or deleting it
 // first: the content (produced once the temporary file exists) goes to a
 // temporary file in the target's folder, which is then renamed over the
-// target in one step. With a backup path, the old target is first copied
-// there. A target that is a folder (or anything but a file) is never
-// replaced. Whatever fails, no temporary file is left and the target is as
-// it was.
+// target in one step; the new file keeps the old one's permissions, and a
+// symbolic link stays a link, its file getting the content. With a backup
+// path, the old target is first copied there. A target that is a folder (or
+// anything but a file) is never replaced. Whatever fails, no temporary file
+// is left and the target is as it was.
 int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
                     const TRetryWait& wait = SleepMilliseconds, const TFileOps& ops = TFileOps::Real(),
                     const std::filesystem::path& backup = {});

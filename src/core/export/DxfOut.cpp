@@ -1,5 +1,7 @@
 #include "export/DxfOut.h"
 
+#include "calc/Analysis.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -340,6 +342,12 @@ void TDxfExporter::WriteRingHatch(const std::string& pattern, const std::vector<
 }
 
 bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::path& dxfOutName) {
+  // A design whose inputs cannot be analysed cannot be drawn either (a file
+  // may claim any number of barrels).
+  if (const std::string reason = CheckAnalysisInputs(aDesign); !reason.empty()) {
+    ShowUserMessage(TMessageKind::Error, std::string(DxfNotCreated) + "\r\r" + reason);
+    return false;
+  }
   std::string text;
   {
     std::ifstream in(FTemplatePath, std::ios::binary);

@@ -37,7 +37,7 @@ void TDesign::LoadFromJson(const TJson& o) {
   const TJson& quantities = JsonRequired(o, "Quantities", TJson::value_t::array);
   // Zone i is element i - 1: the first six are read, any more are ignored.
   if (quantities.size() < FQuantities.size()) {
-    throw EJsonMissing("Quantities needs six zones");
+    throw EJsonMissing("Quantities needs 6 values");
   }
   for (std::size_t i = 0; i < FQuantities.size(); ++i) {
     FQuantities[i] = TQuantities();

@@ -60,13 +60,29 @@ TReadOutcome ReadWholeFile(const std::filesystem::path& fileName, const TRetryWa
 // them reaches the project, so a document that cannot be loaded changes nothing.
 class TProjectFileReader {
  public:
+  // A part that cannot be loaded names its place ("Designs[2]: missing Data").
   static void Load(const TJson& root, TProject& project) {
     TProjectDetails details;
     TProjectSettings settings;
     std::vector<TDesign> designs;
     JsonGet(root, "Details", details);
-    JsonGet(root, "Settings", settings);
-    JsonGet(root, "Designs", designs);
+    try {
+      JsonGet(root, "Settings", settings);
+    } catch (const EJsonMissing& e) {
+      throw EJsonMissing(std::string("Settings: ") + e.what());
+    }
+    const TJson& elements = JsonRequired(root, "Designs", TJson::value_t::array);
+    designs.reserve(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      try {
+        if (!elements[i].is_object()) {
+          throw EJsonMissing("not an object");
+        }
+        designs.emplace_back().LoadFromJson(elements[i]);
+      } catch (const EJsonMissing& e) {
+        throw EJsonMissing("Designs[" + std::to_string(i) + "]: " + e.what());
+      }
+    }
     project.ReplaceContents(std::move(details), std::move(settings), std::move(designs));
   }
 };
@@ -166,7 +182,12 @@ int TProject::Open(const std::filesystem::path& fileName, const TRetryWait& wait
       return ProjectResult::Ok;
     }
 
-    // Not a JSON project: perhaps one of the older binary formats.
+    // Not JSON: perhaps one of the older binary formats. (A text that starts
+    // like a JSON document says why it was not read.)
+    if (const auto first = content.find_first_not_of(" \t\r\n"); first != std::string::npos &&
+                                                                    (content[first] == '{' || content[first] == '[')) {
+      FOpenFailure = "the text is not well-formed JSON, or a number in it lies outside the range of a double";
+    }
     std::string signature;
     if (content.size() >= 1u + BinarySignatureLength &&
         static_cast<unsigned char>(content[0]) == BinarySignatureLength) {
