@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <string>
 
-#include "calc/FileUtils.h"
+#include "util/FileUtils.h"
 
 namespace tovrane {
 

@@ -132,7 +132,7 @@ fs::path ChangedFixture(const std::string& name, const std::function<void(nlohma
 
 // Runs the command with its standard output (JSON) kept apart from its messages.
 nlohmann::json RunJson(const std::string& arguments, int& status) {
-  const TRun run = RunCli(arguments, "2>/dev/null");
+  const TRun run = RunCli(arguments);
   status = run.status;
   return nlohmann::json::parse(run.out);
 }
@@ -171,11 +171,10 @@ TEST(CliAnalyse, FailedDesignsShowTheReasonAndNoResults) {
   const fs::path out = fs::temp_directory_path() / "tovrane-cli-failing-out.ppr";
   fs::remove(out);
   TRun run = RunCli("analyse '" + file.string() + "' --save " + out.string());
-  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.status, 1) << run.Both();
   for (const auto& c : cases) {
-    EXPECT_NE(run.out.find(std::string(c.design) + ": the analysis failed: "),
-              std::string::npos)
-        << run.out;
+    EXPECT_NE(run.err.find(std::string(c.design) + ": the analysis failed: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.design << "\n" << run.err;
     EXPECT_NE(run.out.find(c.reason), std::string::npos) << c.design << "\n" << run.out;
   }
   EXPECT_NE(run.out.find("  Analysis failed: InstallationCondition (99)"), std::string::npos) << run.out;
@@ -222,10 +221,10 @@ TEST(CliAnalyse, DesignsAreRepairedOnOpeningAsInTheApplication) {
     data["GravityPipelinePressureLoad"]["Consider"] = false;
   });
   TRun run = RunCli("analyse '" + file.string() + "' --design 'E5 pressure main' --json");
-  EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("design \"E5 pressure main\" repaired on opening: a pressure pipe design must consider"),
+  EXPECT_EQ(run.status, 0) << run.Both();
+  EXPECT_NE(run.err.find("design \"E5 pressure main\" repaired on opening: a pressure pipe design must consider"),
             std::string::npos)
-      << run.out;
+      << run.err;
   int status = 0;
   const auto root = RunJson("analyse '" + file.string() + "' --design 'E5 pressure main' --json", status);
   EXPECT_EQ(status, 0);
@@ -235,8 +234,8 @@ TEST(CliAnalyse, DesignsAreRepairedOnOpeningAsInTheApplication) {
 
   const fs::path converted = fs::temp_directory_path() / "tovrane-cli-repaired.ppr";
   run = RunCli("convert '" + file.string() + "' " + converted.string());
-  EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("repaired on opening"), std::string::npos) << run.out;
+  EXPECT_EQ(run.status, 0) << run.Both();
+  EXPECT_NE(run.err.find("repaired on opening"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("5 designs converted, 1 marked for review"), std::string::npos) << run.out;
   fs::remove(file);
   fs::remove(converted);

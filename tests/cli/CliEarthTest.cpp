@@ -72,7 +72,7 @@ TEST(CliEarth, UsageErrorsNameTheOption) {
   for (const auto& c : cases) {
     const TRun run = RunCli(c.args);
     EXPECT_EQ(run.status, 2) << c.args;
-    EXPECT_NE(run.out.find(c.mentions), std::string::npos) << c.args << "\n" << run.out;
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.args << "\n" << run.err;
   }
   EXPECT_EQ(RunCli("frobnicate").status, 2);
 }

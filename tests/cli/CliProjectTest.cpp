@@ -37,13 +37,13 @@ TEST(CliProject, TheSampleProjectOpens) {
 TEST(CliProject, FilesThatCannotBeOpened) {
   TRun run = RunCli("info /nonexistent/folder/x.ppr");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("does not exist"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("does not exist"), std::string::npos) << run.err;
 
   const fs::path text = fs::temp_directory_path() / "tovrane-cli-text.ppr";
   std::ofstream(text) << "hello";
   run = RunCli("info " + text.string());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("not a project file"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("not a project file"), std::string::npos) << run.err;
   fs::remove(text);
 
   EXPECT_EQ(RunCli("info").status, 2);

@@ -1,32 +1,48 @@
-// Runs the built tovrane-cli and captures what it prints (both streams).
+// Runs the built tovrane-cli and captures its standard output and standard
+// error apart: results belong on the first, messages on the second.
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 struct TRun {
   int status = -1;
-  std::string out;
+  std::string out;  // standard output
+  std::string err;  // standard error
+  // Both streams, for a failure message of a test.
+  std::string Both() const { return out + err; }
 };
 
-// streams: what follows the arguments on the shell line ("2>&1": both
-// streams captured; "2>/dev/null": standard output only).
-inline TRun RunCli(const std::string& arguments, const std::string& streams = "2>&1") {
-  const std::string command = std::string(TOVRANE_BIN_DIR) + "/tovrane-cli " + arguments + " " + streams;
+// arguments: the words after the program name, quoted for the shell.
+inline TRun RunCli(const std::string& arguments) {
+  char errName[] = "/tmp/tovrane-cli-stderr-XXXXXX";
+  const int errFile = mkstemp(errName);
   TRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
+  if (errFile < 0) {
     return run;
   }
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    run.out.append(buffer, n);
+  close(errFile);
+  const std::string command =
+      std::string(TOVRANE_BIN_DIR) + "/tovrane-cli " + arguments + " 2>'" + std::string(errName) + "'";
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+      run.out.append(buffer, n);
+    }
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(errName, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  run.err = s.str();
+  std::remove(errName);
   return run;
 }
-

@@ -83,9 +83,9 @@ TEST(CliVlib, ChecksAFile) {
   std::ofstream(dir / "nan.vlb", std::ios::binary) << nan.Bytes();
   for (const std::string& command : {"vlib list --user ", "vlib show DOZER --user ", "footprint DOZER --depth 1 --user "}) {
     run = RunCli(command + (dir / "nan.vlb").string());
-    EXPECT_EQ(run.status, 0) << command << run.out;
-    EXPECT_NE(run.out.find("values that were not numbers have been set to 0: DOZER.ImpactFactor"), std::string::npos)
-        << command << run.out;
+    EXPECT_EQ(run.status, 0) << command << run.Both();
+    EXPECT_NE(run.err.find("values that were not numbers have been set to 0: DOZER.ImpactFactor"), std::string::npos)
+        << command << run.err;
   }
 
   run = RunCli("vlib list --user " + (dir / "missing.vlb").string());

@@ -10,7 +10,7 @@
 #include "calc/Analysis.h"
 #include "calc/Calc.h"
 #include "calc/Details.h"
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibManager.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "calc/Calc.h"
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 
 namespace tovrane {
 namespace {

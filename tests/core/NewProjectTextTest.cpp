@@ -5,14 +5,11 @@
 // survives every round trip; only an outside text shows it.
 #include <gtest/gtest.h>
 
+#include "NewProjectText.h"
 #include "TestSupport.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "model/Project.h"
 
@@ -23,51 +20,6 @@ namespace fs = std::filesystem;
 
 void NoWait(int) {}
 
-std::vector<std::string> SplitCrLf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));  // the last line lacks its CR LF
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-// Today's date as the project details keep it, from the C library's clock.
-std::string TodayModifiedOn() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%dT000000", &local);
-  return buffer;
-}
-
-// Compares a written project with the documented text, line by line.
-void ExpectDocumentedText(const std::string& actual) {
-  std::string expected = test::ReadFile(fs::path(TOVRANE_TEST_DATA_DIR) / "core" / "data" / "NewProject.ppr");
-  const std::string placeholder = "yyyymmddT000000";
-  const std::size_t at = expected.find(placeholder);
-  ASSERT_NE(at, std::string::npos);
-  expected.replace(at, placeholder.size(), TodayModifiedOn());
-
-  ASSERT_GE(actual.size(), 2u);
-  EXPECT_EQ(actual.substr(actual.size() - 2), "\r\n");  // the last line ends too
-  const std::vector<std::string> actualLines = SplitCrLf(actual);
-  const std::vector<std::string> expectedLines = SplitCrLf(expected);
-  for (std::size_t i = 0; i < std::max(actualLines.size(), expectedLines.size()); ++i) {
-    const std::string a = i < actualLines.size() ? actualLines[i] : "<no line>";
-    const std::string e = i < expectedLines.size() ? expectedLines[i] : "<no line>";
-    EXPECT_EQ(a, e) << "line " << i + 1;
-    EXPECT_EQ(a.find_first_of("\r\n"), std::string::npos) << "bare line break in line " << i + 1;
-  }
-}
-
 class NewProjectText : public test::TFolderTest {};
 
 TEST_F(NewProjectText, ProjectWithItsFirstDesign) {
@@ -75,15 +27,7 @@ TEST_F(NewProjectText, ProjectWithItsFirstDesign) {
   ASSERT_EQ(project.New(), ProjectResult::Ok);
   ASSERT_EQ(project.AddDesign(project.GetNewDesignName()), ProjectResult::Ok);
   ASSERT_EQ(project.Save(FFolder / "new.ppr", NoWait), ProjectResult::Ok);
-  ExpectDocumentedText(test::ReadFile(FFolder / "new.ppr"));
-}
-
-TEST_F(NewProjectText, CommandLineNewWithOneDesign) {
-  const fs::path file = FFolder / "cli.ppr";
-  const std::string command =
-      std::string(TOVRANE_BIN_DIR) + "/tovrane-cli new '" + file.string() + "' --designs 1 > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  ExpectDocumentedText(test::ReadFile(file));
+  test::ExpectDocumentedText(test::ReadFile(FFolder / "new.ppr"));
 }
 
 }  // namespace

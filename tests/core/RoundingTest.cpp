@@ -1,4 +1,4 @@
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 
 #include <gtest/gtest.h>
 

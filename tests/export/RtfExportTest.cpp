@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "../cli/CliRun.h"
 #include "export/InstallationSpec.h"
 #include "export/RtfOut.h"
 #include "util/UserMessages.h"
@@ -107,15 +106,6 @@ TEST_F(RtfExportTest, FailuresLeaveNoFile) {
     left.push_back(entry.path().filename());
   }
   EXPECT_EQ(left, std::vector<fs::path>{"c.rtf"});  // no target and no temporary file
-}
-
-TEST_F(RtfExportTest, CommandLine) {
-  const fs::path out = FFolder / "hs1.rtf";
-  TRun run = RunCli("export --support HS1 --rtf " + out.string());
-  ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(ReadFile(out), InstallationSpecificationRtf(4));
-  EXPECT_EQ(RunCli("export --support X1 --rtf " + out.string()).status, 2);
-  EXPECT_EQ(RunCli("export --support H1").status, 2);
 }
 
 }  // namespace

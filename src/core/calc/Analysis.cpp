@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "calc/Calc.h"
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 #include "util/Format.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibException.h"

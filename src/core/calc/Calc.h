@@ -1,5 +1,6 @@
-// The load calculator of AS/NZS 3725: installation geometry rules and earth
-// loads (Marston's theory). Stateless; every operation is a pure function of
+// The load calculator of AS/NZS 3725: earth loads (Marston's theory), live
+// loads, other loads, load cases and fill limits, with the installation
+// geometry rules of the model. Stateless; every operation is a pure function of
 // its arguments or of the design passed in.
 //
 // Units: pipe sizes and spacings in mm (D is the outside diameter, S the
@@ -11,19 +12,10 @@
 #include <string>
 
 #include "model/Design.h"
+#include "model/InstallationGeometry.h"
 #include "model/Results.h"
 
 namespace tovrane {
-
-namespace PipelineTypeCode {
-inline constexpr int Gravity = 1;
-inline constexpr int Pumped = 2;
-}  // namespace PipelineTypeCode
-
-namespace DynamicEffectsCode {
-inline constexpr int Excluded = 1;  // the working pressure excludes dynamic effects
-inline constexpr int Included = 2;
-}  // namespace DynamicEffectsCode
 
 // A railway M-load asked for at less than 1.0 m of fill.
 class ERailwayFillError : public std::range_error {
@@ -31,57 +23,15 @@ class ERailwayFillError : public std::range_error {
   ERailwayFillError() : std::range_error("Railway loads cannot be applied with less than 1.0 m of fill.") {}
 };
 
-class TCalculator {
+// The installation geometry rules (barrel spacing, widths, zones, fills,
+// projections, internal pressures) are the model's, inherited here so that
+// every rule of AS/NZS 3725 is reached through the one calculator.
+class TCalculator : public TInstallationGeometry {
  public:
   static TCalculator& GetInstance();
 
   TCalculator(const TCalculator&) = delete;
   TCalculator& operator=(const TCalculator&) = delete;
-
-  // --- Barrel spacing, trench widths, fill and zones -----------------------
-
-  double MinimumBarrelSpacing(int outsideDiameter, int socketDiameter) const;
-  double RecommendedBarrelSpacing(int outsideDiameter, int socketDiameter) const;
-  // Clear distance from the pipe (or its socket) to a trench wall, mm.
-  double MinimumSideClearance(int outsideDiameter, int socketDiameter) const;
-  double RecommendedSideClearance(int outsideDiameter, int socketDiameter) const;
-
-  double MinimumTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
-                            bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const;
-  double RecommendedTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
-                                bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const;
-  // Width B at the top of the pipe from the width B' at the bottom of the bed
-  // zone of a trench whose walls slope from its base, and the inverse.
-  double TrenchWidth(int supportType, int outsideDiameter, double alternateWidth, double slopeOfWall) const;
-  double AlternateWidth(int supportType, int outsideDiameter, double trenchWidth, double slopeOfWall) const;
-
-  double HeightOfFill(int outsideDiameter, int wallThickness, double depthToInvert) const;
-  double DepthToInvert(int outsideDiameter, int wallThickness, double heightOfFill) const;
-
-  int SocketExternalDiameter(int outsideDiameter, int collarThickness) const;
-  double SocketSpacing(int outsideDiameter, int socketDiameter, double barrelSpacing) const;
-
-  double BedZoneDepth(int supportType, int outsideDiameter) const;
-  double HaunchZoneDepth(int supportType, int outsideDiameter) const;
-  double SideZoneDepth(int supportType, int outsideDiameter) const;
-  double MaximumPositiveProjection(int supportType, int outsideDiameter) const;
-
-  double MinimumHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
-                             double projectionHeight, bool considerRL) const;
-  double RecommendedHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
-                                 double projectionHeight, bool considerRL) const;
-
-  double PositiveProjectionHeight(double projectionRatio, int outsideDiameter) const;
-  double NegativeProjectionDepth(double projectionRatio, double trenchWidth) const;
-  double PositiveProjectionRatio(double projectionHeight, int outsideDiameter) const;
-  double NegativeProjectionRatio(double projectionHeight, double trenchWidth) const;
-
-  // --- Internal pressure, kPa -----------------------------------------------
-
-  double WorkingPressure(int pipelineType, int dynamicEffects, double testPressure) const;
-  double MinimumTestPressure(int pipelineType, int dynamicEffects, double workingPressure) const;
-  double RecommendedTestPressure(int nominalDiameter) const;
-  double MaximumTestPressure(double workingPressure) const;
 
   // --- Earth loads ------------------------------------------------------------
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "calc/Calc.h"
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 #include "util/Format.h"
 
 namespace tovrane {

@@ -6,9 +6,14 @@
 #include <cstdlib>
 
 #include "calc/Calc.h"
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 
 namespace tovrane {
+
+TCalculator& TCalculator::GetInstance() {
+  static TCalculator instance;
+  return instance;
+}
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calc/Calc.h"
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 #include "vlib/VLibManager.h"
 
 namespace tovrane {

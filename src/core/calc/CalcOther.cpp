@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "calc/Calc.h"
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 
 namespace tovrane {
 

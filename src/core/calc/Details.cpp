@@ -1,7 +1,7 @@
 #include "calc/Details.h"
 
 #include "calc/Calc.h"
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 #include "util/Format.h"
 #include "vlib/VLibManager.h"
 

@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "calc/Calc.h"
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 #include "export/DxfOut.h"
 
 namespace tovrane {

@@ -10,8 +10,9 @@
 #include <numbers>
 #include <sstream>
 
-#include "calc/FileUtils.h"
-#include "calc/Rounding.h"
+#include "util/FileUtils.h"
+#include "util/ProgramFolder.h"
+#include "util/Rounding.h"
 #include "util/Format.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibManager.h"
@@ -158,7 +159,7 @@ void TDxfExtents::Add(double x, double y) {
   maxY = std::max(maxY, y);
 }
 
-TDxfExporter::TDxfExporter() : FTemplatePath(TVLibManager::ExecutableFolder() / DxfTemplateFileName) {}
+TDxfExporter::TDxfExporter() : FTemplatePath(ProgramFolder() / DxfTemplateFileName) {}
 
 std::string TDxfExporter::FormatHandle(int n) { return StrFormat("%X", static_cast<unsigned>(n)); }
 std::string TDxfExporter::FormatInt6(int n) { return StrFormat("%6d", n); }

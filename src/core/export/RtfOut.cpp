@@ -3,15 +3,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "calc/FileUtils.h"
+#include "util/FileUtils.h"
+#include "util/ProgramFolder.h"
 #include "export/InstallationSpec.h"
 #include "util/UserMessages.h"
-#include "vlib/VLibManager.h"
 
 namespace tovrane {
 
 bool TRtfExporter::ExportToRtf(int supportType, const std::filesystem::path& rtfOutName) {
-  return ExportToRtf(supportType, rtfOutName, TVLibManager::ExecutableFolder());
+  return ExportToRtf(supportType, rtfOutName, ProgramFolder());
 }
 
 bool TRtfExporter::ExportToRtf(int supportType, const std::filesystem::path& rtfOutName,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 
 namespace tovrane {
 

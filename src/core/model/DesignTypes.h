@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "model/LoadInputs.h"
-#include "model/Record.h"
+#include "json/Record.h"
 
 namespace tovrane {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/Calc.h"
-#include "calc/Rounding.h"
+#include "model/InstallationGeometry.h"
+#include "util/Rounding.h"
 #include "model/Project.h"
 #include "util/ByteReader.h"
 #include "util/UserMessages.h"
@@ -119,7 +119,7 @@ void ReadPressure(TByteReader r, TInternalPressureLoad& gravity, TInternalPressu
   TInternalPressureLoad other;
   other.SetDynamicEffects(DynamicEffectsCode::Excluded);
   other.SetWorkingPressure(90.0);
-  other.SetTestPressure(TCalculator::GetInstance().MinimumTestPressure(
+  other.SetTestPressure(InstallationGeometry().MinimumTestPressure(
       isGravity ? PipelineTypeCode::Pumped : PipelineTypeCode::Gravity, DynamicEffectsCode::Excluded, 90.0));
   gravity = isGravity ? stored : other;
   pumped = isGravity ? other : stored;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "json/JsonFields.h"
-#include "model/Record.h"
+#include "json/Record.h"
 
 namespace tovrane {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <new>
 
-#include "calc/Calc.h"
+#include "model/InstallationGeometry.h"
 #include "util/Format.h"
 #include "util/UserMessages.h"
 
@@ -102,7 +102,7 @@ int TProject::New() {
     FDetails.SetModifiedOn(TodayStamp());
     FDetails.SetProject("New Project");
 
-    const TCalculator& calc = TCalculator::GetInstance();
+    const TInstallationGeometry& calc = InstallationGeometry();
     TProjectSettingsData& d = FSettings.Data();
     d.SetPipeApplication(PipeApplicationCode::Drainage);
     d.SetJointType(JointTypeCode::RubberRingJoint);
@@ -170,7 +170,7 @@ void TProject::SortDesigns() {
 
 int TProject::AddDesign(const std::string& aName) {
   try {
-    const TCalculator& calc = TCalculator::GetInstance();
+    const TInstallationGeometry& calc = InstallationGeometry();
     const TProjectSettingsData& s = FSettings.Data();
     TDesign design;
     static_cast<TDesignBase&>(design) = static_cast<const TDesignBase&>(FSettings);

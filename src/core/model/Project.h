@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/FileUtils.h"
+#include "util/FileUtils.h"
 #include "model/Design.h"
 
 namespace tovrane {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/Record.h"
+#include "json/Record.h"
 
 namespace tovrane {
 

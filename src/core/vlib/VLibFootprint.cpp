@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 #include "util/Format.h"
 #include "vlib/VLibManager.h"
 

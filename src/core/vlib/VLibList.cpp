@@ -7,7 +7,7 @@
 #include <map>
 #include <sys/stat.h>
 
-#include "calc/FileUtils.h"
+#include "util/FileUtils.h"
 #include "json/JsonFields.h"
 #include "json/JsonSchema.h"
 #include "util/ByteReader.h"

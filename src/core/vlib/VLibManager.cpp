@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "util/ProgramFolder.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibException.h"
 
@@ -97,12 +98,6 @@ void TVLibManager::BuildInternalList() {
   FInternalList.SetModified(false);
 }
 
-std::filesystem::path TVLibManager::ExecutableFolder() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path(ec) : exe.parent_path();
-}
-
 namespace {
 
 // What the library file's reader said (its format error and the key at
@@ -116,7 +111,7 @@ std::string ReasonOf(const std::exception& e) {
 
 }  // namespace
 
-void TVLibManager::LoadSystemLibrary() { LoadSystemLibrary(ExecutableFolder() / SystemLibraryFileName); }
+void TVLibManager::LoadSystemLibrary() { LoadSystemLibrary(ProgramFolder() / SystemLibraryFileName); }
 
 void TVLibManager::LoadSystemLibrary(const std::filesystem::path& fileName) {
   FSystemList.SetFileName(fileName.string());

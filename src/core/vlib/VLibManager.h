@@ -71,8 +71,6 @@ class TVLibManager {
   bool ChangeCategory(std::string_view oldName, const std::string& newName);
   void PopulateCategoryList(std::vector<std::string>& items) const;
 
-  static std::filesystem::path ExecutableFolder();
-
   // --- Footprint -------------------------------------------------------------
 
   // Spread size (m) of a contact area of wheelWidth x wheelLength (mm) at a depth (m).

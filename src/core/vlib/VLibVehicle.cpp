@@ -1,6 +1,6 @@
 #include "vlib/VLibVehicle.h"
 
-#include "calc/Rounding.h"
+#include "util/Rounding.h"
 #include "json/JsonFields.h"
 #include "json/JsonSchema.h"
 #include "vlib/VLibException.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "json/JsonText.h"
-#include "model/Record.h"
+#include "json/Record.h"
 
 namespace tovrane {
 

@@ -2,8 +2,10 @@
 // side zone depths, projections, heights of fill and internal pressures.
 #include <algorithm>
 
-#include "calc/Calc.h"
-#include "calc/Rounding.h"
+#include "model/InstallationGeometry.h"
+
+#include "model/DesignTypes.h"
+#include "util/Rounding.h"
 
 namespace tovrane {
 
@@ -14,26 +16,26 @@ double R3(double v) { return RoundToStep(v, 0.001); }
 
 }  // namespace
 
-TCalculator& TCalculator::GetInstance() {
-  static TCalculator instance;
+const TInstallationGeometry& InstallationGeometry() {
+  static const TInstallationGeometry instance;
   return instance;
 }
 
-double TCalculator::MinimumBarrelSpacing(int outsideDiameter, int socketDiameter) const {
+double TInstallationGeometry::MinimumBarrelSpacing(int outsideDiameter, int socketDiameter) const {
   return std::max(static_cast<double>(socketDiameter - outsideDiameter + 50), 150.0);
 }
 
-double TCalculator::RecommendedBarrelSpacing(int outsideDiameter, int socketDiameter) const {
+double TInstallationGeometry::RecommendedBarrelSpacing(int outsideDiameter, int socketDiameter) const {
   const double d = outsideDiameter;
   const double r = d <= 600 ? 150.0 : d <= 1200 ? 200.0 : d / 6.0;
   return std::max(r, MinimumBarrelSpacing(outsideDiameter, socketDiameter));
 }
 
-double TCalculator::MinimumSideClearance(int outsideDiameter, int socketDiameter) const {
+double TInstallationGeometry::MinimumSideClearance(int outsideDiameter, int socketDiameter) const {
   return MinimumBarrelSpacing(outsideDiameter, socketDiameter);
 }
 
-double TCalculator::RecommendedSideClearance(int outsideDiameter, int socketDiameter) const {
+double TInstallationGeometry::RecommendedSideClearance(int outsideDiameter, int socketDiameter) const {
   // Unlike the barrel spacing, the side clearance has no 200 mm step.
   const double d = outsideDiameter;
   return std::max(d > 600 ? d / 6.0 : 150.0, MinimumBarrelSpacing(outsideDiameter, socketDiameter));
@@ -54,51 +56,51 @@ double TrenchWidthForClearance(double clearanceMm, int installationCondition, in
 
 }  // namespace
 
-double TCalculator::MinimumTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
+double TInstallationGeometry::MinimumTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
                                        bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const {
   return TrenchWidthForClearance(MinimumSideClearance(outsideDiameter, socketDiameter), installationCondition,
                                  outsideDiameter, multipleBarrels, numberOfBarrels, barrelSpacing);
 }
 
-double TCalculator::RecommendedTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
+double TInstallationGeometry::RecommendedTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
                                            bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const {
   return TrenchWidthForClearance(RecommendedSideClearance(outsideDiameter, socketDiameter), installationCondition,
                                  outsideDiameter, multipleBarrels, numberOfBarrels, barrelSpacing);
 }
 
-double TCalculator::TrenchWidth(int supportType, int outsideDiameter, double alternateWidth,
+double TInstallationGeometry::TrenchWidth(int supportType, int outsideDiameter, double alternateWidth,
                                 double slopeOfWall) const {
   return R3((outsideDiameter + BedZoneDepth(supportType, outsideDiameter)) * (2.0 / slopeOfWall) / 1000.0 +
             alternateWidth);
 }
 
-double TCalculator::AlternateWidth(int supportType, int outsideDiameter, double trenchWidth,
+double TInstallationGeometry::AlternateWidth(int supportType, int outsideDiameter, double trenchWidth,
                                    double slopeOfWall) const {
   return R3(trenchWidth -
             (outsideDiameter + BedZoneDepth(supportType, outsideDiameter)) * (2.0 / slopeOfWall) / 1000.0);
 }
 
-double TCalculator::HeightOfFill(int outsideDiameter, int wallThickness, double depthToInvert) const {
+double TInstallationGeometry::HeightOfFill(int outsideDiameter, int wallThickness, double depthToInvert) const {
   return R3(std::max(depthToInvert - (outsideDiameter - wallThickness) / 1000.0, 0.0));
 }
 
-double TCalculator::DepthToInvert(int outsideDiameter, int wallThickness, double heightOfFill) const {
+double TInstallationGeometry::DepthToInvert(int outsideDiameter, int wallThickness, double heightOfFill) const {
   return R3((outsideDiameter - wallThickness) / 1000.0 + heightOfFill);
 }
 
-int TCalculator::SocketExternalDiameter(int outsideDiameter, int collarThickness) const {
+int TInstallationGeometry::SocketExternalDiameter(int outsideDiameter, int collarThickness) const {
   return outsideDiameter + 2 * collarThickness;
 }
 
-double TCalculator::SocketSpacing(int outsideDiameter, int socketDiameter, double barrelSpacing) const {
+double TInstallationGeometry::SocketSpacing(int outsideDiameter, int socketDiameter, double barrelSpacing) const {
   return RoundToStep(barrelSpacing - (socketDiameter - outsideDiameter), 1.0);
 }
 
-double TCalculator::BedZoneDepth(int /*supportType*/, int outsideDiameter) const {
+double TInstallationGeometry::BedZoneDepth(int /*supportType*/, int outsideDiameter) const {
   return outsideDiameter > 1500 ? 150.0 : 100.0;
 }
 
-double TCalculator::HaunchZoneDepth(int supportType, int outsideDiameter) const {
+double TInstallationGeometry::HaunchZoneDepth(int supportType, int outsideDiameter) const {
   switch (supportType) {
     case SupportCode::H1:
     case SupportCode::HS1:
@@ -112,14 +114,14 @@ double TCalculator::HaunchZoneDepth(int supportType, int outsideDiameter) const 
   }
 }
 
-double TCalculator::SideZoneDepth(int supportType, int outsideDiameter) const {
+double TInstallationGeometry::SideZoneDepth(int supportType, int outsideDiameter) const {
   if (supportType >= SupportCode::HS1 && supportType <= SupportCode::HS3) {
     return RoundUpToStep(0.5 * outsideDiameter - HaunchZoneDepth(supportType, outsideDiameter), 5.0);
   }
   return 0.0;
 }
 
-double TCalculator::MaximumPositiveProjection(int supportType, int outsideDiameter) const {
+double TInstallationGeometry::MaximumPositiveProjection(int supportType, int outsideDiameter) const {
   double f = 1.0;
   switch (supportType) {
     case SupportCode::H1:
@@ -139,7 +141,7 @@ double TCalculator::MaximumPositiveProjection(int supportType, int outsideDiamet
   return R3(f * outsideDiameter / 1000.0);
 }
 
-double TCalculator::MinimumHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
+double TInstallationGeometry::MinimumHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
                                         double projectionHeight, bool considerRL) const {
   double h = 0.1;
   if (installationCondition == ConditionCode::NegativeProjection) {
@@ -151,7 +153,7 @@ double TCalculator::MinimumHeightOfFill(int installationCondition, int outsideDi
   return considerRL ? std::max(h, 1.0) : h;
 }
 
-double TCalculator::RecommendedHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
+double TInstallationGeometry::RecommendedHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
                                             double projectionHeight, bool considerRL) const {
   double h = 0.15;
   if (installationCondition == ConditionCode::NegativeProjection ||
@@ -161,23 +163,23 @@ double TCalculator::RecommendedHeightOfFill(int installationCondition, int outsi
   return considerRL ? std::max(h, 1.0) : h;
 }
 
-double TCalculator::PositiveProjectionHeight(double projectionRatio, int outsideDiameter) const {
+double TInstallationGeometry::PositiveProjectionHeight(double projectionRatio, int outsideDiameter) const {
   return R3(outsideDiameter / 1000.0 * projectionRatio);
 }
 
-double TCalculator::NegativeProjectionDepth(double projectionRatio, double trenchWidth) const {
+double TInstallationGeometry::NegativeProjectionDepth(double projectionRatio, double trenchWidth) const {
   return std::max(R3(projectionRatio * trenchWidth), 0.15);
 }
 
-double TCalculator::PositiveProjectionRatio(double projectionHeight, int outsideDiameter) const {
+double TInstallationGeometry::PositiveProjectionRatio(double projectionHeight, int outsideDiameter) const {
   return R3(projectionHeight / (outsideDiameter / 1000.0));
 }
 
-double TCalculator::NegativeProjectionRatio(double projectionHeight, double trenchWidth) const {
+double TInstallationGeometry::NegativeProjectionRatio(double projectionHeight, double trenchWidth) const {
   return std::max(R3(projectionHeight / trenchWidth), 0.5);
 }
 
-double TCalculator::WorkingPressure(int pipelineType, int dynamicEffects, double testPressure) const {
+double TInstallationGeometry::WorkingPressure(int pipelineType, int dynamicEffects, double testPressure) const {
   double pw = 0.0;
   if (dynamicEffects == DynamicEffectsCode::Included) {
     pw = testPressure / 1.2;
@@ -188,7 +190,7 @@ double TCalculator::WorkingPressure(int pipelineType, int dynamicEffects, double
   return RoundToStep(pw, 0.1);
 }
 
-double TCalculator::MinimumTestPressure(int pipelineType, int dynamicEffects, double workingPressure) const {
+double TInstallationGeometry::MinimumTestPressure(int pipelineType, int dynamicEffects, double workingPressure) const {
   double pt = 0.0;
   if (dynamicEffects == DynamicEffectsCode::Included) {
     pt = 1.2 * workingPressure;
@@ -201,7 +203,7 @@ double TCalculator::MinimumTestPressure(int pipelineType, int dynamicEffects, do
   return CompareAtPrecision(pt, maximum, 0.1) > 0 ? maximum : pt;
 }
 
-double TCalculator::RecommendedTestPressure(int nominalDiameter) const {
+double TInstallationGeometry::RecommendedTestPressure(int nominalDiameter) const {
   if (nominalDiameter <= 375) return 750.0;
   if (nominalDiameter <= 600) return 550.0;
   if (nominalDiameter <= 900) return 450.0;
@@ -210,7 +212,7 @@ double TCalculator::RecommendedTestPressure(int nominalDiameter) const {
   return 150.0;
 }
 
-double TCalculator::MaximumTestPressure(double workingPressure) const {
+double TInstallationGeometry::MaximumTestPressure(double workingPressure) const {
   return RoundToStep(2.4 * workingPressure, 0.1);
 }
 

@@ -1,4 +1,4 @@
-#include "calc/FileUtils.h"
+#include "util/FileUtils.h"
 
 #include <chrono>
 #include <cstdio>
