@@ -1,0 +1,72 @@
+// The rules of the design editor, without a window: for each input of the
+// pipe, installation, in-service and construction pages and of the load
+// property dialogs, the choices offered, the range (fixed or depending on
+// other inputs), the keep and reset forms of the rules that keep the design
+// consistent, what leaving a page does, and the recommended-value prompts
+// (when they apply, their texts and the recommended value). The pages, the
+// project settings dialog and the command-line tool share them.
+//
+// Everything here is a pure function of the design record (or the project
+// settings record) passed in; a rule that changes values writes them into
+// the record it is given.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Design.h"
+#include "model/LoadInputs.h"
+
+namespace tovrane {
+
+// The editor's range of a numeric input: the limits (inclusive) and the
+// decimals shown; an integer field has 0 decimals.
+struct TRange {
+  double Minimum = 0.0;
+  double Maximum = 0.0;
+  int Decimals = 0;
+  bool Integer = false;
+
+  // Whether a value lies in the range as the field judges it: decimal fields
+  // compare the value and the limits rounded to the decimals shown (a tenth
+  // of a step of tolerance), integer fields compare plainly.
+  bool Contains(double value) const;
+  // "Must be in the range 0.500 to 30.000." / "Must be in the range 2 to 100."
+  std::string Text() const;
+
+  bool operator==(const TRange&) const = default;
+};
+
+// One entry of a choice list: the code the design stores and the name shown.
+struct TChoice {
+  int Code = 0;
+  std::string Name;
+  bool operator==(const TChoice&) const = default;
+};
+
+// The recommended-value prompt: its message, choice 1 (keep the value typed)
+// and choice 2 (adopt the recommended value), the recommended value, the
+// choice preselected and the help topic (0: none).
+struct TRecommendedPrompt {
+  std::string Message;
+  std::string KeepChoice;
+  std::string AdoptChoice;
+  double Recommended = 0.0;
+  int Preselected = 2;
+  int HelpTopic = 0;
+  bool operator==(const TRecommendedPrompt&) const = default;
+};
+
+// How a rule treats the design's current value: keep it when it lies in the
+// rule's range (otherwise replace it), or always replace it.
+enum class TRuleForm { Keep, Reset };
+
+// An input of a design that lies outside the editor's range.
+struct TRangeWarning {
+  std::string Field;  // the key of the design record, e.g. "SoilDensity"
+  double Value = 0.0;
+  TRange Range;
+};
+
+}  // namespace tovrane
