@@ -1,0 +1,3 @@
+#include "calc/ConstructionPageRules.h"
+
+namespace tovrane {}  // namespace tovrane

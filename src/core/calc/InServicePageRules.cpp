@@ -1,0 +1,3 @@
+#include "calc/InServicePageRules.h"
+
+namespace tovrane {}  // namespace tovrane

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "calc/DesignRules.h"
+
+namespace tovrane {}  // namespace tovrane

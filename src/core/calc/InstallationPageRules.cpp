@@ -1,0 +1,3 @@
+#include "calc/InstallationPageRules.h"
+
+namespace tovrane {}  // namespace tovrane

@@ -1,0 +1,3 @@
+#include "calc/LoadDialogRules.h"
+
+namespace tovrane {}  // namespace tovrane

@@ -1,0 +1,3 @@
+#include "calc/PipePageRules.h"
+
+namespace tovrane {}  // namespace tovrane
