@@ -8,6 +8,7 @@
 #include "calc/Analysis.h"
 #include "calc/Calc.h"
 #include "calc/Details.h"
+#include "calc/ResultTexts.h"
 #include "json/JsonText.h"
 #include "model/Project.h"
 #include "util/Format.h"
@@ -65,16 +66,9 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
             << "  " << project.GetDesignDescription(static_cast<int>(index)) << "\n"
             << "  Controlling loads: " << d.ControllingLoads() << "\n"
             << "  Minimum test load: " << d.MinimumTestLoad() << "\n";
-  const int pipeClass = PipeClassOfCode(d.PipeLoadClass());
-  if (d.OverStress() < 1) {
-    std::cout << StrFormat("  Pipe load class %d selected.\n", pipeClass);
-  } else {
-    std::cout << StrFormat(
-        "  Required pipe load class > %d - reduce loads or consult your local QORA member company.\n", pipeClass);
-  }
-  std::cout << StrFormat("  Proof load = %.1f kN/m\n", d.TestCrackLoad());
-  std::cout << (d.OverStress() < 1 ? StrFormat("  %d%% reserve capacity.\n", d.ReserveCapacity())
-                                   : StrFormat("  %d%% overstressed.\n", d.OverStress()));
+  std::cout << "  " << PipeClassText(d) << "\n"
+            << "  " << ProofLoadText(d) << "\n"
+            << "  " << CapacityText(d) << "\n";
   std::cout << "\n  Load cases:\n"
             << StrFormat("  %-24s %-7s %7s %7s %7s %7s %7s %5s\n", "case", "passing", "fill", "Wg", "Wq", "Ww",
                          "Tc", "class");
@@ -96,14 +90,7 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
         std::cout << "not considered\n";
         continue;
       }
-      if (v.NumFillRanges() == 0) {
-        std::cout << "cannot be used\n";
-        continue;
-      }
-      for (std::size_t r = 0; r < v.NumFillRanges(); ++r) {
-        std::cout << StrFormat("%s%.3f - %.3f m", r == 0 ? "" : ", ", v.FillRange(r).Lower(), v.FillRange(r).Upper());
-      }
-      std::cout << "\n";
+      std::cout << FillRangesText(v) << (v.NumFillRanges() > 0 ? " m" : "") << "\n";
     }
   }
   std::cout << "\n  Quantities:\n";

@@ -1,0 +1,40 @@
+// The texts of a design's results, shared by the results page, the printed
+// sheets and the command-line tool: the pipe load class line, the proof load,
+// the reserve capacity or overstress, the adopt line, the construction fill
+// ranges and the load-case descriptions. (The controlling-load and test-load
+// texts are written by the load-case summary into the design itself.)
+#pragma once
+
+#include <string>
+
+#include "model/Design.h"
+
+namespace tovrane {
+
+// Whether the selected class falls short of the test load.
+bool Overstressed(const TDesignData& d);
+
+// "Pipe load class %d selected." or "Required pipe load class > %d - reduce
+// loads or consult your local QORA member company." (the highest class).
+std::string PipeClassText(const TDesignData& d);
+// "Proof load = %.1f kN/m".
+std::string ProofLoadText(const TDesignData& d);
+// "%d%% reserve capacity." or "%d%% overstressed.".
+std::string CapacityText(const TDesignData& d);
+// "Adopt %d dia. Class %d %s pipe (%d/%d %s) in accordance with AS/NZS
+// 4058:2007." with the construction class, or the class line of an
+// overstressed design.
+std::string AdoptText(const TDesignData& d);
+
+// The allowable fill ranges of a construction vehicle, "%.3f - %.3f" joined
+// by ", ", at most maxRanges of them (0: all); "cannot be used" when it has
+// none.
+std::string FillRangesText(const TConstructionVehicle& v, std::size_t maxRanges = 0);
+
+// The description of a load case as the summary sheet lists it: the type's
+// name (the vehicle's id and "(Other)" for other vehicles), a passing vehicle
+// with its lane width, a railway load on dual tracks with its spacing, the
+// earth case with the weight of internal water.
+std::string LoadCaseDescription(const TDesign& design, const TLoadCase& lc);
+
+}  // namespace tovrane
