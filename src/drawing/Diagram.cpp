@@ -610,7 +610,7 @@ class TPicture {
     }
   }
 
-  void Walls(double top, bool halfBed) {
+  void Walls(double top) {
     for (double sign : {-1.0, 1.0}) {
       if (condition == ConditionCode::TrenchSlopingFromTop && top > X + Dm) {
         Line(sign * HalfWidth(0), 0, sign * HalfWidth(X + Dm), X + Dm);
@@ -619,7 +619,7 @@ class TPicture {
         Line(sign * HalfWidth(0), 0, sign * HalfWidth(top), top);
       }
     }
-    Line(-HalfWidth(0), 0, halfBed ? HalfWidth(0) : HalfWidth(0), 0);
+    Line(-HalfWidth(0), 0, HalfWidth(0), 0);
   }
 
   void Surface(double y, const char* text) {
@@ -664,7 +664,7 @@ class TPicture {
     const double first = above ? 4 : 2;
     const QPointF p = Dev(tx, g);
     Text({QPointF(p.x(), p.y() - sign * first * fh8)}, "natural\nground\nsurface", FLabel, 1, 0.0, fh8);
-    const double leaderY = p.y() - sign * (above ? 3.5 : 2.5) * fh8 + (above ? fh8 / 2.0 : fh8 / 2.0);
+    const double leaderY = p.y() - sign * (above ? 3.5 : 2.5) * fh8 + fh8 / 2.0;
     const double x2 = Dev(leftWall - 200.0, g).x();
     Segment(QPointF(p.x() + Px(3), leaderY), QPointF(x2, leaderY), 1.0, TDiagramLayout::lkMark);
     Segment(QPointF(x2, leaderY), QPointF(x2, p.y()), 1.0, TDiagramLayout::lkMark);
@@ -680,13 +680,8 @@ class TPicture {
     NaturalGroundBand(surface, half);
     const double overlayTop = X + Dm + 150.0;
     DrawZones(overlayTop, half);
-    const TPoint2DArray backfill = Band(overlayTop, surface);
-    if (condition == ConditionCode::TrenchSlopingFromTop) {
-      Zone(backfill, Backfill);
-    } else {
-      Zone(backfill, Backfill);
-    }
-    Walls(surface, half);
+    Zone(Band(overlayTop, surface), Backfill);
+    Walls(surface);
     Surface(surface, "natural ground surface or underside of sleeper");
     DrawPipeAt(0.0);
     DiameterMark(0.0);
@@ -846,7 +841,7 @@ class TPicture {
     const double overlayTop = X + Dm + 150.0;
     DrawZones(overlayTop, HalfBed());
     Zone(Band(overlayTop, g), Backfill);
-    Walls(g, HalfBed());
+    Walls(g);
     Line(-wide, g, -Bs / 2, g);
     Line(Bs / 2, g, wide, g);
     Surface(surface, "embankment surface or underside of sleeper");
