@@ -11,6 +11,8 @@
 // the record it is given.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,5 +70,68 @@ struct TRangeWarning {
   double Value = 0.0;
   TRange Range;
 };
+
+// The results of the recommended-value prompt: 0 cancelled (the value on
+// entry returns), 1 keep the value typed, 2 adopt the recommended value.
+namespace RecommendedResult {
+inline constexpr int Cancelled = 0;
+inline constexpr int KeepTyped = 1;
+inline constexpr int AdoptRecommended = 2;
+}  // namespace RecommendedResult
+
+// The value a prompt's result leaves in its field.
+inline double RecommendedResultValue(int result, double typed, double recommended, double onEntry) {
+  switch (result) {
+    case RecommendedResult::KeepTyped:
+      return typed;
+    case RecommendedResult::AdoptRecommended:
+      return recommended;
+    default:
+      return onEntry;
+  }
+}
+
+// The seam through which a page asks the user a recommended-value prompt;
+// returns the result (0, 1 or 2).
+using TAskRecommendedValue = std::function<int(const TRecommendedPrompt&)>;
+
+// A prompt message from its parts, each following the one before after one space.
+inline std::string JoinPromptParts(std::initializer_list<std::string> parts) {
+  std::string message;
+  for (const std::string& part : parts) {
+    message += message.empty() ? part : " " + part;
+  }
+  return message;
+}
+
+// What a page shows of one numeric input: whether it is shown and enabled,
+// its label (empty where the page's label never changes), its range and value.
+struct TFieldState {
+  bool Visible = true;
+  bool Enabled = true;
+  std::string Label;
+  TRange Range;
+  double Value = 0.0;
+
+  bool Valid() const { return Range.Contains(Value); }
+  // Whether the page may be left as far as this field goes: a hidden or
+  // disabled field is never in the way.
+  bool Accepted() const { return !Visible || !Enabled || Valid(); }
+  bool operator==(const TFieldState&) const = default;
+};
+
+// The zones whose compaction lets a value below the recommended one (barrel
+// spacing, trench width) be used, by support type: none for U, the bed and
+// haunch zones for H1 and H2, the bed, haunch and side zones for HS1 to HS3.
+enum class TCompactionZones { None, BedAndHaunch, BedHaunchAndSide };
+inline TCompactionZones CompactionZonesFor(int supportType) {
+  if (supportType == SupportCode::H1 || supportType == SupportCode::H2) {
+    return TCompactionZones::BedAndHaunch;
+  }
+  if (supportType >= SupportCode::HS1 && supportType <= SupportCode::HS3) {
+    return TCompactionZones::BedHaunchAndSide;
+  }
+  return TCompactionZones::None;
+}
 
 }  // namespace tovrane
