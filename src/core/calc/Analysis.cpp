@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/Calc.h"
+#include "calc/ConstructionPageRules.h"
 #include "util/Rounding.h"
 #include "util/Format.h"
 #include "util/UserMessages.h"
@@ -504,29 +505,7 @@ TAnalysisOutcome AnalyseShortTermLoads(TDesign& design, int index) {
   }
 }
 
-void ApplyConstructionAdjustments(TDesign& design) {
-  TDesignData& d = design.Data();
-  const bool jacking = d.InstallationCondition() == ConditionCode::JackingPipe;
-  if (jacking || d.SupportType() == SupportCode::HS3) {
-    d.SetAdjustSupportType(false);
-  }
-  // Without the adjustment construction loads use the in-service support.
-  if (!d.AdjustSupportType() || d.StSupportType() < d.SupportType() || d.StSupportType() > SupportCode::HS3) {
-    d.SetStSupportType(d.SupportType());
-  }
-  const TSupportTypeInfo* support = ByCode(SupportTypes, d.StSupportType());
-  d.SetStBeddingFactor(!jacking && d.StSupportType() != d.SupportType() && support != nullptr
-                           ? support->MaximumBeddingFactor
-                           : d.BeddingFactor());
-  if (!d.AdjustPipeLoadClass() || d.StPipeLoadClass() < d.PipeLoadClass() || d.StPipeLoadClass() > 6) {
-    d.SetStPipeLoadClass(d.PipeLoadClass());
-  }
-  // Only classes made at this diameter can be chosen.
-  while (d.StPipeLoadClass() > d.PipeLoadClass() &&
-         CompareAtPrecision(Calc().CrackLoad(d.NominalDiameter(), d.StPipeLoadClass()), 0.0, 1.0) == 0) {
-    d.SetStPipeLoadClass(d.StPipeLoadClass() - 1);
-  }
-}
+void ApplyConstructionAdjustments(TDesign& design) { ConstructionAdjustments(design, TRuleForm::Keep); }
 
 TAnalysisOutcome AnalyseDesign(TDesign& design) {
   TDesign before = design;

@@ -56,7 +56,8 @@ TAnalysisOutcome AnalyseLongTermLoads(TDesign& design);
 TAnalysisOutcome AnalyseShortTermLoads(TDesign& design, int index);
 
 // The construction inputs in their keep form: support type and bedding
-// factor for construction, and the construction pipe load class.
+// factor for construction, and the construction pipe load class (the
+// construction page's ConstructionAdjustments).
 void ApplyConstructionAdjustments(TDesign& design);
 
 // Takes a design through the whole dialog without changing an input:
