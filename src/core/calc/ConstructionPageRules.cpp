@@ -1,5 +1,7 @@
 #include "calc/ConstructionPageRules.h"
 
+#include "calc/ResultTexts.h"
+
 #include <algorithm>
 
 #include "calc/Calc.h"
@@ -56,18 +58,7 @@ std::string ConstructionVehicleDescription(const TConstructionVehicle& vehicle) 
 }
 
 std::string FillRangesDescription(const TConstructionVehicle& vehicle) {
-  if (!vehicle.Consider()) {
-    return "";
-  }
-  if (vehicle.NumFillRanges() == 0) {
-    return "cannot be used";
-  }
-  std::string text;
-  for (std::size_t i = 0; i < std::min(vehicle.NumFillRanges(), FillRangesShown); ++i) {
-    const std::string range = StrFormat("%.3f - %.3f", vehicle.FillRange(i).Lower(), vehicle.FillRange(i).Upper());
-    text = i == 0 ? range : StrFormat("%s, %s", text.c_str(), range.c_str());
-  }
-  return text;
+  return vehicle.Consider() ? FillRangesText(vehicle, FillRangesShown) : std::string();
 }
 
 std::vector<TLoadRow> ConstructionLoadRows(const TDesignBase& record) {

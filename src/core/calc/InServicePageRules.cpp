@@ -1,5 +1,7 @@
 #include "calc/InServicePageRules.h"
 
+#include "calc/InstallationPageRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -31,27 +33,6 @@ void Toggle(TLoad& load) {
 }
 
 bool IsSM1600Vehicle(const std::string& id) { return StartsWith(id, "S1600") || StartsWith(id, "M1600"); }
-
-// The height of fill a railway load needs: the fill depth kept when it lies
-// between the minimum (at least 1.0 m under a railway load) and 50 m,
-// otherwise raised to the recommended height; the height of fill follows the
-// fill depth.
-void FillDepthForRailway(TDesignData& d) {
-  const TInstallationGeometry& g = InstallationGeometry();
-  const int D = d.OutsideDiameter();
-  const int t = d.WallThickness();
-  const bool rail = d.RailwayLoad().Consider();
-  const bool asDepth = d.FillAs() == FillAsCode::DepthToInvert;
-  auto asEntered = [&](double height) { return asDepth ? g.DepthToInvert(D, t, height) : height; };
-  const double minimum = g.MinimumHeightOfFill(d.InstallationCondition(), D, d.TrenchWidth(), d.ProjectionHeight(), rail);
-  const TRange range{asEntered(minimum), asEntered(50.0), 3};
-  if (!range.Contains(d.FillDepth())) {
-    const double recommended =
-        g.RecommendedHeightOfFill(d.InstallationCondition(), D, d.TrenchWidth(), d.ProjectionHeight(), rail);
-    d.SetFillDepth(asEntered(std::max(d.HeightOfFill(), recommended)));
-  }
-  d.SetHeightOfFill(asDepth ? g.HeightOfFill(D, t, d.FillDepth()) : d.FillDepth());
-}
 
 // A pressure load row toggles its load unless it is the only one considered.
 TInServiceResponse PressureRowChange(TInternalPressureLoad& load, const TInternalPressureLoad& other,
@@ -358,7 +339,9 @@ std::optional<std::string> PavementRule(TRecord& record) {
 std::optional<std::string> RailwayFillRule(TDesign& design) {
   TDesignData& d = design.Data();
   const double before = d.HeightOfFill();
-  FillDepthForRailway(d);
+  // The installation page's fill depth rule in keep form, then the height of fill.
+  ApplyFillDepthRule(d, TRuleForm::Keep);
+  ApplyHeightOfFillRule(d);
   if (std::fabs(d.HeightOfFill() - before) < 0.0001) {
     return std::nullopt;
   }
