@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "calc/Analysis.h"
 #include "calc/Calc.h"
+#include "calc/DesignRules.h"
 #include "calc/Details.h"
 #include "calc/ResultTexts.h"
 #include "json/JsonText.h"
@@ -27,7 +28,8 @@ Analyses every design of a project (or only the design NAME) as taking it
 through the design dialog without changing an input does: the in-service
 loads and the pipe load class, the construction inputs, the fill ranges of
 every construction vehicle and the quantities. An analysed design is marked
-checked.
+checked. An input that the design editor would not accept (outside its
+range) is named in a warning on standard error; the design is still analysed.
 
   --design NAME          analyse only this design
   --details              add the calculation details of every load case
@@ -183,6 +185,10 @@ int RunAnalyse(const TArgs& words) {
     for (const std::size_t i : selected) {
       TDesign& design = project.Design(i);
       messages.Context = design.Data().Name();
+      // Inputs the design editor would not accept: a warning, the analysis still runs.
+      for (const TRangeWarning& warning : EditorRangeWarnings(design)) {
+        ShowUserMessage(TMessageKind::Warning, warning.Text());
+      }
       const TAnalysisOutcome outcome = AnalyseDesign(design);
       if (!outcome.Ok) {
         failures[i] = outcome.Reason;

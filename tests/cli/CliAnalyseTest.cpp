@@ -112,6 +112,15 @@ TEST(CliAnalyse, SummaryDetailsAndSave) {
   EXPECT_NE(run.out.find("E5 pressure main\t\t1200 RRJ Class 3 pressure pipe"), std::string::npos) << run.out;
   fs::remove(out);
 
+  // An input the design editor would not take is named, and the design still analysed.
+  run = RunCli("analyse '" + Fixture + "' --design 'E2 embankment HN'");
+  EXPECT_EQ(run.status, 0) << run.Both();
+  EXPECT_NE(run.err.find("tovrane-cli analyse: E2 embankment HN: ProjectionRatio (0.7) lies outside the range of "
+                         "the design editor: Must be in the range 0.000 to 0.500."),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("Pipe load class"), std::string::npos) << run.out;
+
   // A file, design or library that cannot be found is a failure (1); 2 is for bad usage.
   EXPECT_EQ(RunCli("analyse '" + Fixture + "' --design NOSUCH").status, 1);
   EXPECT_EQ(RunCli("analyse /nonexistent.ppr").status, 1);

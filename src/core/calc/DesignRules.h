@@ -69,7 +69,15 @@ struct TRangeWarning {
   std::string Field;  // the key of the design record, e.g. "SoilDensity"
   double Value = 0.0;
   TRange Range;
+  // "SoilDensity (60) lies outside the range of the design editor: Must be
+  // in the range 0 to 50."
+  std::string Text() const;
 };
+
+// Every input of a design, among those the editor shows for it, that lies
+// outside the editor's range (fixed or depending on the other inputs). The
+// analysis still runs on such a design; the command-line tool warns.
+std::vector<TRangeWarning> EditorRangeWarnings(const TDesign& design);
 
 // The results of the recommended-value prompt: 0 cancelled (the value on
 // entry returns), 1 keep the value typed, 2 adopt the recommended value.

@@ -155,12 +155,16 @@ void SleeperLengthRule(TRailwayVehicle& load, TRuleForm form) {
   }
 }
 
-std::optional<TRange> TrackSpacingRule(TRailwayVehicle& load) {
+std::optional<TRange> TrackSpacingRange(const TRailwayVehicle& load) {
   if (!SleeperLengthRange().Contains(load.SleeperLength())) {
     return std::nullopt;
   }
-  const TRange range{load.SleeperLength(), MaximumTrackSpacing, 3};
-  if (!range.Contains(load.TrackSpacing())) {
+  return TRange{load.SleeperLength(), MaximumTrackSpacing, 3};
+}
+
+std::optional<TRange> TrackSpacingRule(TRailwayVehicle& load) {
+  const std::optional<TRange> range = TrackSpacingRange(load);
+  if (range && !range->Contains(load.TrackSpacing())) {
     load.SetTrackSpacing(load.SleeperLength());
   }
   return range;

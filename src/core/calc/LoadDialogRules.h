@@ -70,6 +70,9 @@ void SleeperLengthRule(TRailwayVehicle& load, TRuleForm form);
 // new range is returned (sleeper length .. 12 m); while the sleeper length is
 // invalid nothing changes and the field keeps its range (nullopt).
 std::optional<TRange> TrackSpacingRule(TRailwayVehicle& load);
+// The track spacing's range (sleeper length .. 12 m), nothing while the
+// sleeper length is invalid.
+std::optional<TRange> TrackSpacingRange(const TRailwayVehicle& load);
 // The track spacing label and edit are enabled only with dual tracks.
 bool TrackSpacingEnabled(const TRailwayVehicle& load);
 

@@ -1,0 +1,61 @@
+// The editor's ranges as the fields judge them, and the warnings of the
+// command-line tool for inputs the editor would not accept.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "calc/DesignRules.h"
+
+namespace tovrane {
+namespace {
+
+TEST(DesignRules, RangesJudgeTheValueAsTheFieldShowsIt) {
+  const TRange width{0.5, 30.0, 3};
+  const TRange barrels{2, 100, 0, true};
+  struct {
+    TRange range;
+    double value;
+    bool inside;
+  } const cases[] = {
+      {width, 0.5, true},     {width, 0.4996, true},  // shown as 0.500
+      {width, 0.4994, false}, {width, 30.0004, true},
+      {width, 30.001, false}, {barrels, 2, true},
+      {barrels, 1.9, false},  {barrels, 100, true},
+      {barrels, 101, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.range.Contains(c.value), c.inside) << c.value;
+  }
+  EXPECT_EQ(width.Text(), "Must be in the range 0.500 to 30.000.");
+  EXPECT_EQ(barrels.Text(), "Must be in the range 2 to 100.");
+}
+
+TEST(DesignRules, InputsOutsideTheEditorsRangesAreNamed) {
+  TDesign design = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  EXPECT_TRUE(EditorRangeWarnings(design).empty());  // a new design is what the editor makes
+
+  design.Data().SetSoilDensity(60.0);
+  design.Data().UniformSurchargeLoad().SetConsider(true);
+  design.Data().UniformSurchargeLoad().SetSurchargePressure(0.0);
+  const std::vector<TRangeWarning> warnings = EditorRangeWarnings(design);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].Text(),
+            "SoilDensity (60) lies outside the range of the design editor: Must be in the range 0 to 50.");
+  EXPECT_EQ(warnings[1].Field, "UniformSurchargeLoad.SurchargePressure");
+
+  // A positive projection of 0.7 D is the most an H2 bed allows (0.960 m for
+  // D = 1372 mm); HS2 allows 0.5 D (0.686 m).
+  TDesign embankment = test::NewDesign(ConditionCode::PositiveProjection, SupportCode::H2);
+  embankment.Data().SetProjectionHeight(0.960);
+  embankment.Data().SetProjectionRatio(0.7);
+  EXPECT_TRUE(EditorRangeWarnings(embankment).empty());
+  embankment.Data().SetSupportType(SupportCode::HS2);
+  const std::vector<TRangeWarning> projection = EditorRangeWarnings(embankment);
+  ASSERT_EQ(projection.size(), 2u);
+  EXPECT_EQ(projection[0].Field, "ProjectionHeight");
+  EXPECT_DOUBLE_EQ(projection[0].Range.Maximum, 0.686);
+  EXPECT_EQ(projection[1].Field, "ProjectionRatio");
+  EXPECT_DOUBLE_EQ(projection[1].Range.Maximum, 0.5);
+}
+
+}  // namespace
+}  // namespace tovrane
