@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "calc/DesignRules.h"
 #include "model/Design.h"
 
 namespace tovrane {
@@ -17,26 +18,6 @@ struct TAnalysisOutcome {
   bool Ok = true;
   std::string Reason;
 };
-
-// Load-case types give room for nine other vehicles (26-34) and nine
-// construction vehicles (35-43).
-inline constexpr std::size_t MaxOtherVehicles = 9;
-inline constexpr std::size_t MaxConstructionVehicles = 9;
-// Barrels side by side in one installation.
-inline constexpr int MinNumberOfBarrels = 2;
-inline constexpr int MaxNumberOfBarrels = 100;
-
-// What the formulas need of a design's inputs: every code inside its table,
-// every number finite, the outside diameter, trench width, K mu, soil density,
-// bedding factor and wall thickness above zero (the wall less than half the
-// diameter), heights of fill and projection, projection ratio and cohesion
-// not negative, the slope of sloping walls and the alternate width above
-// zero, 2 to 100 barrels that fit in the width, every considered standard
-// vehicle and railway load known to the program, at most nine other and nine
-// construction vehicles. Empty when the design
-// can be analysed, else the reason, naming the field and its value. (The
-// editor's narrower ranges are rules of the design editor.)
-std::string CheckAnalysisInputs(const TDesign& design);
 
 // The name of a load case: the vehicle's id for other and construction
 // vehicles, else the name of the load-case type.
