@@ -36,8 +36,7 @@ void SetInstallation(TDesignData& d, int condition, double heightOfFill, int sup
     d.SetSoilKu(soil->Ku);
     d.SetSoilCohesion(soil->Cohesion);
   }
-  const double width = calc.RecommendedTrenchWidth(condition, d.OutsideDiameter(), d.SocketDiameter(),
-                                                   d.MultipleBarrels(), d.NumberOfBarrels(), d.BarrelSpacing());
+  const double width = calc.RecommendedTrenchWidth(TInstallationCondition{condition}, PipeLayoutOf(d));
   d.SetTrenchWidth(width);
   d.SetAlternateWidth(width);
   d.SetFillDepth(heightOfFill);

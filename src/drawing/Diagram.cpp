@@ -136,9 +136,9 @@ class TPicture {
     condition = D.InstallationCondition();
     multi = condition == ConditionCode::PositiveProjection && D.MultipleBarrels();
     Bs = multi ? 3430.0 : condition == ConditionCode::JackingPipe ? 1459.0 : 1829.0;
-    X = calc.BedZoneDepth(support, 1372);
-    Y = calc.HaunchZoneDepth(support, 1372);
-    V = calc.SideZoneDepth(support, 1372);
+    X = calc.BedZoneDepth(TSupportType{support}, 1372);
+    Y = calc.HaunchZoneDepth(TSupportType{support}, 1372);
+    V = calc.SideZoneDepth(TSupportType{support}, 1372);
     Hw = condition == ConditionCode::JackingPipe ? Dm + (Bs - Dm) / 2.0 + Hs : X + Dm + Hs;
     if (multi) {
       Hw *= FMedia == omPaper ? 1.1 : 1.4;

@@ -5,6 +5,18 @@
 namespace tovrane {
 namespace {
 
+// A code passed where a size is meant, or two codes swapped, do not compile.
+template <typename G>
+constexpr bool TakesPlainSupportCode = requires(const G& g) { g.HaunchZoneDepth(3, 1372); };
+template <typename G>
+constexpr bool TakesSwappedPressureCodes =
+    requires(const G& g) { g.MinimumTestPressure(TDynamicEffects{1}, TPipelineType{2}, 90.0); };
+template <typename G>
+constexpr bool TakesLooseTrenchArguments = requires(const G& g) { g.MinimumTrenchWidth(1, 1372, 1550, false, 2, 0.0); };
+static_assert(!TakesPlainSupportCode<TInstallationGeometry>);
+static_assert(!TakesSwappedPressureCodes<TInstallationGeometry>);
+static_assert(!TakesLooseTrenchArguments<TInstallationGeometry>);
+
 const TCalculator& Calc() { return TCalculator::GetInstance(); }
 
 TEST(Geometry, BarrelSpacingAndSideClearance) {
@@ -35,22 +47,22 @@ TEST(Geometry, BarrelSpacingAndSideClearance) {
 
 TEST(Geometry, TrenchWidths) {
   // Recommended: 2 x 0.22867 + 1.372 = 1.82933 -> 1.829; minimum: 2 x 0.228 + 1.372 = 1.828.
-  EXPECT_EQ(Calc().RecommendedTrenchWidth(1, 1372, 1550, false, 2, 228.67), 1.829);
-  EXPECT_EQ(Calc().MinimumTrenchWidth(2, 1372, 1550, false, 2, 228.67), 1.828);
+  EXPECT_EQ(Calc().RecommendedTrenchWidth(TInstallationCondition{1}, TPipeLayout{1372, 1550, false, 2, 228.67}), 1.829);
+  EXPECT_EQ(Calc().MinimumTrenchWidth(TInstallationCondition{2}, TPipeLayout{1372, 1550, false, 2, 228.67}), 1.828);
   // A jacked pipe has no side clearance.
-  EXPECT_EQ(Calc().RecommendedTrenchWidth(6, 1372, 1550, false, 1, 228.67), 1.372);
-  EXPECT_EQ(Calc().MinimumTrenchWidth(6, 1372, 1550, false, 1, 228.67), 1.372);
+  EXPECT_EQ(Calc().RecommendedTrenchWidth(TInstallationCondition{6}, TPipeLayout{1372, 1550, false, 1, 228.67}), 1.372);
+  EXPECT_EQ(Calc().MinimumTrenchWidth(TInstallationCondition{6}, TPipeLayout{1372, 1550, false, 1, 228.67}), 1.372);
   // Three DN 600 RRJ barrels at 200 mm: clearance max(116.5, 178) = 178;
   // 2 x 0.178 + 0.699 + (699 + 200) x 2 / 1000 = 2.853.
-  EXPECT_EQ(Calc().RecommendedTrenchWidth(1, 699, 827, true, 3, 200.0), 2.853);
+  EXPECT_EQ(Calc().RecommendedTrenchWidth(TInstallationCondition{1}, TPipeLayout{699, 827, true, 3, 200.0}), 2.853);
   // The barrel count is ignored for a single barrel.
-  EXPECT_EQ(Calc().RecommendedTrenchWidth(4, 699, 827, false, 3, 200.0), 1.055);
+  EXPECT_EQ(Calc().RecommendedTrenchWidth(TInstallationCondition{4}, TPipeLayout{699, 827, false, 3, 200.0}), 1.055);
 
   // Walls sloping 4:1 from the base: (1372 + 100) x 2/4 = 736 mm each side pair.
-  EXPECT_EQ(Calc().TrenchWidth(SupportCode::H2, 1372, 1.5, 4.0), 2.236);
-  EXPECT_EQ(Calc().AlternateWidth(SupportCode::H2, 1372, 2.236, 4.0), 1.5);
+  EXPECT_EQ(Calc().TrenchWidth(TSupportType{SupportCode::H2}, 1372, 1.5, 4.0), 2.236);
+  EXPECT_EQ(Calc().AlternateWidth(TSupportType{SupportCode::H2}, 1372, 2.236, 4.0), 1.5);
   // Above 1500 mm the bed is 150 mm: (2032 + 150) x 2/2 = 2.182.
-  EXPECT_EQ(Calc().TrenchWidth(SupportCode::HS2, 2032, 1.2, 2.0), 3.382);
+  EXPECT_EQ(Calc().TrenchWidth(TSupportType{SupportCode::HS2}, 2032, 1.2, 2.0), 3.382);
 }
 
 TEST(Geometry, FillAndDepthToInvert) {
@@ -73,16 +85,16 @@ TEST(Geometry, ZoneDepthsForEverySupportType) {
       {SupportCode::HS2, 415.0, 275.0, 0.686}, {SupportCode::HS3, 415.0, 275.0, 0.686},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Calc().BedZoneDepth(c.support, 1372), 100.0) << c.support;
-    EXPECT_EQ(Calc().HaunchZoneDepth(c.support, 1372), c.haunch) << c.support;
-    EXPECT_EQ(Calc().SideZoneDepth(c.support, 1372), c.side) << c.support;
-    EXPECT_EQ(Calc().MaximumPositiveProjection(c.support, 1372), c.maxProjection) << c.support;
+    EXPECT_EQ(Calc().BedZoneDepth(TSupportType{c.support}, 1372), 100.0) << c.support;
+    EXPECT_EQ(Calc().HaunchZoneDepth(TSupportType{c.support}, 1372), c.haunch) << c.support;
+    EXPECT_EQ(Calc().SideZoneDepth(TSupportType{c.support}, 1372), c.side) << c.support;
+    EXPECT_EQ(Calc().MaximumPositiveProjection(TSupportType{c.support}, 1372), c.maxProjection) << c.support;
   }
-  EXPECT_EQ(Calc().BedZoneDepth(SupportCode::U, 1500), 100.0);
-  EXPECT_EQ(Calc().BedZoneDepth(SupportCode::U, 1501), 150.0);
+  EXPECT_EQ(Calc().BedZoneDepth(TSupportType{SupportCode::U}, 1500), 100.0);
+  EXPECT_EQ(Calc().BedZoneDepth(TSupportType{SupportCode::U}, 1501), 150.0);
   // Exact multiples of 5 mm stay: 0.3 x 1500 = 450, 750 - 450 = 300.
-  EXPECT_EQ(Calc().HaunchZoneDepth(SupportCode::HS3, 1500), 450.0);
-  EXPECT_EQ(Calc().SideZoneDepth(SupportCode::HS3, 1500), 300.0);
+  EXPECT_EQ(Calc().HaunchZoneDepth(TSupportType{SupportCode::HS3}, 1500), 450.0);
+  EXPECT_EQ(Calc().SideZoneDepth(TSupportType{SupportCode::HS3}, 1500), 300.0);
 }
 
 TEST(Geometry, MinimumAndRecommendedFill) {
@@ -102,9 +114,12 @@ TEST(Geometry, MinimumAndRecommendedFill) {
       {6, 4.0, 0.0, false, 1.314, 1.314},     // (4.0 - 1.372) / 2
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Calc().MinimumHeightOfFill(c.condition, 1372, c.width, c.projection, c.railway), c.minimum)
+    EXPECT_EQ(Calc().MinimumHeightOfFill(TInstallationCondition{c.condition}, 1372, c.width, c.projection, c.railway),
+              c.minimum)
         << c.condition;
-    EXPECT_EQ(Calc().RecommendedHeightOfFill(c.condition, 1372, c.width, c.projection, c.railway), c.recommended)
+    EXPECT_EQ(
+        Calc().RecommendedHeightOfFill(TInstallationCondition{c.condition}, 1372, c.width, c.projection, c.railway),
+        c.recommended)
         << c.condition;
   }
 }
@@ -131,11 +146,12 @@ TEST(Geometry, InternalPressures) {
       {2, 2, 33.3, 40.0},    // 39.96 -> 40.0
   };
   for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(Calc().MinimumTestPressure(c.type, c.dynamic, c.pw), c.minimumPt) << c.pw;
+    EXPECT_DOUBLE_EQ(Calc().MinimumTestPressure(TPipelineType{c.type}, TDynamicEffects{c.dynamic}, c.pw), c.minimumPt)
+        << c.pw;
   }
-  EXPECT_DOUBLE_EQ(Calc().WorkingPressure(1, 1, 216.0), 66.0);   // min(66, 172.8)
-  EXPECT_DOUBLE_EQ(Calc().WorkingPressure(2, 1, 600.0), 400.0);  // min(450, 400)
-  EXPECT_DOUBLE_EQ(Calc().WorkingPressure(1, 2, 500.0), 416.7);  // 416.67
+  EXPECT_DOUBLE_EQ(Calc().WorkingPressure(TPipelineType{1}, TDynamicEffects{1}, 216.0), 66.0);   // min(66, 172.8)
+  EXPECT_DOUBLE_EQ(Calc().WorkingPressure(TPipelineType{2}, TDynamicEffects{1}, 600.0), 400.0);  // min(450, 400)
+  EXPECT_DOUBLE_EQ(Calc().WorkingPressure(TPipelineType{1}, TDynamicEffects{2}, 500.0), 416.7);  // 416.67
   EXPECT_DOUBLE_EQ(Calc().MaximumTestPressure(90.0), 216.0);
 
   struct {

@@ -80,8 +80,11 @@ class DxfExportTest : public test::TFolderTest {
     d.SetBarrelSpacing(minimum ? calc.MinimumBarrelSpacing(od, od) : calc.RecommendedBarrelSpacing(od, od));
     const double width =
         condition == ConditionCode::JackingPipe ? od / 1000.0 + 0.1
-        : minimum ? calc.MinimumTrenchWidth(condition, od, od, barrels > 1, d.NumberOfBarrels(), d.BarrelSpacing())
-                  : calc.RecommendedTrenchWidth(condition, od, od, barrels > 1, d.NumberOfBarrels(), d.BarrelSpacing());
+        : minimum
+            ? calc.MinimumTrenchWidth(TInstallationCondition{condition},
+                                      TPipeLayout{od, od, barrels > 1, d.NumberOfBarrels(), d.BarrelSpacing()})
+            : calc.RecommendedTrenchWidth(TInstallationCondition{condition},
+                                          TPipeLayout{od, od, barrels > 1, d.NumberOfBarrels(), d.BarrelSpacing()});
     d.SetTrenchWidth(width);
     d.SetAlternateWidth(condition == ConditionCode::TrenchSlopingFromBase ? width - 0.3 : width);
     d.SetHeightOfFill(fill);
@@ -228,7 +231,8 @@ TEST_F(DxfExportTest, DrawingOpensOnTheWholeInstallation) {
   // lies 48 mm under the base, the surface 3 m over the crown.
   const TDesignData& d = design.Data();
   const double W = d.TrenchWidth() * 1000.0;
-  const double crown = TCalculator::GetInstance().BedZoneDepth(SupportCode::H2, d.OutsideDiameter()) + d.OutsideDiameter();
+  const double crown =
+      TCalculator::GetInstance().BedZoneDepth(TSupportType{SupportCode::H2}, d.OutsideDiameter()) + d.OutsideDiameter();
   EXPECT_NEAR(minX, -500.0, 1e-6);
   EXPECT_NEAR(maxX, W + 500.0, 1e-6);
   EXPECT_NEAR(minY, -48.0, 1e-6);  // t = 4 x NS scale 12

@@ -29,9 +29,9 @@ void TCalculator::QuantitiesSummary(TDesign& aDesign) const {
   const int condition = d.InstallationCondition();
   const double r = od / 2000.0;
   const double n = d.MultipleBarrels() ? d.NumberOfBarrels() : 1;
-  const double bed = BedZoneDepth(support, od) / 1000.0;
-  const double haunch = HaunchZoneDepth(support, od) / 1000.0;
-  const double side = SideZoneDepth(support, od) / 1000.0;
+  const double bed = BedZoneDepth(TSupportType{support}, od) / 1000.0;
+  const double haunch = HaunchZoneDepth(TSupportType{support}, od) / 1000.0;
+  const double side = SideZoneDepth(TSupportType{support}, od) / 1000.0;
   const double over = 2.0 * r + 0.15 - haunch - side;
   const double b = condition == ConditionCode::TrenchSlopingFromBase ? d.AlternateWidth() : d.TrenchWidth();
   const double s = d.SlopeOfWall();

@@ -158,17 +158,16 @@ double SlopeForWidths(const TDesignData& d) {
 // the pipe than at the bottom of the bed zone, m.
 double SlopingWallsAllowance(const TDesignData& d) {
   const double D = Diameter(d);
-  return (Geometry().BedZoneDepth(d.SupportType(), Diameter(d)) + D) * (2.0 / SlopeForWidths(d)) / 1000.0;
+  return (Geometry().BedZoneDepth(TSupportType{d.SupportType()}, Diameter(d)) + D) * (2.0 / SlopeForWidths(d)) /
+         1000.0;
 }
 
 double MinimumTrenchWidthOf(const TDesignData& d) {
-  return Geometry().MinimumTrenchWidth(Condition(d), Diameter(d), d.SocketDiameter(), d.MultipleBarrels(),
-                                       d.NumberOfBarrels(), d.BarrelSpacing());
+  return Geometry().MinimumTrenchWidth(TInstallationCondition{Condition(d)}, PipeLayoutOf(d));
 }
 
 double RecommendedTrenchWidthOf(const TDesignData& d) {
-  return Geometry().RecommendedTrenchWidth(Condition(d), Diameter(d), d.SocketDiameter(), d.MultipleBarrels(),
-                                           d.NumberOfBarrels(), d.BarrelSpacing());
+  return Geometry().RecommendedTrenchWidth(TInstallationCondition{Condition(d)}, PipeLayoutOf(d));
 }
 
 // The widest trench offered: twice the diameter (at least a metre a side) above the narrowest.
@@ -177,19 +176,19 @@ double WidestTrench(const TDesignData& d, double minimum) {
 }
 
 double MaximumPositiveProjectionOf(const TDesignData& d) {
-  return Geometry().MaximumPositiveProjection(d.SupportType(), Diameter(d));
+  return Geometry().MaximumPositiveProjection(TSupportType{d.SupportType()}, Diameter(d));
 }
 
 bool ConsidersRailway(const TDesignData& d) { return d.RailwayLoad().Consider(); }
 
 double MinimumHeightOfFillOf(const TDesignData& d) {
-  return Geometry().MinimumHeightOfFill(Condition(d), Diameter(d), d.TrenchWidth(), d.ProjectionHeight(),
-                                        ConsidersRailway(d));
+  return Geometry().MinimumHeightOfFill(TInstallationCondition{Condition(d)}, Diameter(d), d.TrenchWidth(),
+                                        d.ProjectionHeight(), ConsidersRailway(d));
 }
 
 double RecommendedHeightOfFillOf(const TDesignData& d) {
-  return Geometry().RecommendedHeightOfFill(Condition(d), Diameter(d), d.TrenchWidth(), d.ProjectionHeight(),
-                                            ConsidersRailway(d));
+  return Geometry().RecommendedHeightOfFill(TInstallationCondition{Condition(d)}, Diameter(d), d.TrenchWidth(),
+                                            d.ProjectionHeight(), ConsidersRailway(d));
 }
 
 double AsDepthToInvert(const TDesignData& d, double heightOfFill) {
@@ -520,7 +519,8 @@ TRange AlternateWidthRange(const TDesignData& d) {
 void ApplyAlternateWidthRule(TDesignData& d, TRuleForm form) {
   if (Condition(d) == ConditionCode::TrenchSlopingFromBase &&
       Replaces(form, AlternateWidthRange(d), d.AlternateWidth())) {
-    d.SetAlternateWidth(Geometry().AlternateWidth(d.SupportType(), Diameter(d), d.TrenchWidth(), SlopeForWidths(d)));
+    d.SetAlternateWidth(
+        Geometry().AlternateWidth(TSupportType{d.SupportType()}, Diameter(d), d.TrenchWidth(), SlopeForWidths(d)));
   }
 }
 
@@ -738,7 +738,8 @@ TInstallationPageState InstallationPageTrenchWidthChanged(TDesignData& d, double
 
 TInstallationPageState InstallationPageAlternateWidthChanged(TDesignData& d, double alternateWidth) {
   d.SetAlternateWidth(alternateWidth);
-  d.SetTrenchWidth(Geometry().TrenchWidth(d.SupportType(), Diameter(d), alternateWidth, SlopeForWidths(d)));
+  d.SetTrenchWidth(
+      Geometry().TrenchWidth(TSupportType{d.SupportType()}, Diameter(d), alternateWidth, SlopeForWidths(d)));
   ApplyTrenchWidthRule(d, TRuleForm::Keep);
   if (Condition(d) == ConditionCode::NegativeProjection) {
     ApplyProjectionRules(d, TRuleForm::Keep);
@@ -805,7 +806,7 @@ std::optional<TRecommendedPrompt> TrenchWidthPrompt(const TDesignData& d) {
   }
   double recommended = RecommendedTrenchWidthOf(d);
   if (Condition(d) == ConditionCode::TrenchSlopingFromBase) {
-    recommended = Geometry().TrenchWidth(d.SupportType(), Diameter(d), recommended, SlopeForWidths(d));
+    recommended = Geometry().TrenchWidth(TSupportType{d.SupportType()}, Diameter(d), recommended, SlopeForWidths(d));
   }
   if (CompareAtPrecision(d.TrenchWidth(), recommended, Millimetre) >= 0) {
     return std::nullopt;

@@ -52,11 +52,12 @@ struct TPressureCheck {
 TPressureCheck CheckTestPressure(int pipelineType, const TInternalPressureLoad& load, int nominalDiameter) {
   const TInstallationGeometry& g = InstallationGeometry();
   TPressureCheck c;
-  c.Minimum = g.MinimumTestPressure(pipelineType, load.DynamicEffects(), load.WorkingPressure());
+  c.Minimum = g.MinimumTestPressure(TPipelineType{pipelineType}, TDynamicEffects{load.DynamicEffects()},
+                                    load.WorkingPressure());
   c.Recommended = g.RecommendedTestPressure(nominalDiameter);
   c.Applies = CompareAtPrecision(load.TestPressure(), c.Recommended, 0.1) > 0;
   if (CompareAtPrecision(c.Recommended, c.Minimum, 0.1) > 0) {
-    c.Working = g.WorkingPressure(pipelineType, load.DynamicEffects(), c.Recommended);
+    c.Working = g.WorkingPressure(TPipelineType{pipelineType}, TDynamicEffects{load.DynamicEffects()}, c.Recommended);
     c.HasChoices = c.Working >= MinimumWorkingPressure;
     c.AdoptSetsWorking = true;
   } else {
@@ -310,7 +311,8 @@ TRange WorkingPressureRange() { return {MinimumWorkingPressure, 1000.0, 1}; }
 
 TRange TestPressureRange(int pipelineType, const TInternalPressureLoad& load) {
   const TInstallationGeometry& g = InstallationGeometry();
-  return {g.MinimumTestPressure(pipelineType, load.DynamicEffects(), load.WorkingPressure()),
+  return {g.MinimumTestPressure(TPipelineType{pipelineType}, TDynamicEffects{load.DynamicEffects()},
+                                load.WorkingPressure()),
           g.MaximumTestPressure(load.WorkingPressure()), 1};
 }
 
@@ -419,7 +421,8 @@ bool WorkingPressureExit(TPressureDialog& dialog, int result) {
       AnswerDialogPrompt(dialog, result);
       if (CompareAtPrecision(dialog.Load.TestPressure(), test, 0.1) != 0) {
         dialog.Load.SetWorkingPressure(InstallationGeometry().WorkingPressure(
-            dialog.PipelineType, dialog.Load.DynamicEffects(), dialog.Load.TestPressure()));
+            TPipelineType{dialog.PipelineType}, TDynamicEffects{dialog.Load.DynamicEffects()},
+            dialog.Load.TestPressure()));
         TestPressureRule(dialog, TRuleForm::Keep);
       }
     }

@@ -112,9 +112,9 @@ class TDrawing {
     condition = D.InstallationCondition();
     od = D.OutsideDiameter();
     W = (condition == ConditionCode::TrenchSlopingFromBase ? D.AlternateWidth() : D.TrenchWidth()) * 1000.0;
-    bed = calc.BedZoneDepth(D.SupportType(), od);
-    hz = calc.HaunchZoneDepth(D.SupportType(), od);
-    sz = calc.SideZoneDepth(D.SupportType(), od);
+    bed = calc.BedZoneDepth(TSupportType{D.SupportType()}, od);
+    hz = calc.HaunchZoneDepth(TSupportType{D.SupportType()}, od);
+    sz = calc.SideZoneDepth(TSupportType{D.SupportType()}, od);
     r = od / 2.0;
     ri = od / 2.0 - D.WallThickness();
     cx = W / 2.0;

@@ -16,6 +16,11 @@ double R3(double v) { return RoundToStep(v, 0.001); }
 
 }  // namespace
 
+TPipeLayout PipeLayoutOf(const TDesignData& d) {
+  return TPipeLayout{d.OutsideDiameter(), d.SocketDiameter(), d.MultipleBarrels(), d.NumberOfBarrels(),
+                     d.BarrelSpacing()};
+}
+
 const TInstallationGeometry& InstallationGeometry() {
   static const TInstallationGeometry instance;
   return instance;
@@ -43,41 +48,37 @@ double TInstallationGeometry::RecommendedSideClearance(int outsideDiameter, int 
 
 namespace {
 
-double TrenchWidthForClearance(double clearanceMm, int installationCondition, int outsideDiameter,
-                               bool multipleBarrels, int numberOfBarrels, double barrelSpacing) {
+double TrenchWidthForClearance(double clearanceMm, TInstallationCondition condition, const TPipeLayout& pipes) {
   // A jacked pipe is driven through its own bore: no working space beside it.
-  const double c = installationCondition == ConditionCode::JackingPipe ? 0.0 : clearanceMm / 1000.0;
-  double w = 2.0 * c + outsideDiameter / 1000.0;
-  if (multipleBarrels) {
-    w += (outsideDiameter + barrelSpacing) * (numberOfBarrels - 1) / 1000.0;
+  const double c = condition.Code == ConditionCode::JackingPipe ? 0.0 : clearanceMm / 1000.0;
+  double w = 2.0 * c + pipes.OutsideDiameter / 1000.0;
+  if (pipes.MultipleBarrels) {
+    w += (pipes.OutsideDiameter + pipes.BarrelSpacing) * (pipes.NumberOfBarrels - 1) / 1000.0;
   }
   return R3(w);
 }
 
 }  // namespace
 
-double TInstallationGeometry::MinimumTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
-                                       bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const {
-  return TrenchWidthForClearance(MinimumSideClearance(outsideDiameter, socketDiameter), installationCondition,
-                                 outsideDiameter, multipleBarrels, numberOfBarrels, barrelSpacing);
+double TInstallationGeometry::MinimumTrenchWidth(TInstallationCondition condition, const TPipeLayout& pipes) const {
+  return TrenchWidthForClearance(MinimumSideClearance(pipes.OutsideDiameter, pipes.SocketDiameter), condition, pipes);
 }
 
-double TInstallationGeometry::RecommendedTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
-                                           bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const {
-  return TrenchWidthForClearance(RecommendedSideClearance(outsideDiameter, socketDiameter), installationCondition,
-                                 outsideDiameter, multipleBarrels, numberOfBarrels, barrelSpacing);
+double TInstallationGeometry::RecommendedTrenchWidth(TInstallationCondition condition, const TPipeLayout& pipes) const {
+  return TrenchWidthForClearance(RecommendedSideClearance(pipes.OutsideDiameter, pipes.SocketDiameter), condition,
+                                 pipes);
 }
 
-double TInstallationGeometry::TrenchWidth(int supportType, int outsideDiameter, double alternateWidth,
-                                double slopeOfWall) const {
-  return R3((outsideDiameter + BedZoneDepth(supportType, outsideDiameter)) * (2.0 / slopeOfWall) / 1000.0 +
+double TInstallationGeometry::TrenchWidth(TSupportType support, int outsideDiameter, double alternateWidth,
+                                          double slopeOfWall) const {
+  return R3((outsideDiameter + BedZoneDepth(TSupportType{support}, outsideDiameter)) * (2.0 / slopeOfWall) / 1000.0 +
             alternateWidth);
 }
 
-double TInstallationGeometry::AlternateWidth(int supportType, int outsideDiameter, double trenchWidth,
-                                   double slopeOfWall) const {
+double TInstallationGeometry::AlternateWidth(TSupportType support, int outsideDiameter, double trenchWidth,
+                                             double slopeOfWall) const {
   return R3(trenchWidth -
-            (outsideDiameter + BedZoneDepth(supportType, outsideDiameter)) * (2.0 / slopeOfWall) / 1000.0);
+            (outsideDiameter + BedZoneDepth(TSupportType{support}, outsideDiameter)) * (2.0 / slopeOfWall) / 1000.0);
 }
 
 double TInstallationGeometry::HeightOfFill(int outsideDiameter, int wallThickness, double depthToInvert) const {
@@ -96,12 +97,12 @@ double TInstallationGeometry::SocketSpacing(int outsideDiameter, int socketDiame
   return RoundToStep(barrelSpacing - (socketDiameter - outsideDiameter), 1.0);
 }
 
-double TInstallationGeometry::BedZoneDepth(int /*supportType*/, int outsideDiameter) const {
+double TInstallationGeometry::BedZoneDepth(TSupportType /*support*/, int outsideDiameter) const {
   return outsideDiameter > 1500 ? 150.0 : 100.0;
 }
 
-double TInstallationGeometry::HaunchZoneDepth(int supportType, int outsideDiameter) const {
-  switch (supportType) {
+double TInstallationGeometry::HaunchZoneDepth(TSupportType support, int outsideDiameter) const {
+  switch (support.Code) {
     case SupportCode::H1:
     case SupportCode::HS1:
       return RoundUpToStep(0.1 * outsideDiameter, 5.0);
@@ -114,16 +115,16 @@ double TInstallationGeometry::HaunchZoneDepth(int supportType, int outsideDiamet
   }
 }
 
-double TInstallationGeometry::SideZoneDepth(int supportType, int outsideDiameter) const {
-  if (supportType >= SupportCode::HS1 && supportType <= SupportCode::HS3) {
-    return RoundUpToStep(0.5 * outsideDiameter - HaunchZoneDepth(supportType, outsideDiameter), 5.0);
+double TInstallationGeometry::SideZoneDepth(TSupportType support, int outsideDiameter) const {
+  if (support.Code >= SupportCode::HS1 && support.Code <= SupportCode::HS3) {
+    return RoundUpToStep(0.5 * outsideDiameter - HaunchZoneDepth(TSupportType{support}, outsideDiameter), 5.0);
   }
   return 0.0;
 }
 
-double TInstallationGeometry::MaximumPositiveProjection(int supportType, int outsideDiameter) const {
+double TInstallationGeometry::MaximumPositiveProjection(TSupportType support, int outsideDiameter) const {
   double f = 1.0;
-  switch (supportType) {
+  switch (support.Code) {
     case SupportCode::H1:
       f = 0.9;
       break;
@@ -141,24 +142,24 @@ double TInstallationGeometry::MaximumPositiveProjection(int supportType, int out
   return R3(f * outsideDiameter / 1000.0);
 }
 
-double TInstallationGeometry::MinimumHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
-                                        double projectionHeight, bool considerRL) const {
+double TInstallationGeometry::MinimumHeightOfFill(TInstallationCondition condition, int outsideDiameter,
+                                                  double trenchWidth, double projectionHeight, bool considerRL) const {
   double h = 0.1;
-  if (installationCondition == ConditionCode::NegativeProjection) {
+  if (condition.Code == ConditionCode::NegativeProjection) {
     h = R3(projectionHeight + 0.15);
-  } else if (installationCondition == ConditionCode::JackingPipe) {
+  } else if (condition.Code == ConditionCode::JackingPipe) {
     h = R3(std::max((trenchWidth - outsideDiameter / 1000.0) / 2.0, 1.0));
   }
   // Railway loads need at least a metre of cover.
   return considerRL ? std::max(h, 1.0) : h;
 }
 
-double TInstallationGeometry::RecommendedHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
-                                            double projectionHeight, bool considerRL) const {
+double TInstallationGeometry::RecommendedHeightOfFill(TInstallationCondition condition, int outsideDiameter,
+                                                      double trenchWidth, double projectionHeight,
+                                                      bool considerRL) const {
   double h = 0.15;
-  if (installationCondition == ConditionCode::NegativeProjection ||
-      installationCondition == ConditionCode::JackingPipe) {
-    h = MinimumHeightOfFill(installationCondition, outsideDiameter, trenchWidth, projectionHeight, false);
+  if (condition.Code == ConditionCode::NegativeProjection || condition.Code == ConditionCode::JackingPipe) {
+    h = MinimumHeightOfFill(TInstallationCondition{condition}, outsideDiameter, trenchWidth, projectionHeight, false);
   }
   return considerRL ? std::max(h, 1.0) : h;
 }
@@ -179,23 +180,25 @@ double TInstallationGeometry::NegativeProjectionRatio(double projectionHeight, d
   return std::max(R3(projectionHeight / trenchWidth), 0.5);
 }
 
-double TInstallationGeometry::WorkingPressure(int pipelineType, int dynamicEffects, double testPressure) const {
+double TInstallationGeometry::WorkingPressure(TPipelineType pipeline, TDynamicEffects dynamicEffects,
+                                              double testPressure) const {
   double pw = 0.0;
-  if (dynamicEffects == DynamicEffectsCode::Included) {
+  if (dynamicEffects.Code == DynamicEffectsCode::Included) {
     pw = testPressure / 1.2;
   } else {
-    const double factor = pipelineType == PipelineTypeCode::Pumped ? 1.5 : 1.25;
+    const double factor = pipeline.Code == PipelineTypeCode::Pumped ? 1.5 : 1.25;
     pw = std::min(testPressure - 150.0, testPressure / factor);
   }
   return RoundToStep(pw, 0.1);
 }
 
-double TInstallationGeometry::MinimumTestPressure(int pipelineType, int dynamicEffects, double workingPressure) const {
+double TInstallationGeometry::MinimumTestPressure(TPipelineType pipeline, TDynamicEffects dynamicEffects,
+                                                  double workingPressure) const {
   double pt = 0.0;
-  if (dynamicEffects == DynamicEffectsCode::Included) {
+  if (dynamicEffects.Code == DynamicEffectsCode::Included) {
     pt = 1.2 * workingPressure;
   } else {
-    const double factor = pipelineType == PipelineTypeCode::Pumped ? 1.5 : 1.25;
+    const double factor = pipeline.Code == PipelineTypeCode::Pumped ? 1.5 : 1.25;
     pt = std::max(workingPressure + 150.0, factor * workingPressure);
   }
   pt = RoundToStep(pt, 0.1);

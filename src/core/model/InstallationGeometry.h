@@ -7,6 +7,8 @@
 // socket diameter), installation dimensions in m, pressures in kPa.
 #pragma once
 
+#include "model/DesignTypes.h"
+
 namespace tovrane {
 
 namespace PipelineTypeCode {
@@ -19,6 +21,35 @@ inline constexpr int Excluded = 1;  // the working pressure excludes dynamic eff
 inline constexpr int Included = 2;
 }  // namespace DynamicEffectsCode
 
+// The codes the rules take beside sizes, each its own type, so that a code
+// cannot stand where a size or another code is meant (the design record keeps
+// them as plain integers; the call names the kind: TSupportType{d.SupportType()}).
+struct TInstallationCondition {
+  int Code = 0;
+};
+struct TSupportType {
+  int Code = 0;
+};
+struct TPipelineType {
+  int Code = 0;
+};
+struct TDynamicEffects {
+  int Code = 0;
+};
+
+// The pipes across the width of an installation: outside and socket
+// diameters (mm), and the barrels side by side with their clear spacing (mm).
+struct TPipeLayout {
+  int OutsideDiameter = 0;
+  int SocketDiameter = 0;
+  bool MultipleBarrels = false;
+  int NumberOfBarrels = 1;
+  double BarrelSpacing = 0.0;
+};
+
+// The layout of a design's pipes.
+TPipeLayout PipeLayoutOf(const TDesignData& d);
+
 class TInstallationGeometry {
  public:
   // --- Barrel spacing, trench widths, fill and zones -----------------------
@@ -29,14 +60,12 @@ class TInstallationGeometry {
   double MinimumSideClearance(int outsideDiameter, int socketDiameter) const;
   double RecommendedSideClearance(int outsideDiameter, int socketDiameter) const;
 
-  double MinimumTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
-                            bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const;
-  double RecommendedTrenchWidth(int installationCondition, int outsideDiameter, int socketDiameter,
-                                bool multipleBarrels, int numberOfBarrels, double barrelSpacing) const;
+  double MinimumTrenchWidth(TInstallationCondition condition, const TPipeLayout& pipes) const;
+  double RecommendedTrenchWidth(TInstallationCondition condition, const TPipeLayout& pipes) const;
   // Width B at the top of the pipe from the width B' at the bottom of the bed
   // zone of a trench whose walls slope from its base, and the inverse.
-  double TrenchWidth(int supportType, int outsideDiameter, double alternateWidth, double slopeOfWall) const;
-  double AlternateWidth(int supportType, int outsideDiameter, double trenchWidth, double slopeOfWall) const;
+  double TrenchWidth(TSupportType support, int outsideDiameter, double alternateWidth, double slopeOfWall) const;
+  double AlternateWidth(TSupportType support, int outsideDiameter, double trenchWidth, double slopeOfWall) const;
 
   double HeightOfFill(int outsideDiameter, int wallThickness, double depthToInvert) const;
   double DepthToInvert(int outsideDiameter, int wallThickness, double heightOfFill) const;
@@ -44,14 +73,14 @@ class TInstallationGeometry {
   int SocketExternalDiameter(int outsideDiameter, int collarThickness) const;
   double SocketSpacing(int outsideDiameter, int socketDiameter, double barrelSpacing) const;
 
-  double BedZoneDepth(int supportType, int outsideDiameter) const;
-  double HaunchZoneDepth(int supportType, int outsideDiameter) const;
-  double SideZoneDepth(int supportType, int outsideDiameter) const;
-  double MaximumPositiveProjection(int supportType, int outsideDiameter) const;
+  double BedZoneDepth(TSupportType support, int outsideDiameter) const;
+  double HaunchZoneDepth(TSupportType support, int outsideDiameter) const;
+  double SideZoneDepth(TSupportType support, int outsideDiameter) const;
+  double MaximumPositiveProjection(TSupportType support, int outsideDiameter) const;
 
-  double MinimumHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
+  double MinimumHeightOfFill(TInstallationCondition condition, int outsideDiameter, double trenchWidth,
                              double projectionHeight, bool considerRL) const;
-  double RecommendedHeightOfFill(int installationCondition, int outsideDiameter, double trenchWidth,
+  double RecommendedHeightOfFill(TInstallationCondition condition, int outsideDiameter, double trenchWidth,
                                  double projectionHeight, bool considerRL) const;
 
   double PositiveProjectionHeight(double projectionRatio, int outsideDiameter) const;
@@ -61,8 +90,8 @@ class TInstallationGeometry {
 
   // --- Internal pressure, kPa -----------------------------------------------
 
-  double WorkingPressure(int pipelineType, int dynamicEffects, double testPressure) const;
-  double MinimumTestPressure(int pipelineType, int dynamicEffects, double workingPressure) const;
+  double WorkingPressure(TPipelineType pipeline, TDynamicEffects dynamicEffects, double testPressure) const;
+  double MinimumTestPressure(TPipelineType pipeline, TDynamicEffects dynamicEffects, double workingPressure) const;
   double RecommendedTestPressure(int nominalDiameter) const;
   double MaximumTestPressure(double workingPressure) const;
 

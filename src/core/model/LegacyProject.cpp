@@ -120,7 +120,8 @@ void ReadPressure(TByteReader r, TInternalPressureLoad& gravity, TInternalPressu
   other.SetDynamicEffects(DynamicEffectsCode::Excluded);
   other.SetWorkingPressure(90.0);
   other.SetTestPressure(InstallationGeometry().MinimumTestPressure(
-      isGravity ? PipelineTypeCode::Pumped : PipelineTypeCode::Gravity, DynamicEffectsCode::Excluded, 90.0));
+      TPipelineType{isGravity ? PipelineTypeCode::Pumped : PipelineTypeCode::Gravity},
+      TDynamicEffects{DynamicEffectsCode::Excluded}, 90.0));
   gravity = isGravity ? stored : other;
   pumped = isGravity ? other : stored;
 }

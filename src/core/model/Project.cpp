@@ -140,8 +140,10 @@ int TProject::New() {
     gravity.SetDynamicEffects(DynamicEffectsCode::Excluded);
     gravity.SetWorkingPressure(90.0);
     TInternalPressureLoad pumped = gravity;
-    gravity.SetTestPressure(calc.MinimumTestPressure(PipelineTypeCode::Gravity, DynamicEffectsCode::Excluded, 90.0));
-    pumped.SetTestPressure(calc.MinimumTestPressure(PipelineTypeCode::Pumped, DynamicEffectsCode::Excluded, 90.0));
+    gravity.SetTestPressure(calc.MinimumTestPressure(TPipelineType{PipelineTypeCode::Gravity},
+                                                     TDynamicEffects{DynamicEffectsCode::Excluded}, 90.0));
+    pumped.SetTestPressure(calc.MinimumTestPressure(TPipelineType{PipelineTypeCode::Pumped},
+                                                    TDynamicEffects{DynamicEffectsCode::Excluded}, 90.0));
     d.SetGravityPipelinePressureLoad(gravity);
     d.SetPumpedPipelinePressureLoad(pumped);
 
@@ -196,8 +198,8 @@ int TProject::AddDesign(const std::string& aName) {
     const double barrelSpacing = calc.RecommendedBarrelSpacing(od, socket);
     d.SetBarrelSpacing(barrelSpacing);
     d.SetSocketSpacing(calc.SocketSpacing(od, socket, barrelSpacing));
-    const double trenchWidth =
-        calc.RecommendedTrenchWidth(s.InstallationCondition(), od, socket, false, 2, barrelSpacing);
+    const double trenchWidth = calc.RecommendedTrenchWidth(TInstallationCondition{s.InstallationCondition()},
+                                                           TPipeLayout{od, socket, false, 2, barrelSpacing});
     d.SetTrenchWidth(trenchWidth);
     d.SetAlternateWidth(trenchWidth);
     d.SetFillDepth(s.FillAs() == FillAsCode::DepthToInvert ? calc.DepthToInvert(od, pipe.WallThickness, 2.0) : 2.0);
