@@ -2,6 +2,8 @@
 // command-line tool for inputs the editor would not accept.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestSupport.h"
 #include "calc/DesignRules.h"
 
@@ -33,6 +35,7 @@ TEST(DesignRules, InputsOutsideTheEditorsRangesAreNamed) {
   TDesign design = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
   EXPECT_TRUE(EditorRangeWarnings(design).empty());  // a new design is what the editor makes
 
+  design.Data().SetSoilType(4);  // "other": the density is typed
   design.Data().SetSoilDensity(60.0);
   design.Data().UniformSurchargeLoad().SetConsider(true);
   design.Data().UniformSurchargeLoad().SetSurchargePressure(0.0);
@@ -49,12 +52,55 @@ TEST(DesignRules, InputsOutsideTheEditorsRangesAreNamed) {
   embankment.Data().SetProjectionRatio(0.7);
   EXPECT_TRUE(EditorRangeWarnings(embankment).empty());
   embankment.Data().SetSupportType(SupportCode::HS2);
+  embankment.Data().SetBeddingFactor(2.5);
   const std::vector<TRangeWarning> projection = EditorRangeWarnings(embankment);
   ASSERT_EQ(projection.size(), 2u);
   EXPECT_EQ(projection[0].Field, "ProjectionHeight");
   EXPECT_DOUBLE_EQ(projection[0].Range.Maximum, 0.686);
   EXPECT_EQ(projection[1].Field, "ProjectionRatio");
   EXPECT_DOUBLE_EQ(projection[1].Range.Maximum, 0.5);
+}
+
+TEST(DesignRules, InputsTheEditorsListsDoNotOfferAreNamed) {
+  struct {
+    const char* what;
+    std::function<void(TDesignData&)> change;
+    const char* text;
+  } const cases[] = {
+      {"a bedding factor an H2 bed does not have", [](TDesignData& d) { d.SetBeddingFactor(1.3); },
+       "BeddingFactor (1.3) is not among the values the design editor offers: 2.0, 1.7."},
+      {"a flush joint on a sewer",
+       [](TDesignData& d) {
+         d.SetPipeApplication(PipeApplicationCode::Sewerage);
+         d.SetJointType(JointTypeCode::FlushJoint);
+       },
+       "JointType (1) is not among the values the design editor offers: 2 jacking pipe joint, 3 rubber ring joint."},
+      {"a jacking pipe joint in a trench", [](TDesignData& d) { d.SetJointType(JointTypeCode::JackingPipeJoint); },
+       "InstallationCondition (1) is not among the values the design editor offers: 6 jacking pipe."},
+      {"several barrels in a trench",
+       [](TDesignData& d) {
+         d.SetMultipleBarrels(true);
+         d.SetNumberOfBarrels(2);
+         d.SetTrenchWidth(4.0);
+       },
+       "InstallationCondition (1) is not among the values the design editor offers: 4 embankment condition, "
+       "positive projection."},
+      {"wet clay of another density", [](TDesignData& d) { d.SetSoilDensity(30.0); },
+       "SoilDensity (30) is not among the values the design editor offers: 20, the density of wet clay."},
+  };
+  for (const auto& c : cases) {
+    TDesign design = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+    c.change(design.Data());
+    const std::vector<TRangeWarning> warnings = EditorRangeWarnings(design);
+    ASSERT_FALSE(warnings.empty()) << c.what;
+    EXPECT_EQ(warnings[0].Text(), c.text) << c.what;
+  }
+  // "other" soil is typed: any density in 0 .. 50 passes.
+  TDesign other = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  other.Data().SetSoilType(4);
+  other.Data().SetSoilDensity(30.0);
+  other.Data().SetSoilKu(0.15);
+  EXPECT_TRUE(EditorRangeWarnings(other).empty());
 }
 
 }  // namespace

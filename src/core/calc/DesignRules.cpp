@@ -1,5 +1,6 @@
 #include "calc/DesignRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
@@ -211,18 +212,79 @@ std::string CheckAnalysisInputs(const TDesign& design) {
 }
 
 std::string TRangeWarning::Text() const {
+  if (!Offered.empty()) {
+    return StrFormat("%s (%g) is not among the values the design editor offers: %s.", Field.c_str(), Value,
+                     Offered.c_str());
+  }
   return StrFormat("%s (%g) lies outside the range of the design editor: %s", Field.c_str(), Value,
                    Range.Text().c_str());
 }
+
+namespace {
+
+// The entries of a list, as a warning names them.
+std::string Offered(const std::vector<TChoice>& choices) {
+  std::string text;
+  for (const TChoice& c : choices) {
+    text += (text.empty() ? "" : ", ") + StrFormat("%d %s", c.Code, c.Name.c_str());
+  }
+  return text;
+}
+
+bool Offers(const std::vector<TChoice>& choices, int code) {
+  return std::any_of(choices.begin(), choices.end(), [code](const TChoice& c) { return c.Code == code; });
+}
+
+// The inputs chosen from lists (or, for a tabled soil, taken from its table).
+void ChoiceWarnings(const TDesignData& d, std::vector<TRangeWarning>& warnings) {
+  auto offer = [&](const char* field, int value, const std::vector<TChoice>& choices) {
+    if (!Offers(choices, value)) {
+      warnings.push_back({field, static_cast<double>(value), {}, Offered(choices)});
+    }
+  };
+  offer("JointType", d.JointType(), JointTypeChoicesFor(d.PipeApplication()));
+  if (d.MultipleBarrels()) {
+    offer("InstallationCondition", d.InstallationCondition(),
+          {{ConditionCode::PositiveProjection, InstallationConditions[ConditionCode::PositiveProjection - 1].Name}});
+  } else {
+    offer("InstallationCondition", d.InstallationCondition(), InstallationChoicesFor(d.JointType()));
+  }
+  const std::vector<TBeddingFactorEntry> factors = BeddingFactorChoicesFor(d);
+  if (std::none_of(factors.begin(), factors.end(), [&](const TBeddingFactorEntry& e) {
+        return CompareAtPrecision(e.Factor, d.BeddingFactor(), 0.1) == 0;
+      })) {
+    std::string names;
+    for (const TBeddingFactorEntry& e : factors) {
+      names += (names.empty() ? "" : ", ") + e.Name;
+    }
+    warnings.push_back({"BeddingFactor", d.BeddingFactor(), {}, names});
+  }
+  // A soil of the table brings its own density and Km; only "other" is typed.
+  const TSoilInfo* soil = SoilFor(d.InstallationCondition(), d.SoilType());
+  if (soil != nullptr && !IsOtherSoil(d.InstallationCondition(), d.SoilType())) {
+    if (CompareAtPrecision(d.SoilDensity(), soil->Density, 1.0) != 0) {
+      warnings.push_back(
+          {"SoilDensity", d.SoilDensity(), {}, StrFormat("%g, the density of %s", soil->Density, soil->Name)});
+    }
+    if (CompareAtPrecision(d.SoilKu(), soil->Ku, 0.0001) != 0) {
+      warnings.push_back({"SoilKu", d.SoilKu(), {}, StrFormat("%g, the Km of %s", soil->Ku, soil->Name)});
+    }
+  }
+}
+
+}  // namespace
 
 std::vector<TRangeWarning> EditorRangeWarnings(const TDesign& design) {
   const TDesignData& d = design.Data();
   std::vector<TRangeWarning> warnings;
   auto check = [&](const std::string& field, double value, const TRange& range) {
-    if (!range.Contains(value)) {
-      warnings.push_back({field, value, range});
+    // A range that other inputs leave without finite limits (a diameter of
+    // 0) names nothing useful; the input at fault is named on its own.
+    if (std::isfinite(range.Minimum) && std::isfinite(range.Maximum) && !range.Contains(value)) {
+      warnings.push_back({field, value, range, {}});
     }
   };
+  ChoiceWarnings(d, warnings);
   const int condition = d.InstallationCondition();
 
   // The pipe.

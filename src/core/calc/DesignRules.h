@@ -109,14 +109,18 @@ struct TRangeWarning {
   std::string Field;  // the key of the design record, e.g. "SoilDensity"
   double Value = 0.0;
   TRange Range;
+  std::string Offered;  // for an input chosen from a list: what the list offers
   // "SoilDensity (60) lies outside the range of the design editor: Must be
-  // in the range 0 to 50."
+  // in the range 0 to 50." or, for a list, "BeddingFactor (9.9) is not
+  // among the values the design editor offers: 2.0, 1.7."
   std::string Text() const;
 };
 
 // Every input of a design, among those the editor shows for it, that lies
-// outside the editor's range (fixed or depending on the other inputs). The
-// analysis still runs on such a design; the command-line tool warns.
+// outside the editor's range (fixed or depending on the other inputs) or is
+// not among the entries of its list (joint type, installation condition,
+// bedding factor; the density and Km of a tabled soil). The analysis still
+// runs on such a design; the command-line tool warns.
 std::vector<TRangeWarning> EditorRangeWarnings(const TDesign& design);
 
 // The results of the recommended-value prompt: 0 cancelled (the value on
