@@ -1,0 +1,2 @@
+#include "model/Design.h"
+#include "calc/Calc.h"

@@ -1,0 +1,2 @@
+#include "util/Rounding.h"
+#include <vector>
