@@ -306,5 +306,12 @@ TEST(InServicePageAnalysis, ConstructionClassRestartsWhenTheInServiceClassChange
   EXPECT_EQ(d.Data().StPipeLoadClass(), selected);
 }
 
+TEST(InServicePageStart, TestPressuresAreCheckedAfterANewDiameter) {
+  bool needsChecking = true;  // the nominal diameter changed on the pipe page
+  EXPECT_EQ(PipelinesToCheckOnStart(needsChecking), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(needsChecking);
+  EXPECT_TRUE(PipelinesToCheckOnStart(needsChecking).empty());
+}
+
 }  // namespace
 }  // namespace tovrane

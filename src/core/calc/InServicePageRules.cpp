@@ -371,12 +371,17 @@ void AnswerTestPressureCheck(TDesign& design, int pipelineType, int result) {
 }
 
 TAnalysisOutcome UpdateInServiceDesign(TDesign& design) {
-  const int before = design.Data().PipeLoadClass();
-  const TAnalysisOutcome outcome = AnalyseLongTermLoads(design);
-  if (outcome.Ok && design.Data().PipeLoadClass() != before) {
-    design.Data().SetStPipeLoadClass(design.Data().PipeLoadClass());
+  // The in-service run itself starts the construction class again from a
+  // newly selected class.
+  return AnalyseLongTermLoads(design);
+}
+
+std::vector<int> PipelinesToCheckOnStart(bool& testPressureNeedsChecking) {
+  if (!testPressureNeedsChecking) {
+    return {};
   }
-  return outcome;
+  testPressureNeedsChecking = false;
+  return {PipelineTypeCode::Gravity, PipelineTypeCode::Pumped};
 }
 
 // The rules shared with the project settings dialog, for both records.

@@ -130,9 +130,8 @@ bool OtherLoadPropertiesEnabled(const TRecord& record, int row);
 
 // When the page becomes current: a category outside the list becomes the
 // first; SM1600 is cleared for New Zealand road vehicles and otherwise its
-// rule applied to the vehicles the record has (keep form). When the dialog's
-// flag of a changed nominal diameter is set, the page clears it and runs the
-// test pressure check for the gravity (1) and then the pumped (2) pipeline.
+// rule applied to the vehicles the record has (keep form). The dialog then
+// runs the test pressure checks that PipelinesToCheckOnStart names.
 template <typename TRecord>
 TInServicePageView StartInServicePage(TRecord& record);
 
@@ -197,5 +196,10 @@ void AnswerTestPressureCheck(TDesign& design, int pipelineType, int result);
 // The page's analysis: the in-service run; when it selected another pipe load
 // class, the construction class starts again from the new one.
 TAnalysisOutcome UpdateInServiceDesign(TDesign& design);
+
+// The test pressure checks the page runs when it becomes current: none, or
+// the gravity (1) and then the pumped (2) pipeline when the dialog's flag of
+// a changed nominal diameter is set (the flag is cleared).
+std::vector<int> PipelinesToCheckOnStart(bool& testPressureNeedsChecking);
 
 }  // namespace tovrane

@@ -195,7 +195,8 @@ std::optional<TRange> ShowRailwayDialog(TRailwayVehicle& load) {
 }
 
 std::optional<std::string> RailwayOkCheck(const TRailwayVehicle& load) {
-  const TRange spacing{load.SleeperLength(), MaximumTrackSpacing, 3};
+  // While the sleeper length is invalid it is named first.
+  const TRange spacing = TrackSpacingRange(load).value_or(TRange{});
   return FirstInvalid({{SleeperLengthField, load.SleeperLength(), SleeperLengthRange()},
                        {TrackSpacingField, load.TrackSpacing(), spacing, TrackSpacingEnabled(load)}});
 }

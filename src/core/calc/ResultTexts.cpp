@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "calc/Calc.h"
+#include "calc/Analysis.h"
 #include "util/Format.h"
 
 namespace tovrane {
@@ -64,7 +64,7 @@ std::string LoadCaseDescription(const TDesign& design, const TLoadCase& lc) {
   const int type = lc.LcType();
   const std::string name(LcTypeName(type));
   if (type >= LcTypeCode::FirstOtherVehicle) {
-    return StrFormat("%s (Other)", TCalculator::GetInstance().LoadCaseVehicle(design, type).c_str());
+    return StrFormat("%s (Other)", LoadCaseName(design, type).c_str());
   }
   if (type >= LcTypeCode::FirstStandardVehicle && type <= LcTypeCode::LastStandardVehicle && lc.Passing()) {
     for (const TStandardVehicle& v : design.GetStandardVehicleList()) {
