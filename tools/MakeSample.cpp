@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "calc/Calc.h"
+#include "calc/InstallationPageRules.h"
 #include "model/Project.h"
 
 namespace {
@@ -44,6 +45,12 @@ void SetInstallation(TDesignData& d, int condition, double heightOfFill, int sup
   d.SetProjectionHeight(calc.PositiveProjectionHeight(d.ProjectionRatio(), d.OutsideDiameter()));
   d.SetSupportType(supportType);
   d.SetStSupportType(supportType);
+  // The projection the installation page allows for the support (at most
+  // 0.5 D for an HS bed), as an engineer entering the design would get it.
+  if (condition == ConditionCode::PositiveProjection) {
+    ApplyDimensionInputRule(d, TRuleForm::Keep);
+    ApplyProjectionRatioRule(d, TRuleForm::Reset);
+  }
   d.SetBeddingFactor(condition == ConditionCode::JackingPipe ? JackingBeddingFactors[0]
                                                              : SupportTypes[supportType - 1].MaximumBeddingFactor);
 }
