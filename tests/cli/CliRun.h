@@ -29,7 +29,7 @@ inline TRun RunCli(const std::string& arguments) {
   }
   close(errFile);
   const std::string command =
-      std::string(TOVRANE_BIN_DIR) + "/tovrane-cli " + arguments + " 2>'" + std::string(errName) + "'";
+      "'" + std::string(TOVRANE_BIN_DIR) + "/tovrane-cli' " + arguments + " 2>'" + std::string(errName) + "'";
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
     std::size_t n = 0;
