@@ -72,16 +72,14 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
             << "  " << ProofLoadText(d) << "\n"
             << "  " << CapacityText(d) << "\n";
   std::cout << "\n  Load cases:\n"
-            << StrFormat("  %-24s %-7s %7s %7s %7s %7s %7s %5s\n", "case", "passing", "fill", "Wg", "Wq", "Ww",
-                         "Tc", "class");
+            << StrFormat("  %-44s %7s %7s %7s %7s %7s %5s\n", "case", "fill", "Wg", "Wq", "Ww", "Tc", "class");
   for (std::size_t i = 0; i < design.NumLoadCases(); ++i) {
     const TLoadCase& lc = design.LoadCase(i);
     if (lc.LcType() == 0) {
       continue;
     }
-    std::cout << StrFormat("  %-24s %-7s %7.3f %7.1f %7.1f %7.1f %7.1f %5d\n", LoadCaseName(design, lc.LcType()).c_str(),
-                           lc.Passing() ? "yes" : "no", lc.FillHeight(), lc.Wg(), lc.Wq(), lc.Ww(), lc.Tc(),
-                           PipeClassOfCode(lc.Tovrane()));
+    std::cout << StrFormat("  %-44s %7.3f %7.1f %7.1f %7.1f %7.1f %5d\n", LoadCaseDescription(design, lc).c_str(),
+                           lc.FillHeight(), lc.Wg(), lc.Wq(), lc.Ww(), lc.Tc(), PipeClassOfCode(lc.Tovrane()));
   }
   if (design.NumConstructionVehicles() > 0) {
     std::cout << StrFormat("\n  Construction loads (pipe load class %d, bedding factor %.1f):\n",
