@@ -36,7 +36,7 @@ struct TVehicle {
   double laneWidth = 0.0;
   int impact = 1;
   double impactFactor = 1.0;
-  std::vector<std::pair<double, double>> ranges;
+  std::vector<std::pair<double, double>> ranges{};
   static constexpr int RangeCount = INT32_MIN;
   int numFillRanges = RangeCount;  // stored count; by default the number of ranges
 };

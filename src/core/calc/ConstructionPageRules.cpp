@@ -15,8 +15,6 @@ namespace {
 constexpr int HighestLoadClass = static_cast<int>(PipeLoadClasses.size());
 constexpr std::size_t FillRangesShown = 3;
 
-bool ValidRow(int row, std::size_t count) { return row >= 0 && static_cast<std::size_t>(row) < count; }
-
 bool SupportAdjustmentOffered(const TDesignData& d) {
   return d.InstallationCondition() != ConditionCode::JackingPipe && d.SupportType() != SupportCode::HS3;
 }
@@ -81,7 +79,7 @@ bool ConstructionAddEnabled(const TDesignBase& record) {
 bool ConstructionRemoveEnabled(const TDesignBase& record) { return record.NumConstructionVehicles() > 0; }
 
 bool ConstructionGraphEnabled(const TDesignBase& record, int focusedRow) {
-  return ValidRow(focusedRow, record.NumConstructionVehicles()) &&
+  return IsRow(focusedRow, record.NumConstructionVehicles()) &&
          record.ConstructionVehicle(static_cast<std::size_t>(focusedRow)).Consider();
 }
 
@@ -180,7 +178,7 @@ TConstructionPageView StartConstructionPage(TDesign& design, int focusedRow) {
 }
 
 bool ConstructionLoadsChange(TDesignBase& record, int row) {
-  if (!ValidRow(row, record.NumConstructionVehicles())) {
+  if (!IsRow(row, record.NumConstructionVehicles())) {
     return false;
   }
   TConstructionVehicle& v = record.ConstructionVehicle(static_cast<std::size_t>(row));
@@ -203,7 +201,7 @@ void AdjustSupportTypeClick(TDesign& design, bool adjust) {
 
 void NewSupportTypeChange(TDesign& design, int position) {
   const std::vector<TChoice> choices = SupportTypeAdjustmentChoices(design.Data());
-  if (ValidRow(position, choices.size())) {
+  if (IsRow(position, choices.size())) {
     design.Data().SetStSupportType(choices[static_cast<std::size_t>(position)].Code);
   }
   ConstructionBeddingFactor(design);
@@ -216,7 +214,7 @@ void AdjustPipeLoadClassClick(TDesign& design, bool adjust) {
 
 void NewPipeLoadClassChange(TDesign& design, int position) {
   const std::vector<TChoice> choices = PipeLoadClassAdjustmentChoices(design.Data());
-  if (ValidRow(position, choices.size())) {
+  if (IsRow(position, choices.size())) {
     design.Data().SetStPipeLoadClass(choices[static_cast<std::size_t>(position)].Code);
   }
 }

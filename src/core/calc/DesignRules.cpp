@@ -202,6 +202,10 @@ void RequireAnalysisInputs(const TDesign& design) {
   }
 }
 
+bool OffersCode(const std::vector<TChoice>& choices, int code) {
+  return std::any_of(choices.begin(), choices.end(), [code](const TChoice& c) { return c.Code == code; });
+}
+
 std::string CheckAnalysisInputs(const TDesign& design) {
   try {
     RequireAnalysisInputs(design);
@@ -231,14 +235,10 @@ std::string Offered(const std::vector<TChoice>& choices) {
   return text;
 }
 
-bool Offers(const std::vector<TChoice>& choices, int code) {
-  return std::any_of(choices.begin(), choices.end(), [code](const TChoice& c) { return c.Code == code; });
-}
-
 // The inputs chosen from lists (or, for a tabled soil, taken from its table).
 void ChoiceWarnings(const TDesignData& d, std::vector<TRangeWarning>& warnings) {
   auto offer = [&](const char* field, int value, const std::vector<TChoice>& choices) {
-    if (!Offers(choices, value)) {
+    if (!OffersCode(choices, value)) {
       warnings.push_back({field, static_cast<double>(value), {}, Offered(choices)});
     }
   };

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -49,6 +50,25 @@ struct TChoice {
   std::string Name;
   bool operator==(const TChoice&) const = default;
 };
+
+// The choices of a table of names: codes 1..N.
+template <std::size_t N>
+std::vector<TChoice> ChoicesOfNames(const std::array<const char*, N>& names) {
+  std::vector<TChoice> choices;
+  for (std::size_t i = 0; i < N; ++i) {
+    choices.push_back({static_cast<int>(i) + 1, names[i]});
+  }
+  return choices;
+}
+
+// Whether a list offers a code.
+bool OffersCode(const std::vector<TChoice>& choices, int code);
+
+// Whether a row index lies in a list of count rows.
+inline bool IsRow(int row, std::size_t count) { return row >= 0 && static_cast<std::size_t>(row) < count; }
+
+// Whether an id starts with a prefix (vehicle ids by family: "M1600...").
+inline bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // The recommended-value prompt: its message, choice 1 (keep the value typed)
 // and choice 2 (adopt the recommended value), the recommended value, the

@@ -14,19 +14,6 @@ namespace tovrane {
 
 namespace {
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-template <std::size_t N>
-std::vector<TChoice> ChoicesOf(const std::array<const char*, N>& names) {
-  std::vector<TChoice> choices;
-  for (std::size_t i = 0; i < N; ++i) {
-    choices.push_back({static_cast<int>(i) + 1, names[i]});
-  }
-  return choices;
-}
-
-bool ValidRow(int row, std::size_t count) { return row >= 0 && static_cast<std::size_t>(row) < count; }
-
 template <typename TLoad>
 void Toggle(TLoad& load) {
   load.SetConsider(!load.Consider());
@@ -52,8 +39,8 @@ TInternalPressureLoad& PressureLoad(TDesignData& d, int pipelineType) {
 
 }  // namespace
 
-std::vector<TChoice> CategoryChoices() { return ChoicesOf(StandardNames); }
-std::vector<TChoice> DistributionChoices() { return ChoicesOf(DistributionNames); }
+std::vector<TChoice> CategoryChoices() { return ChoicesOfNames(StandardNames); }
+std::vector<TChoice> DistributionChoices() { return ChoicesOfNames(DistributionNames); }
 
 // --- Descriptions ------------------------------------------------------------------
 
@@ -112,7 +99,7 @@ std::string InternalPressureDescription(int pipelineType, const TInternalPressur
 
 // --- Lists -----------------------------------------------------------------------------
 
-int FocusedRow(int requested, std::size_t rowCount) { return ValidRow(requested, rowCount) ? requested : 0; }
+int FocusedRow(int requested, std::size_t rowCount) { return IsRow(requested, rowCount) ? requested : 0; }
 
 std::vector<TLoadRow> StandardVehicleRows(const TDesignBase& record) {
   std::vector<TLoadRow> rows;
@@ -183,7 +170,7 @@ TInServicePageView InServicePageView(const TRecord& record) {
 
 template <typename TRecord>
 bool StandardVehiclePropertiesEnabled(const TRecord& record, int row) {
-  return !record.Data().ApplySM1600() && ValidRow(row, record.NumStandardVehicles()) &&
+  return !record.Data().ApplySM1600() && IsRow(row, record.NumStandardVehicles()) &&
          HasPassingProperties(record.StandardVehicle(static_cast<std::size_t>(row)).Id());
 }
 
@@ -192,7 +179,7 @@ bool OtherVehicleRemoveEnabled(const TDesignBase& record) { return record.NumOth
 
 template <typename TRecord>
 bool OtherLoadPropertiesEnabled(const TRecord& record, int row) {
-  return ValidRow(row, NumOtherLoadRows(record)) && row != OtherLoadRow::WeightOfInternalWater;
+  return IsRow(row, NumOtherLoadRows(record)) && row != OtherLoadRow::WeightOfInternalWater;
 }
 
 template <typename TRecord>
@@ -252,7 +239,7 @@ TInServiceResponse ApplySM1600Click(TRecord& record, bool applySM1600, const TPr
 
 template <typename TRecord>
 TInServiceResponse StandardVehicleLoadsChange(TRecord& record, int row) {
-  if (record.Data().ApplySM1600() || !ValidRow(row, record.NumStandardVehicles())) {
+  if (record.Data().ApplySM1600() || !IsRow(row, record.NumStandardVehicles())) {
     return {};
   }
   Toggle(record.StandardVehicle(static_cast<std::size_t>(row)));
@@ -277,7 +264,7 @@ TInServiceResponse RailwayLoadsChange(TRecord& record) {
 }
 
 TInServiceResponse OtherVehicleLoadsChange(TDesignBase& record, int row) {
-  if (!ValidRow(row, record.NumOtherVehicles())) {
+  if (!IsRow(row, record.NumOtherVehicles())) {
     return {};
   }
   Toggle(record.OtherVehicle(static_cast<std::size_t>(row)));
@@ -286,7 +273,7 @@ TInServiceResponse OtherVehicleLoadsChange(TDesignBase& record, int row) {
 
 template <typename TRecord>
 TInServiceResponse OtherLoadsChange(TRecord& record, int row) {
-  if (!ValidRow(row, NumOtherLoadRows(record))) {
+  if (!IsRow(row, NumOtherLoadRows(record))) {
     return {};
   }
   auto& d = record.Data();

@@ -21,24 +21,9 @@ constexpr double JackingDefaultBeddingFactor = 2.0;
 // Bulking factor of the bed and haunch zones when the support changes.
 constexpr double BeddingZoneBulkingFactor = 1.2;
 
-const TInstallationGeometry& Geometry() { return InstallationGeometry(); }
-
 double R3(double v) { return RoundToStep(v, Millimetre); }
 
 TRange MetreRange(double minimum, double maximum) { return {minimum, maximum, MetreDecimals, false}; }
-
-bool ContainsCode(const std::vector<TChoice>& choices, int code) {
-  return std::any_of(choices.begin(), choices.end(), [&](const TChoice& c) { return c.Code == code; });
-}
-
-template <std::size_t N>
-std::vector<TChoice> ChoicesOfNames(const std::array<const char*, N>& names) {
-  std::vector<TChoice> choices;
-  for (int code = 1; code <= static_cast<int>(N); ++code) {
-    choices.push_back({code, names[static_cast<std::size_t>(code - 1)]});
-  }
-  return choices;
-}
 
 // Whether a value must be replaced: always when resetting, otherwise when it
 // lies outside its range.
@@ -59,7 +44,7 @@ int ListedCondition(const TRecord& r) {
     }
   }
   const std::vector<TChoice> listed = InstallationChoicesFor(r.JointType());
-  return ContainsCode(listed, r.InstallationCondition()) ? r.InstallationCondition() : listed.front().Code;
+  return OffersCode(listed, r.InstallationCondition()) ? r.InstallationCondition() : listed.front().Code;
 }
 
 template <typename TRecord>
@@ -158,16 +143,16 @@ double SlopeForWidths(const TDesignData& d) {
 // the pipe than at the bottom of the bed zone, m.
 double SlopingWallsAllowance(const TDesignData& d) {
   const double D = Diameter(d);
-  return (Geometry().BedZoneDepth(TSupportType{d.SupportType()}, Diameter(d)) + D) * (2.0 / SlopeForWidths(d)) /
+  return (InstallationGeometry().BedZoneDepth(TSupportType{d.SupportType()}, Diameter(d)) + D) * (2.0 / SlopeForWidths(d)) /
          1000.0;
 }
 
 double MinimumTrenchWidthOf(const TDesignData& d) {
-  return Geometry().MinimumTrenchWidth(TInstallationCondition{Condition(d)}, PipeLayoutOf(d));
+  return InstallationGeometry().MinimumTrenchWidth(TInstallationCondition{Condition(d)}, PipeLayoutOf(d));
 }
 
 double RecommendedTrenchWidthOf(const TDesignData& d) {
-  return Geometry().RecommendedTrenchWidth(TInstallationCondition{Condition(d)}, PipeLayoutOf(d));
+  return InstallationGeometry().RecommendedTrenchWidth(TInstallationCondition{Condition(d)}, PipeLayoutOf(d));
 }
 
 // The widest trench offered: twice the diameter (at least a metre a side) above the narrowest.
@@ -176,23 +161,23 @@ double WidestTrench(const TDesignData& d, double minimum) {
 }
 
 double MaximumPositiveProjectionOf(const TDesignData& d) {
-  return Geometry().MaximumPositiveProjection(TSupportType{d.SupportType()}, Diameter(d));
+  return InstallationGeometry().MaximumPositiveProjection(TSupportType{d.SupportType()}, Diameter(d));
 }
 
 bool ConsidersRailway(const TDesignData& d) { return d.RailwayLoad().Consider(); }
 
 double MinimumHeightOfFillOf(const TDesignData& d) {
-  return Geometry().MinimumHeightOfFill(TInstallationCondition{Condition(d)}, Diameter(d), d.TrenchWidth(),
+  return InstallationGeometry().MinimumHeightOfFill(TInstallationCondition{Condition(d)}, Diameter(d), d.TrenchWidth(),
                                         d.ProjectionHeight(), ConsidersRailway(d));
 }
 
 double RecommendedHeightOfFillOf(const TDesignData& d) {
-  return Geometry().RecommendedHeightOfFill(TInstallationCondition{Condition(d)}, Diameter(d), d.TrenchWidth(),
+  return InstallationGeometry().RecommendedHeightOfFill(TInstallationCondition{Condition(d)}, Diameter(d), d.TrenchWidth(),
                                             d.ProjectionHeight(), ConsidersRailway(d));
 }
 
 double AsDepthToInvert(const TDesignData& d, double heightOfFill) {
-  return Geometry().DepthToInvert(Diameter(d), d.WallThickness(), heightOfFill);
+  return InstallationGeometry().DepthToInvert(Diameter(d), d.WallThickness(), heightOfFill);
 }
 
 // A height of fill as the fill is entered (height of fill or depth to invert).
@@ -520,7 +505,7 @@ void ApplyAlternateWidthRule(TDesignData& d, TRuleForm form) {
   if (Condition(d) == ConditionCode::TrenchSlopingFromBase &&
       Replaces(form, AlternateWidthRange(d), d.AlternateWidth())) {
     d.SetAlternateWidth(
-        Geometry().AlternateWidth(TSupportType{d.SupportType()}, Diameter(d), d.TrenchWidth(), SlopeForWidths(d)));
+        InstallationGeometry().AlternateWidth(TSupportType{d.SupportType()}, Diameter(d), d.TrenchWidth(), SlopeForWidths(d)));
   }
 }
 
@@ -532,8 +517,8 @@ TRange DimensionInputRange(const TDesignData& d) {
     case ConditionCode::PositiveProjection:
       return MetreRange(0.0, MaximumPositiveProjectionOf(d));
     case ConditionCode::NegativeProjection:
-      return MetreRange(Geometry().NegativeProjectionDepth(MinimumNegativeProjectionRatio, d.TrenchWidth()),
-                        Geometry().NegativeProjectionDepth(MaximumNegativeProjectionRatio, d.TrenchWidth()));
+      return MetreRange(InstallationGeometry().NegativeProjectionDepth(MinimumNegativeProjectionRatio, d.TrenchWidth()),
+                        InstallationGeometry().NegativeProjectionDepth(MaximumNegativeProjectionRatio, d.TrenchWidth()));
     default:
       return MetreRange(0.0, 0.0);
   }
@@ -558,7 +543,7 @@ void ApplyDimensionInputRule(TDesignData& d, TRuleForm form) {
 
 TRange ProjectionRatioRange(const TDesignData& d) {
   if (Condition(d) == ConditionCode::PositiveProjection) {
-    return MetreRange(0.0, Geometry().PositiveProjectionRatio(MaximumPositiveProjectionOf(d), Diameter(d)));
+    return MetreRange(0.0, InstallationGeometry().PositiveProjectionRatio(MaximumPositiveProjectionOf(d), Diameter(d)));
   }
   return MetreRange(MinimumNegativeProjectionRatio, MaximumNegativeProjectionRatio);
 }
@@ -568,9 +553,9 @@ void ApplyProjectionRatioRule(TDesignData& d, TRuleForm form) {
     return;
   }
   if (Condition(d) == ConditionCode::PositiveProjection) {
-    d.SetProjectionRatio(Geometry().PositiveProjectionRatio(d.ProjectionHeight(), Diameter(d)));
+    d.SetProjectionRatio(InstallationGeometry().PositiveProjectionRatio(d.ProjectionHeight(), Diameter(d)));
   } else if (d.TrenchWidth() > 0.0) {
-    d.SetProjectionRatio(Geometry().NegativeProjectionRatio(d.ProjectionHeight(), d.TrenchWidth()));
+    d.SetProjectionRatio(InstallationGeometry().NegativeProjectionRatio(d.ProjectionHeight(), d.TrenchWidth()));
   } else {
     // No ratio to a trench of no width (one being typed): the smallest ratio.
     d.SetProjectionRatio(MinimumNegativeProjectionRatio);
@@ -590,7 +575,7 @@ void ApplyFillDepthRule(TDesignData& d, TRuleForm form) {
 void ApplyHeightOfFillRule(TDesignData& d) {
   d.SetHeightOfFill(d.FillAs() == FillAsCode::HeightOfFill
                         ? d.FillDepth()
-                        : Geometry().HeightOfFill(Diameter(d), d.WallThickness(), d.FillDepth()));
+                        : InstallationGeometry().HeightOfFill(Diameter(d), d.WallThickness(), d.FillDepth()));
 }
 
 std::vector<TBeddingFactorEntry> BeddingFactorChoicesFor(const TDesignData& d) {
@@ -739,7 +724,7 @@ TInstallationPageState InstallationPageTrenchWidthChanged(TDesignData& d, double
 TInstallationPageState InstallationPageAlternateWidthChanged(TDesignData& d, double alternateWidth) {
   d.SetAlternateWidth(alternateWidth);
   d.SetTrenchWidth(
-      Geometry().TrenchWidth(TSupportType{d.SupportType()}, Diameter(d), alternateWidth, SlopeForWidths(d)));
+      InstallationGeometry().TrenchWidth(TSupportType{d.SupportType()}, Diameter(d), alternateWidth, SlopeForWidths(d)));
   ApplyTrenchWidthRule(d, TRuleForm::Keep);
   if (Condition(d) == ConditionCode::NegativeProjection) {
     ApplyProjectionRules(d, TRuleForm::Keep);
@@ -779,9 +764,9 @@ TInstallationPageState InstallationPageDimensionInputChanged(TDesignData& d, dou
 TInstallationPageState InstallationPageProjectionRatioChanged(TDesignData& d, double ratio) {
   d.SetProjectionRatio(ratio);
   if (Condition(d) == ConditionCode::PositiveProjection) {
-    d.SetProjectionHeight(Geometry().PositiveProjectionHeight(ratio, Diameter(d)));
+    d.SetProjectionHeight(InstallationGeometry().PositiveProjectionHeight(ratio, Diameter(d)));
   } else if (Condition(d) == ConditionCode::NegativeProjection) {
-    d.SetProjectionHeight(Geometry().NegativeProjectionDepth(ratio, d.TrenchWidth()));
+    d.SetProjectionHeight(InstallationGeometry().NegativeProjectionDepth(ratio, d.TrenchWidth()));
   }
   return InstallationPageState(d);
 }
@@ -806,7 +791,7 @@ std::optional<TRecommendedPrompt> TrenchWidthPrompt(const TDesignData& d) {
   }
   double recommended = RecommendedTrenchWidthOf(d);
   if (Condition(d) == ConditionCode::TrenchSlopingFromBase) {
-    recommended = Geometry().TrenchWidth(TSupportType{d.SupportType()}, Diameter(d), recommended, SlopeForWidths(d));
+    recommended = InstallationGeometry().TrenchWidth(TSupportType{d.SupportType()}, Diameter(d), recommended, SlopeForWidths(d));
   }
   if (CompareAtPrecision(d.TrenchWidth(), recommended, Millimetre) >= 0) {
     return std::nullopt;

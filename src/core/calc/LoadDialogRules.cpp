@@ -30,8 +30,6 @@ std::optional<std::string> FirstInvalid(std::initializer_list<TFieldCheck> check
   return std::nullopt;
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 double DefaultSleeperLength(int sleeperType) {
   const TSleeperTypeInfo* type = ByCode(SleeperTypes, sleeperType);
   return type != nullptr ? type->Length : SleeperTypes[SleeperTypeCode::StandardGauge - 1].Length;

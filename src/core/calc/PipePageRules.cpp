@@ -34,12 +34,6 @@ constexpr const char* LargeDiameterNote =
 constexpr std::array<const char*, 3> PipePictures = {"JTFJ", "JTJPJ", "JTRRJ"};
 constexpr std::array<const char*, 3> OrientationPictures = {"POPERP", "POLONG", "POSKEW"};
 
-const TInstallationGeometry& Geometry() { return InstallationGeometry(); }
-
-bool ContainsCode(const std::vector<TChoice>& choices, int code) {
-  return std::any_of(choices.begin(), choices.end(), [&](const TChoice& c) { return c.Code == code; });
-}
-
 template <typename TRecord>
 void ApplyApplication(TRecord& r) {
   if (ByCode(PipeApplicationNames, r.PipeApplication()) == nullptr) {
@@ -52,7 +46,7 @@ void ApplyJointType(TRecord& r, TRuleForm form) {
   const std::vector<TChoice> offered = JointTypeChoicesFor(r.PipeApplication());
   if (form == TRuleForm::Reset) {
     r.SetJointType(JointTypeCode::RubberRingJoint);
-  } else if (!ContainsCode(offered, r.JointType())) {
+  } else if (!OffersCode(offered, r.JointType())) {
     r.SetJointType(offered.front().Code);
   }
 }
@@ -62,7 +56,7 @@ bool OutsideDiameterInRange(const TDesignData& d) { return OutsideDiameterRange(
 bool BarrelSpacingInRange(const TDesignData& d) { return BarrelSpacingRange(d).Contains(d.BarrelSpacing()); }
 
 double RecommendedBarrelSpacing(const TDesignData& d) {
-  return Geometry().RecommendedBarrelSpacing(d.OutsideDiameter(), d.SocketDiameter());
+  return InstallationGeometry().RecommendedBarrelSpacing(d.OutsideDiameter(), d.SocketDiameter());
 }
 
 std::string BarrelsPictureFor(const TDesignData& d) {
@@ -195,7 +189,7 @@ TRange OutsideDiameterRange() { return {MinimumOutsideDiameter, MaximumOutsideDi
 TRange NumberOfBarrelsRange() { return {MinimumNumberOfBarrels, MaximumNumberOfBarrels, 0, true}; }
 
 TRange BarrelSpacingRange(const TDesignData& d) {
-  return {Geometry().MinimumBarrelSpacing(d.OutsideDiameter(), d.SocketDiameter()), MaximumBarrelSpacing, 0, false};
+  return {InstallationGeometry().MinimumBarrelSpacing(d.OutsideDiameter(), d.SocketDiameter()), MaximumBarrelSpacing, 0, false};
 }
 
 std::vector<TChoice> NominalDiameterChoicesFor(int jointType) {
@@ -234,7 +228,7 @@ void ApplySocketDiameterRule(TDesignData& d) {
   const TPipeSize* size = SelectedPipeSize(d);
   // Only a rubber ring joint has a collar; the other joints are flush.
   const int collar = d.JointType() == JointTypeCode::RubberRingJoint && size != nullptr ? size->CollarThickness : 0;
-  d.SetSocketDiameter(Geometry().SocketExternalDiameter(d.OutsideDiameter(), collar));
+  d.SetSocketDiameter(InstallationGeometry().SocketExternalDiameter(d.OutsideDiameter(), collar));
 }
 
 void ApplyBarrelsRule(TDesignData& d, TRuleForm form) {
@@ -257,7 +251,7 @@ void ApplyBarrelSpacingRule(TDesignData& d, TRuleForm form) {
 
 void ApplySocketSpacingRule(TDesignData& d) {
   if (OutsideDiameterInRange(d) && BarrelSpacingInRange(d)) {
-    d.SetSocketSpacing(Geometry().SocketSpacing(d.OutsideDiameter(), d.SocketDiameter(), d.BarrelSpacing()));
+    d.SetSocketSpacing(InstallationGeometry().SocketSpacing(d.OutsideDiameter(), d.SocketDiameter(), d.BarrelSpacing()));
   }
 }
 
