@@ -3,9 +3,11 @@
 // manager's loading, renaming and messages.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 
 #include "TestSupport.h"
+#include "util/Format.h"
 
 #include <cstring>
 #include <fstream>
@@ -253,6 +255,48 @@ TEST_F(VLibFileTest, NumbersThatAreNotFiniteAreReplacedAndNamed) {
                                    ": values that were not numbers have been set to 0: DOZER.ImpactFactor, "
                                    "DOZER.Axles[0].Wheels[1].Width, DOZER.Axles[0].Wheels[1].Spacing. Please review "
                                    "these vehicles.");
+}
+
+TEST_F(VLibFileTest, HostileLibrariesAreRefusedOrLoadedQuickly) {
+  using Clock = std::chrono::steady_clock;
+  // VLB200: 5,000 axle records of one vehicle, all numbered 1, and 5,000 wheel
+  // records for axle 1 (490 KB): every axle would get every wheel (25 million).
+  TLegacyWriter repeated;
+  repeated.Str("VLB200", 6).Str("", 15).I32(1).I32(5000).I32(5000);
+  repeated.Str("X", 20).U8(0).U8(0).Str("", 255).I32(4).F64(1.0).I32(5000);  // 295 bytes
+  for (int i = 0; i < 5000; ++i) repeated.Str("X", 20).I32(1).F64(0.0).F64(10.0).I32(1);  // 45 bytes each
+  for (int i = 0; i < 5000; ++i) repeated.Str("X", 20).I32(1).I32(i).F64(100.0).F64(100.0).F64(0.0);  // 53
+  WriteFile(FFolder / "repeated.vlb", repeated.Bytes());
+  auto start = Clock::now();
+  EXPECT_EQ(FailureOf([&] { LoadList(FFolder / "repeated.vlb"); }),
+            "Invalid file format.\r\r" + (FFolder / "repeated.vlb").string() +
+                "\r\rX: 5000 axles, more than the 100 a vehicle may have");
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+
+  // An axle with more wheel records than any vehicle has.
+  TLegacyWriter wheels;
+  wheels.Str("VLB200", 6).Str("", 15).I32(1).I32(1).I32(60);
+  wheels.Str("Y", 20).U8(0).U8(0).Str("", 255).I32(4).F64(1.0).I32(1);
+  wheels.Str("Y", 20).I32(1).F64(0.0).F64(10.0).I32(60);
+  for (int i = 0; i < 60; ++i) wheels.Str("Y", 20).I32(1).I32(i).F64(100.0).F64(100.0).F64(0.0);
+  WriteFile(FFolder / "wheels.vlb", wheels.Bytes());
+  EXPECT_NE(FailureOf([&] { LoadList(FFolder / "wheels.vlb"); }).find("Y: an axle with 60 wheel records"),
+            std::string::npos);
+
+  // 30,000 vehicles in descending id order are sorted once, not one insert at a time.
+  std::string text = R"({"Signature": "VLB300", "Vehicles": [)";
+  for (int i = 29999; i >= 0; --i) {
+    text += StrFormat("%s{\"Id\": \"V%05d\"}", i == 29999 ? "" : ", ", i);
+  }
+  text += "]}";
+  WriteFile(FFolder / "descending.vlb", text);
+  start = Clock::now();
+  const TVLibList list = LoadList(FFolder / "descending.vlb");
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  ASSERT_EQ(list.VehicleCount(), 30000u);
+  EXPECT_EQ(list.Vehicle(0).Id(), "V00000");
+  EXPECT_EQ(list.Vehicle(29999).Id(), "V29999");
+  EXPECT_EQ(list.FindVehicle("V12345"), 12345);
 }
 
 TEST_F(VLibFileTest, HugeCountsFailAtOnce) {

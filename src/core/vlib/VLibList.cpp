@@ -81,6 +81,63 @@ void TVLibList::AddVehicle(const TVLibVehicle& aVehicle) {
   FModified = true;
 }
 
+namespace {
+
+// Why a vehicle lies beyond the limits of a library file; empty when it does not.
+std::string LimitReason(const std::string& id, std::size_t vehicles, std::size_t axles, std::size_t wheelsOnAnAxle) {
+  if (vehicles > MaxLibraryVehicles) {
+    return StrFormat("more than the %d vehicles a library may hold", static_cast<int>(MaxLibraryVehicles));
+  }
+  if (axles > MaxAxlesPerVehicle) {
+    return StrFormat("%s: %d axles, more than the %d a vehicle may have", id.c_str(), static_cast<int>(axles),
+                     static_cast<int>(MaxAxlesPerVehicle));
+  }
+  if (wheelsOnAnAxle > MaxWheelsPerAxle) {
+    return StrFormat("%s: an axle with %d wheel records, more than the %d an axle may have", id.c_str(),
+                     static_cast<int>(wheelsOnAnAxle), static_cast<int>(MaxWheelsPerAxle));
+  }
+  return {};
+}
+
+}  // namespace
+
+void TVLibList::RefuseBeyondLimits(const std::string& reason) const {
+  if (!reason.empty()) {
+    throw EVLibInvalidFileFormat(WithFile("Invalid file format.\r\r", FFileName) + "\r\r" + reason);
+  }
+}
+
+void TVLibList::RequireWithinLimits(const TVLibVehicle& v, std::size_t count) const {
+  std::size_t wheels = 0;
+  for (const TVLibAxle& axle : v.Axles()) {
+    wheels = std::max(wheels, axle.NumWheels());
+  }
+  RefuseBeyondLimits(LimitReason(v.Id(), count, v.NumAxles(), wheels));
+}
+
+void TVLibList::AddLoadedVehicles(std::vector<TVLibVehicle> vehicles) {
+  for (TVLibVehicle& v : vehicles) {
+    v.SetStorageType(FStorageType);
+  }
+  // Sorted once, ordinally like every list of the library; the stable sort
+  // keeps file order among equal ids, so the duplicate named is the later one.
+  std::stable_sort(vehicles.begin(), vehicles.end(),
+                   [](const TVLibVehicle& a, const TVLibVehicle& b) { return a.Id() < b.Id(); });
+  const auto duplicate = std::adjacent_find(vehicles.begin(), vehicles.end(),
+                                            [](const TVLibVehicle& a, const TVLibVehicle& b) { return a.Id() == b.Id(); });
+  if (duplicate != vehicles.end()) {
+    throw EVLibVehicleAlreadyExists(StrFormat("Vehicle id (%s) already exists.", duplicate->Id().c_str()));
+  }
+  if (FVehicles.empty()) {
+    FVehicles = std::move(vehicles);
+  } else {
+    for (const TVLibVehicle& v : vehicles) {
+      AddVehicle(v);
+    }
+  }
+  FModified = true;
+}
+
 void TVLibList::AddVehicle(const std::string& id, const std::string& description, int impact, double impactFactor,
                            bool hasUdl, double udlLoad, double udlWidth, const std::string& category) {
   TVLibVehicle v;
@@ -237,7 +294,12 @@ void TVLibList::LoadJson(const TJson& root) {
     }
   };
   load("Categories", TVLibCategory(), [&](const TVLibCategory& c) { AddCategory(c); });
-  load("Vehicles", TVLibVehicle(), [&](const TVLibVehicle& v) { AddVehicle(v); });
+  std::vector<TVLibVehicle> vehicles;
+  load("Vehicles", TVLibVehicle(), [&](const TVLibVehicle& v) {
+    RequireWithinLimits(v, vehicles.size() + 1);
+    vehicles.push_back(v);
+  });
+  AddLoadedVehicles(std::move(vehicles));
 }
 
 namespace {
@@ -295,6 +357,7 @@ void TVLibList::LoadVlb210(std::string_view content) {
   FTimeStamp = r.ShortString(TimeStampCapacity);
   const std::int32_t vehicles = r.I32();
   r.RequireRecords(std::max(vehicles, 0), Vlb210VehicleBytes);
+  std::vector<TVLibVehicle> loaded;
   for (std::int32_t i = 0; i < vehicles; ++i) {
     TVLibVehicle v;
     v.SetId(r.ShortString(IdCapacity));
@@ -319,9 +382,12 @@ void TVLibList::LoadVlb210(std::string_view content) {
         const double wheelSpacing = r.F64();
         axle.AddWheel(width, length, wheelSpacing);
       }
+      RequireWithinLimits(v, loaded.size() + 1);
     }
-    AddVehicle(v);
+    RequireWithinLimits(v, loaded.size() + 1);
+    loaded.push_back(std::move(v));
   }
+  AddLoadedVehicles(std::move(loaded));
 }
 
 void TVLibList::LoadVlb200(std::string_view content) {
@@ -372,7 +438,8 @@ void TVLibList::LoadVlb200(std::string_view content) {
     a.Loading = rec.F64();
     axlesOf[id].push_back(a);
   }
-  std::map<std::string, std::vector<TWheelRecord>, std::less<>> wheelsOf;
+  // Wheels by vehicle and axle number, in file order.
+  std::map<std::string, std::map<int, std::vector<TWheelRecord>>, std::less<>> wheelsOf;
   for (std::int64_t i = 0; i < wheelCount; ++i) {
     TByteReader rec(r.Bytes(Vlb200WheelBytes));
     const std::string id = rec.ShortString(IdCapacity);
@@ -382,9 +449,10 @@ void TVLibList::LoadVlb200(std::string_view content) {
     w.Width = rec.F64();
     w.Length = rec.F64();
     w.Spacing = rec.F64();
-    wheelsOf[id].push_back(w);
+    wheelsOf[id][w.Axle].push_back(w);
   }
 
+  std::vector<TVLibVehicle> loaded;
   for (const auto& record : vehicleRecords) {
     TVLibVehicle v;
     v.SetId(record.Id);
@@ -395,19 +463,28 @@ void TVLibList::LoadVlb200(std::string_view content) {
     const auto axles = axlesOf.find(record.Id);
     const auto wheels = wheelsOf.find(record.Id);
     if (axles != axlesOf.end()) {
+      // Refused before any wheel is copied: a file whose axles repeat one
+      // number would otherwise give every axle all of that number's wheels.
+      RefuseBeyondLimits(LimitReason(record.Id, 0, axles->second.size(), 0));
       for (const auto& a : axles->second) {
         TVLibAxle& axle = v.AddAxle(a.Spacing, a.Loading);
-        if (wheels != wheelsOf.end()) {
-          for (const auto& w : wheels->second) {
-            if (w.Axle == a.Number) {
-              axle.AddWheel(w.Width, w.Length, w.Spacing);
-            }
-          }
+        if (wheels == wheelsOf.end()) {
+          continue;
+        }
+        const auto ofAxle = wheels->second.find(a.Number);
+        if (ofAxle == wheels->second.end()) {
+          continue;
+        }
+        RefuseBeyondLimits(LimitReason(record.Id, 0, 0, ofAxle->second.size()));
+        for (const auto& w : ofAxle->second) {
+          axle.AddWheel(w.Width, w.Length, w.Spacing);
         }
       }
     }
-    AddVehicle(v);
+    RequireWithinLimits(v, loaded.size() + 1);
+    loaded.push_back(std::move(v));
   }
+  AddLoadedVehicles(std::move(loaded));
 }
 
 void TVLibList::Save() {

@@ -17,6 +17,13 @@ namespace tovrane {
 // Library file signatures.
 inline constexpr const char* VlbSignatures[] = {"VLB200", "VLB210", "VLB300"};
 
+// The most a library file may hold, far above any real library; a file
+// beyond them is refused as an invalid file format, before it can cost
+// memory or time out of proportion.
+inline constexpr std::size_t MaxLibraryVehicles = 100000;
+inline constexpr std::size_t MaxAxlesPerVehicle = 100;
+inline constexpr std::size_t MaxWheelsPerAxle = 50;
+
 class TVLibList {
  public:
   explicit TVLibList(TVLibStorageType storageType = TVLibStorageType::stInternal) : FStorageType(storageType) {}
@@ -68,6 +75,13 @@ class TVLibList {
   // After a binary library is read: 0 in place of every number that is not
   // finite, with a warning naming the fields.
   void ReplaceNonFiniteNumbers();
+  // The vehicles a file held, in any order: checked against the limits, then
+  // sorted once (a duplicate id fails the load as adding it one by one does).
+  void AddLoadedVehicles(std::vector<TVLibVehicle> vehicles);
+  // Refuses (invalid file format, with the reason) the count-th vehicle of a
+  // file when it lies beyond the limits; RefuseBeyondLimits for a reason found.
+  void RequireWithinLimits(const TVLibVehicle& v, std::size_t count) const;
+  void RefuseBeyondLimits(const std::string& reason) const;
 
   std::string FFileName;
   bool FModified = false;
