@@ -111,8 +111,9 @@ int RunNew(const TArgs& words) {
       std::cerr << "tovrane-cli new: out of memory\n";
       return ExitFailed;
     }
-    for (int i = 0; i < designs; ++i) {
-      project.AddDesign(project.GetNewDesignName());
+    if (project.AddNewDesigns(designs) != ProjectResult::Ok) {
+      std::cerr << "tovrane-cli new: out of memory\n";
+      return ExitFailed;
     }
     const std::string file = args.Positional().front();
     const int result = project.Save(file);

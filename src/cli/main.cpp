@@ -1,6 +1,8 @@
 // tovrane-cli: the design calculations of Tovrane without a window.
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,18 @@ int main(int argc, char** argv) {
   }
   for (const auto& c : Subcommands) {
     if (command == c.Name) {
-      return c.Run(TArgs(argv + 2, argv + argc));
+      // Whatever a command meets (a file too large for the memory, an error
+      // nobody foresaw) ends it with its reason and exit status 1, never an abort.
+      try {
+        return c.Run(TArgs(argv + 2, argv + argc));
+      } catch (const std::bad_alloc&) {
+        std::cerr << "tovrane-cli " << command << ": there was not enough memory to finish\n";
+      } catch (const std::exception& e) {
+        std::cerr << "tovrane-cli " << command << ": the command failed: " << e.what() << "\n";
+      } catch (...) {
+        std::cerr << "tovrane-cli " << command << ": the command failed\n";
+      }
+      return tovrane::cli::ExitFailed;
     }
   }
   std::cerr << "tovrane-cli: unknown command \"" << command << "\"\n";

@@ -1,6 +1,7 @@
 // The project model: defaults, design operations, descriptions, vehicles.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "TestSupport.h"
@@ -202,6 +203,36 @@ TEST(Project, PressureDesignsWithoutPressureAreRepaired) {
   recorder.Texts.clear();
   EXPECT_FALSE(p.CheckPressureLoads());  // nothing left to repair: no message
   EXPECT_TRUE(recorder.Texts.empty());
+}
+
+TEST(Project, NewDesignsInBulkTakeTheFreeNamesInOrder) {
+  // One at a time and in bulk give the same project; names already used are
+  // skipped, and the list stays sorted.
+  TProject one;
+  one.New();
+  one.AddDesign("Design02");
+  one.AddDesign("Culvert");
+  TProject bulk = one;
+  for (int i = 0; i < 3; ++i) {
+    one.AddDesign(one.GetNewDesignName());
+  }
+  ASSERT_EQ(bulk.AddNewDesigns(3), ProjectResult::Ok);
+  ASSERT_EQ(bulk.NumDesigns(), 5u);
+  const char* names[] = {"Culvert", "Design01", "Design02", "Design03", "Design04"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(bulk.Design(i).Data().Name(), names[i]);
+    EXPECT_EQ(bulk.Design(i), one.Design(i)) << i;
+  }
+
+  // Ten thousand designs are made in a moment, not re-sorted one by one.
+  const auto start = std::chrono::steady_clock::now();
+  TProject large;
+  large.New();
+  ASSERT_EQ(large.AddNewDesigns(10000), ProjectResult::Ok);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Sorted by character code: Design01 .. Design09, Design10, Design100, Design1000, Design10000.
+  EXPECT_EQ(large.FindDesign("Design10000"), 12);
+  EXPECT_EQ(large.Design(9999).Data().Name(), "Design9999");
 }
 
 TEST(Project, OpeningAsTheApplicationDoesReportsTheRepairs) {

@@ -1,6 +1,7 @@
 #include "model/Project.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <ctime>
 #include <new>
 
@@ -170,51 +171,88 @@ void TProject::SortDesigns() {
                    [](const TDesign& a, const TDesign& b) { return a.Data().Name() < b.Data().Name(); });
 }
 
+TDesign TProject::MakeNewDesign(const std::string& aName) const {
+  const TInstallationGeometry& calc = InstallationGeometry();
+  const TProjectSettingsData& s = FSettings.Data();
+  TDesign design;
+  static_cast<TDesignBase&>(design) = static_cast<const TDesignBase&>(FSettings);
+  TDesignData& d = design.Data();
+  // The project defaults of the design inputs, then the new-design values.
+#define TOVRANE_COPY_SETTING(Type, Name) d.Set##Name(s.Name());
+  TOVRANE_SETTINGSDATA_FIELDS(TOVRANE_COPY_SETTING, TOVRANE_COPY_SETTING)
+#undef TOVRANE_COPY_SETTING
+  d.SetBulkingFactors(s.BulkingFactors());
+  d.SetStSupportType(s.SupportType());
+  d.SetName(aName);
+  d.SetStatus(DesignStatus::New);
+  // Every new design starts from the rubber ring joint DN 1200 pipe.
+  const TPipeSize& pipe = NewDesignPipeSize;
+  const int od = pipe.OutsideDiameter;
+  const int socket = calc.SocketExternalDiameter(od, pipe.CollarThickness);
+  d.SetNominalDiameter(pipe.NominalDiameter);
+  d.SetOutsideDiameter(od);
+  d.SetWallThickness(pipe.WallThickness);
+  d.SetSocketDiameter(socket);
+  d.SetMultipleBarrels(false);
+  d.SetNumberOfBarrels(2);
+  const double barrelSpacing = calc.RecommendedBarrelSpacing(od, socket);
+  d.SetBarrelSpacing(barrelSpacing);
+  d.SetSocketSpacing(calc.SocketSpacing(od, socket, barrelSpacing));
+  const double trenchWidth = calc.RecommendedTrenchWidth(TInstallationCondition{s.InstallationCondition()},
+                                                         TPipeLayout{od, socket, false, 2, barrelSpacing});
+  d.SetTrenchWidth(trenchWidth);
+  d.SetAlternateWidth(trenchWidth);
+  d.SetFillDepth(s.FillAs() == FillAsCode::DepthToInvert ? calc.DepthToInvert(od, pipe.WallThickness, 2.0) : 2.0);
+  d.SetHeightOfFill(2.0);
+  d.SetProjectionHeight(od * 0.7 / 1000.0);
+  d.SetProjectionRatio(0.7);
+  d.SetSlopeOfWall(4.0);
+  d.SetBeddingFactor(2.0);
+  return design;
+}
+
 int TProject::AddDesign(const std::string& aName) {
   try {
-    const TInstallationGeometry& calc = InstallationGeometry();
-    const TProjectSettingsData& s = FSettings.Data();
-    TDesign design;
-    static_cast<TDesignBase&>(design) = static_cast<const TDesignBase&>(FSettings);
-    TDesignData& d = design.Data();
-    // The project defaults of the design inputs, then the new-design values.
-#define TOVRANE_COPY_SETTING(Type, Name) d.Set##Name(s.Name());
-    TOVRANE_SETTINGSDATA_FIELDS(TOVRANE_COPY_SETTING, TOVRANE_COPY_SETTING)
-#undef TOVRANE_COPY_SETTING
-    d.SetBulkingFactors(s.BulkingFactors());
-    d.SetStSupportType(s.SupportType());
-    d.SetName(aName);
-    d.SetStatus(DesignStatus::New);
-    // Every new design starts from the rubber ring joint DN 1200 pipe.
-    const TPipeSize& pipe = NewDesignPipeSize;
-    const int od = pipe.OutsideDiameter;
-    const int socket = calc.SocketExternalDiameter(od, pipe.CollarThickness);
-    d.SetNominalDiameter(pipe.NominalDiameter);
-    d.SetOutsideDiameter(od);
-    d.SetWallThickness(pipe.WallThickness);
-    d.SetSocketDiameter(socket);
-    d.SetMultipleBarrels(false);
-    d.SetNumberOfBarrels(2);
-    const double barrelSpacing = calc.RecommendedBarrelSpacing(od, socket);
-    d.SetBarrelSpacing(barrelSpacing);
-    d.SetSocketSpacing(calc.SocketSpacing(od, socket, barrelSpacing));
-    const double trenchWidth = calc.RecommendedTrenchWidth(TInstallationCondition{s.InstallationCondition()},
-                                                           TPipeLayout{od, socket, false, 2, barrelSpacing});
-    d.SetTrenchWidth(trenchWidth);
-    d.SetAlternateWidth(trenchWidth);
-    d.SetFillDepth(s.FillAs() == FillAsCode::DepthToInvert ? calc.DepthToInvert(od, pipe.WallThickness, 2.0) : 2.0);
-    d.SetHeightOfFill(2.0);
-    d.SetProjectionHeight(od * 0.7 / 1000.0);
-    d.SetProjectionRatio(0.7);
-    d.SetSlopeOfWall(4.0);
-    d.SetBeddingFactor(2.0);
-    FDesigns.push_back(std::move(design));
-    SortDesigns();
+    TDesign design = MakeNewDesign(aName);
+    const auto byName = [](const TDesign& a, const TDesign& b) { return a.Data().Name() < b.Data().Name(); };
+    if (std::is_sorted(FDesigns.begin(), FDesigns.end(), byName)) {
+      // Into its place: the list stays sorted without sorting it again.
+      FDesigns.insert(std::upper_bound(FDesigns.begin(), FDesigns.end(), design, byName), std::move(design));
+    } else {
+      FDesigns.push_back(std::move(design));
+      SortDesigns();
+    }
     return ProjectResult::Ok;
   } catch (const std::bad_alloc&) {
     return ProjectResult::OutOfMemory;
   }
 }
+
+int TProject::AddNewDesigns(int count) {
+  try {
+    std::unordered_set<std::string> names;
+    for (const TDesign& design : FDesigns) {
+      names.insert(design.Data().Name());
+    }
+    FDesigns.reserve(FDesigns.size() + static_cast<std::size_t>(std::max(count, 0)));
+    int n = 1;
+    for (int i = 0; i < count; ++i) {
+      std::string name = NewDesignName(n);
+      while (names.count(name) != 0) {
+        name = NewDesignName(++n);
+      }
+      names.insert(name);
+      FDesigns.push_back(MakeNewDesign(name));
+    }
+    SortDesigns();
+    return ProjectResult::Ok;
+  } catch (const std::bad_alloc&) {
+    SortDesigns();
+    return ProjectResult::OutOfMemory;
+  }
+}
+
+std::string TProject::NewDesignName(int n) { return StrFormat("Design%.2d", n); }
 
 void TProject::RemoveDesign(const std::string& aName) {
   const int index = FindDesign(aName);
@@ -276,7 +314,7 @@ int TProject::FindDesign(std::string_view aName) const {
 
 std::string TProject::GetNewDesignName() const {
   for (int n = 1;; ++n) {
-    std::string name = StrFormat("Design%.2d", n);
+    std::string name = NewDesignName(n);
     if (FindDesign(name) < 0) {
       return name;
     }

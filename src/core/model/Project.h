@@ -107,6 +107,9 @@ class TProject {
   void Close();
 
   int AddDesign(const std::string& aName);
+  // Adds count new designs under the first free new-design names at once
+  // (sorted once: a project of thousands of designs is made in a moment).
+  int AddNewDesigns(int count);
   void RemoveDesign(const std::string& aName);
   int RenameDesign(const std::string& srcName, const std::string& destName);
   int CopyDesign(const std::string& srcName, const std::string& destName);
@@ -179,6 +182,10 @@ class TProject {
 
  private:
   void SortDesigns();
+  // A design with the project defaults and the new-design values.
+  TDesign MakeNewDesign(const std::string& aName) const;
+  // "Design%.2d": Design01, Design02, ..., Design100.
+  static std::string NewDesignName(int n);
   static TOtherVehicle MakeOtherVehicle(const std::string& id, const std::string& description, int impact,
                                         double impactFactor);
 
