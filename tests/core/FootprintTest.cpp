@@ -279,6 +279,14 @@ TEST_F(FootprintTest, EmptyUnknownAndPointLoadVehicles) {
   Manager().InitialiseUDP(10.0, 0.0, 300.0);  // a contact area without width
   EXPECT_THROW(Manager().Footprint("UDP", 0.1, false, 0.0, 0.0, false, f), EVLibFootprintError);
   EXPECT_EQ(f.NumWheels, 0);
+
+  // Absurd sizes (a 2,500 km wheel, a depth of 1e300 m) fail the footprint
+  // instead of overflowing its millimetre coordinates.
+  AddVehicle("HUGE", 100.0, {TVLibWheel(2.5e9, 200.0, 0.0)});
+  EXPECT_THROW(Manager().Footprint("HUGE", 0.5, false, 0.0, 0.0, false, f), EVLibFootprintError);
+  AddVehicle("PLAIN", 100.0, {TVLibWheel(500.0, 200.0, 0.0)});
+  EXPECT_THROW(Manager().Footprint("PLAIN", 1e300, false, 0.0, 0.0, false, f), EVLibFootprintError);
+  EXPECT_EQ(f.NumWheels, 0);
 }
 
 // Random vehicles on a 50 mm lattice at the surface (edges on a 25 mm lattice) (no spread): the groups

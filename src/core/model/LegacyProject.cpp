@@ -4,6 +4,7 @@
 #include "model/LegacyProject.h"
 
 #include <cmath>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -293,7 +294,9 @@ TDesign ReadDesign(TByteReader& r, const TProject& project, const TFormat& forma
     d.SetStPipeLoadClass(rec.I32());
     d.SetAdjustSupportType(rec.Bool8());
     const int stSupport = rec.I32();
-    d.SetStSupportType(supportConverted ? stSupport - 1 : stSupport);
+    // Shifted with the support type; a stored value at the bottom of the
+    // integers stays as it is (the shift would overflow).
+    d.SetStSupportType(supportConverted && stSupport > std::numeric_limits<int>::min() ? stSupport - 1 : stSupport);
     d.SetStBeddingFactor(rec.F64());
     d.SetExcavationVolume(rec.F64());
     d.SetGroutVolume(rec.F64());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "util/Rounding.h"
 #include "util/Format.h"
@@ -17,8 +18,24 @@ namespace {
 // Whole millimetres of a metre value.
 double R(double v) { return RoundToStep(v, 0.001); }
 
-// A metre value as a rectangle coordinate in mm.
-int Mm(double metres) { return static_cast<int>(std::lround(RoundToStep(metres * 1000.0, 1.0))); }
+// A contact area reaching further than this from the vehicle's origin (a
+// kilometre) comes from an absurd wheel size or depth; its footprint fails.
+constexpr double MaximumExtentMm = 1.0e6;
+
+class EFootprintExtent : public std::range_error {
+ public:
+  EFootprintExtent() : std::range_error("footprint beyond its extent") {}
+};
+
+// A metre value as a rectangle coordinate in mm; never converts a value that
+// does not fit (or is not a number) to an integer.
+int Mm(double metres) {
+  const double mm = RoundToStep(metres * 1000.0, 1.0);
+  if (!(std::fabs(mm) <= MaximumExtentMm)) {
+    throw EFootprintExtent();
+  }
+  return static_cast<int>(mm);
+}
 
 TVLibRectangle RectangleOf(const TVLibWheelEffect& e) {
   return {true, Mm(e.x1), Mm(e.y1), Mm(e.x2), Mm(e.y2)};
@@ -403,6 +420,9 @@ void TVLibManager::Footprint(std::string_view id, double depth, bool passing, do
       result.UdlGroups.clear();
       result.UdlEffects.clear();
     }
+  } catch (const EFootprintExtent&) {
+    result = TFootprint();
+    throw EVLibFootprintError(FootprintFailure(*vehicle));
   } catch (...) {
     // Nothing half-built reaches the caller.
     result = TFootprint();
