@@ -11,6 +11,13 @@ namespace {
 // A fresh design: drainage, rubber ring joint DN 1200 (D 1372, wall 73,
 // collar 89, so the socket is 1372 + 2 x 89 = 1550), single barrel,
 // condition 1, H2 support, 2.0 m of fill.
+// The notes as the page shows them, word for word.
+constexpr const char* SmallNote =
+    "* Uniform bedding support and sound foundation is most important for small diameter pipe.";
+constexpr const char* LargeNote =
+    "* For this diameter some manufacturers provide an in-wall rubber ring that provides a flush barrel over the "
+    "entire length. Contact manufacturers for further details. Class of pipe will remain the same.";
+
 TDesignData FreshDesign() { return test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2).Data(); }
 
 // Answers every prompt with one result and keeps what was asked.
@@ -118,7 +125,10 @@ TEST(PipePageChange, SewerageDropsTheFlushJointAndTakesTheDefaultDiameter) {
   // 226.5 lies below the new minimum 228 and gives way to the recommended 1372 / 6.
   EXPECT_NEAR(d.BarrelSpacing(), 228.667, 0.001);
 
-  EXPECT_TRUE(PipePageApplicationChanged(d, PipeApplicationCode::Pressure).PressureNoteVisible);
+  const TPipePageState pressure = PipePageApplicationChanged(d, PipeApplicationCode::Pressure);
+  EXPECT_TRUE(pressure.PressureNoteVisible);
+  EXPECT_EQ(pressure.PressureNote,
+            "* Ensure that actual pressures are input in the other loads section of the In Service Design Loads page.");
 }
 
 TEST(PipePageChange, JackingPipeJointForcesASingleBarrel) {
@@ -150,10 +160,10 @@ TEST(PipePageChange, NominalDiameterTakesItsTabledPipe) {
     const char* NoteStart;
   };
   const std::vector<TCase> cases = {
-      {600, 699, 44, 827, true, "* Uniform bedding"},     // 699 + 2 x 64
-      {1800, 2032, 95, 2268, false, ""},                  // 2032 + 2 x 118
-      {1950, 2220, 135, 2430, false, "* For this diameter"},  // 2220 + 2 x 105
-      {2550, 2807, 178, 2985, false, "* For this diameter"},  // 2807 + 2 x 89
+      {600, 699, 44, 827, true, SmallNote},   // 699 + 2 x 64
+      {1800, 2032, 95, 2268, false, ""},      // 2032 + 2 x 118
+      {1950, 2220, 135, 2430, false, LargeNote},  // 2220 + 2 x 105
+      {2550, 2807, 178, 2985, false, LargeNote},  // 2807 + 2 x 89
   };
   for (const TCase& c : cases) {
     TDesignData d = FreshDesign();
@@ -163,7 +173,7 @@ TEST(PipePageChange, NominalDiameterTakesItsTabledPipe) {
     EXPECT_EQ(d.WallThickness(), c.WallThickness) << c.Size;
     EXPECT_EQ(d.SocketDiameter(), c.SocketDiameter) << c.Size;
     EXPECT_EQ(s.DiameterAsteriskVisible, c.Asterisk) << c.Size;
-    EXPECT_EQ(s.DiameterNote.rfind(c.NoteStart, 0), 0u) << c.Size;
+    EXPECT_EQ(s.DiameterNote, c.NoteStart) << c.Size;
   }
 }
 
