@@ -8,7 +8,7 @@
 
 namespace tovrane {
 
-bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName) {
+bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName, const TFileOps& ops) {
   if (image.isNull()) {
     return false;
   }
@@ -18,8 +18,9 @@ bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName) 
   if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
     return false;
   }
-  return WriteFileSafely(fileName, [&] { return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())); }) ==
-         SafeWriteResult::Ok;
+  return WriteFileSafely(
+             fileName, [&] { return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())); },
+             SleepMilliseconds, ops) == SafeWriteResult::Ok;
 }
 
 }  // namespace tovrane

@@ -5,10 +5,13 @@
 #include <QImage>
 #include <filesystem>
 
+#include "util/FileUtils.h"
+
 namespace tovrane {
 
 // Writes the image as a PNG file; false when it could not be encoded or
 // written, with any previous file at the path left as it was.
-bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName);
+bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName,
+                    const TFileOps& ops = TFileOps::Real());
 
 }  // namespace tovrane

@@ -342,7 +342,8 @@ void TDxfExporter::WriteRingHatch(const std::string& pattern, const std::vector<
   WritePatternAndSeeds(items, scale, angle, {outer.seed, inner.seed});
 }
 
-bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::path& dxfOutName) {
+bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::path& dxfOutName,
+                               const TFileOps& ops) {
   // A design whose inputs cannot be analysed cannot be drawn either (a file
   // may claim any number of barrels).
   if (const std::string reason = CheckAnalysisInputs(aDesign); !reason.empty()) {
@@ -399,7 +400,7 @@ bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::pa
     ShowUserMessage(TMessageKind::Error, DxfNotCreated);
     return false;
   }
-  if (WriteFileSafely(dxfOutName, [&] { return FOut; }) != SafeWriteResult::Ok) {
+  if (WriteFileSafely(dxfOutName, [&] { return FOut; }, SleepMilliseconds, ops) != SafeWriteResult::Ok) {
     ShowUserMessage(TMessageKind::Error, DxfNotCreated);
     return false;
   }

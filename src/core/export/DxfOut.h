@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Design.h"
+#include "util/FileUtils.h"
 
 namespace tovrane {
 
@@ -50,7 +51,8 @@ class TDxfExporter {
 
   // Writes the drawing of the design to the file (replaced if it exists).
   // Errors are reported through the user messages; true when a file was written.
-  bool ExportToDxf(const TDesign& aDesign, const std::filesystem::path& dxfOutName);
+  bool ExportToDxf(const TDesign& aDesign, const std::filesystem::path& dxfOutName,
+                   const TFileOps& ops = TFileOps::Real());
 
   // The template; by default "Export.dat" in the program's folder.
   void SetTemplatePath(const std::filesystem::path& path) { FTemplatePath = path; }

@@ -15,7 +15,7 @@ bool TRtfExporter::ExportToRtf(int supportType, const std::filesystem::path& rtf
 }
 
 bool TRtfExporter::ExportToRtf(int supportType, const std::filesystem::path& rtfOutName,
-                               const std::filesystem::path& templateFolder) {
+                               const std::filesystem::path& templateFolder, const TFileOps& ops) {
   const std::string name = InstallationSpecificationTemplate(supportType);
   std::string content;
   bool read = false;
@@ -28,7 +28,7 @@ bool TRtfExporter::ExportToRtf(int supportType, const std::filesystem::path& rtf
       read = !in.bad();
     }
   }
-  if (!read || WriteFileSafely(rtfOutName, [&] { return content; }) != SafeWriteResult::Ok) {
+  if (!read || WriteFileSafely(rtfOutName, [&] { return content; }, SleepMilliseconds, ops) != SafeWriteResult::Ok) {
     ShowUserMessage(TMessageKind::Error, RtfExportFailed);
     return false;
   }

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "util/FileUtils.h"
+
 namespace tovrane {
 
 inline constexpr const char* RtfExportFailed = "An error occurred trying to export to an RTF file. No file was created.";
@@ -16,7 +18,7 @@ class TRtfExporter {
   static bool ExportToRtf(int supportType, const std::filesystem::path& rtfOutName);
   // The same with the templates in another folder (for tests).
   static bool ExportToRtf(int supportType, const std::filesystem::path& rtfOutName,
-                          const std::filesystem::path& templateFolder);
+                          const std::filesystem::path& templateFolder, const TFileOps& ops = TFileOps::Real());
 };
 
 }  // namespace tovrane

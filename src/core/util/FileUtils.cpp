@@ -82,6 +82,7 @@ TFileOps TFileOps::Real() {
   ops.Write = [](std::FILE* f, const std::string& content) {
     return std::fwrite(content.data(), 1, content.size(), f) == content.size() && std::fflush(f) == 0;
   };
+  ops.Close = [](std::FILE* f) { return std::fclose(f) == 0; };
   ops.Copy = [](const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code ec;
     return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec) && !ec;
@@ -159,7 +160,7 @@ int WriteFileSafely(const std::filesystem::path& requested, const std::function<
     // written) is a failed write: the old file stays.
     written = false;
   }
-  const bool closed = std::fclose(file.release()) == 0;
+  const bool closed = ops.Close(file.release());
   if (!written || !closed) {
     return discard(SafeWriteResult::WriteError);
   }
@@ -168,11 +169,24 @@ int WriteFileSafely(const std::filesystem::path& requested, const std::function<
   if (const auto old = std::filesystem::status(target, ec); !ec && std::filesystem::is_regular_file(old)) {
     std::filesystem::permissions(temporary, old.permissions(), ec);
   }
-  if (!backup.empty() && std::filesystem::exists(target, ec) && !ops.Copy(target, backup)) {
-    return discard(SafeWriteResult::CannotReplace);
+  // The old file goes to the backup only once the new one has taken its
+  // place: copied aside first, renamed over the backup last, so a failure on
+  // the way leaves both the old file and the old backup as they were.
+  std::filesystem::path backupTemporary;
+  if (!backup.empty() && std::filesystem::exists(target, ec)) {
+    backupTemporary = TemporaryFileName(folder);
+    if (backupTemporary.empty() || !ops.Copy(target, backupTemporary)) {
+      std::filesystem::remove(backupTemporary, ec);
+      return discard(SafeWriteResult::CannotReplace);
+    }
   }
   if (!ops.Rename(temporary, target)) {
+    std::filesystem::remove(backupTemporary, ec);
     return discard(SafeWriteResult::CannotReplace);
+  }
+  if (!backupTemporary.empty() && !ops.Rename(backupTemporary, backup)) {
+    // The new file is in place; only the backup could not be renewed.
+    std::filesystem::remove(backupTemporary, ec);
   }
   return SafeWriteResult::Ok;
 }

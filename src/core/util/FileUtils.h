@@ -52,10 +52,13 @@ inline constexpr int WriteError = -5;     // the content could not be written
 inline constexpr int CannotReplace = -9;  // the target (or its backup) could not be replaced
 }  // namespace SafeWriteResult
 
-// The file operations of a safe replacement; tests substitute failing ones.
+// The file operations of a safe replacement; tests substitute failing ones
+// (every writer of the program takes them: project, vehicle library, DXF,
+// RTF, PNG).
 struct TFileOps {
   std::function<TFilePtr(const std::filesystem::path&)> Create;  // exclusive creation, null on failure
-  std::function<bool(std::FILE*, const std::string&)> Write;
+  std::function<bool(std::FILE*, const std::string&)> Write;  // writes and flushes
+  std::function<bool(std::FILE*)> Close;                      // closes the file in any case
   // Copies a file over another (the backup of the old target).
   std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> Copy;
   // Renames a file over another in one atomic step.
@@ -69,7 +72,8 @@ struct TFileOps {
 // temporary file in the target's folder, which is then renamed over the
 // target in one step; the new file keeps the old one's permissions, and a
 // symbolic link stays a link, its file getting the content. With a backup
-// path, the old target is first copied there. A target that is a folder (or
+// path, the old target becomes the backup once the new file is in place (a
+// copy made aside first, renamed over the backup last). A target that is a folder (or
 // anything but a file) is never replaced. Whatever fails, no temporary file
 // is left and the target is as it was.
 int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,

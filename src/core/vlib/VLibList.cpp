@@ -487,7 +487,7 @@ void TVLibList::LoadVlb200(std::string_view content) {
   AddLoadedVehicles(std::move(loaded));
 }
 
-void TVLibList::Save() {
+void TVLibList::Save(const TFileOps& ops) {
   namespace fs = std::filesystem;
   const std::string failed = WithFile("File save failed.\r\r", FFileName);
   const fs::path target(FFileName);
@@ -513,7 +513,7 @@ void TVLibList::Save() {
         root["Vehicles"] = std::move(vehicles);
         return WriteJsonText(root);
       },
-      SleepMilliseconds, TFileOps::Real(), backup);
+      SleepMilliseconds, ops, backup);
   if (result != SafeWriteResult::Ok) {
     FTimeStamp = previousStamp;
     throw EVLibFileSaveFailed(failed);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/FileUtils.h"
+
 #include "vlib/VLibException.h"
 #include "vlib/VLibVehicle.h"
 
@@ -66,7 +68,7 @@ class TVLibList {
   // throws and leaves the list partly filled, for the caller to clear.
   void Load();
   // Writes VLB300 through a temporary file, keeping the previous file as ".bak".
-  void Save();
+  void Save(const TFileOps& ops = TFileOps::Real());
 
  private:
   void LoadJson(const TJson& root);

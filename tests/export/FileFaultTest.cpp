@@ -1,0 +1,138 @@
+// Every writer of the program through the one file-operation seam: each
+// operation of a safe replacement fails in turn, and every time the writer
+// reports the failure, the previous file stays byte for byte and no
+// temporary file is left.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+
+#include "ImageFile.h"
+#include "TestSupport.h"
+#include "export/DxfOut.h"
+#include "export/RtfOut.h"
+#include "model/Project.h"
+#include "util/UserMessages.h"
+#include "vlib/VLibException.h"
+#include "vlib/VLibList.h"
+
+namespace tovrane {
+namespace {
+
+namespace fs = std::filesystem;
+
+using TWrite = std::function<bool(const fs::path& target, const TFileOps& ops)>;
+
+struct TWriter {
+  const char* Name;
+  TWrite Write;
+};
+
+std::vector<TWriter> Writers() {
+  return {
+      {"project",
+       [](const fs::path& target, const TFileOps& ops) {
+         TProject p;
+         p.New();
+         p.AddDesign("D");
+         return p.Save(target, [](int) {}, ops) == ProjectResult::Ok;
+       }},
+      {"vehicle library",
+       [](const fs::path& target, const TFileOps& ops) {
+         TVLibList list(TVLibStorageType::stUser);
+         list.SetFileName(target.string());
+         list.AddVehicle("ROLLER", "a roller", 4, 1.2, false, 0.0, 0.0, "<none>");
+         try {
+           list.Save(ops);
+           return true;
+         } catch (const EVLibFileSaveFailed&) {
+           return false;
+         }
+       }},
+      {"DXF",
+       [](const fs::path& target, const TFileOps& ops) {
+         TDxfExporter exporter;
+         exporter.SetTemplatePath(fs::path(TOVRANE_BIN_DIR) / "Export.dat");
+         return exporter.ExportToDxf(test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2), target, ops);
+       }},
+      {"RTF",
+       [](const fs::path& target, const TFileOps& ops) {
+         return TRtfExporter::ExportToRtf(SupportCode::H2, target, TOVRANE_BIN_DIR, ops);
+       }},
+      {"PNG",
+       [](const fs::path& target, const TFileOps& ops) {
+         QImage image(40, 30, QImage::Format_RGB888);
+         image.fill(Qt::white);
+         return SaveImageAsPng(image, target, ops);
+       }},
+  };
+}
+
+// The real operations with one of them failing.
+std::vector<std::pair<const char*, TFileOps>> Faults() {
+  std::vector<std::pair<const char*, TFileOps>> faults;
+  TFileOps ops = TFileOps::Real();
+  ops.Create = [](const fs::path&) { return TFilePtr(); };
+  faults.emplace_back("create", ops);
+  ops = TFileOps::Real();
+  ops.Write = [](std::FILE*, const std::string&) { return false; };
+  faults.emplace_back("write", ops);
+  ops = TFileOps::Real();
+  ops.Close = [](std::FILE* f) {
+    std::fclose(f);
+    return false;
+  };
+  faults.emplace_back("close", ops);
+  ops = TFileOps::Real();
+  ops.Copy = [](const fs::path&, const fs::path&) { return false; };
+  faults.emplace_back("copy to the backup", ops);
+  ops = TFileOps::Real();
+  ops.Rename = [](const fs::path&, const fs::path&) { return false; };
+  faults.emplace_back("rename", ops);
+  return faults;
+}
+
+class FileFaultTest : public test::TFolderTest {
+ protected:
+  int TemporaryFiles() const {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(FFolder)) {
+      n += entry.path().extension() == ".tmp" ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+TEST_F(FileFaultTest, EveryOperationOfEveryWriterFailsSafely) {
+  test::TMessageRecorder messages;  // the exports' error boxes
+  TUserMessagesScope scope(&messages);
+  for (const TWriter& writer : Writers()) {
+    const fs::path target = FFolder / "target.out";
+    const fs::path backup = FFolder / "target.bak";  // kept by the vehicle library only
+    for (const auto& [fault, ops] : Faults()) {
+      test::WriteFile(target, "previous");
+      test::WriteFile(backup, "older");
+      const bool copyFault = std::string(fault) == "copy to the backup";
+      const bool written = writer.Write(target, ops);
+      // Only the vehicle library keeps a backup, so only it meets a failing copy.
+      const bool usesBackup = std::string(writer.Name) == "vehicle library";
+      EXPECT_EQ(written, copyFault && !usesBackup) << writer.Name << ", " << fault;
+      if (!written) {
+        EXPECT_EQ(test::ReadFile(target), "previous") << writer.Name << ", " << fault;
+      }
+      EXPECT_EQ(test::ReadFile(backup), "older") << writer.Name << ", " << fault;
+      EXPECT_EQ(TemporaryFiles(), 0) << writer.Name << ", " << fault;
+    }
+    // And with nothing failing the file is replaced (the library keeping the
+    // previous file as its backup).
+    test::WriteFile(target, "previous");
+    EXPECT_TRUE(writer.Write(target, TFileOps::Real())) << writer.Name;
+    EXPECT_NE(test::ReadFile(target), "previous") << writer.Name;
+    EXPECT_EQ(TemporaryFiles(), 0) << writer.Name;
+    fs::remove(target);
+    fs::remove(backup);
+  }
+}
+
+}  // namespace
+}  // namespace tovrane
