@@ -245,7 +245,7 @@ void ChoiceWarnings(const TDesignData& d, std::vector<TRangeWarning>& warnings) 
   offer("JointType", d.JointType(), JointTypeChoicesFor(d.PipeApplication()));
   if (d.MultipleBarrels()) {
     offer("InstallationCondition", d.InstallationCondition(),
-          {{ConditionCode::PositiveProjection, InstallationConditions[ConditionCode::PositiveProjection - 1].Name}});
+          {{ConditionCode::PositiveProjection, ByCode(InstallationConditions, ConditionCode::PositiveProjection)->Name}});
   } else {
     offer("InstallationCondition", d.InstallationCondition(), InstallationChoicesFor(d.JointType()));
   }

@@ -89,8 +89,10 @@ enum class TRuleForm { Keep, Reset };
 
 // Load-case types give room for nine other vehicles (26-34) and nine
 // construction vehicles (35-43).
-inline constexpr std::size_t MaxOtherVehicles = 9;
-inline constexpr std::size_t MaxConstructionVehicles = 9;
+inline constexpr std::size_t MaxOtherVehicles =
+    static_cast<std::size_t>(LcTypeCode::FirstConstructionVehicle - LcTypeCode::FirstOtherVehicle);
+inline constexpr std::size_t MaxConstructionVehicles =
+    static_cast<std::size_t>(LcTypeCode::MaxCode - LcTypeCode::FirstConstructionVehicle + 1);
 // Barrels side by side in one installation.
 inline constexpr int MinNumberOfBarrels = 2;
 inline constexpr int MaxNumberOfBarrels = 100;

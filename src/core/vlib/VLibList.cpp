@@ -368,13 +368,17 @@ void TVLibList::LoadVlb210(std::string_view content) {
     v.SetUdlLoad(r.F64());
     v.SetUdlWidth(r.F64());
     v.SetCategory(NoCategory);
+    // The counts the file announces are judged before anything is read for them.
+    RefuseBeyondLimits(LimitReason(v.Id(), loaded.size() + 1, 0, 0));
     const std::int32_t axles = r.I32();
+    RefuseBeyondLimits(LimitReason(v.Id(), 0, static_cast<std::size_t>(std::max(axles, 0)), 0));
     r.RequireRecords(std::max(axles, 0), Vlb210AxleBytes);
     for (std::int32_t a = 0; a < axles; ++a) {
       const double spacing = r.F64();
       const double loading = r.F64();
       TVLibAxle& axle = v.AddAxle(spacing, loading);
       const std::int32_t wheels = r.I32();
+      RefuseBeyondLimits(LimitReason(v.Id(), 0, 0, static_cast<std::size_t>(std::max(wheels, 0))));
       r.RequireRecords(std::max(wheels, 0), Vlb210WheelBytes);
       for (std::int32_t w = 0; w < wheels; ++w) {
         const double width = r.F64();
@@ -382,9 +386,7 @@ void TVLibList::LoadVlb210(std::string_view content) {
         const double wheelSpacing = r.F64();
         axle.AddWheel(width, length, wheelSpacing);
       }
-      RequireWithinLimits(v, loaded.size() + 1);
     }
-    RequireWithinLimits(v, loaded.size() + 1);
     loaded.push_back(std::move(v));
   }
   AddLoadedVehicles(std::move(loaded));
