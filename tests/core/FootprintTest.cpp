@@ -284,6 +284,9 @@ TEST_F(FootprintTest, EmptyUnknownAndPointLoadVehicles) {
   // instead of overflowing its millimetre coordinates.
   AddVehicle("HUGE", 100.0, {TVLibWheel(2.5e9, 200.0, 0.0)});
   EXPECT_THROW(Manager().Footprint("HUGE", 0.5, false, 0.0, 0.0, false, f), EVLibFootprintError);
+  // A negative load from a file would lower the pipe's load.
+  AddVehicle("NEGATIVE", -100.0, {TVLibWheel(500.0, 200.0, 0.0)});
+  EXPECT_THROW(Manager().Footprint("NEGATIVE", 0.5, false, 0.0, 0.0, false, f), EVLibFootprintError);
   AddVehicle("PLAIN", 100.0, {TVLibWheel(500.0, 200.0, 0.0)});
   EXPECT_THROW(Manager().Footprint("PLAIN", 1e300, false, 0.0, 0.0, false, f), EVLibFootprintError);
   EXPECT_EQ(f.NumWheels, 0);

@@ -409,6 +409,19 @@ void TVLibManager::Footprint(std::string_view id, double depth, bool passing, do
     }
   }
   FLvce = LVCEVehicleCode(id);
+  // A negative load or contact size (possible only in a file) would lower the
+  // pipe's load instead of raising it: such a vehicle has no footprint.
+  const bool negative = vehicle->UdlLoad() < 0.0 || vehicle->UdlWidth() < 0.0 ||
+                        std::any_of(vehicle->Axles().begin(), vehicle->Axles().end(), [](const TVLibAxle& a) {
+                          return a.Loading() < 0.0 ||
+                                 std::any_of(a.Wheels().begin(), a.Wheels().end(), [](const TVLibWheel& w) {
+                                   return w.Width() < 0.0 || w.Length() < 0.0 || w.Spacing() < 0.0;
+                                 });
+                        });
+  if (negative) {
+    result = TFootprint();
+    throw EVLibFootprintError(FootprintFailure(*vehicle));
+  }
   const int copies = passing ? 2 : 1;
   result.NumWheels = vehicle->WheelsOnVehicle() * copies;
   result.NumUdls = (vehicle->HasUdl() ? 1 : 0) * copies;
