@@ -1,6 +1,9 @@
 #include "util/UserMessages.h"
 
 #include <cstdio>
+#include <string>
+
+#include "util/MessageRules.h"
 
 namespace tovrane {
 
@@ -9,8 +12,8 @@ namespace {
 class TStandardErrorMessages final : public IUserMessages {
  public:
   void Show(TMessageKind kind, const std::string& text) override {
-    const char* caption = kind == TMessageKind::Warning ? "Warning" : kind == TMessageKind::Error ? "Error" : "Information";
-    std::fprintf(stderr, "%s: %s\n", caption, text.c_str());
+    const std::string caption(MessageCaption(MessageBoxKindOf(kind)));
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   }
 };
 

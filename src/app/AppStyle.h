@@ -1,0 +1,32 @@
+// The look shared by every window: the dialog font (Tahoma 8, shown in a
+// metric-compatible free font on Linux) and the help topics of the windows
+// built here.
+#pragma once
+
+#include <QFont>
+
+namespace tovrane::app {
+
+// Maps the fonts the windows are designed in to the free fonts installed
+// with the program; run once after the application object exists.
+void InstallFontSubstitutions();
+
+// The font of the dialogs and the message box.
+QFont DialogFont();
+
+// Help topics of the main window and the small dialogs.
+namespace HelpTopic {
+inline constexpr int Contents = 1000;
+inline constexpr int Preferences = 1010;
+inline constexpr int DesignName = 1020;
+inline constexpr int ExportOptions = 1030;
+inline constexpr int ScopeAndLiability = 1040;
+inline constexpr int About = 1045;
+inline constexpr int MainWindow = 1060;
+inline constexpr int MenusAndToolbar = 1070;
+inline constexpr int ProjectDetails = 1080;
+inline constexpr int Messages = 1090;
+inline constexpr int SettingsFile = 1095;
+}  // namespace HelpTopic
+
+}  // namespace tovrane::app

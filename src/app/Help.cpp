@@ -1,0 +1,95 @@
+#include "Help.h"
+
+#include <QAction>
+#include <QFile>
+#include <QKeySequence>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "AppStyle.h"
+#include "Version.h"
+
+// The pages live in the library's resources, which a static library must
+// register itself.
+static void InitHelpResources() { Q_INIT_RESOURCE(help); }
+
+namespace tovrane::app {
+
+namespace {
+
+QPointer<THelpWindow>& Window() {
+  static QPointer<THelpWindow> window;
+  return window;
+}
+
+}  // namespace
+
+QUrl HelpTopicUrl(int topic) {
+  static const bool registered = (InitHelpResources(), true);
+  (void)registered;
+  const QString page = QStringLiteral(":/help/%1.html").arg(topic);
+  if (topic > 0 && QFile::exists(page)) return QUrl(QStringLiteral("qrc") + page);
+  return QUrl(QStringLiteral("qrc:/help/%1.html").arg(HelpTopic::Contents));
+}
+
+THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("frmHelp"));
+  setWindowTitle(QStringLiteral("%1 Help").arg(QString::fromUtf8(version::ProductName)));
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto* bar = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("tbHelp"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FBrowser = new QTextBrowser(this);
+  FBrowser->setObjectName(QStringLiteral("hbContent"));
+  FBrowser->setOpenExternalLinks(true);
+
+  QAction* contents = bar->addAction(QStringLiteral("&Contents"));
+  contents->setObjectName(QStringLiteral("actContents"));
+  contents->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+  connect(contents, &QAction::triggered, this, [this] { ShowTopic(HelpTopic::Contents); });
+  QAction* back = bar->addAction(QStringLiteral("&Back"));
+  back->setObjectName(QStringLiteral("actBack"));
+  back->setShortcut(QKeySequence::Back);
+  back->setEnabled(false);
+  connect(back, &QAction::triggered, FBrowser, &QTextBrowser::backward);
+  connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+  QAction* forward = bar->addAction(QStringLiteral("&Forward"));
+  forward->setObjectName(QStringLiteral("actForward"));
+  forward->setShortcut(QKeySequence::Forward);
+  forward->setEnabled(false);
+  connect(forward, &QAction::triggered, FBrowser, &QTextBrowser::forward);
+  connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+  FBack = qobject_cast<QToolButton*>(bar->widgetForAction(back));
+  FForward = qobject_cast<QToolButton*>(bar->widgetForAction(forward));
+  connect(FBrowser, &QTextBrowser::sourceChanged, this, [this] {
+    const QString title = FBrowser->documentTitle();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("%1 Help").arg(QString::fromUtf8(version::ProductName))
+                                   : QStringLiteral("%1 Help - %2").arg(QString::fromUtf8(version::ProductName), title));
+  });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(bar);
+  layout->addWidget(FBrowser);
+  resize(720, 560);
+}
+
+void THelpWindow::ShowTopic(int topic) { FBrowser->setSource(HelpTopicUrl(topic)); }
+
+void ShowHelpTopic(int topic) {
+  auto& window = Window();
+  if (window.isNull()) window = new THelpWindow();
+  window->ShowTopic(topic);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+THelpWindow* HelpWindow() { return Window().data(); }
+
+}  // namespace tovrane::app

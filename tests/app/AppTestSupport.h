@@ -1,0 +1,128 @@
+// Helpers of the window tests: a home folder of the test's own (so the
+// per-user settings of the machine are never read or written) and a script
+// of answers for the modal seam.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "AppSettings.h"
+#include "MessageBox.h"
+#include "ModalSeam.h"
+#include "TestSupport.h"
+
+namespace tovrane::test {
+
+// Sets an environment variable for the lifetime of the guard.
+class TEnvironmentScope {
+ public:
+  TEnvironmentScope(const char* name, const std::optional<std::string>& value) : FName(name) {
+    if (const char* old = std::getenv(name)) FOld = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~TEnvironmentScope() {
+    if (FOld) {
+      ::setenv(FName.c_str(), FOld->c_str(), 1);
+    } else {
+      ::unsetenv(FName.c_str());
+    }
+  }
+  TEnvironmentScope(const TEnvironmentScope&) = delete;
+  TEnvironmentScope& operator=(const TEnvironmentScope&) = delete;
+
+ private:
+  std::string FName;
+  std::optional<std::string> FOld;
+};
+
+// A test whose HOME and XDG_CONFIG_HOME are folders of its own, with the
+// application settings created afresh for them.
+class THomeTest : public TFolderTest {
+ protected:
+  void SetUp() override {
+    TFolderTest::SetUp();
+    FHome = FFolder / "home";
+    FConfig = FFolder / "config";
+    std::filesystem::create_directories(FHome);
+    FHomeScope.emplace("HOME", FHome.string());
+    FConfigScope.emplace("XDG_CONFIG_HOME", FConfig.string());
+    app::TAppSettings::ResetInstance();
+  }
+  void TearDown() override {
+    app::TAppSettings::ResetInstance();
+    FConfigScope.reset();
+    FHomeScope.reset();
+    TFolderTest::TearDown();
+  }
+  std::filesystem::path FHome;
+  std::filesystem::path FConfig;
+
+ private:
+  std::optional<TEnvironmentScope> FHomeScope;
+  std::optional<TEnvironmentScope> FConfigScope;
+};
+
+// Answers the modal dialogs in the order they come, one step each; records
+// every dialog shown (object name, caption, the message box's text). A
+// dialog beyond the script fails the test and is cancelled.
+class TModalScript {
+ public:
+  using TStep = std::function<int(QDialog&)>;
+
+  TModalScript()
+      : FScope([this](QDialog& dialog) {
+          Names.push_back(dialog.objectName().toStdString());
+          Captions.push_back(dialog.windowTitle().toStdString());
+          if (auto* box = qobject_cast<app::TMessageForm*>(&dialog)) Messages.push_back(box->Text().toStdString());
+          if (FSteps.empty()) {
+            ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString() << " \""
+                          << dialog.windowTitle().toStdString() << "\"";
+            return static_cast<int>(QDialog::Rejected);
+          }
+          TStep step = std::move(FSteps.front());
+          FSteps.pop_front();
+          return step(dialog);
+        }) {}
+  ~TModalScript() { EXPECT_TRUE(FSteps.empty()) << FSteps.size() << " scripted dialog(s) never came"; }
+
+  TModalScript& Then(TStep step) {
+    FSteps.push_back(std::move(step));
+    return *this;
+  }
+  // Clicks the button of that object name and answers with the dialog's result.
+  TModalScript& Click(const QString& button) {
+    return Then([button](QDialog& dialog) { return ClickIn(dialog, button); });
+  }
+
+  static int ClickIn(QDialog& dialog, const QString& button) {
+    auto* b = dialog.findChild<QPushButton*>(button);
+    if (b == nullptr) {
+      ADD_FAILURE() << "no button " << button.toStdString() << " in " << dialog.objectName().toStdString();
+      return static_cast<int>(QDialog::Rejected);
+    }
+    EXPECT_TRUE(b->isVisible() && b->isEnabled()) << button.toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+    return dialog.result();
+  }
+
+  std::vector<std::string> Names;
+  std::vector<std::string> Captions;
+  std::vector<std::string> Messages;
+
+ private:
+  std::deque<TStep> FSteps;
+  app::TModalAnswererScope FScope;
+};
+
+}  // namespace tovrane::test

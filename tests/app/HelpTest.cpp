@@ -1,0 +1,56 @@
+// The help window: topics by number, the contents page for an unknown topic,
+// back and forward, and links between topics that all lead somewhere.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTextBrowser>
+
+#include "AppStyle.h"
+#include "Help.h"
+
+namespace tovrane::test {
+namespace {
+
+TEST(HelpTest, TopicsByNumberAndTheContentsForUnknownOnes) {
+  EXPECT_EQ(app::HelpTopicUrl(1090).toString(), "qrc:/help/1090.html");
+  for (int unknown : {0, -5, 1001, 999999}) EXPECT_EQ(app::HelpTopicUrl(unknown).toString(), "qrc:/help/1000.html");
+
+  app::THelpWindow window;
+  window.ShowTopic(app::HelpTopic::Preferences);
+  EXPECT_FALSE(window.Browser()->toPlainText().isEmpty());
+  const QString preferences = window.Browser()->documentTitle();
+  window.ShowTopic(app::HelpTopic::About);
+  EXPECT_NE(window.Browser()->documentTitle(), preferences);
+  auto* back = window.findChild<QAction*>("actBack");
+  auto* forward = window.findChild<QAction*>("actForward");
+  ASSERT_TRUE(back && forward);
+  ASSERT_TRUE(back->isEnabled());
+  back->trigger();
+  EXPECT_EQ(window.Browser()->documentTitle(), preferences);
+  EXPECT_TRUE(forward->isEnabled());
+  window.findChild<QAction*>("actContents")->trigger();
+  EXPECT_EQ(window.Browser()->source().toString(), "qrc:/help/1000.html");
+}
+
+TEST(HelpTest, EveryLinkBetweenTopicsLeadsToATopic) {
+  (void)app::HelpTopicUrl(1000);  // registers the pages
+  const QRegularExpression link(QStringLiteral("href=\"([0-9]+)\\.html\""));
+  int pages = 0;
+  for (QDirIterator it(QStringLiteral(":/help")); it.hasNext();) {
+    const QString page = it.next();
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+    const QString html = QString::fromUtf8(file.readAll());
+    ++pages;
+    for (auto match = link.globalMatch(html); match.hasNext();) {
+      const QString target = match.next().captured(1);
+      EXPECT_TRUE(QFile::exists(":/help/" + target + ".html")) << page.toStdString() << " links to " << target.toStdString();
+    }
+  }
+  EXPECT_GT(pages, 1);
+}
+
+}  // namespace
+}  // namespace tovrane::test
