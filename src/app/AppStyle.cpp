@@ -1,6 +1,12 @@
 #include "AppStyle.h"
 
+#include <QApplication>
+#include <QLocale>
 #include <QStringList>
+#include <clocale>
+
+#include "Pictures.h"
+#include "Version.h"
 
 namespace tovrane::app {
 
@@ -9,6 +15,16 @@ void InstallFontSubstitutions() {
   const QStringList forArial{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
   QFont::insertSubstitutions(QStringLiteral("Tahoma"), forTahoma);
   QFont::insertSubstitutions(QStringLiteral("Arial"), forArial);
+}
+
+void PrepareApplication() {
+  InstallFontSubstitutions();
+  std::setlocale(LC_NUMERIC, "C");
+  QLocale::setDefault(QLocale::c());
+  QApplication::setApplicationName(QString::fromUtf8(version::ProductName));
+  QApplication::setOrganizationName(QString::fromUtf8(version::CompanyName));
+  QApplication::setApplicationVersion(QString::fromUtf8(version::VersionString));
+  QApplication::setWindowIcon(ApplicationIcon());
 }
 
 QFont DialogFont() {

@@ -11,6 +11,12 @@ namespace tovrane::app {
 // with the program; run once after the application object exists.
 void InstallFontSubstitutions();
 
+// Readies the application object: font substitutions, the program's names
+// and icon, and "." as the decimal separator of the C library and of Qt
+// whatever the user's locale (creating the application applied the user's
+// locale to the C library).
+void PrepareApplication();
+
 // The font of the dialogs and the message box.
 QFont DialogFont();
 

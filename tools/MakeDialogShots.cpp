@@ -1,0 +1,89 @@
+// Pictures of the small dialogs and the message box for the documentation:
+// each window is shown on the current display (run it under xvfb-run),
+// grabbed and written as PNG into the folder given.
+//   make-dialog-shots docs/screenshots
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+#include <cstdio>
+#include <functional>
+
+#include "AppStyle.h"
+#include "Help.h"
+#include "MessageBox.h"
+#include "SmallDialogs.h"
+#include "model/Project.h"
+
+using namespace tovrane;
+using namespace tovrane::app;
+
+namespace {
+
+bool Shoot(QWidget& window, const QDir& folder, const QString& name) {
+  window.show();
+  QTest::qWait(150);
+  const bool ok = window.grab().save(folder.filePath(name + ".png"));
+  window.hide();
+  std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(folder.filePath(name + ".png")));
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  PrepareApplication();
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make-dialog-shots FOLDER\n");
+    return 2;
+  }
+  QDir folder(QString::fromLocal8Bit(argv[1]));
+  folder.mkpath(QStringLiteral("."));
+  bool ok = true;
+
+  TfrmAbout about;
+  ok &= Shoot(about, folder, "about");
+  TfrmLiability statement(TfrmLiability::lmAcceptReject);
+  ok &= Shoot(statement, folder, "liability");
+
+  const std::tuple<TMessageBoxKind, TMessageButtons, const char*, const char*> boxes[] = {
+      {TMessageBoxKind::Warning, mbOK, "message-warning",
+       "The project file was repaired while it was read: 2 designs were marked for review."},
+      {TMessageBoxKind::Error, mbOK, "message-error",
+       "An error occurred while trying to save the current project. The project was not saved."},
+      {TMessageBoxKind::Information, mbOK, "message-information", "A design with this name already exists. Try again."},
+      {TMessageBoxKind::Confirm, mbYes | mbNo | mbCancel, "message-confirm",
+       "The project \"Stormwater upgrade.ppr\" has been modified. Do you want to save the changes?"},
+  };
+  for (const auto& [kind, buttons, name, text] : boxes) {
+    TMessageForm box(QString::fromUtf8(text), kind, buttons, mbNone, 0);
+    ok &= Shoot(box, folder, name);
+  }
+
+  TfrmRecValue prompt;
+  prompt.SetMessage(QStringLiteral(
+      "The barrel spacing entered (150 mm) is less than the minimum recommended barrel spacing of 228 mm."));
+  prompt.SetChoice1(QStringLiteral("&Keep barrel spacing of 150 mm."));
+  prompt.SetChoice2(QStringLiteral("&Adopt minimum recommended barrel spacing of 228 mm."));
+  prompt.SetDefaultChoice(2);
+  prompt.SetHelpId(1510);
+  ok &= Shoot(prompt, folder, "recommended-value");
+
+  TProject project;
+  project.New();
+  TDesignNameForm name(project);
+  name.SetNewName(QStringLiteral("Design 1"));
+  ok &= Shoot(name, folder, "design-name");
+  TfrmPreferences preferences;
+  ok &= Shoot(preferences, folder, "preferences");
+  TfrmExportOpt exportOptions(QStringLiteral("Culvert A"));
+  ok &= Shoot(exportOptions, folder, "export-options");
+  TfrmTitle title;
+  ok &= Shoot(title, folder, "title");
+  THelpWindow help;
+  help.ShowTopic(1060);
+  ok &= Shoot(help, folder, "help");
+  return ok ? 0 : 1;
+}
