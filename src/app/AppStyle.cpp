@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <clocale>
 
+#include "MessageBox.h"
 #include "Pictures.h"
 #include "Version.h"
 
@@ -25,6 +26,10 @@ void PrepareApplication() {
   QApplication::setOrganizationName(QString::fromUtf8(version::CompanyName));
   QApplication::setApplicationVersion(QString::fromUtf8(version::VersionString));
   QApplication::setWindowIcon(ApplicationIcon());
+  // The core's messages (a repaired file, a library that could not be read)
+  // reach the engineer in the message box.
+  static TMessageBoxUserMessages messages;
+  SetUserMessages(&messages);
 }
 
 QFont DialogFont() {

@@ -12,7 +12,7 @@ namespace tovrane::app {
 void InstallFontSubstitutions();
 
 // Readies the application object: font substitutions, the program's names
-// and icon, and "." as the decimal separator of the C library and of Qt
+// and icon, the message box as the receiver of the core's messages, and "." as the decimal separator of the C library and of Qt
 // whatever the user's locale (creating the application applied the user's
 // locale to the C library).
 void PrepareApplication();

@@ -306,11 +306,15 @@ TEST(NumberFormatTest, CommaDecimalLocaleKeepsTheDecimalPoint) {
   EXPECT_EQ(Child<QLabel>(about, "lblProduct")->text(), "Tovrane v0.1.0");
   EXPECT_TRUE(Child<QLabel>(about, "lblMemory")->text().contains(","));
   TModalScript script;
-  script.Click("bbOk");
+  script.Click("bbOk").Click("bbOk");
   InformationBox(QString::fromStdString(StrFormat("Fill height %.3f m.", 1.25)));
-  EXPECT_EQ(script.Messages, std::vector<std::string>{"Fill height 1.250 m."});
+  // The prepared application shows the core's messages in the message box.
+  ShowUserMessage(TMessageKind::Warning, StrFormat("Depth %.1f m was repaired.", 0.5));
+  EXPECT_EQ(script.Messages, (std::vector<std::string>{"Fill height 1.250 m.", "Depth 0.5 m was repaired."}));
+  EXPECT_EQ(script.Captions[1], "Warning");
 
   std::setlocale(LC_ALL, "C");
+  SetUserMessages(nullptr);
   std::filesystem::remove_all(folder);
 }
 
