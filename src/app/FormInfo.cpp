@@ -66,11 +66,17 @@ void TQxFormInfo::Save() {
 }
 
 void TQxFormInfo::Restore() {
-  if (SaveSize && Width >= 0 && Height >= 0) FOwner->resize(Width, Height);
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  const QScreen* screen =
+      screens.isEmpty() ? nullptr : (Monitor >= 0 && Monitor < screens.size()) ? screens[Monitor] : screens.first();
+  if (SaveSize && Width >= 0 && Height >= 0) {
+    // Never larger than the monitor it goes on (a damaged file may say anything).
+    QSize size(Width, Height);
+    if (screen != nullptr) size = size.boundedTo(screen->availableGeometry().size());
+    FOwner->resize(size);
+  }
   if (SavePosition) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (!screens.isEmpty()) {
-      const QScreen* screen = (Monitor >= 0 && Monitor < screens.size()) ? screens[Monitor] : screens.first();
+    if (screen != nullptr) {
       const QRect monitor = screen->geometry();
       const QSize frame = FOwner->frameGeometry().size();
       int left = Left;

@@ -36,7 +36,8 @@ class TQxFormInfo final : public QObject {
 
   // Records the window's placement into the fields above.
   void Save();
-  // Places the window from the fields above: its size; the monitor (monitor
+  // Places the window from the fields above: its size (at most the
+  // monitor's work area); the monitor (monitor
   // 0 when the number is not valid), a left or top outside the monitor
   // replaced by the centred position, the window placed relative to the
   // monitor's origin; then maximised or normal.

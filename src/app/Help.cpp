@@ -1,6 +1,8 @@
 #include "Help.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QKeySequence>
 #include <QPointer>
@@ -84,6 +86,19 @@ void THelpWindow::ShowTopic(int topic) { FBrowser->setSource(HelpTopicUrl(topic)
 void ShowHelpTopic(int topic) {
   auto& window = Window();
   if (window.isNull()) window = new THelpWindow();
+  // A modal window blocks every window but its own: while one is open the
+  // help window becomes its child, and free again when it closes.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && modal != window && window->parentWidget() != modal) {
+    window->setParent(modal, Qt::Window);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      QObject::connect(dialog, &QDialog::finished, window, [help = window.data()] {
+        const bool shown = help->isVisible();
+        help->setParent(nullptr, Qt::Window);
+        if (shown) help->show();
+      }, Qt::SingleShotConnection);
+    }
+  }
   window->ShowTopic(topic);
   window->show();
   window->raise();

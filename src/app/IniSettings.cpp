@@ -15,10 +15,10 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+std::string Lower(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -43,31 +43,30 @@ TIniFile TIniFile::Parse(std::string_view text) {
     if (trimmed.empty() || trimmed.front() == ';') continue;
     if (trimmed.front() == '[' && trimmed.back() == ']') {
       const std::string_view name = Trim(trimmed.substr(1, trimmed.size() - 2));
-      const auto found = std::find_if(ini.FSections.begin(), ini.FSections.end(),
-                                      [&](const TSection& s) { return SameName(s.Name, name); });
-      if (found != ini.FSections.end()) {
-        current = &*found;
-      } else {
-        ini.FSections.push_back({std::string(name), {}});
-        current = &ini.FSections.back();
-      }
+      const TSection* found = ini.FindSection(name);
+      current = found != nullptr ? const_cast<TSection*>(found) : &ini.AddSection(name);
       continue;
     }
     const std::size_t equals = line.find('=');
     if (current == nullptr || equals == std::string_view::npos) continue;
     const std::string_view key = Trim(line.substr(0, equals));
     if (key.empty()) continue;
-    const bool known = std::any_of(current->Keys.begin(), current->Keys.end(),
-                                   [&](const auto& k) { return SameName(k.first, key); });
-    if (!known) current->Keys.emplace_back(std::string(key), std::string(line.substr(equals + 1)));
+    if (current->Index.emplace(Lower(key), current->Keys.size()).second) {
+      current->Keys.emplace_back(std::string(key), std::string(Trim(line.substr(equals + 1))));
+    }
   }
   return ini;
 }
 
+TIniFile::TSection& TIniFile::AddSection(std::string_view name) {
+  FSectionIndex.emplace(Lower(name), FSections.size());
+  FSections.push_back({std::string(name), {}, {}});
+  return FSections.back();
+}
+
 const TIniFile::TSection* TIniFile::FindSection(std::string_view name) const {
-  const auto found =
-      std::find_if(FSections.begin(), FSections.end(), [&](const TSection& s) { return SameName(s.Name, name); });
-  return found == FSections.end() ? nullptr : &*found;
+  const auto found = FSectionIndex.find(Lower(name));
+  return found == FSectionIndex.end() ? nullptr : &FSections[found->second];
 }
 
 bool TIniFile::HasKey(std::string_view section, std::string_view key) const { return Value(section, key).has_value(); }
@@ -75,27 +74,21 @@ bool TIniFile::HasKey(std::string_view section, std::string_view key) const { re
 std::optional<std::string> TIniFile::Value(std::string_view section, std::string_view key) const {
   const TSection* s = FindSection(section);
   if (s == nullptr) return std::nullopt;
-  for (const auto& [name, value] : s->Keys) {
-    if (SameName(name, key)) return value;
-  }
-  return std::nullopt;
+  const auto found = s->Index.find(Lower(key));
+  return found == s->Index.end() ? std::nullopt : std::optional<std::string>(s->Keys[found->second].second);
 }
 
 void TIniFile::Write(std::string_view section, std::string_view key, std::string value) {
   // A line break would end the value and start a damaged line.
   value = value.substr(0, value.find_first_of("\r\n"));
   auto* s = const_cast<TSection*>(FindSection(section));
-  if (s == nullptr) {
-    FSections.push_back({std::string(section), {}});
-    s = &FSections.back();
+  if (s == nullptr) s = &AddSection(section);
+  const auto [found, added] = s->Index.emplace(Lower(key), s->Keys.size());
+  if (added) {
+    s->Keys.emplace_back(std::string(key), std::move(value));
+  } else {
+    s->Keys[found->second].second = std::move(value);
   }
-  for (auto& [name, old] : s->Keys) {
-    if (SameName(name, key)) {
-      old = std::move(value);
-      return;
-    }
-  }
-  s->Keys.emplace_back(std::string(key), std::move(value));
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -168,7 +161,9 @@ bool TIniSettings::Save() const {
   }
   TIniFile ini;
   WriteValues(ini);
-  return WriteFileSafely(FSettingsFile, [&] { return ini.Text(); }) == SafeWriteResult::Ok;
+  // No waiting retries: nobody else holds a user's settings file, and the
+  // program is closing.
+  return WriteFileSafely(FSettingsFile, [&] { return ini.Text(); }, [](int) {}) == SafeWriteResult::Ok;
 }
 
 void TIniSettingsFormInfo::Read(const TIniFile& ini, std::string_view section) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,8 @@ class TIniFile {
  public:
   // Reads INI text: a leading UTF-8 byte-order mark is skipped, lines that
   // are neither "[section]" nor "key=value" inside a section are ignored
-  // (comments, damaged lines), and the first of repeated keys counts.
+  // (comments, damaged lines), the first of repeated keys counts, and spaces
+  // around names and values are dropped.
   static TIniFile Parse(std::string_view text);
 
   bool HasKey(std::string_view section, std::string_view key) const;
@@ -40,12 +42,17 @@ class TIniFile {
   std::string Text() const;
 
  private:
+  // Names are looked up by their lower-case form, so that a long file reads
+  // in time proportional to its length.
   struct TSection {
     std::string Name;
     std::vector<std::pair<std::string, std::string>> Keys;
+    std::unordered_map<std::string, std::size_t> Index;
   };
   const TSection* FindSection(std::string_view name) const;
+  TSection& AddSection(std::string_view name);
   std::vector<TSection> FSections;
+  std::unordered_map<std::string, std::size_t> FSectionIndex;
 };
 
 // Reading one value; a missing or unreadable value gives the default.

@@ -92,7 +92,7 @@ QIcon KindIcon(TMessageBoxKind kind) {
 
 TMessageForm::TMessageForm(const QString& text, TMessageBoxKind kind, TMessageButtons buttons,
                            TMessageButton defaultButton, int helpTopic, QWidget* parent)
-    : QDialog(parent), FText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), FKind(kind),
+    : QDialog(parent), FText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'))), FKind(kind),
       FButtons(buttons), FHelpTopic(helpTopic) {
   setObjectName(QStringLiteral("frmMessage"));
   setWindowTitle(QString::fromUtf8(MessageCaption(kind).data(), static_cast<int>(MessageCaption(kind).size())));
@@ -159,7 +159,9 @@ void TMessageForm::BuildLayout(TMessageButton defaultButton) {
     auto* button = new QPushButton(QString::fromUtf8(info->Caption.data(), static_cast<int>(info->Caption.size())), this);
     button->setObjectName(QStringLiteral("bb") + QString::fromUtf8(info->Name.data(), static_cast<int>(info->Name.size())));
     button->setGeometry(x, buttonTop, ButtonWidth, ButtonHeight);
-    button->setAutoDefault(false);
+    // Enter presses the button with the focus, the default one until the
+    // focus moves.
+    button->setAutoDefault(true);
     const int result = info->Result;
     if (info->Button == mbHelp) {
       connect(button, &QPushButton::clicked, this, [this] { ShowHelpTopic(FHelpTopic != 0 ? FHelpTopic : HelpTopic::Messages); });

@@ -102,6 +102,10 @@ TfrmRecValue::TfrmRecValue(QWidget* parent) : QDialog(parent) {
   connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(FHelp, &QPushButton::clicked, this, [this] { ShowHelpTopic(FHelpId); });
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+  connect(f1, &QShortcut::activated, this, [this] {
+    if (FHelpId != 0) ShowHelpTopic(FHelpId);
+  });
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FMessage);
@@ -136,9 +140,6 @@ void TfrmRecValue::SetDefaultChoice(int choice) {
 void TfrmRecValue::SetHelpId(int topic) {
   FHelpId = topic;
   FHelp->setVisible(topic != 0);
-  for (QWidget* w : {static_cast<QWidget*>(FChoice1), static_cast<QWidget*>(FChoice2), static_cast<QWidget*>(FHelp)}) {
-    w->setProperty("helpTopic", topic);
-  }
 }
 
 int TfrmRecValue::Choice() const { return FChoice1->isChecked() ? 1 : 2; }
@@ -280,13 +281,25 @@ TfrmPreferences::TfrmPreferences(QWidget* parent) : QDialog(parent) {
 }
 
 bool TfrmPreferences::CheckFolder(QLineEdit* edit) {
-  const QString folder = edit->text();
-  if (!folder.isEmpty() && QFileInfo(folder).isDir()) return true;
+  QString folder = edit->text().trimmed();
+  if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/"))) {
+    folder = QDir::homePath() + folder.mid(1);
+    edit->setText(folder);
+  }
+  if (folder.isEmpty()) {
+    ErrorBox(QStringLiteral("Enter the full path of a folder."), this);
+    edit->setFocus();
+    return false;
+  }
+  if (QFileInfo(folder).isDir()) {
+    edit->setText(WithSeparator(QFileInfo(folder).absoluteFilePath()));
+    return true;
+  }
   const QString question = QStringLiteral("The directory %1 does not exist. Do you want to create it?.").arg(folder);
   if (MessageDlg(question, TMessageBoxKind::Confirm, mbYes | mbNo, mbYes, HelpTopic::Preferences, this) ==
       ModalResult::Yes) {
-    if (!folder.isEmpty() && QDir().mkpath(folder)) {
-      edit->setText(WithSeparator(folder));
+    if (QDir().mkpath(folder)) {
+      edit->setText(WithSeparator(QFileInfo(folder).absoluteFilePath()));
       return true;
     }
     ErrorBox(QStringLiteral("The directory %1 could not be created.").arg(folder), this);

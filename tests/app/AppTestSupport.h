@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
@@ -103,6 +105,26 @@ class TModalScript {
   // Clicks the button of that object name and answers with the dialog's result.
   TModalScript& Click(const QString& button) {
     return Then([button](QDialog& dialog) { return ClickIn(dialog, button); });
+  }
+
+  // Answers a file or folder chooser with that path (an empty path cancels it).
+  TModalScript& Choose(const std::filesystem::path& path) {
+    return Then([path](QDialog& dialog) {
+      EXPECT_EQ(dialog.objectName().toStdString(), "fileDialog");
+      if (path.empty()) return static_cast<int>(QDialog::Rejected);
+      auto& chooser = static_cast<QFileDialog&>(dialog);
+      if (chooser.fileMode() == QFileDialog::Directory) {
+        chooser.selectFile(QString::fromStdString(path.string()));
+      } else {
+        // Typed as a user would: a shown chooser keeps its focused name field
+        // as it is when a file is selected in code.
+        chooser.setDirectory(QString::fromStdString(path.parent_path().string()));
+        auto* name = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(name, nullptr);
+        if (name != nullptr) name->setText(QString::fromStdString(path.filename().string()));
+      }
+      return static_cast<int>(QDialog::Accepted);
+    });
   }
 
   static int ClickIn(QDialog& dialog, const QString& button) {

@@ -34,6 +34,14 @@ TEST(HelpTest, TopicsByNumberAndTheContentsForUnknownOnes) {
   EXPECT_EQ(window.Browser()->source().toString(), "qrc:/help/1000.html");
 }
 
+TEST(HelpTest, EveryTopicOfTheWindowsHasItsOwnPage) {
+  using namespace app::HelpTopic;
+  for (int topic : {Contents, Preferences, DesignName, ExportOptions, ScopeAndLiability, About, MainWindow,
+                    MenusAndToolbar, ProjectDetails, Messages, SettingsFile}) {
+    EXPECT_EQ(app::HelpTopicUrl(topic).toString(), QString("qrc:/help/%1.html").arg(topic));
+  }
+}
+
 TEST(HelpTest, EveryLinkBetweenTopicsLeadsToATopic) {
   (void)app::HelpTopicUrl(1000);  // registers the pages
   const QRegularExpression link(QStringLiteral("href=\"([0-9]+)\\.html\""));

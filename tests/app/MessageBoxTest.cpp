@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "AppTestSupport.h"
 #include "Help.h"
@@ -88,12 +89,36 @@ TEST(MessageBoxTest, HelpOpensTheTopicWithoutClosing) {
   script.Then([](QDialog& dialog) {
     TModalScript::ClickIn(dialog, "bbHelp");
     EXPECT_TRUE(dialog.isVisible());
+    // A modal window blocks all windows but its own: the help window is its
+    // child while it is open, so it can be read and used.
+    EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+    EXPECT_EQ(app::HelpWindow()->parentWidget(), &dialog);
+    EXPECT_TRUE(app::HelpWindow()->isVisible());
     return TModalScript::ClickIn(dialog, "bbOk");
   });
   EXPECT_EQ(app::MessageDlg("Help?", TMessageBoxKind::Information, mbOK | mbHelp, mbOK, 1090), 1);
   ASSERT_NE(app::HelpWindow(), nullptr);
+  EXPECT_EQ(app::HelpWindow()->parentWidget(), nullptr);  // free again, still open
   EXPECT_TRUE(app::HelpWindow()->isVisible());
+  EXPECT_EQ(app::HelpWindow()->Browser()->source().toString(), "qrc:/help/1090.html");
   app::HelpWindow()->close();
+}
+
+TEST(MessageBoxTest, EnterPressesTheFocusedButtonAndLineBreaksOfTheCoreAreKept) {
+  // Yes is the default, but Enter on a focused No answers No.
+  app::TModalAnswererScope answer([](QDialog& dialog) {
+    auto* no = dialog.findChild<QPushButton*>("bbNo");
+    no->setFocus();
+    QTest::keyClick(no, Qt::Key_Return);
+    return dialog.result();
+  });
+  EXPECT_EQ(app::Question("Do you want to delete the selected design?"), ModalResult::No);
+
+  // The core separates paragraphs with "\r\r" (and "\r\n").
+  TMessageForm form("The user vehicle library failed to load.\r\r/home/u/User.vlb\r\nLast.", TMessageBoxKind::Error,
+                    mbOK, mbOK, 0);
+  EXPECT_EQ(form.Text(), "The user vehicle library failed to load.\n\n/home/u/User.vlb\nLast.");
+  EXPECT_GE(form.findChild<QWidget*>("lblMessage")->height(), 4 * QFontMetrics(form.font()).height());
 }
 
 TEST(MessageBoxTest, LayoutKeepsTextAndButtonsOnTheScreen) {

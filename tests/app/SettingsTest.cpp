@@ -2,6 +2,9 @@
 // read (with its damaged and out-of-range values) and the exact text written.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <string>
 
 #include "AppSettings.h"
@@ -155,6 +158,51 @@ TEST_F(SettingsTest, NothingIsWrittenWithoutAFileNameOrFolder) {
   settings.SetSettingsFile(FFolder / "blocked/QORA/AppSettings.ini");
   EXPECT_FALSE(settings.Save());
   EXPECT_EQ(ReadFile(FFolder / "blocked"), "x");
+}
+
+TEST_F(SettingsTest, OddThingsAtTheSettingsPath) {
+  TAppSettings& settings = TAppSettings::GetInstance();
+  const std::filesystem::path file = settings.SettingsFile();
+  std::filesystem::create_directories(file.parent_path());
+  settings.ExportOptions().ExportOption = 3;
+
+  // A pipe with no writer must not hang the start-up; a folder is neither
+  // read nor replaced, and no temporary file is left beside it.
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  settings.Load();
+  EXPECT_EQ(settings.ExportOptions().ExportOption, 1);
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  settings.Load();
+  EXPECT_FALSE(settings.Save());
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+  std::filesystem::remove(file);
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    ADD_FAILURE() << "left behind: " << entry.path();
+  }
+
+  // A settings file that is a link stays a link; its target gets the text.
+  const std::filesystem::path target = FFolder / "shared.ini";
+  WriteFile(target, "");
+  std::filesystem::create_symlink(target, file);
+  settings.ExportOptions().ExportOption = 2;
+  ASSERT_TRUE(settings.Save());
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_NE(ReadFile(target).find("Export Option=2"), std::string::npos);
+}
+
+TEST_F(SettingsTest, ALongFileOfDistinctKeysReadsQuickly) {
+  // Just under the size limit, 70,000 keys in one section and 10,000 sections.
+  std::string text = "[Export Options]\n";
+  for (int i = 0; text.size() < 600 * 1024; ++i) text += "K" + std::to_string(i) + "=1\n";
+  for (int i = 0; text.size() < 1000 * 1024; ++i) text += "[S" + std::to_string(i) + "]\n";
+  text += "[Export Options]\nExport Option=3\n";
+  ASSERT_LT(text.size(), app::TIniSettings::MaxFileSize);
+  const auto start = std::chrono::steady_clock::now();
+  TAppSettings& settings = Load(text);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(settings.ExportOptions().ExportOption, 3);
+  EXPECT_LT(seconds, 2.0);
 }
 
 TEST_F(SettingsTest, HistoryList) {

@@ -180,6 +180,29 @@ TEST_F(PreferencesTest, FoldersAreCheckedCreatedAndStored) {
   EXPECT_EQ(settings.FilingPrefs().ProjectFileLocation, projects);
 }
 
+TEST_F(PreferencesTest, AFolderThatCannotBeCreatedIsReported) {
+  TAppSettings& settings = TAppSettings::GetInstance();
+  const auto before = settings.FilingPrefs().ProjectFileLocation;
+  WriteFile(FFolder / "file", "x");  // a file where a folder of the path should be
+  const std::string blocked = (FFolder / "file/projects").string();
+  TfrmPreferences form;
+  TModalScript script;
+  script.Then([&](QDialog& d) {
+    Child<QLineEdit>(d, "edProjectFolder")->setText(QString::fromStdString(blocked));
+    EXPECT_EQ(TModalScript::ClickIn(d, "bbOk"), QDialog::Rejected);
+    EXPECT_TRUE(d.isVisible());
+    // An empty folder is refused at once.
+    Child<QLineEdit>(d, "edProjectFolder")->clear();
+    EXPECT_EQ(TModalScript::ClickIn(d, "bbOk"), QDialog::Rejected);
+    return TModalScript::ClickIn(d, "bbCancel");
+  });
+  script.Click("bbYes").Click("bbOk").Click("bbOk");
+  EXPECT_EQ(ExecModal(form), QDialog::Rejected);
+  EXPECT_EQ(script.Messages[1], "The directory " + blocked + " could not be created.");
+  EXPECT_EQ(script.Messages[2], "Enter the full path of a folder.");
+  EXPECT_EQ(settings.FilingPrefs().ProjectFileLocation, before);
+}
+
 class ExportOptionsTest : public THomeTest {};
 
 TEST_F(ExportOptionsTest, StoredChoicePreselectsAndOkStores) {

@@ -31,3 +31,24 @@ std::string StrFormat(const char* format, ...) {
 }
 
 }  // namespace tovrane
+
+namespace tovrane {
+
+std::string StampDateText(std::string_view stamp) {
+  static constexpr const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  if (stamp.size() < 8) return {};
+  int digits[8];
+  for (int i = 0; i < 8; ++i) {
+    const char c = stamp[static_cast<std::size_t>(i)];
+    if (c < '0' || c > '9') return {};
+    digits[i] = c - '0';
+  }
+  const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+  const int month = digits[4] * 10 + digits[5];
+  const int day = digits[6] * 10 + digits[7];
+  if (month < 1 || month > 12 || day < 1 || day > 31) return {};
+  return StrFormat("%02d-%s-%04d", day, Months[month - 1], year);
+}
+
+}  // namespace tovrane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tovrane {
 
@@ -10,5 +11,9 @@ namespace tovrane {
 __attribute__((format(printf, 1, 2)))
 #endif
 std::string StrFormat(const char* format, ...);
+
+// The date of a "yyyymmddT..." stamp as "dd-mmm-yyyy" ("13-Dec-2026"); empty
+// when the stamp does not hold a date.
+std::string StampDateText(std::string_view stamp);
 
 }  // namespace tovrane

@@ -1,0 +1,564 @@
+#include "Control.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QUrl>
+#include <cmath>
+
+#include "AppSettings.h"
+#include "AppStyle.h"
+#include "Diagram.h"
+#include "Help.h"
+#include "Main.h"
+#include "MessageBox.h"
+#include "ModalSeam.h"
+#include "SharedChoices.h"
+#include "SmallDialogs.h"
+#include "Version.h"
+#include "export/DxfOut.h"
+#include "export/RtfOut.h"
+#include "model/Project.h"
+#include "util/CommaText.h"
+#include "util/Format.h"
+
+namespace tovrane::app {
+
+namespace {
+
+constexpr const char* OpenErrorText = "An error occurred while trying to open an existing project. No project was opened.";
+constexpr const char* SaveErrorText = "An error occurred while trying to save the current project. The project was not saved.";
+
+std::unique_ptr<TController>& Instance() {
+  static std::unique_ptr<TController> instance;
+  return instance;
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QStringList SplitLines(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TDesignColumnWidths DesignColumnWidths(int listWidth, int scrollBarWidth, int borderWidth) {
+  constexpr int StatusWidth = 75;
+  const int rest = std::max(listWidth - StatusWidth - (scrollBarWidth + 2 * borderWidth), 0);
+  const int name = static_cast<int>(std::lround(0.3 * rest));
+  return {name, rest - name, StatusWidth};
+}
+
+TController& TController::GetInstance() {
+  auto& instance = Instance();
+  if (!instance) instance.reset(new TController());
+  return *instance;
+}
+
+void TController::ResetInstance() { Instance().reset(); }
+
+QWidget* TController::Owner() const { return FMainForm; }
+
+void TController::Init() {
+  FLatched = true;
+  if (FMainForm != nullptr) {
+    QTableWidget* grid = FMainForm->grdDesigns;
+    grid->setColumnCount(3);
+    grid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Summary"), QStringLiteral("Status")});
+    UpdateDesignGridColumnWidths();
+  }
+  SetState(ProjectState::None, {});
+  UpdateProjectControls();
+  UpdateCaption();
+  FLatched = false;
+}
+
+void TController::SetState(int state, std::string fileName) {
+  FProjectState = state;
+  FProjectFileName = std::move(fileName);
+  FProjectModified = false;
+}
+
+std::string TController::GetProjectFileName() const {
+  switch (FProjectState) {
+    case ProjectState::New: return NewProjectName;
+    case ProjectState::File: return QFileInfo(Q(FProjectFileName)).fileName().toStdString();
+    default: return {};
+  }
+}
+
+int TController::GetDesignIndex() const {
+  const TProject& project = TProject::GetInstance();
+  if (project.NumDesigns() == 0) return -1;
+  const int row = FMainForm != nullptr ? FMainForm->grdDesigns->currentRow() : 0;
+  return (row >= 0 && row < static_cast<int>(project.NumDesigns())) ? row : 0;
+}
+
+std::string TController::GetDesignName() const {
+  const int index = GetDesignIndex();
+  return index < 0 ? std::string() : TProject::GetInstance().Design(static_cast<std::size_t>(index)).Data().Name();
+}
+
+QString TController::Caption() const {
+  const QString title = QStringLiteral("%1 v%2.%3")
+                            .arg(QString::fromUtf8(version::ProductName),
+                                 QStringLiteral("%1.%2").arg(version::Major).arg(version::Minor),
+                                 QString::number(version::Patch));
+  return FProjectState == ProjectState::None ? title
+                                             : QStringLiteral("%1 - %2").arg(title, Q(GetProjectFileName()));
+}
+
+void TController::UpdateCaption() {
+  if (FMainForm != nullptr) FMainForm->setWindowTitle(Caption());
+}
+
+void TController::UpdateProjectControls() {
+  if (FMainForm == nullptr) return;
+  const bool open = FProjectState != ProjectState::None;
+  for (QAction* action : {FMainForm->actFileSave, FMainForm->actFileSaveAs, FMainForm->actFileClose, FMainForm->tbSave}) {
+    action->setEnabled(open);
+  }
+  FMainForm->gbProjectDetails->setVisible(open);
+  FMainForm->gbDesigns->setVisible(open);
+}
+
+void TController::UpdateModifiedOn() {
+  if (FMainForm == nullptr) return;
+  const std::string date = StampDateText(TProject::GetInstance().Details().ModifiedOn());
+  FMainForm->lblModifiedOn->setText(date.empty() ? QString() : QStringLiteral("Last modified on %1.").arg(Q(date)));
+}
+
+void TController::ShowProject() {
+  if (FMainForm == nullptr) return;
+  FLatched = true;
+  const TProjectDetails& details = TProject::GetInstance().Details();
+  FMainForm->edJobNumber->setMaxLength(30);
+  for (QLineEdit* edit : {FMainForm->edDesigner, FMainForm->edCompany, FMainForm->edClient, FMainForm->edProject,
+                          FMainForm->edDescription}) {
+    edit->setMaxLength(100);
+  }
+  FMainForm->edJobNumber->setText(Q(details.JobNumber()));
+  FMainForm->edDesigner->setText(Q(details.Designer()));
+  FMainForm->edCompany->setText(Q(details.Company()));
+  FMainForm->edClient->setText(Q(details.Client()));
+  FMainForm->edProject->setText(Q(details.Project()));
+  FMainForm->edDescription->setText(Q(details.Description()));
+  UpdateModifiedOn();
+  QStringList notes;
+  for (const std::string& line : FromCommaText(details.Notes())) notes << Q(line);
+  FMainForm->meNotes->setPlainText(notes.join(QLatin1Char('\n')));
+  LoadDesignGrid(0);
+  FMainForm->edJobNumber->setFocus();
+  UpdateDesignButtons();
+  UpdateProjectControls();
+  FLatched = false;
+}
+
+void TController::LoadDesignGrid(int itemToFocus) {
+  if (FMainForm == nullptr) return;
+  const TProject& project = TProject::GetInstance();
+  QTableWidget* grid = FMainForm->grdDesigns;
+  const int rows = static_cast<int>(project.NumDesigns());
+  grid->setRowCount(rows);
+  for (int row = 0; row < rows; ++row) {
+    const TDesignData& data = project.Design(static_cast<std::size_t>(row)).Data();
+    const int status = data.Status();
+    const QString statusText =
+        (status >= 1 && status <= 3) ? QString::fromLatin1(StatusTags[static_cast<std::size_t>(status - 1)]) : QString();
+    const QString texts[3] = {Q(data.Name()), Q(project.GetDesignDescription(row)), statusText};
+    for (int column = 0; column < 3; ++column) {
+      auto* item = new QTableWidgetItem(texts[column]);
+      item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+      grid->setItem(row, column, item);
+    }
+    // The status cell of a new design is yellow, of one to review red.
+    QTableWidgetItem* statusItem = grid->item(row, 2);
+    if (status == DesignStatus::Review) statusItem->setBackground(QColor(255, 112, 112));
+    if (status == DesignStatus::New) statusItem->setBackground(QColor(255, 255, 112));
+    if (status == DesignStatus::Review || status == DesignStatus::New) {
+      statusItem->setForeground(grid->palette().color(QPalette::WindowText));
+    }
+  }
+  grid->resizeRowsToContents();
+  if (rows > 0) grid->setCurrentCell((itemToFocus >= 0 && itemToFocus < rows) ? itemToFocus : 0, 0);
+}
+
+void TController::UpdateDesignGridColumnWidths() {
+  if (FMainForm == nullptr) return;
+  QTableWidget* grid = FMainForm->grdDesigns;
+  const TDesignColumnWidths widths =
+      DesignColumnWidths(grid->width(), grid->verticalScrollBar()->sizeHint().width(), grid->frameWidth());
+  grid->setColumnWidth(0, widths.Name);
+  grid->setColumnWidth(1, widths.Summary);
+  grid->setColumnWidth(2, widths.Status);
+  grid->resizeRowsToContents();
+}
+
+void TController::UpdateDesignButtons() {
+  if (FMainForm == nullptr) return;
+  const bool any = TProject::GetInstance().NumDesigns() > 0;
+  FMainForm->bbModify->setEnabled(any && CanModifyDesigns());
+  for (QPushButton* b : {FMainForm->bbRemove, FMainForm->bbRename, FMainForm->bbCopy, FMainForm->bbExport}) {
+    b->setEnabled(any);
+  }
+  // Printing comes with the printed sheets.
+  FMainForm->bbPrint->setEnabled(false);
+  FMainForm->bbAdd->setEnabled(true);
+}
+
+int TController::QuerySaveChanges() {
+  if (!FProjectModified) return SaveAnswer::Continue;
+  const int answer = MessageDlg(QStringLiteral("Do you want to save your changes to the current project?"),
+                                TMessageBoxKind::Confirm, mbYes | mbNo | mbCancel, mbYes, 0, Owner());
+  if (answer == ModalResult::Yes) return FileSave() == 0 ? SaveAnswer::Continue : SaveAnswer::Stop;
+  if (answer == ModalResult::No) return SaveAnswer::Discard;
+  return SaveAnswer::Stop;
+}
+
+void TController::FileNew() {
+  if (QuerySaveChanges() == SaveAnswer::Stop) return;
+  if (TProject::GetInstance().New() != ProjectResult::Ok) {
+    ErrorBox(QStringLiteral("An error occurred while trying to create a new project. No new project was created."),
+             Owner());
+    TProject::GetInstance().Close();
+    SetState(ProjectState::None, {});
+    UpdateProjectControls();
+    UpdateCaption();
+    return;
+  }
+  SetState(ProjectState::New, NewProjectName);
+  UpdateProjectControls();
+  UpdateCaption();
+  ShowProject();
+}
+
+int TController::FileOpen(const std::string& fileName) {
+  std::string file = fileName;
+  if (file.empty()) {
+    TFileRequest request;
+    request.Mode = TFileRequest::TMode::Open;
+    request.Title = QStringLiteral("Open Project");
+    request.Filter = QStringLiteral("Project files (*.ppr);;All files (*)");
+    request.DefaultSuffix = QStringLiteral("ppr");
+    request.Folder = Q(FProjectPath);
+    const QString chosen = AskFileName(Owner(), request);
+    if (chosen.isEmpty()) return -1;
+    file = chosen.toStdString();
+  }
+  if (QuerySaveChanges() == SaveAnswer::Stop) return -1;
+  TProject& project = TProject::GetInstance();
+  const TProjectOpening opening = project.OpenAndRepair(file);
+  if (opening.Result != ProjectResult::Ok) {
+    project.Close();
+    ErrorBox(QString::fromLatin1(OpenErrorText), Owner());
+    SetState(ProjectState::None, {});
+    UpdateProjectControls();
+    UpdateCaption();
+    return -1;
+  }
+  SetState(ProjectState::File, file);
+  UpdateProjectControls();
+  UpdateCaption();
+  FProjectPath = FolderOf(Q(file));
+  if (FMainForm != nullptr) FMainForm->UpdateMRUFiles(Q(file));
+  if (opening.Changed()) FProjectModified = true;
+  ShowProject();
+  return 0;
+}
+
+int TController::FileSave() {
+  if (FProjectFileName == NewProjectName || FProjectState != ProjectState::File) return FileSaveAs();
+  if (TProject::GetInstance().Save(FProjectFileName) != ProjectResult::Ok) {
+    ErrorBox(QString::fromLatin1(SaveErrorText), Owner());
+    return -1;
+  }
+  FProjectModified = false;
+  FProjectState = ProjectState::File;
+  UpdateModifiedOn();
+  return 0;
+}
+
+int TController::FileSaveAs() {
+  TFileRequest request;
+  request.Mode = TFileRequest::TMode::Save;
+  request.Title = QStringLiteral("Save Project");
+  request.Filter = QStringLiteral("Project files (*.ppr)");
+  request.DefaultSuffix = QStringLiteral("ppr");
+  request.Folder = Q(FProjectPath);
+  const QString chosen = AskFileName(Owner(), request);
+  if (chosen.isEmpty()) return -1;
+  if (TProject::GetInstance().Save(chosen.toStdString()) != ProjectResult::Ok) {
+    ErrorBox(QString::fromLatin1(SaveErrorText), Owner());
+    return -1;
+  }
+  FProjectFileName = chosen.toStdString();
+  FProjectModified = false;
+  FProjectState = ProjectState::File;
+  UpdateModifiedOn();
+  UpdateCaption();
+  FProjectPath = FolderOf(chosen);
+  if (FMainForm != nullptr) FMainForm->UpdateMRUFiles(chosen);
+  return 0;
+}
+
+int TController::FileClose() {
+  if (QuerySaveChanges() == SaveAnswer::Stop) return -1;
+  TProject::GetInstance().Close();
+  SetState(ProjectState::None, {});
+  UpdateProjectControls();
+  UpdateCaption();
+  return 0;
+}
+
+#define TOVRANE_DETAIL_CHANGE(Handler, edit, Setter)                                        \
+  void TController::Handler() {                                                              \
+    if (FLatched || FMainForm == nullptr) return;                                            \
+    TProject::GetInstance().Details().Setter(FMainForm->edit->text().toStdString());         \
+    FProjectModified = true;                                                                 \
+  }
+TOVRANE_DETAIL_CHANGE(JobNumberChange, edJobNumber, SetJobNumber)
+TOVRANE_DETAIL_CHANGE(DesignerChange, edDesigner, SetDesigner)
+TOVRANE_DETAIL_CHANGE(CompanyChange, edCompany, SetCompany)
+TOVRANE_DETAIL_CHANGE(ClientChange, edClient, SetClient)
+TOVRANE_DETAIL_CHANGE(ProjectChange, edProject, SetProject)
+TOVRANE_DETAIL_CHANGE(DescriptionChange, edDescription, SetDescription)
+#undef TOVRANE_DETAIL_CHANGE
+
+void TController::NotesChange() {
+  if (FLatched || FMainForm == nullptr) return;
+  std::vector<std::string> lines;
+  const QString text = FMainForm->meNotes->toPlainText();
+  if (!text.isEmpty()) {
+    for (const QString& line : SplitLines(text)) lines.push_back(line.toStdString());
+  }
+  TProject::GetInstance().Details().SetNotes(ToCommaText(lines));
+  FProjectModified = true;
+}
+
+bool TController::AskDesignName(int mode, std::string& name) {
+  TDesignNameForm form(TProject::GetInstance(), Owner());
+  form.SetMode(mode);
+  form.SetNewName(Q(TProject::GetInstance().GetNewDesignName()));
+  if (ExecModal(form) != QDialog::Accepted) return false;
+  name = form.NewName().toStdString();
+  return true;
+}
+
+void TController::FocusDesign(const std::string& name) {
+  LoadDesignGrid(TProject::GetInstance().FindDesign(name));
+}
+
+void TController::ModifyClick() {
+  const int index = GetDesignIndex();
+  if (index < 0 || !FDesignEditor) return;
+  TProject& project = TProject::GetInstance();
+  TDesign copy = project.Design(static_cast<std::size_t>(index));
+  if (!FDesignEditor(Owner(), copy)) return;
+  project.Design(static_cast<std::size_t>(index)) = std::move(copy);
+  FProjectModified = true;
+  LoadDesignGrid(index);
+}
+
+void TController::AddClick() {
+  std::string name;
+  if (AskDesignName(TDesignNameForm::dnNew, name)) {
+    TProject& project = TProject::GetInstance();
+    if (project.AddDesign(name) != ProjectResult::Ok) {
+      ErrorBox(QStringLiteral("An error occurred trying to add a new design. No design was added."), Owner());
+    } else {
+      FProjectModified = true;
+      FocusDesign(name);
+    }
+  }
+  UpdateDesignButtons();
+  UpdateProjectControls();
+}
+
+void TController::RemoveClick() {
+  const int index = GetDesignIndex();
+  if (index < 0) return;
+  if (Question(QStringLiteral("Do you want to delete the selected design?"), Owner()) == ModalResult::Yes) {
+    TProject& project = TProject::GetInstance();
+    project.RemoveDesign(project.Design(static_cast<std::size_t>(index)).Data().Name());
+    FProjectModified = true;
+    LoadDesignGrid(index < static_cast<int>(project.NumDesigns()) ? index : 0);
+  }
+  UpdateDesignButtons();
+  UpdateProjectControls();
+}
+
+void TController::RenameClick() {
+  const std::string current = GetDesignName();
+  if (current.empty() && GetDesignIndex() < 0) return;
+  std::string name;
+  if (!AskDesignName(TDesignNameForm::dnRename, name)) return;
+  if (TProject::GetInstance().RenameDesign(current, name) != ProjectResult::Ok) {
+    ErrorBox(QStringLiteral("An error occurred trying to rename the selected design. The design was not renamed."),
+             Owner());
+    return;
+  }
+  FProjectModified = true;
+  FocusDesign(name);
+}
+
+void TController::CopyClick() {
+  if (GetDesignIndex() < 0) return;
+  const std::string current = GetDesignName();
+  std::string name;
+  if (!AskDesignName(TDesignNameForm::dnCopy, name)) return;
+  if (TProject::GetInstance().CopyDesign(current, name) != ProjectResult::Ok) {
+    ErrorBox(QStringLiteral("An error occurred trying to copy the selected design. The design was not copied."),
+             Owner());
+    return;
+  }
+  FProjectModified = true;
+  FocusDesign(name);
+}
+
+void TController::ExportClick() {
+  const int index = GetDesignIndex();
+  if (index < 0) return;
+  const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
+  if (design.Data().Status() != DesignStatus::Checked) {
+    const QString text = QStringLiteral(
+                             "The selected design \"%1\" is new or requires review and cannot be exported until it "
+                             "is checked. Do you want to check the design now?")
+                             .arg(Q(design.Data().Name()));
+    if (MessageDlg(text, TMessageBoxKind::Information, mbYes | mbNo, mbYes, 0, Owner()) == ModalResult::Yes) {
+      ModifyClick();
+    }
+    return;
+  }
+  TfrmExportOpt options(Q(design.Data().Name()), Owner());
+  if (ExecModal(options) != QDialog::Accepted) return;
+  switch (ExportChoice()) {
+    case ExportOption::Dxf: ExportDiagramToDxf(design); break;
+    case ExportOption::Rtf: ExportInstSpecToRtf(design); break;
+    default: ExportDiagramToPng(design); break;
+  }
+}
+
+std::string TController::FolderOf(const QString& file) {
+  QString folder = QFileInfo(file).absolutePath();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder.toStdString();
+}
+
+void TController::ExportDiagramToPng(const TDesign& design) {
+  TFileRequest request;
+  request.Mode = TFileRequest::TMode::Save;
+  request.Title = QStringLiteral("Export As Image");
+  request.Filter = QStringLiteral("PNG (*.png)");
+  request.DefaultSuffix = QStringLiteral("png");
+  request.Folder = Q(FExportPath);
+  const QString file = AskFileName(Owner(), request);
+  if (file.isEmpty()) return;
+  FExportPath = FolderOf(file);
+  std::string error;
+  if (!tovrane::ExportDiagramToPng(design, file.toStdString(), error)) ErrorBox(Q(error), Owner());
+}
+
+void TController::ExportDiagramToDxf(const TDesign& design) {
+  TFileRequest request;
+  request.Mode = TFileRequest::TMode::Save;
+  request.Title = QStringLiteral("Export To AutoCAD");
+  request.Filter = QStringLiteral("DXF files (*.dxf)");
+  request.DefaultSuffix = QStringLiteral("dxf");
+  request.Folder = Q(FExportPath);
+  const QString file = AskFileName(Owner(), request);
+  if (file.isEmpty()) return;
+  FExportPath = FolderOf(file);
+  TDxfExporter exporter;
+  exporter.ExportToDxf(design, file.toStdString());  // failures reach the message box from the exporter
+}
+
+void TController::ExportInstSpecToRtf(const TDesign& design) {
+  FInstSpecSupportType = design.Data().SupportType();
+  ExportInstallationSpecification();
+}
+
+void TController::ExportInstallationSpecification() {
+  const QString conditions = QStringLiteral(
+      "The exported installation specification document has been prepared with due consideration of the "
+      "requirements of AS/NZS 3725:2007 as it applies to the installation of rigid steel reinforced concrete pipes. "
+      "No liability will be accepted by the QORA or any of its members, for changes made to this document outside "
+      "the control of this software.\r\n\r\nDo you accept these conditions?");
+  if (Question(conditions, Owner()) != ModalResult::Yes) return;
+  TFileRequest request;
+  request.Mode = TFileRequest::TMode::Save;
+  request.Title = QStringLiteral("Export To Word");
+  request.Filter = QStringLiteral("RTF files (*.rtf)");
+  request.DefaultSuffix = QStringLiteral("rtf");
+  request.Folder = Q(FExportPath);
+  const QString file = AskFileName(Owner(), request);
+  if (file.isEmpty()) return;
+  FExportPath = FolderOf(file);
+  TRtfExporter::ExportToRtf(FInstSpecSupportType, file.toStdString());  // failures reach the message box
+}
+
+void TController::ToolsPreferences() {
+  TfrmPreferences form(Owner());
+  if (ExecModal(form) != QDialog::Accepted) return;
+  const TFilingPrefs& prefs = TAppSettings::GetInstance().FilingPrefs();
+  FProjectPath = prefs.ProjectFileLocation;
+  FExportPath = prefs.ExportFileLocation;
+  if (FMainForm != nullptr) FMainForm->RebuildReopenMenu();
+}
+
+void TController::HelpContents() { ShowHelpTopic(HelpTopic::Contents); }
+
+void TController::HelpScope() {
+  TfrmLiability form(TfrmLiability::lmInformation, Owner());
+  ExecModal(form);
+}
+
+void TController::HelpEmail() {
+  if (!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:%1").arg(QString::fromLatin1(MakerEmail))))) {
+    ErrorBox(QStringLiteral("%1 was unable to start your mail client.").arg(QString::fromUtf8(version::ProductName)),
+             Owner());
+  }
+}
+
+void TController::HelpHomePage() {
+  if (!QDesktopServices::openUrl(QUrl(QString::fromLatin1(MakerHomePage)))) {
+    ErrorBox(QStringLiteral("%1 was unable to start your web browser.").arg(QString::fromUtf8(version::ProductName)),
+             Owner());
+  }
+}
+
+void TController::HelpSupportPage() {
+  if (!QDesktopServices::openUrl(QUrl(QString::fromLatin1(ProductSupportPage)))) {
+    ErrorBox(QStringLiteral("%1 was unable to start your web browser.").arg(QString::fromUtf8(version::ProductName)),
+             Owner());
+  }
+}
+
+void TController::HelpAbout() {
+  TfrmAbout form(Owner());
+  ExecModal(form);
+}
+
+void TController::GetRecommendedValueChoice(int hc, const QString& msg, const QString& choice1, const QString& choice2,
+                                            int& choice) {
+  choice = app::GetRecommendedValueChoice(Owner(), hc, msg, choice1, choice2, choice);
+}
+
+int TController::DetermineDesignStatus(int recordIndex) const {
+  const TProject& project = TProject::GetInstance();
+  if (recordIndex < 0 || recordIndex >= static_cast<int>(project.NumDesigns())) return DesignStatus::Checked;
+  return project.Design(static_cast<std::size_t>(recordIndex)).Data().Status();
+}
+
+}  // namespace tovrane::app

@@ -1,0 +1,161 @@
+// The project workflow of the application: which project is open, whether
+// it has unsaved changes, where files are opened from and exported to, and
+// what happens on new, open, save and close, on a design added, removed,
+// renamed, copied or exported, and on the help commands. The main window
+// forwards its events here; every prompt goes through the modal seam.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tovrane {
+class TDesign;
+}
+
+namespace tovrane::app {
+
+class TMainForm;
+
+// 0 no project open, 1 a new project never saved, 2 a project with a file.
+namespace ProjectState {
+inline constexpr int None = 0;
+inline constexpr int New = 1;
+inline constexpr int File = 2;
+}  // namespace ProjectState
+
+// Answers of QuerySaveChanges.
+namespace SaveAnswer {
+inline constexpr int Continue = 1;  // not modified, or saved
+inline constexpr int Stop = 2;      // cancelled, or the save failed
+inline constexpr int Discard = 7;   // the changes are dropped
+}  // namespace SaveAnswer
+
+inline constexpr const char* NewProjectName = "New Project";
+
+// The maker's addresses.
+inline constexpr const char* MakerEmail = "tovrane@qora.example";
+inline constexpr const char* MakerHomePage = "https://qora.example/";
+inline constexpr const char* ProductSupportPage = "https://qora.example/tovrane/support/";
+
+// Widths of the design list's columns: Status keeps 75 pixels; of the rest
+// (the list's width less the scroll bar and two borders) Name takes 30 %.
+struct TDesignColumnWidths {
+  int Name;
+  int Summary;
+  int Status;
+};
+TDesignColumnWidths DesignColumnWidths(int listWidth, int scrollBarWidth, int borderWidth);
+
+class TController final : public QObject {
+  Q_OBJECT
+
+ public:
+  static TController& GetInstance();
+  // Drops the instance (tests); the next GetInstance starts afresh.
+  static void ResetInstance();
+
+  // The main window whose controls the controller fills; set by the window.
+  void SetMainForm(TMainForm* form) { FMainForm = form; }
+  TMainForm* MainForm() const { return FMainForm; }
+
+  // Opens the design dialog on a copy of a design; the dialog returns true
+  // on OK, the copy then holding the design to keep. Installed by the design
+  // editor; without it designs cannot be modified.
+  using TDesignEditor = std::function<bool(QWidget* owner, TDesign& design)>;
+  void SetDesignEditor(TDesignEditor editor) { FDesignEditor = std::move(editor); }
+  bool CanModifyDesigns() const { return static_cast<bool>(FDesignEditor); }
+
+  void Init();
+
+  bool ProjectModified() const { return FProjectModified; }
+  void SetProjectModified() { FProjectModified = true; }
+  int ProjectState() const { return FProjectState; }
+  const std::string& ProjectFileName() const { return FProjectFileName; }
+  const std::string& ProjectPath() const { return FProjectPath; }
+  void SetProjectPath(std::string path) { FProjectPath = std::move(path); }
+  const std::string& ExportPath() const { return FExportPath; }
+  void SetExportPath(std::string path) { FExportPath = std::move(path); }
+  int InstSpecSupportType() const { return FInstSpecSupportType; }
+
+  std::string GetProjectFileName() const;
+  int GetDesignIndex() const;
+  std::string GetDesignName() const;
+  // "Tovrane v0.1.0", with " - " and the project's file name when one is open.
+  QString Caption() const;
+
+  void UpdateCaption();
+  void UpdateProjectControls();
+  void UpdateModifiedOn();
+  void ShowProject();
+  void LoadDesignGrid(int itemToFocus);
+  void UpdateDesignGridColumnWidths();
+  void UpdateDesignButtons();
+
+  // File commands: 0 done, -1 not done.
+  int QuerySaveChanges();
+  void FileNew();
+  int FileOpen(const std::string& fileName = {});
+  int FileSave();
+  int FileSaveAs();
+  int FileClose();
+
+  void JobNumberChange();
+  void DesignerChange();
+  void CompanyChange();
+  void ClientChange();
+  void ProjectChange();
+  void DescriptionChange();
+  void NotesChange();
+
+  void ModifyClick();
+  void AddClick();
+  void RemoveClick();
+  void RenameClick();
+  void CopyClick();
+  void ExportClick();
+
+  void ToolsPreferences();
+  void HelpContents();
+  void HelpScope();
+  void HelpEmail();
+  void HelpHomePage();
+  void HelpSupportPage();
+  void HelpAbout();
+
+  // The recommended-value prompt: choice in is the preselected one (1 or
+  // 2); out it is the choice taken on OK, 0 on Cancel.
+  void GetRecommendedValueChoice(int hc, const QString& msg, const QString& choice1, const QString& choice2,
+                                 int& choice);
+
+  void ExportDiagramToPng(const TDesign& design);
+  void ExportDiagramToDxf(const TDesign& design);
+  void ExportInstSpecToRtf(const TDesign& design);
+  void ExportInstallationSpecification();
+
+  // The status of the design in that row of the list; 1 when there is none.
+  int DetermineDesignStatus(int recordIndex) const;
+
+ private:
+  void SetState(int state, std::string fileName);
+  // Asks the design name dialog; true with the name on OK.
+  bool AskDesignName(int mode, std::string& name);
+  void FocusDesign(const std::string& name);
+  // The folder of a file, with its trailing separator.
+  static std::string FolderOf(const QString& file);
+  QWidget* Owner() const;
+
+  TMainForm* FMainForm = nullptr;
+  TDesignEditor FDesignEditor;
+  std::string FProjectPath;
+  std::string FExportPath;
+  int FInstSpecSupportType = 1;
+  bool FProjectModified = false;
+  int FProjectState = ProjectState::None;
+  std::string FProjectFileName;
+  bool FLatched = false;
+};
+
+}  // namespace tovrane::app

@@ -1,0 +1,58 @@
+// tovrane: the desktop application. An optional project file to open after
+// the start-up windows; --screenshot FILE shows the main window on the
+// project without the title picture and the statement, saves a picture of
+// it and ends (documentation and headless checks).
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <cstdio>
+
+#include "AppStyle.h"
+#include "Main.h"
+#include "Version.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  tovrane::app::PrepareApplication();
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Design of buried concrete pipelines to AS/NZS 3725:2007."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("A project file (.ppr) to open."),
+                               QStringLiteral("[project]"));
+  const QCommandLineOption screenshot(
+      QStringLiteral("screenshot"),
+      QStringLiteral("Show the main window on the project without the start-up windows, save a picture of it "
+                     "to FILE (PNG) and end."),
+      QStringLiteral("FILE"));
+  parser.addOption(screenshot);
+  parser.process(application);
+  if (parser.positionalArguments().size() > 1) {
+    std::fprintf(stderr, "tovrane: at most one project file can be opened\n");
+    return 2;
+  }
+
+  tovrane::app::TStartOptions options;
+  if (!parser.positionalArguments().isEmpty()) options.ProjectFile = parser.positionalArguments().first();
+  const QString picture = parser.value(screenshot);
+  options.SkipIntro = !picture.isEmpty();
+
+  tovrane::app::TMainForm window(options);
+  int pictureResult = 0;
+  if (!picture.isEmpty()) {
+    QObject::connect(&window, &tovrane::app::TMainForm::startupFinished, &window, [&] {
+      // Let the window lay itself out and paint before it is grabbed.
+      QTimer::singleShot(200, &window, [&] {
+        if (!window.grab().save(picture)) {
+          std::fprintf(stderr, "tovrane: the picture could not be written to %s\n", qPrintable(picture));
+          pictureResult = 1;
+        }
+        QCoreApplication::exit(pictureResult);
+      });
+    });
+  }
+  window.show();
+  const int result = application.exec();
+  return picture.isEmpty() ? result : pictureResult;
+}

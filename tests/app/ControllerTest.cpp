@@ -1,0 +1,422 @@
+// The project workflow: the states of a project and the commands that move
+// between them, the save question, the design commands and their focus, the
+// project details, the exports of a checked design and the help links. Every
+// prompt is answered through the modal seam.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "AppTestSupport.h"
+#include "Control.h"
+#include "Main.h"
+#include "model/Project.h"
+#include "util/CommaText.h"
+
+namespace tovrane::test {
+
+// Receives the addresses the program asks the shell to open.
+class TUrlReceiver : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> Urls;
+
+ public slots:
+  void Open(const QUrl& url) { Urls << url; }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tovrane::app;
+
+class ControllerTest : public THomeTest {
+ protected:
+  void SetUp() override {
+    THomeTest::SetUp();
+    TProject::ResetInstance();
+    TController::ResetInstance();
+    FForm = std::make_unique<TMainForm>();
+    C().Init();
+  }
+  void TearDown() override {
+    FForm.reset();
+    TController::ResetInstance();
+    TProject::ResetInstance();
+    THomeTest::TearDown();
+  }
+  static TController& C() { return TController::GetInstance(); }
+  static TProject& P() { return TProject::GetInstance(); }
+  template <typename T = QWidget>
+  T* W(const char* name) {
+    T* w = FForm->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QTableWidget* Grid() { return W<QTableWidget>("grdDesigns"); }
+  std::vector<std::string> DesignNames() const {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < P().NumDesigns(); ++i) names.push_back(P().Design(i).Data().Name());
+    return names;
+  }
+  // A new project with these designs, shown in the list.
+  void NewProjectWith(std::initializer_list<const char*> names) {
+    C().FileNew();
+    for (const char* name : names) P().AddDesign(name);
+    C().LoadDesignGrid(0);
+    C().UpdateDesignButtons();
+  }
+  void ExpectState(int state, const std::string& fileName, bool modified) {
+    EXPECT_EQ(C().ProjectState(), state);
+    EXPECT_EQ(C().ProjectFileName(), fileName);
+    EXPECT_EQ(C().ProjectModified(), modified);
+    const bool open = state != ProjectState::None;
+    EXPECT_EQ(!W("gbDesigns")->isHidden(), open);
+    EXPECT_EQ(!W("gbProjectDetails")->isHidden(), open);
+    EXPECT_EQ(W<QAction>("actFileSave")->isEnabled(), open);
+    EXPECT_EQ(W<QAction>("actFileClose")->isEnabled(), open);
+    const std::string title = "Tovrane v0.1.0";
+    EXPECT_EQ(FForm->windowTitle().toStdString(), open ? title + " - " + C().GetProjectFileName() : title);
+  }
+  std::unique_ptr<TMainForm> FForm;
+};
+
+TEST_F(ControllerTest, ProjectStatesThroughNewSaveCloseAndOpen) {
+  ExpectState(ProjectState::None, "", false);
+  C().FileNew();
+  ExpectState(ProjectState::New, "New Project", false);
+
+  // Saving a new project asks for a file; cancelled, it stays new and modified.
+  C().SetProjectModified();
+  const fs::path file = FFolder / "Job 17.ppr";
+  {
+    TModalScript script;
+    script.Choose({});
+    EXPECT_EQ(C().FileSave(), -1);
+  }
+  ExpectState(ProjectState::New, "New Project", true);
+  {
+    TModalScript script;
+    script.Choose(file);
+    EXPECT_EQ(C().FileSave(), 0);
+    EXPECT_EQ(script.Captions, std::vector<std::string>{"Save Project"});
+  }
+  ExpectState(ProjectState::File, file.string(), false);
+  EXPECT_EQ(C().ProjectPath(), FFolder.string() + "/");
+  EXPECT_EQ(TAppSettings::GetInstance().MruFiles()[0], file.string());
+  EXPECT_TRUE(W<QLabel>("lblModifiedOn")->text().startsWith("Last modified on "));
+
+  EXPECT_EQ(C().FileClose(), 0);
+  ExpectState(ProjectState::None, "", false);
+
+  EXPECT_EQ(C().FileOpen(file.string()), 0);
+  ExpectState(ProjectState::File, file.string(), false);
+
+  // The open dialog cancelled: nothing changes.
+  {
+    TModalScript script;
+    script.Choose({});
+    EXPECT_EQ(C().FileOpen(), -1);
+  }
+  ExpectState(ProjectState::File, file.string(), false);
+
+  // A file that cannot be opened: the error, and no project.
+  {
+    TModalScript script;
+    script.Click("bbOk");
+    EXPECT_EQ(C().FileOpen((FFolder / "missing.ppr").string()), -1);
+    EXPECT_EQ(script.Messages,
+              std::vector<std::string>{"An error occurred while trying to open an existing project. No project was opened."});
+    EXPECT_EQ(script.Captions, std::vector<std::string>{"Error"});
+  }
+  ExpectState(ProjectState::None, "", false);
+}
+
+TEST_F(ControllerTest, SaveQuestionAnswers) {
+  EXPECT_EQ(C().QuerySaveChanges(), SaveAnswer::Continue);  // nothing to save: no question
+
+  const fs::path folder = FFolder / "jobs";
+  fs::create_directories(folder);
+  C().FileNew();
+  {
+    TModalScript script;
+    script.Choose(folder / "A.ppr");
+    ASSERT_EQ(C().FileSaveAs(), 0);
+  }
+  const std::string question = "Do you want to save your changes to the current project?";
+  struct TCase {
+    const char* Button;
+    int Answer;
+    bool ModifiedAfter;
+  };
+  for (const TCase& c : {TCase{"bbNo", SaveAnswer::Discard, true}, TCase{"bbCancel", SaveAnswer::Stop, true},
+                         TCase{"bbYes", SaveAnswer::Continue, false}}) {
+    C().SetProjectModified();
+    TModalScript script;
+    script.Click(c.Button);
+    EXPECT_EQ(C().QuerySaveChanges(), c.Answer) << c.Button;
+    EXPECT_EQ(script.Messages, std::vector<std::string>{question});
+    EXPECT_EQ(C().ProjectModified(), c.ModifiedAfter) << c.Button;
+  }
+
+  // Yes, but the save fails (its folder has gone): the command stops and the
+  // project stays open and modified.
+  C().SetProjectModified();
+  fs::remove_all(folder);
+  {
+    TModalScript script;
+    script.Click("bbYes").Click("bbOk");
+    EXPECT_EQ(C().QuerySaveChanges(), SaveAnswer::Stop);
+    EXPECT_EQ(script.Messages.back(),
+              "An error occurred while trying to save the current project. The project was not saved.");
+  }
+  EXPECT_TRUE(C().ProjectModified());
+  EXPECT_EQ(C().ProjectState(), ProjectState::File);
+
+  // A close or new project answered with Cancel (or Escape) changes nothing.
+  {
+    TModalScript script;
+    script.Click("bbCancel").Then([](QDialog& d) {
+      QTest::keyClick(&d, Qt::Key_Escape);
+      return d.result();
+    });
+    EXPECT_EQ(C().FileClose(), -1);
+    C().FileNew();
+  }
+  EXPECT_EQ(C().ProjectState(), ProjectState::File);
+  EXPECT_TRUE(C().ProjectModified());
+}
+
+TEST_F(ControllerTest, OpeningAProjectRepairedOnOpeningMarksItModified) {
+  const fs::path file = FFolder / "pressure.ppr";
+  TProject written;
+  written.New();
+  written.AddDesign("Main");
+  written.Design(0).Data().SetPipeApplication(PipeApplicationCode::Pressure);
+  ASSERT_EQ(written.Save(file), ProjectResult::Ok);
+
+  TMessageRecorder warnings;  // the application shows the warning in the message box
+  TUserMessagesScope scope(&warnings);
+  ASSERT_EQ(C().FileOpen(file.string()), 0);
+  EXPECT_TRUE(C().ProjectModified());
+  EXPECT_EQ(warnings.Texts.size(), 1u);
+  EXPECT_EQ(C().DetermineDesignStatus(0), DesignStatus::Review);
+  EXPECT_EQ(Grid()->item(0, 2)->text(), "review");
+}
+
+TEST_F(ControllerTest, DesignCommandsAndTheRowFocused) {
+  NewProjectWith({"D1", "D2", "D3"});
+  Grid()->setCurrentCell(1, 0);
+  {
+    TModalScript script;
+    script.Click("bbNo");
+    C().RemoveClick();
+  }
+  EXPECT_EQ(DesignNames().size(), 3u);
+  EXPECT_FALSE(C().ProjectModified());
+
+  // A middle design removed: the one that moved into its row has the focus.
+  {
+    TModalScript script;
+    script.Click("bbYes");
+    C().RemoveClick();
+    EXPECT_EQ(script.Messages, std::vector<std::string>{"Do you want to delete the selected design?"});
+  }
+  EXPECT_EQ(DesignNames(), (std::vector<std::string>{"D1", "D3"}));
+  EXPECT_EQ(Grid()->currentRow(), 1);
+  EXPECT_EQ(C().GetDesignName(), "D3");
+  EXPECT_TRUE(C().ProjectModified());
+  // The last design removed: the first row.
+  {
+    TModalScript script;
+    script.Click("bbYes");
+    C().RemoveClick();
+  }
+  EXPECT_EQ(Grid()->currentRow(), 0);
+  EXPECT_EQ(C().GetDesignName(), "D1");
+
+  // Renaming to its own name is refused; another name is taken and focused.
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), "Rename Design");
+      d.findChild<QLineEdit*>("edDesignName")->setText("D1");
+      EXPECT_EQ(TModalScript::ClickIn(d, "bbOk"), QDialog::Rejected);
+      return TModalScript::ClickIn(d, "bbCancel");
+    });
+    script.Click("bbOk");
+    C().RenameClick();
+    EXPECT_EQ(script.Messages, std::vector<std::string>{"A design with this name already exists. Try again."});
+  }
+  EXPECT_EQ(DesignNames(), std::vector<std::string>{"D1"});
+  const auto answerName = [](const char* caption, const char* name) {
+    return [caption, name](QDialog& d) {
+      EXPECT_EQ(d.windowTitle().toStdString(), caption);
+      d.findChild<QLineEdit*>("edDesignName")->setText(name);
+      return TModalScript::ClickIn(d, "bbOk");
+    };
+  };
+  {
+    TModalScript script;
+    script.Then(answerName("Rename Design", "Zed"));
+    C().RenameClick();
+  }
+  {
+    TModalScript script;
+    script.Then(answerName("Copy Design", "Alpha"));
+    C().CopyClick();
+  }
+  EXPECT_EQ(DesignNames(), (std::vector<std::string>{"Alpha", "Zed"}));
+  EXPECT_EQ(C().GetDesignName(), "Alpha");
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), "New Design");
+      EXPECT_EQ(d.findChild<QLineEdit*>("edDesignName")->text(), "Design01");
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    C().AddClick();
+  }
+  EXPECT_EQ(DesignNames(), (std::vector<std::string>{"Alpha", "Design01", "Zed"}));
+  EXPECT_EQ(C().GetDesignName(), "Design01");
+  EXPECT_EQ(C().DetermineDesignStatus(1), DesignStatus::New);
+  EXPECT_EQ(Grid()->item(1, 2)->text(), "new");
+  for (int outside : {-1, 3}) EXPECT_EQ(C().DetermineDesignStatus(outside), DesignStatus::Checked);
+  EXPECT_TRUE(W<QPushButton>("bbRemove")->isEnabled());
+}
+
+TEST_F(ControllerTest, ProjectDetailsAndTheNotesAsCommaText) {
+  C().FileNew();
+  EXPECT_FALSE(C().ProjectModified());  // showing the project changes nothing
+  EXPECT_EQ(W<QLineEdit>("edJobNumber")->maxLength(), 30);
+  EXPECT_EQ(W<QLineEdit>("edDescription")->maxLength(), 100);
+
+  W<QLineEdit>("edClient")->setText("Shire of Esk");
+  EXPECT_EQ(P().Details().Client(), "Shire of Esk");
+  // Typed details are changes to save.
+  EXPECT_TRUE(C().ProjectModified());
+
+  W<QPlainTextEdit>("meNotes")->setPlainText("Stage 1\nsee drawing C-101, rev B\nsay \"hi\"\n\nend");
+  EXPECT_EQ(P().Details().Notes(), R"("Stage 1","see drawing C-101, rev B","say ""hi""",,end)");
+  C().ShowProject();
+  EXPECT_EQ(W<QPlainTextEdit>("meNotes")->toPlainText(), "Stage 1\nsee drawing C-101, rev B\nsay \"hi\"\n\nend");
+}
+
+TEST_F(ControllerTest, ExportsOfACheckedDesign) {
+  const fs::path project = FFolder / "Sample.ppr";
+  fs::copy_file(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr", project);
+  ASSERT_EQ(C().FileOpen(project.string()), 0);
+  ASSERT_EQ(C().GetDesignName(), "Culvert under road");
+  ASSERT_EQ(C().DetermineDesignStatus(0), DesignStatus::Checked);
+
+  const auto choose = [](const char* option) {
+    return [option](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), "Export Options");
+      d.findChild<QRadioButton*>(option)->click();
+      return TModalScript::ClickIn(d, "bbOk");
+    };
+  };
+  const fs::path exports = FFolder / "exports";
+  fs::create_directories(exports);
+  {
+    TModalScript script;
+    script.Then(choose("rbDxf")).Choose(exports / "culvert.dxf");
+    C().ExportClick();
+    EXPECT_EQ(script.Captions.back(), "Export To AutoCAD");
+  }
+  EXPECT_EQ(C().ExportPath(), exports.string() + "/");
+  ASSERT_TRUE(fs::exists(exports / "culvert.dxf"));
+  EXPECT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/check_dxf.py' '" +
+                         (exports / "culvert.dxf").string() + "'")
+                            .c_str()),
+            0);
+  {
+    TModalScript script;
+    script.Then(choose("rbPng")).Choose(exports / "culvert.png");
+    C().ExportClick();
+  }
+  EXPECT_EQ(QImage(QString::fromStdString((exports / "culvert.png").string())).size(), QSize(2000, 1600));
+  {
+    // The specification is written only once its conditions are accepted.
+    TModalScript script;
+    script.Then(choose("rbRtf")).Click("bbNo").Then(choose("rbRtf")).Click("bbYes").Choose(exports / "culvert.rtf");
+    C().ExportClick();
+    EXPECT_FALSE(fs::exists(exports / "culvert.rtf"));
+    C().ExportClick();
+    EXPECT_TRUE(script.Messages[0].starts_with("The exported installation specification document has been prepared"));
+    EXPECT_TRUE(script.Messages[0].ends_with("this software.\n\nDo you accept these conditions?") ||
+                script.Messages[0].ends_with("this software.\r\n\r\nDo you accept these conditions?"));
+  }
+  EXPECT_TRUE(ReadFile(exports / "culvert.rtf").starts_with("{\\rtf1"));
+  EXPECT_EQ(C().InstSpecSupportType(), P().Design(0).Data().SupportType());
+}
+
+TEST_F(ControllerTest, AnUncheckedDesignIsNotExported) {
+  NewProjectWith({"D1"});
+  TModalScript script;
+  script.Click("bbNo");
+  C().ExportClick();
+  EXPECT_EQ(script.Messages, std::vector<std::string>{
+                                 "The selected design \"D1\" is new or requires review and cannot be exported until it "
+                                 "is checked. Do you want to check the design now?"});
+  EXPECT_EQ(script.Captions, std::vector<std::string>{"Information"});
+}
+
+TEST_F(ControllerTest, HelpLinksReportARefusingShell) {
+  // The offscreen platform has no desktop services: the shell refuses.
+  {
+    TModalScript script;
+    script.Click("bbOk").Click("bbOk").Click("bbOk");
+    C().HelpEmail();
+    C().HelpHomePage();
+    C().HelpSupportPage();
+    EXPECT_EQ(script.Messages, (std::vector<std::string>{"Tovrane was unable to start your mail client.",
+                                                         "Tovrane was unable to start your web browser.",
+                                                         "Tovrane was unable to start your web browser."}));
+  }
+  // With a handler the address reaches it and nothing is reported.
+  TUrlReceiver receiver;
+  QDesktopServices::setUrlHandler("mailto", &receiver, "Open");
+  C().HelpEmail();
+  QDesktopServices::unsetUrlHandler("mailto");
+  ASSERT_EQ(receiver.Urls.size(), 1);
+  EXPECT_EQ(receiver.Urls[0].toString(), QString("mailto:") + MakerEmail);
+}
+
+TEST(DesignListTest, ColumnWidths) {
+  // W = 600 - 75 - (17 + 2 x 1) = 506: Name round(151.8) = 152, Summary 354.
+  const auto w = DesignColumnWidths(600, 17, 1);
+  EXPECT_EQ(std::tie(w.Name, w.Summary, w.Status), std::make_tuple(152, 354, 75));
+  const auto narrow = DesignColumnWidths(50, 17, 1);
+  EXPECT_EQ(std::tie(narrow.Name, narrow.Summary), std::make_tuple(0, 0));
+}
+
+TEST(CommaTextTest, LinesRoundTrip) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{}, ""},
+      {{"one"}, "one"},
+      {{"a b", "c"}, "\"a b\",c"},
+      {{"x,y", "say \"hi\"", "", "tab\there"}, "\"x,y\",\"say \"\"hi\"\"\",,\"tab\there\""},
+      {{"last", ""}, "last,"},
+  };
+  for (const auto& [lines, text] : cases) {
+    EXPECT_EQ(ToCommaText(lines), text);
+    EXPECT_EQ(FromCommaText(text), lines) << text;
+  }
+  // Unquoted spaces separate lines, as the notes were always read.
+  EXPECT_EQ(FromCommaText("a b, c"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(FromCommaText("\"unterminated"), std::vector<std::string>{"unterminated"});
+}
+
+}  // namespace
+}  // namespace tovrane::test
+
+#include "ControllerTest.moc"

@@ -1,0 +1,208 @@
+// The main window: the start-up chain, the first project, the recent files,
+// the status colours of the design list, placement on two monitors and the
+// close query.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include "AppTestSupport.h"
+#include "Control.h"
+#include "Main.h"
+#include "model/Project.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tovrane::app;
+
+class MainWindowTest : public THomeTest {
+ protected:
+  void SetUp() override {
+    THomeTest::SetUp();
+    TProject::ResetInstance();
+    TController::ResetInstance();
+    TVLibManager::ResetInstance();
+  }
+  void TearDown() override {
+    TController::ResetInstance();
+    TProject::ResetInstance();
+    TVLibManager::ResetInstance();
+    THomeTest::TearDown();
+  }
+  static TController& C() { return TController::GetInstance(); }
+
+  // Shows the window and runs the start-up chain to its end, the title
+  // picture and the statement answered as given.
+  static void Start(TMainForm& form, TModalScript& script, const char* statementButton = "bbAccept") {
+    script.Then([](QDialog& d) {
+      EXPECT_EQ(d.objectName(), "frmTitle");
+      d.accept();
+      return d.result();
+    });
+    script.Click(statementButton);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Started() || !form.isVisible(); }, 5000));
+  }
+
+  // A project file of three designs: checked, new and to review.
+  fs::path ProjectWithStatuses() {
+    TProject project;
+    project.New();
+    for (const char* name : {"A checked", "B new", "C review"}) project.AddDesign(name);
+    project.Design(0).Data().SetStatus(DesignStatus::Checked);
+    project.Design(2).Data().SetStatus(DesignStatus::Review);
+    const fs::path file = FFolder / "statuses.ppr";
+    EXPECT_EQ(project.Save(file), ProjectResult::Ok);
+    return file;
+  }
+};
+
+TEST_F(MainWindowTest, StartupChainOpensTheProjectGivenAfterTheStatement) {
+  const fs::path file = ProjectWithStatuses();
+  TMainForm form({QString::fromStdString(file.string()), false});
+  TModalScript script;
+  Start(form, script);
+  ASSERT_TRUE(form.Started());
+  EXPECT_EQ(script.Names, (std::vector<std::string>{"frmTitle", "frmLiability"}));
+  EXPECT_EQ(C().ProjectState(), ProjectState::File);
+  EXPECT_EQ(form.windowTitle(), "Tovrane v0.1.0 - statuses.ppr");
+  EXPECT_TRUE(TVLibManager::GetInstance().SystemLibraryLoaded());
+  EXPECT_TRUE(TVLibManager::GetInstance().UserLibraryLoaded());
+
+  // Status cells: red for review, yellow for new, others as drawn normally.
+  auto* grid = form.findChild<QTableWidget*>("grdDesigns");
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->item(1, 2)->background().color(), QColor(255, 255, 112));
+  EXPECT_EQ(grid->item(2, 2)->background().color(), QColor(255, 112, 112));
+  EXPECT_EQ(grid->item(0, 2)->background().style(), Qt::NoBrush);
+  EXPECT_EQ(grid->palette().color(QPalette::AlternateBase), QColor(231, 231, 255));
+}
+
+TEST_F(MainWindowTest, RejectingTheStatementEndsTheApplication) {
+  TMainForm form;
+  QSignalSpy ending(&form, &TMainForm::applicationEnding);
+  TModalScript script;
+  Start(form, script, "bbReject");
+  EXPECT_EQ(ending.count(), 1);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(form.Started());
+  EXPECT_EQ(C().ProjectState(), ProjectState::None);
+  EXPECT_FALSE(TVLibManager::GetInstance().SystemLibraryLoaded());
+}
+
+TEST_F(MainWindowTest, AMissingFirstProjectShowsTheErrorThenANewProject) {
+  TMainForm form({QString::fromStdString((FFolder / "gone.ppr").string()), false});
+  TModalScript chain;
+  chain.Then([](QDialog& d) {
+    d.accept();
+    return d.result();
+  });
+  chain.Click("bbAccept").Click("bbOk");
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Started(); }, 5000));
+  EXPECT_EQ(chain.Messages,
+            std::vector<std::string>{"An error occurred while trying to open an existing project. No project was opened."});
+  EXPECT_EQ(C().ProjectState(), ProjectState::New);
+  EXPECT_EQ(form.windowTitle(), "Tovrane v0.1.0 - New Project");
+}
+
+TEST_F(MainWindowTest, ReopenListShowsNamesInTheProjectFolderAndFullPathsElsewhere) {
+  const fs::path projects = FFolder / "projects";
+  const fs::path elsewhere = FFolder / "elsewhere";
+  fs::create_directories(projects);
+  fs::create_directories(elsewhere);
+  TProject project;
+  project.New();
+  ASSERT_EQ(project.Save(projects / "near.ppr"), ProjectResult::Ok);
+  TAppSettings& settings = TAppSettings::GetInstance();
+  settings.FilingPrefs().ProjectFileLocation = projects.string() + "/";
+  settings.MruFiles().Store((elsewhere / "far.ppr").string());
+  settings.MruFiles().Store((projects / "near.ppr").string());
+  ASSERT_TRUE(settings.Save());
+
+  TMainForm form;
+  EXPECT_EQ(form.ReopenEntries(), (QStringList{"near.ppr", QString::fromStdString((elsewhere / "far.ppr").string())}));
+  auto* reopen = form.findChild<QMenu*>("mnuReopen");
+  EXPECT_TRUE(reopen->isEnabled());
+
+  // A recent file that has gone is reported; the list stays as it was.
+  {
+    TModalScript script;
+    script.Click("bbOk");
+    form.findChild<QAction*>("actReopen1")->trigger();
+    EXPECT_EQ(script.Messages,
+              std::vector<std::string>{"An error occurred while trying to open an existing project. No project was opened."});
+  }
+  EXPECT_EQ(settings.MruFiles().Count(), 2);
+  form.findChild<QAction*>("actReopen0")->trigger();
+  EXPECT_EQ(C().ProjectFileName(), (projects / "near.ppr").string());
+}
+
+TEST_F(MainWindowTest, PlacementOnTheSecondMonitorIsRestoredAndSaved) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2) << "the two-screen configuration did not reach the platform";
+  TAppSettings& settings = TAppSettings::GetInstance();
+  settings.MainFormInfo() = {1, 100, 50, 1000, 700, false};
+  ASSERT_TRUE(settings.Save());
+  {
+    TMainForm form;
+    EXPECT_EQ(form.pos(), QPoint(1280 + 100, 50));
+    EXPECT_EQ(form.size(), QSize(1000, 700));
+    form.move(1280 + 300, 120);
+  }
+  // The window's destruction saved where it was.
+  TAppSettings::ResetInstance();
+  TAppSettings& saved = TAppSettings::GetInstance();
+  saved.Load();
+  EXPECT_EQ(std::tie(saved.MainFormInfo().Monitor, saved.MainFormInfo().Left, saved.MainFormInfo().Top),
+            std::make_tuple(1, 300, 120));
+
+  // A monitor that no longer exists: centred on the first one.
+  saved.MainFormInfo() = {4, 100, 50, 1000, 700, false};
+  ASSERT_TRUE(saved.Save());
+  TMainForm form;
+  EXPECT_EQ(form.pos(), QPoint((1280 - 1000) / 2, (720 - 700) / 2));
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedChangesCanBeCancelled) {
+  TMainForm form;
+  TModalScript script;
+  Start(form, script);
+  ASSERT_EQ(C().ProjectState(), ProjectState::New);
+  C().SetProjectModified();
+  script.Click("bbCancel");
+  form.close();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(C().ProjectModified());
+  EXPECT_EQ(C().ProjectState(), ProjectState::New);
+  script.Click("bbNo");
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(MainWindowTest, AProjectFileDroppedOnTheWindowOpens) {
+  const fs::path file = ProjectWithStatuses();
+  TMainForm form;
+  TModalScript script;
+  Start(form, script);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+  QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &drop);
+  EXPECT_TRUE(QTest::qWaitFor([] { return C().ProjectState() == ProjectState::File; }, 2000));
+  EXPECT_EQ(C().ProjectFileName(), file.string());
+}
+
+}  // namespace
+}  // namespace tovrane::test

@@ -1,0 +1,40 @@
+// On a screen both narrower than 1024 and lower than 768 pixels the program
+// says what it needs and ends before any other window.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "AppTestSupport.h"
+#include "Control.h"
+#include "Main.h"
+#include "model/Project.h"
+
+namespace tovrane::test {
+namespace {
+
+using namespace tovrane::app;
+
+class SmallScreenTest : public THomeTest {};
+
+TEST_F(SmallScreenTest, TheProgramEndsAfterItsMessage) {
+  TMainForm form;
+  QSignalSpy ending(&form, &TMainForm::applicationEnding);
+  TModalScript script;
+  script.Click("bbOk");
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(script.Messages, std::vector<std::string>{"This application requires a screen resolution of 1024 x 768 or better."});
+  EXPECT_EQ(script.Captions, std::vector<std::string>{"Information"});
+  EXPECT_EQ(ending.count(), 1);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(TController::GetInstance().ProjectState(), ProjectState::None);
+}
+
+TEST(ScreenCheckTest, FailsOnlyWhenNarrowerAndLower) {
+  const std::tuple<int, int, bool> cases[] = {{1280, 720, true}, {800, 600, false}, {1024, 600, true},
+                                              {800, 768, true},  {1023, 767, false}};
+  for (const auto& [w, h, ok] : cases) EXPECT_EQ(ScreenIsLargeEnough(w, h), ok) << w << " x " << h;
+}
+
+}  // namespace
+}  // namespace tovrane::test
