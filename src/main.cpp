@@ -6,9 +6,12 @@
 #include <QCommandLineParser>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 #include "AppStyle.h"
 #include "Main.h"
+#include "MessageBox.h"
+#include "ModalSeam.h"
 #include "Version.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +40,18 @@ int main(int argc, char** argv) {
   if (!parser.positionalArguments().isEmpty()) options.ProjectFile = parser.positionalArguments().first();
   const QString picture = parser.value(screenshot);
   options.SkipIntro = !picture.isEmpty();
+
+  // Nobody is there to answer a dialog while the picture is made: each one
+  // is reported on standard error and cancelled.
+  std::optional<tovrane::app::TModalAnswererScope> headless;
+  if (options.SkipIntro) {
+    headless.emplace([](QDialog& dialog) {
+      QString text = dialog.windowTitle();
+      if (auto* box = qobject_cast<tovrane::app::TMessageForm*>(&dialog)) text += QStringLiteral(": ") + box->Text();
+      std::fprintf(stderr, "tovrane: %s\n", qPrintable(text.simplified()));
+      return static_cast<int>(QDialog::Rejected);
+    });
+  }
 
   tovrane::app::TMainForm window(options);
   int pictureResult = 0;

@@ -155,6 +155,11 @@ void TController::ShowProject() {
   FMainForm->edClient->setText(Q(details.Client()));
   FMainForm->edProject->setText(Q(details.Project()));
   FMainForm->edDescription->setText(Q(details.Description()));
+  // Long details show from their beginning.
+  for (QLineEdit* edit : {FMainForm->edJobNumber, FMainForm->edDesigner, FMainForm->edCompany, FMainForm->edClient,
+                          FMainForm->edProject, FMainForm->edDescription}) {
+    edit->setCursorPosition(0);
+  }
   UpdateModifiedOn();
   QStringList notes;
   for (const std::string& line : FromCommaText(details.Notes())) notes << Q(line);
