@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
   }
 
   tovrane::app::TMainForm window(options);
-  int pictureResult = 0;
+  int pictureResult = 1;  // until the picture is written
   if (!picture.isEmpty()) {
     QObject::connect(&window, &tovrane::app::TMainForm::startupFinished, &window, [&] {
       // Let the window lay itself out and paint before it is grabbed.
       QTimer::singleShot(200, &window, [&] {
-        if (!window.grab().save(picture)) {
+        pictureResult = window.grab().save(picture) ? 0 : 1;
+        if (pictureResult != 0) {
           std::fprintf(stderr, "tovrane: the picture could not be written to %s\n", qPrintable(picture));
-          pictureResult = 1;
         }
         QCoreApplication::exit(pictureResult);
       });

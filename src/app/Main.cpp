@@ -519,7 +519,9 @@ void TMainForm::EndApplication() {
   FEnding = true;
   emit applicationEnding();
   close();
-  QCoreApplication::exit(0);
+  // Queued: the event loop may not be running yet (the screen check runs
+  // before it starts), and then an exit now would be lost.
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

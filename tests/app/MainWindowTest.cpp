@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "AppTestSupport.h"
+#include "cli/CliRun.h"
 #include "Control.h"
 #include "Main.h"
 #include "model/Project.h"
@@ -202,6 +203,26 @@ TEST_F(MainWindowTest, AProjectFileDroppedOnTheWindowOpens) {
   QCoreApplication::sendEvent(&form, &drop);
   EXPECT_TRUE(QTest::qWaitFor([] { return C().ProjectState() == ProjectState::File; }, 2000));
   EXPECT_EQ(C().ProjectFileName(), file.string());
+}
+
+TEST_F(MainWindowTest, TheProgramMakesAPictureOfItsWindowOnTheSample) {
+  const fs::path picture = FFolder / "main window.png";
+  const TRun run = RunProgram("tovrane", "--screenshot '" + picture.string() + "' '" TOVRANE_SOURCE_DIR
+                                         "/resources/examples/Sample.ppr'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  const QImage image(QString::fromStdString(picture.string()));
+  EXPECT_EQ(image.size(), QSize(884, 662));
+  // The header strip ends in the program's blue at the window's right edge.
+  bool header = false;
+  for (int y = 0; y < image.height() && !header; ++y) {
+    const QColor c = image.pixelColor(image.width() - 2, y);
+    header = std::abs(c.red() - 89) < 8 && std::abs(c.green() - 139) < 8 && std::abs(c.blue() - 188) < 8;
+  }
+  EXPECT_TRUE(header);
+
+  const TRun bad = RunProgram("tovrane", "--screenshot '" + (FFolder / "no/such/folder/x.png").string() + "'");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("the picture could not be written"), std::string::npos) << bad.err;
 }
 
 }  // namespace

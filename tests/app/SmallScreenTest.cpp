@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "AppTestSupport.h"
+#include "cli/CliRun.h"
 #include "Control.h"
 #include "Main.h"
 #include "model/Project.h"
@@ -28,6 +29,15 @@ TEST_F(SmallScreenTest, TheProgramEndsAfterItsMessage) {
   EXPECT_EQ(ending.count(), 1);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(TController::GetInstance().ProjectState(), ProjectState::None);
+}
+
+TEST(SmallScreenProgramTest, EndsWithItsMessageAndNoPicture) {
+  const std::string picture = std::filesystem::temp_directory_path() / ("tovrane-small-" + std::to_string(::getpid()) + ".png");
+  const TRun run = RunProgram("tovrane", "--screenshot '" + picture + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("This application requires a screen resolution of 1024 x 768 or better."), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(picture));
 }
 
 TEST(ScreenCheckTest, FailsOnlyWhenNarrowerAndLower) {

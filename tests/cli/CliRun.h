@@ -19,8 +19,9 @@ struct TRun {
   std::string Both() const { return out + err; }
 };
 
-// arguments: the words after the program name, quoted for the shell.
-inline TRun RunCli(const std::string& arguments) {
+// Runs a program of the build; arguments: the words after the program name,
+// quoted for the shell.
+inline TRun RunProgram(const std::string& program, const std::string& arguments) {
   char errName[] = "/tmp/tovrane-cli-stderr-XXXXXX";
   const int errFile = mkstemp(errName);
   TRun run;
@@ -29,7 +30,7 @@ inline TRun RunCli(const std::string& arguments) {
   }
   close(errFile);
   const std::string command =
-      "'" + std::string(TOVRANE_BIN_DIR) + "/tovrane-cli' " + arguments + " 2>'" + std::string(errName) + "'";
+      "'" + std::string(TOVRANE_BIN_DIR) + "/" + program + "' " + arguments + " 2>'" + std::string(errName) + "'";
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
     std::size_t n = 0;
@@ -46,3 +47,5 @@ inline TRun RunCli(const std::string& arguments) {
   std::remove(errName);
   return run;
 }
+
+inline TRun RunCli(const std::string& arguments) { return RunProgram("tovrane-cli", arguments); }

@@ -81,7 +81,7 @@ TEST(CliVlib, ChecksAFile) {
   nan.Str("DOZER", 20).Str("", 255).I32(4).F64(std::nan("")).U8(0).F64(0.0).F64(0.0).I32(1);
   nan.F64(0.0).F64(300.0).I32(1).F64(600.0).F64(400.0).F64(0.0);
   std::ofstream(dir / "nan.vlb", std::ios::binary) << nan.Bytes();
-  for (const std::string& command : {"vlib list --user ", "vlib show DOZER --user ", "footprint DOZER --depth 1 --user "}) {
+  for (const std::string command : {"vlib list --user ", "vlib show DOZER --user ", "footprint DOZER --depth 1 --user "}) {
     run = RunCli(command + (dir / "nan.vlb").string());
     EXPECT_EQ(run.status, 0) << command << run.Both();
     EXPECT_NE(run.err.find("values that were not numbers have been set to 0: DOZER.ImpactFactor"), std::string::npos)
