@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "AppStyle.h"
+#include "Control.h"
+#include "Design.h"
 #include "Main.h"
 #include "MessageBox.h"
 #include "ModalSeam.h"
@@ -32,14 +34,14 @@ int main(int argc, char** argv) {
   parser.addOption(screenshot);
   parser.process(application);
   if (parser.positionalArguments().size() > 1) {
-    std::fprintf(stderr, "tovrane: at most one project file can be opened\n");
-    return 2;
+    std::fprintf(stderr, "tovrane: only the first project file is opened\n");
   }
 
   tovrane::app::TStartOptions options;
   if (!parser.positionalArguments().isEmpty()) options.ProjectFile = parser.positionalArguments().first();
   const QString picture = parser.value(screenshot);
   options.SkipIntro = !picture.isEmpty();
+  options.SaveSettings = picture.isEmpty();
 
   // Nobody is there to answer a dialog while the picture is made: each one
   // is reported on standard error and cancelled.
@@ -53,15 +55,19 @@ int main(int argc, char** argv) {
     });
   }
 
+  tovrane::app::TController::GetInstance().SetDesignEditor(tovrane::editor::EditDesign);
   tovrane::app::TMainForm window(options);
   int pictureResult = 1;  // until the picture is written
   if (!picture.isEmpty()) {
     QObject::connect(&window, &tovrane::app::TMainForm::startupFinished, &window, [&] {
       // Let the window lay itself out and paint before it is grabbed.
       QTimer::singleShot(200, &window, [&] {
-        pictureResult = window.grab().save(picture) ? 0 : 1;
+        pictureResult = window.grab().save(picture, "PNG") ? 0 : 1;
         if (pictureResult != 0) {
           std::fprintf(stderr, "tovrane: the picture could not be written to %s\n", qPrintable(picture));
+        } else if (!options.ProjectFile.isEmpty() && !window.FirstProjectOpened()) {
+          // The picture shows a new project instead of the one asked for.
+          pictureResult = 1;
         }
         QCoreApplication::exit(pictureResult);
       });

@@ -263,6 +263,9 @@ int TController::FileOpen(const std::string& fileName) {
     file = chosen.toStdString();
   }
   if (QuerySaveChanges() == SaveAnswer::Stop) return -1;
+  // Kept as a full path: the recent files must still name it when the program
+  // starts in another folder.
+  file = QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString();
   TProject& project = TProject::GetInstance();
   const TProjectOpening opening = project.OpenAndRepair(file);
   if (opening.Result != ProjectResult::Ok) {

@@ -41,6 +41,8 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmHelp"));
   setWindowTitle(QStringLiteral("%1 Help").arg(QString::fromUtf8(version::ProductName)));
   setAttribute(Qt::WA_DeleteOnClose);
+  // Help never keeps the program running once its main window has closed.
+  setAttribute(Qt::WA_QuitOnClose, false);
 
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("tbHelp"));

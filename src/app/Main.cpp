@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -55,6 +56,28 @@ class THeaderStrip final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     DrawHeaderGradient(painter, rect());
+  }
+};
+
+// The status column keeps the colour of a new design or one to review in the
+// selected row too (marked by a frame in the selection colour), so the
+// status of the focused design is never hidden.
+class TStatusDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (!background.isValid() || !(option.state & QStyle::State_Selected)) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem plain(option);
+    plain.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, plain, index);
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
   }
 };
 
@@ -143,10 +166,12 @@ TMainForm::TMainForm(TStartOptions options, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+  // The help window belongs to the program's run: it closes with the main window.
+  if (THelpWindow* help = HelpWindow()) help->close();
   FFormInfo->Save();
   TAppSettings& settings = TAppSettings::GetInstance();
   FFormInfo->WriteTo(settings.MainFormInfo());
-  settings.Save();
+  if (FOptions.SaveSettings) settings.Save();
   if (FController.MainForm() == this) FController.SetMainForm(nullptr);
 }
 
@@ -323,6 +348,7 @@ QWidget* TMainForm::BuildCentre() {
   palette.setColor(QPalette::AlternateBase, QColor(231, 231, 255));
   grdDesigns->setPalette(palette);
   grdDesigns->installEventFilter(this);
+  grdDesigns->setItemDelegateForColumn(2, new TStatusDelegate(grdDesigns));
   bbModify = MakeButton(gbDesigns, "bbModify", QStringLiteral("&Modify..."), QStringLiteral("Modify the selected design."));
   bbAdd = MakeButton(gbDesigns, "bbAdd", QStringLiteral("&Add..."), QStringLiteral("Add a new design."));
   bbRemove = MakeButton(gbDesigns, "bbRemove", QStringLiteral("Remo&ve"), QStringLiteral("Remove the selected design."));
@@ -508,9 +534,9 @@ void TMainForm::LoadVehicleLibraries() {
 }
 
 void TMainForm::OpenFirstProject() {
-  if (FOptions.ProjectFile.isEmpty() || FController.FileOpen(FOptions.ProjectFile.toStdString()) != 0) {
-    FController.FileNew();
-  }
+  FFirstProjectOpened =
+      !FOptions.ProjectFile.isEmpty() && FController.FileOpen(FOptions.ProjectFile.toStdString()) == 0;
+  if (!FFirstProjectOpened) FController.FileNew();
   FStarted = true;
   emit startupFinished();
 }
@@ -527,6 +553,7 @@ void TMainForm::EndApplication() {
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (FEnding || FController.FileClose() == 0) {
     event->accept();
+    if (THelpWindow* help = HelpWindow()) help->close();
   } else {
     event->ignore();
   }

@@ -30,6 +30,9 @@ struct TStartOptions {
   // Skips the title picture and the statement (pictures of the window for
   // the documentation and headless checks).
   bool SkipIntro = false;
+  // Whether the settings (placement, recent files) are saved when the window
+  // closes; pictures for the documentation leave the user's settings alone.
+  bool SaveSettings = true;
 };
 
 // The screen the application needs: it refuses to start only on a screen
@@ -52,6 +55,8 @@ class TMainForm final : public QMainWindow {
 
   // True once the start-up chain has run to its end.
   bool Started() const { return FStarted; }
+  // Whether the project named at start-up was opened (false also when none was named).
+  bool FirstProjectOpened() const { return FFirstProjectOpened; }
 
  signals:
   // The start-up chain has opened the first project (or started a new one).
@@ -93,6 +98,7 @@ class TMainForm final : public QMainWindow {
   bool FShownOnce = false;
   bool FStarted = false;
   bool FEnding = false;
+  bool FFirstProjectOpened = false;
 
   QAction* actFileNew;
   QAction* actFileOpen;

@@ -391,6 +391,64 @@ TEST_F(ControllerTest, HelpLinksReportARefusingShell) {
   EXPECT_EQ(receiver.Urls[0].toString(), QString("mailto:") + MakerEmail);
 }
 
+TEST_F(ControllerTest, ModifyGoesThroughTheDesignEditorOnACopy) {
+  NewProjectWith({"D1", "D2", "D3"});
+  Grid()->setCurrentCell(1, 0);
+  EXPECT_FALSE(W<QPushButton>("bbModify")->isEnabled());  // no editor yet
+  std::vector<std::string> edited;
+  bool accept = false;
+  C().SetDesignEditor([&](QWidget*, TDesign& design) {
+    edited.push_back(design.Data().Name());
+    design.Data().SetHeightOfFill(7.25);
+    design.Data().SetStatus(DesignStatus::Checked);
+    return accept;
+  });
+  C().UpdateDesignButtons();
+  EXPECT_TRUE(W<QPushButton>("bbModify")->isEnabled());
+
+  C().ModifyClick();  // cancelled: the project's design and flag stay
+  EXPECT_EQ(P().Design(1).Data().HeightOfFill(), TDesign(P().Design(0)).Data().HeightOfFill());
+  EXPECT_FALSE(C().ProjectModified());
+  accept = true;
+  C().ModifyClick();
+  EXPECT_EQ(P().Design(1).Data().HeightOfFill(), 7.25);
+  EXPECT_TRUE(C().ProjectModified());
+  EXPECT_EQ(Grid()->currentRow(), 1);
+  EXPECT_EQ(Grid()->item(1, 2)->text(), "");
+
+  // Exporting an unchecked design offers the editor.
+  Grid()->setCurrentCell(2, 0);
+  TModalScript script;
+  script.Click("bbYes");
+  C().ExportClick();
+  EXPECT_EQ(edited, (std::vector<std::string>{"D2", "D2", "D3"}));
+  C().SetDesignEditor({});
+}
+
+TEST_F(ControllerTest, PathsAreKeptInFullAndPreferencesReloadThem) {
+  const fs::path file = FFolder / "rel.ppr";
+  TProject written;
+  written.New();
+  ASSERT_EQ(written.Save(file), ProjectResult::Ok);
+  const fs::path before = fs::current_path();
+  fs::current_path(FFolder);
+  const int opened = C().FileOpen("rel.ppr");
+  fs::current_path(before);
+  ASSERT_EQ(opened, 0);
+  EXPECT_EQ(C().ProjectFileName(), file.string());
+  EXPECT_EQ(TAppSettings::GetInstance().MruFiles()[0], file.string());
+
+  const fs::path projects = FFolder / "p";
+  fs::create_directories(projects);
+  TModalScript script;
+  script.Then([&](QDialog& d) {
+    d.findChild<QLineEdit*>("edProjectFolder")->setText(QString::fromStdString(projects.string()));
+    return TModalScript::ClickIn(d, "bbOk");
+  });
+  C().ToolsPreferences();
+  EXPECT_EQ(C().ProjectPath(), projects.string() + "/");
+}
+
 TEST(DesignListTest, ColumnWidths) {
   // W = 600 - 75 - (17 + 2 x 1) = 506: Name round(151.8) = 152, Summary 354.
   const auto w = DesignColumnWidths(600, 17, 1);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -212,6 +213,12 @@ TEST_F(MainWindowTest, TheProgramMakesAPictureOfItsWindowOnTheSample) {
   ASSERT_EQ(run.status, 0) << run.Both();
   const QImage image(QString::fromStdString(picture.string()));
   EXPECT_EQ(image.size(), QSize(884, 662));
+  // The sample's designs are new: their status cells are yellow.
+  int yellow = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = image.width() / 2; x < image.width(); ++x) yellow += image.pixelColor(x, y) == QColor(255, 255, 112);
+  }
+  EXPECT_GT(yellow, 100);
   // The header strip ends in the program's blue at the window's right edge.
   bool header = false;
   for (int y = 0; y < image.height() && !header; ++y) {
@@ -223,6 +230,28 @@ TEST_F(MainWindowTest, TheProgramMakesAPictureOfItsWindowOnTheSample) {
   const TRun bad = RunProgram("tovrane", "--screenshot '" + (FFolder / "no/such/folder/x.png").string() + "'");
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.err.find("the picture could not be written"), std::string::npos) << bad.err;
+
+  // A project that cannot be opened: the error on standard error, exit 1.
+  const TRun missing =
+      RunProgram("tovrane", "--screenshot '" + picture.string() + "' '" + (FFolder / "gone.ppr").string() + "'");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("No project was opened."), std::string::npos) << missing.err;
+}
+
+TEST_F(MainWindowTest, DesignListColumnsFillTheListAfterAResize) {
+  TMainForm form;
+  TModalScript script;
+  Start(form, script);
+  for (const QSize size : {QSize(900, 700), QSize(1200, 700)}) {
+    form.resize(size);
+    QCoreApplication::processEvents();
+    auto* grid = form.findChild<QTableWidget*>("grdDesigns");
+    const int used = grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2);
+    const auto expected = DesignColumnWidths(grid->width(), grid->verticalScrollBar()->sizeHint().width(), grid->frameWidth());
+    EXPECT_EQ(used, expected.Name + expected.Summary + expected.Status);
+    EXPECT_EQ(grid->columnWidth(2), 75);
+    EXPECT_LE(used, grid->viewport()->width());
+  }
 }
 
 }  // namespace

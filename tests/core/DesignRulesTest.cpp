@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "TestSupport.h"
 #include "calc/DesignRules.h"
@@ -29,6 +30,23 @@ TEST(DesignRules, RangesJudgeTheValueAsTheFieldShowsIt) {
   }
   EXPECT_EQ(width.Text(), "Must be in the range 0.500 to 30.000.");
   EXPECT_EQ(barrels.Text(), "Must be in the range 2 to 100.");
+}
+
+TEST(DesignRules, InputMasksFollowTheLimits) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::pair<TRange, const char*> cases[] = {
+      {{0.5, 30.0, 3}, R"(\d{1,2}([.]\d{0,3})?)"},
+      {{100, 6000, 0, true}, R"(\d{1,5})"},  // round(log10 6000) = 4
+      {{2, 100, 0, true}, R"(\d{1,3})"},
+      {{0, 0, 0, true}, R"(\d{1,1})"},
+      {{0, 3000, 0}, R"(\d{1,4})"},  // no decimals: no point
+      {{0.1, 0.2, 4}, R"(\d{1,1}([.]\d{0,4})?)"},
+      {{-5, 10, 1}, R"([-]?\d{1,2}([.]\d{0,1})?)"},
+      {{nan, 10, 2}, R"(\d{1,6}([.]\d{0,2})?)"},
+  };
+  for (const auto& [range, mask] : cases) {
+    EXPECT_EQ(range.InputMask(), mask) << range.Minimum << " .. " << range.Maximum;
+  }
 }
 
 TEST(DesignRules, InputsOutsideTheEditorsRangesAreNamed) {

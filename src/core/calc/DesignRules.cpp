@@ -31,6 +31,28 @@ std::string TRange::Text() const {
   return StrFormat("Must be in the range %.*f to %.*f.", Decimals, Minimum, Decimals, Maximum);
 }
 
+std::string TRange::InputMask() const {
+  // The digits of a limit: round(log10(round(|v|))) + 1, a value of 0 taken
+  // as 1 and a negative logarithm as 0.
+  const auto digits = [](double limit) -> int {
+    const double v = RoundToStep(std::fabs(limit), 1.0);
+    if (!std::isfinite(v) || v > 1e300) return -1;
+    const double exponent = RoundToStep(std::log10(v == 0.0 ? 1.0 : v), 1.0);
+    return static_cast<int>(std::max(exponent, 0.0)) + 1;
+  };
+  const int minimumDigits = digits(Minimum);
+  const int maximumDigits = digits(Maximum);
+  const int n = (minimumDigits < 0 || maximumDigits < 0) ? 6 : std::max(minimumDigits, maximumDigits);
+  std::string mask = StrFormat("\\d{1,%d}", n);
+  if (!Integer && Decimals > 0) {
+    mask = StrFormat("%s([.]\\d{0,%d})?", mask.c_str(), Decimals);
+  }
+  if (Minimum < 0 || Maximum < 0) {
+    mask = "[-]?" + mask;
+  }
+  return mask;
+}
+
 std::string FieldName(std::string_view owner, std::string_view name) {
   return owner.empty() ? std::string(name) : std::string(owner) + "." + std::string(name);
 }

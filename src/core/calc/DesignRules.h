@@ -40,6 +40,12 @@ struct TRange {
   bool Contains(double value) const;
   // "Must be in the range 0.500 to 30.000." / "Must be in the range 2 to 100."
   std::string Text() const;
+  // The regular expression a field's whole text must match while it is
+  // typed: as many integer digits as the larger limit has (at least 1; 6 when
+  // a limit is not a number), "." and up to Decimals decimals, a leading
+  // minus only when a limit is negative. 0.5 .. 30 with 3 decimals:
+  // \d{1,2}([.]\d{0,3})? ; 100 .. 6000 integer: \d{1,5}.
+  std::string InputMask() const;
 
   bool operator==(const TRange&) const = default;
 };

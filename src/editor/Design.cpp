@@ -1,0 +1,193 @@
+#include "Design.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "AppStyle.h"
+#include "Design01.h"
+#include "Design02.h"
+#include "Design03.h"
+#include "DesignPage.h"
+#include "HeaderGradient.h"
+#include "Help.h"
+#include "ModalSeam.h"
+#include "Pictures.h"
+
+namespace tovrane::editor {
+
+namespace {
+
+class THeader final : public QWidget {
+ public:
+  explicit THeader(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pnlHeader"));
+    setFixedHeight(47);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    DrawHeaderGradient(painter, rect());
+  }
+};
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+struct TFooter {
+  const char* First;
+  const char* Second;
+};
+
+constexpr const char* DesignLifeNote = "Design life for steel reinforced concrete pipes is in excess of 100 years.";
+
+TFooter FooterOf(int page) {
+  switch (page) {
+    case 3:
+      return {DesignLifeNote, "In service design loads are applied to the pipeline for it's entire design life."};
+    case 4:
+      return {DesignLifeNote, "Construction loads are applied to the pipeline only during construction."};
+    default:
+      return {"", ""};
+  }
+}
+
+}  // namespace
+
+TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmDesign"));
+  setFont(app::DialogFont());
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setProperty("helpTopic", DesignHelpTopic::Dialog);
+
+  auto* header = new THeader(this);
+  imgHeading = new QLabel(header);
+  imgHeading->setObjectName(QStringLiteral("imgHeading"));
+  auto* headerLayout = new QHBoxLayout(header);
+  headerLayout->setContentsMargins(8, 3, 8, 3);
+  headerLayout->addWidget(imgHeading);
+  headerLayout->addStretch(1);
+
+  pcPages = new QStackedWidget(this);
+  pcPages->setObjectName(QStringLiteral("pcPages"));
+  pcPages->setProperty("helpTopic", DesignHelpTopic::Dialog);
+  FPages[0] = std::make_unique<TDesignPage01>(*this, FDesign);
+  FPages[1] = std::make_unique<TDesignPage02>(*this, FDesign);
+  FPages[2] = std::make_unique<TDesignPage03>(*this, FDesign);
+  FPages[3] = std::make_unique<TDesignPage04>(*this, FDesign);
+  FPages[4] = std::make_unique<TDesignPage05>(*this, FDesign);
+  for (const auto& page : FPages) pcPages->addWidget(page->Widget());
+
+  lblFooterNote1 = new QLabel(this);
+  lblFooterNote1->setObjectName(QStringLiteral("lblFooterNote1"));
+  lblFooterNote2 = new QLabel(this);
+  lblFooterNote2->setObjectName(QStringLiteral("lblFooterNote2"));
+
+  bbDetails = MakeButton(this, "bbDetails", QStringLiteral("&Details..."));
+  bbPrint = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
+  bbExport = MakeButton(this, "bbExport", QStringLiteral("&Export..."));
+  bbHelp = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
+  bbBack = MakeButton(this, "bbBack", QStringLiteral("< &Back"));
+  bbNext = MakeButton(this, "bbNext", QStringLiteral("&Next"));
+  bbNext->setDefault(true);
+  bbCancel = MakeButton(this, "bbCancel", QStringLiteral("Cancel"));
+  for (QPushButton* b : {bbDetails, bbExport, bbBack, bbNext, bbCancel}) b->setProperty("helpTopic", DesignHelpTopic::Dialog);
+  // The result dialogs (details, printing) come with their own windows.
+  bbDetails->setEnabled(false);
+  bbPrint->setEnabled(false);
+  bbExport->setEnabled(false);
+  connect(bbBack, &QPushButton::clicked, this, [this] { BackNextClick(false); });
+  connect(bbNext, &QPushButton::clicked, this, [this] { BackNextClick(true); });
+  connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bbHelp, &QPushButton::clicked, this, [this] { app::ShowHelpTopic(FHelpTopic); });
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {bbDetails, bbPrint, bbExport}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  for (QPushButton* b : {bbHelp, bbBack, bbNext, bbCancel}) buttons->addWidget(b);
+  auto* footer = new QVBoxLayout;
+  footer->setSpacing(2);
+  footer->addWidget(lblFooterNote1);
+  footer->addWidget(lblFooterNote2);
+
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(8, 6, 8, 8);
+  body->addWidget(pcPages, 1);
+  body->addLayout(footer);
+  body->addSpacing(4);
+  body->addLayout(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(header);
+  layout->addLayout(body, 1);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TfrmDesign::~TfrmDesign() = default;
+
+void TfrmDesign::SetDesign(const TDesign& design) { FDesign = design; }
+
+void TfrmDesign::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (FShown) return;
+  FShown = true;
+  setWindowTitle(QStringLiteral("Design Wizard - %1").arg(QString::fromStdString(FDesign.Data().Name())));
+  FPage = 1;
+  bbBack->setEnabled(false);
+  ShowPage();
+  UpdateFooter();
+}
+
+void TfrmDesign::ShowPage() {
+  pcPages->setCurrentIndex(FPage - 1);
+  imgHeading->setPixmap(app::PictureIcon(QStringLiteral("Page%1.png").arg(FPage)).pixmap(360, 40));
+  PageObject(FPage).Start();
+}
+
+void TfrmDesign::UpdateFooter() {
+  const TFooter notes = FooterOf(FPage);
+  lblFooterNote1->setText(QString::fromLatin1(notes.First));
+  lblFooterNote2->setText(QString::fromLatin1(notes.Second));
+  const bool results = FPage == PageCount;
+  bbDetails->setVisible(results);
+  bbPrint->setVisible(results);
+  bbExport->setVisible(results);
+  bbNext->setText(results ? QStringLiteral("&Finish") : QStringLiteral("&Next"));
+}
+
+void TfrmDesign::BackNextClick(bool next) {
+  if (!PageObject(FPage).Verify()) return;
+  bbNext->setEnabled(true);
+  if (next && FPage == PageCount) {
+    PageObject(FPage).Finish();
+    accept();
+    return;
+  }
+  const int step = (!next && FPage > 1) ? -1 : (next && FPage < PageCount) ? 1 : 0;
+  if (step != 0) {
+    PageObject(FPage).Finish();
+    FPage += step;
+    ShowPage();
+    bbBack->setEnabled(FPage > 1);
+  }
+  UpdateFooter();
+}
+
+bool EditDesign(QWidget* owner, TDesign& design) {
+  TfrmDesign dialog(owner);
+  dialog.SetDesign(design);
+  if (app::ExecModal(dialog) != QDialog::Accepted) return false;
+  design = dialog.Design();
+  return true;
+}
+
+}  // namespace tovrane::editor

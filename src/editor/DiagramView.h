@@ -1,0 +1,34 @@
+// The installation diagram of a design on screen: rendered again whenever
+// the page asks (after every accepted change), shown until the next one.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "Diagram.h"
+
+namespace tovrane::editor {
+
+class TDiagramView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  TDiagramView(const TDesign& design, TDiagramType type, QWidget* parent = nullptr);
+
+  // Renders the design's diagram at the view's size (or a blank picture
+  // when the dimensions are not valid yet).
+  void Redraw(bool drawable);
+  const QImage& Picture() const { return FPicture; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  const TDesign& FDesign;
+  TDiagramType FType;
+  bool FDrawable = false;
+  QImage FPicture;
+};
+
+}  // namespace tovrane::editor

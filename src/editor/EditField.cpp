@@ -1,0 +1,179 @@
+#include "EditField.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QToolTip>
+#include <cmath>
+#include <limits>
+
+#include "util/Format.h"
+
+namespace tovrane::editor {
+
+double ParseDouble(const QString& text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);  // QString's parser uses "." whatever the locale
+  return ok && std::isfinite(value) ? value : 0.0;
+}
+
+int ParseInteger(const QString& text) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  return ok ? value : 0;
+}
+
+TEditField::TEditField(QLineEdit* control) : QObject(control), FControl(control) {}
+
+void TEditField::Prepare() {
+  FControl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FDefaultColour = FControl->palette().color(QPalette::Base);
+  FDefaultTextColour = FControl->palette().color(QPalette::Text);
+  UpdateEditMask();
+  connect(FControl, &QLineEdit::textChanged, this, [this] {
+    EditValueChanged();
+    Validate();
+  });
+  FControl->installEventFilter(this);
+  Validate();
+}
+
+void TEditField::ControlEnter() { Notify(FOnEnter); }
+
+void TEditField::Notify(const TNotify& handler) {
+  if (handler) handler(FControl);
+}
+
+bool TEditField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FControl) {
+    switch (event->type()) {
+      case QEvent::FocusIn: ControlEnter(); break;
+      case QEvent::FocusOut: ControlExit(); break;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) Validate();
+        break;
+      }
+      default: break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void TEditField::Validate() {
+  const TRange range = Range();
+  const double x = range.Integer ? double(ParseInteger(FControl->text())) : ParseDouble(FControl->text());
+  FValid = range.Contains(x);
+  QPalette palette = FControl->palette();
+  palette.setColor(QPalette::Base, FValid ? FDefaultColour : ErrorColour());
+  palette.setColor(QPalette::Text, FValid ? FDefaultTextColour : ErrorTextColour());
+  FControl->setPalette(palette);
+  if (FValid) {
+    FControl->setToolTip(QString());
+    if (FControl->hasFocus()) QToolTip::hideText();
+  } else {
+    const QString text = QString::fromStdString(range.Text());
+    FControl->setToolTip(text);
+    if (FControl->hasFocus() && FControl->isVisible()) {
+      QToolTip::showText(FControl->mapToGlobal(QPoint(0, FControl->height())), text, FControl);
+    }
+  }
+}
+
+void TNumericField::UpdateEditMask() {
+  const QRegularExpression mask(QString::fromStdString(Range().InputMask()));
+  auto* validator = qobject_cast<QRegularExpressionValidator*>(const_cast<QValidator*>(FControl->validator()));
+  if (validator == nullptr) {
+    validator = new QRegularExpressionValidator(mask, FControl);
+    FControl->setValidator(validator);
+  } else {
+    validator->setRegularExpression(mask);
+  }
+}
+
+// --- Decimal field -------------------------------------------------------------
+
+TDoubleField::TDoubleField(QLineEdit* control, double minimum, double maximum, int decimals)
+    : TNumericField(control), FMinimum(minimum), FMaximum(maximum), FDecimals(decimals) {
+  Prepare();
+}
+
+QString TDoubleField::Formatted(double value) const {
+  return QString::fromStdString(StrFormat("%.*f", FDecimals, value));
+}
+
+void TDoubleField::SetMinimum(double minimum) { SetRange({minimum, FMaximum, FDecimals, false}); }
+void TDoubleField::SetMaximum(double maximum) { SetRange({FMinimum, maximum, FDecimals, false}); }
+void TDoubleField::SetDecimals(int decimals) { SetRange({FMinimum, FMaximum, decimals, false}); }
+
+void TDoubleField::SetRange(const TRange& range) {
+  FMinimum = range.Minimum;
+  FMaximum = range.Maximum;
+  FDecimals = range.Decimals;
+  UpdateEditMask();
+  Validate();
+}
+
+void TDoubleField::SetValue(double value) {
+  FValue = value;
+  FLatched = true;
+  FControl->setText(Formatted(value));
+  FLatched = false;
+  Validate();
+}
+
+void TDoubleField::EditValueChanged() {
+  if (FLatched) return;
+  FValue = ParseDouble(FControl->text());
+  Notify(FOnChanged);
+}
+
+void TDoubleField::ControlExit() {
+  FLatched = true;
+  const QString text = Formatted(FValue);
+  if (FControl->text() != text) FControl->setText(text);
+  FLatched = false;
+  Notify(FOnExit);
+}
+
+// --- Integer field ---------------------------------------------------------------
+
+TIntegerField::TIntegerField(QLineEdit* control, int minimum, int maximum)
+    : TNumericField(control), FMinimum(minimum), FMaximum(maximum) {
+  Prepare();
+}
+
+void TIntegerField::SetMinimum(int minimum) { SetRange({double(minimum), double(FMaximum), 0, true}); }
+void TIntegerField::SetMaximum(int maximum) { SetRange({double(FMinimum), double(maximum), 0, true}); }
+
+void TIntegerField::SetRange(const TRange& range) {
+  FMinimum = static_cast<int>(range.Minimum);
+  FMaximum = static_cast<int>(range.Maximum);
+  UpdateEditMask();
+  Validate();
+}
+
+void TIntegerField::SetValue(int value) {
+  FValue = value;
+  FLatched = true;
+  FControl->setText(QString::number(value));
+  FLatched = false;
+  Validate();
+}
+
+void TIntegerField::EditValueChanged() {
+  if (FLatched) return;
+  FValue = ParseInteger(FControl->text());
+  Notify(FOnChanged);
+}
+
+void TIntegerField::ControlExit() {
+  FLatched = true;
+  const QString text = QString::number(FValue);
+  if (FControl->text() != text) FControl->setText(text);
+  FLatched = false;
+  Notify(FOnExit);
+}
+
+}  // namespace tovrane::editor

@@ -1,0 +1,126 @@
+#include "PageWidgets.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "Help.h"
+#include "Pictures.h"
+
+namespace tovrane::editor {
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QWidget* buddy, const char* name) {
+  auto* label = new QLabel(text, parent);
+  if (name != nullptr) label->setObjectName(QString::fromLatin1(name));
+  if (buddy != nullptr) label->setBuddy(buddy);
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int widthInCharacters) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setFixedWidth(QFontMetrics(edit->font()).averageCharWidth() * widthInCharacters + 12);
+  return edit;
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  return list;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text) {
+  auto* radio = new QRadioButton(text, parent);
+  radio->setObjectName(QString::fromLatin1(name));
+  return radio;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLabel* MakePicture(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+void ShowPicture(QLabel& label, const QString& resource) {
+  if (label.property("picture").toString() == resource) return;
+  label.setProperty("picture", resource);
+  const QIcon icon = app::PictureIcon(resource + QStringLiteral(".png"));
+  const QList<QSize> sizes = icon.availableSizes();
+  label.setPixmap(resource.isEmpty() || sizes.isEmpty() ? QPixmap() : icon.pixmap(sizes.first()));
+}
+
+QLabel* MakeNote(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLabel* MakeHelpLink(QWidget* parent, const char* name, const QString& text, int topic) {
+  auto* label = new QLabel(QStringLiteral("<a href=\"help:%1\">%2</a>").arg(topic).arg(text.toHtmlEscaped()), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::RichText);
+  QObject::connect(label, &QLabel::linkActivated, label, [topic] { app::ShowHelpTopic(topic); });
+  return label;
+}
+
+QTableWidget* MakeLoadList(QWidget* parent, const char* name, int columns) {
+  auto* list = new QTableWidget(0, columns, parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->horizontalHeader()->hide();
+  list->verticalHeader()->hide();
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setShowGrid(false);
+  list->setAlternatingRowColors(true);
+  QPalette palette = list->palette();
+  palette.setColor(QPalette::AlternateBase, QColor(231, 231, 255));
+  list->setPalette(palette);
+  list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  if (columns > 2) list->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  list->verticalHeader()->setDefaultSectionSize(QFontMetrics(list->font()).height() + 6);
+  return list;
+}
+
+void ShowLoadRows(QTableWidget& list, const std::vector<TLoadListRow>& rows, int focused) {
+  list.setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const TLoadListRow& row = rows[static_cast<std::size_t>(r)];
+    auto* check = new QTableWidgetItem();
+    check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    check->setCheckState(row.Consider ? Qt::Checked : Qt::Unchecked);
+    list.setItem(r, 0, check);
+    auto* text = new QTableWidgetItem(QString::fromStdString(row.Description));
+    text->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    list.setItem(r, 1, text);
+    if (list.columnCount() > 2) {
+      auto* ranges = new QTableWidgetItem(QString::fromStdString(row.FillRanges));
+      ranges->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      list.setItem(r, 2, ranges);
+    }
+  }
+  if (!rows.empty()) list.setCurrentCell(focused >= 0 && focused < static_cast<int>(rows.size()) ? focused : 0, 1);
+}
+
+void SetHelpTopic(std::initializer_list<QWidget*> widgets, int topic) {
+  for (QWidget* w : widgets) w->setProperty("helpTopic", topic);
+}
+
+}  // namespace tovrane::editor

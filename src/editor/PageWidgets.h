@@ -1,0 +1,46 @@
+// Small builders shared by the pages of the design dialog: labels with their
+// buddies, edits, lists, pictures and help links, each named for the tests.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QTableWidget;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace tovrane::editor {
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QWidget* buddy = nullptr, const char* name = nullptr);
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int widthInCharacters = 10);
+QComboBox* MakeList(QWidget* parent, const char* name);
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text);
+// A picture of the resources, shown at its natural size.
+QLabel* MakePicture(QWidget* parent, const char* name);
+void ShowPicture(QLabel& label, const QString& resource);
+// A word-wrapped note.
+QLabel* MakeNote(QWidget* parent, const char* name);
+// A link that opens a help topic.
+QLabel* MakeHelpLink(QWidget* parent, const char* name, const QString& text, int topic);
+// A load list: a check-box column (the load's Consider flag), the
+// description and, with three columns, the fill ranges.
+QTableWidget* MakeLoadList(QWidget* parent, const char* name, int columns = 2);
+// Fills a load list with rows (check box, description, fill ranges) and
+// focuses a row.
+struct TLoadListRow {
+  bool Consider;
+  std::string Description;
+  std::string FillRanges;
+};
+void ShowLoadRows(QTableWidget& list, const std::vector<TLoadListRow>& rows, int focused);
+// Attaches a help topic to widgets (F1 in the dialog opens it).
+void SetHelpTopic(std::initializer_list<QWidget*> widgets, int topic);
+
+}  // namespace tovrane::editor
