@@ -11,6 +11,8 @@
 #include <functional>
 
 #include "AppStyle.h"
+#include "Design.h"
+#include "calc/InstallationPageRules.h"
 #include "Help.h"
 #include "MessageBox.h"
 #include "SmallDialogs.h"
@@ -82,6 +84,22 @@ int main(int argc, char** argv) {
   ok &= Shoot(exportOptions, folder, "export-options");
   TfrmTitle title;
   ok &= Shoot(title, folder, "title");
+  // The design dialog's first two pages on the sample's road culvert.
+  {
+    TProject sample;
+    if (sample.Open(TOVRANE_SOURCE_DIR "/resources/examples/Sample.ppr") == 0 && sample.NumDesigns() > 0) {
+      tovrane::editor::TfrmDesign design;
+      design.SetDesign(sample.Design(0));
+      ok &= Shoot(design, folder, "design-page1");
+      design.show();
+      design.BackNextClick(true);
+      QTest::qWait(150);
+      ok &= design.grab().save(folder.filePath("design-page2.png"));
+      design.hide();
+    } else {
+      ok = false;
+    }
+  }
   THelpWindow help;
   help.ShowTopic(1060);
   ok &= Shoot(help, folder, "help");

@@ -120,6 +120,7 @@ TfrmRecValue::TfrmRecValue(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmRecValue::SetMessage(const QString& text) { FMessage->setText(text); }
+QString TfrmRecValue::Message() const { return FMessage->text(); }
 void TfrmRecValue::SetChoice1(const QString& text) { FChoice1->setText(text); }
 void TfrmRecValue::SetChoice2(const QString& text) { FChoice2->setText(text); }
 

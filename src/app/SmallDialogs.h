@@ -29,6 +29,7 @@ class TfrmRecValue final : public QDialog {
   explicit TfrmRecValue(QWidget* parent = nullptr);
 
   void SetMessage(const QString& text);
+  QString Message() const;
   void SetChoice1(const QString& text);
   void SetChoice2(const QString& text);
   // 0 (a notice: no choices, no Cancel), 1 or 2.

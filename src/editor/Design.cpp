@@ -85,6 +85,9 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   FPages[3] = std::make_unique<TDesignPage04>(*this, FDesign);
   FPages[4] = std::make_unique<TDesignPage05>(*this, FDesign);
   for (const auto& page : FPages) pcPages->addWidget(page->Widget());
+  // Every page has the same frame, so the dialog keeps its size from page to page.
+  const QFontMetrics metrics(font());
+  pcPages->setFixedSize(metrics.averageCharWidth() * 132, metrics.lineSpacing() * 34);
 
   lblFooterNote1 = new QLabel(this);
   lblFooterNote1->setObjectName(QStringLiteral("lblFooterNote1"));

@@ -99,7 +99,7 @@ TDesignPage01::TDesignPage01(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   radios->addStretch(1);
   auto* orientationLayout = new QHBoxLayout(orientation);
   orientationLayout->addLayout(radios, 1);
-  orientationLayout->addWidget(imgOrientation);
+  orientationLayout->addWidget(imgOrientation, 0, Qt::AlignTop);
 
   auto* lower = new QHBoxLayout;
   lower->addWidget(barrels, 3);
@@ -107,7 +107,8 @@ TDesignPage01::TDesignPage01(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pipe);
-  layout->addLayout(lower, 1);
+  layout->addLayout(lower);
+  layout->addStretch(1);
 
   SetHelpTopic({cobPipeApplication, cobJointType, cobNominalDiameter, medOutsideDiameter}, DesignHelpTopic::Pipe);
   SetHelpTopic({rbSingleBarrel, rbMultipleBarrels, medNumberOfBarrels, medBarrelSpacing}, DesignHelpTopic::Barrels);

@@ -93,7 +93,7 @@ TDesignPage02::TDesignPage02(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   cobBeddingFactor = MakeList(support, "cobBeddingFactor");
   cobBeddingFactor->installEventFilter(this);
   lblSupportType = MakeLabel(support, QStringLiteral("S&upport type:"), cobSupportType, "lblSupportType");
-  lblBeddingFactor = MakeLabel(support, QStringLiteral("&Bedding factor:"), cobBeddingFactor, "lblBeddingFactor");
+  lblBeddingFactor = MakeLabel(support, QStringLiteral("Beddin&g factor:"), cobBeddingFactor, "lblBeddingFactor");
   lblSupportComment = MakeNote(support, "lblSupportComment");
   lblCompactionNote = MakeNote(support, "lblCompactionNote");
   bbMoreInfo = MakeButton(support, "bbMoreInfo", QStringLiteral("More Info..."));

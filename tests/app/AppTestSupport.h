@@ -17,6 +17,7 @@
 
 #include "AppSettings.h"
 #include "MessageBox.h"
+#include "SmallDialogs.h"
 #include "ModalSeam.h"
 #include "TestSupport.h"
 
@@ -76,7 +77,8 @@ class THomeTest : public TFolderTest {
 };
 
 // Answers the modal dialogs in the order they come, one step each; records
-// every dialog shown (object name, caption, the message box's text). A
+// every dialog shown (object name, caption, the text of a message box or
+// recommended-value prompt). A
 // dialog beyond the script fails the test and is cancelled.
 class TModalScript {
  public:
@@ -87,6 +89,7 @@ class TModalScript {
           Names.push_back(dialog.objectName().toStdString());
           Captions.push_back(dialog.windowTitle().toStdString());
           if (auto* box = qobject_cast<app::TMessageForm*>(&dialog)) Messages.push_back(box->Text().toStdString());
+          if (auto* prompt = qobject_cast<app::TfrmRecValue*>(&dialog)) Messages.push_back(prompt->Message().toStdString());
           if (FSteps.empty()) {
             ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString() << " \""
                           << dialog.windowTitle().toStdString() << "\"";

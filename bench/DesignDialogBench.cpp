@@ -1,0 +1,48 @@
+// The design dialog's answer to a typed value: from the changed text of the
+// trench width on the earth loads page to the installation diagram drawn
+// again (the rules, the page's controls and the picture), on the offscreen
+// platform. The goal is under one frame of 60 Hz (16.7 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <clocale>
+
+#include "AppStyle.h"
+#include "Design.h"
+#include "model/Project.h"
+
+namespace {
+
+void BM_TrenchWidthToDiagram(benchmark::State& state) {
+  tovrane::TProject project;
+  project.New();
+  project.AddDesign("Culvert");
+  tovrane::editor::TfrmDesign dialog;
+  dialog.SetDesign(project.Design(0));
+  dialog.show();
+  dialog.BackNextClick(true);  // the earth loads page
+  auto* width = dialog.findChild<QLineEdit*>(QStringLiteral("medTrenchWidth"));
+  if (width == nullptr || dialog.Page() != 2) {
+    state.SkipWithError("no earth loads page");
+    return;
+  }
+  bool wide = false;
+  for (auto _ : state) {
+    wide = !wide;
+    width->setText(wide ? QStringLiteral("2.600") : QStringLiteral("2.500"));
+  }
+}
+BENCHMARK(BM_TrenchWidthToDiagram)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  tovrane::app::PrepareApplication();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

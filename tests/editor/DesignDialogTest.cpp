@@ -1,0 +1,297 @@
+// The design dialog driven by object names: the pipe and earth loads pages'
+// rules as the engineer meets them, the page protocol (a page with a field
+// out of range cannot be left either way) and a Cancel that changes nothing.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "../app/AppTestSupport.h"
+#include "Control.h"
+#include "Design.h"
+#include "Design02.h"
+#include "DiagramView.h"
+#include "calc/InstallationPageRules.h"
+#include "calc/PipePageRules.h"
+#include "json/JsonText.h"
+#include "model/Project.h"
+
+namespace tovrane::test {
+namespace {
+
+using editor::TfrmDesign;
+
+class DesignDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TProject::ResetInstance();
+    app::TController::ResetInstance();
+  }
+  void TearDown() override {
+    app::TController::ResetInstance();
+    TProject::ResetInstance();
+  }
+
+  std::unique_ptr<TfrmDesign> Open(const TDesign& design) {
+    auto dialog = std::make_unique<TfrmDesign>();
+    dialog->SetDesign(design);
+    dialog->show();
+    return dialog;
+  }
+  template <typename T = QWidget>
+  static T* W(TfrmDesign& dialog, const char* name) {
+    T* w = dialog.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  static void Select(TfrmDesign& dialog, const char* list, const QString& text) {
+    auto* combo = W<QComboBox>(dialog, list);
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << list << ": " << text.toStdString();
+    combo->setCurrentIndex(index);
+  }
+  // Types into an edit as the engineer does: enters it, replaces the text, leaves it.
+  static void Type(TfrmDesign& dialog, const char* edit, const QString& text) {
+    auto* line = W<QLineEdit>(dialog, edit);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(line, &in);
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(line, &out);
+  }
+  static void Next(TfrmDesign& dialog) { W<QPushButton>(dialog, "bbNext")->click(); }
+  static void Back(TfrmDesign& dialog) { W<QPushButton>(dialog, "bbBack")->click(); }
+  static QStringList Items(TfrmDesign& dialog, const char* list) {
+    QStringList items;
+    auto* combo = W<QComboBox>(dialog, list);
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+  }
+};
+
+TEST_F(DesignDialogTest, ApplicationAndJointTypeRules) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  EXPECT_EQ(dialog->windowTitle(), "Design Wizard - D");
+  EXPECT_FALSE(W(*dialog, "bbBack")->isEnabled());
+  EXPECT_EQ(Items(*dialog, "cobJointType"), (QStringList{"flush joint", "jacking pipe joint", "rubber ring joint"}));
+
+  // Sewerage offers no flush joint; the kept size takes its default diameter.
+  Select(*dialog, "cobJointType", "flush joint");
+  Select(*dialog, "cobPipeApplication", "sewerage");
+  EXPECT_EQ(Items(*dialog, "cobJointType"), (QStringList{"jacking pipe joint", "rubber ring joint"}));
+  EXPECT_EQ(W<QComboBox>(*dialog, "cobJointType")->currentText(), "rubber ring joint");
+  EXPECT_EQ(dialog->Design().Data().JointType(), JointTypeCode::RubberRingJoint);
+  EXPECT_EQ(W<QLineEdit>(*dialog, "medOutsideDiameter")->text(), "1372");  // DN 1200 RRJ
+
+  // A jacking pipe is a single barrel, and leaving the page makes it jacked in soft clay.
+  W<QRadioButton>(*dialog, "rbMultipleBarrels")->click();
+  Select(*dialog, "cobJointType", "jacking pipe joint");
+  EXPECT_TRUE(W<QRadioButton>(*dialog, "rbSingleBarrel")->isChecked());
+  EXPECT_FALSE(W(*dialog, "rbMultipleBarrels")->isEnabled());
+  EXPECT_FALSE(W(*dialog, "medBarrelSpacing")->isEnabled());
+  Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 2);
+  const TDesignData& d = dialog->Design().Data();
+  EXPECT_EQ(std::tie(d.InstallationCondition(), d.SoilType()), std::make_tuple(ConditionCode::JackingPipe, 1));
+  EXPECT_EQ(d.SoilCohesion(), 2.0);
+  EXPECT_EQ(Items(*dialog, "cobInstallation"), QStringList{"jacking pipe"});
+  EXPECT_FALSE(W(*dialog, "cobInstallation")->isEnabled());
+  EXPECT_TRUE(W(*dialog, "bbBack")->isEnabled());
+}
+
+TEST_F(DesignDialogTest, ExternalDiameterPrompt) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  {
+    // Cancel: the diameter the edit had when it was entered comes back.
+    TModalScript script;
+    script.Click("bbCancel");
+    Type(*dialog, "medOutsideDiameter", "1300");
+    ASSERT_EQ(script.Messages.size(), 1u);
+    EXPECT_EQ(script.Messages[0],
+              "The default external diameter has been changed from what is generally commercially available for "
+              "the nominal diameter selected (1200 mm).");
+    EXPECT_EQ(script.Captions[0], "Confirmation");
+  }
+  EXPECT_EQ(dialog->Design().Data().OutsideDiameter(), 1372);
+  EXPECT_EQ(W<QLineEdit>(*dialog, "medOutsideDiameter")->text(), "1372");
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      EXPECT_EQ(d.findChild<QRadioButton*>("rbChoice1")->text(), "A&ccept alternate external diameter of 1300 mm.");
+      EXPECT_TRUE(d.findChild<QRadioButton*>("rbChoice2")->isChecked());
+      d.findChild<QRadioButton*>("rbChoice1")->click();
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    Type(*dialog, "medOutsideDiameter", "1300");
+  }
+  EXPECT_EQ(dialog->Design().Data().OutsideDiameter(), 1300);
+  // Leaving with the same value asks nothing.
+  Type(*dialog, "medOutsideDiameter", "1300");
+}
+
+TEST_F(DesignDialogTest, BarrelSpacingBelowTheMinimumKeepsThePage) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  W<QRadioButton>(*dialog, "rbMultipleBarrels")->click();
+  EXPECT_TRUE(W(*dialog, "medBarrelSpacing")->isEnabled());
+  EXPECT_TRUE(W(*dialog, "lnkMultiCell")->isVisible());
+  // D 1372, socket 1550: minimum 228 mm, recommended 1372/6 = 228.67 mm.
+  const TRange range = BarrelSpacingRange(dialog->Design().Data());
+  EXPECT_EQ(range.Minimum, 228.0);
+  Type(*dialog, "medBarrelSpacing", "100");
+  EXPECT_EQ(W<QLineEdit>(*dialog, "medBarrelSpacing")->toolTip(), "Must be in the range 228 to 3000.");
+  Next(*dialog);
+  EXPECT_EQ(dialog->Page(), 1);
+  {
+    // Between the minimum and the recommended spacing: the prompt, kept.
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      d.findChild<QRadioButton*>("rbChoice1")->click();
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    Type(*dialog, "medBarrelSpacing", "228");
+    ASSERT_EQ(script.Messages.size(), 1u);
+    EXPECT_TRUE(script.Messages[0].starts_with("The barrel spacing (228 mm) is less than the recommended value of 229 mm"));
+  }
+  Next(*dialog);
+  EXPECT_EQ(dialog->Page(), 2);
+  // Several barrels: a positive projection embankment, the list locked.
+  EXPECT_EQ(dialog->Design().Data().InstallationCondition(), ConditionCode::PositiveProjection);
+  EXPECT_FALSE(W(*dialog, "cobInstallation")->isEnabled());
+}
+
+TEST_F(DesignDialogTest, LargeDiametersCarryTheirInternalWater) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  Select(*dialog, "cobNominalDiameter", "1950");
+  EXPECT_TRUE(W<QLabel>(*dialog, "lblDiameterNote")->text().startsWith("* For this diameter"));
+  Next(*dialog);
+  EXPECT_TRUE(dialog->Design().Data().WeightOfInternalWater());
+  EXPECT_TRUE(dialog->TestPressureNeedsChecking());
+  Back(*dialog);
+  Select(*dialog, "cobNominalDiameter", "1800");
+  Next(*dialog);
+  EXPECT_FALSE(dialog->Design().Data().WeightOfInternalWater());
+}
+
+TEST_F(DesignDialogTest, EarthLoadsPageStartsAndRedraws) {
+  TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  design.Data().SetTrenchWidth(0.0);  // to be recomputed
+  auto dialog = Open(design);
+  Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 2);
+  const double recommended = RecommendedTrenchWidthFor(dialog->Design().Data());
+  EXPECT_GT(recommended, 1.372);
+  EXPECT_DOUBLE_EQ(dialog->Design().Data().TrenchWidth(), recommended);
+  EXPECT_EQ(W<QLineEdit>(*dialog, "medTrenchWidth")->text().toDouble(), recommended);
+
+  // Every accepted change redraws the diagram.
+  auto* page = static_cast<editor::TDesignPage02*>(&dialog->PageObject(2));
+  const QImage before = page->Diagram().Picture();
+  ASSERT_FALSE(before.isNull());
+  Select(*dialog, "cobInstallation", "embankment condition, positive projection");
+  EXPECT_NE(page->Diagram().Picture(), before);
+  Select(*dialog, "cobInstallation", "trench condition, vertical walls");
+
+  // A soil of its own has a typed density; another soil brings its own back.
+  Select(*dialog, "cobSoilType", "other");
+  EXPECT_TRUE(W(*dialog, "medSoilDensity")->isEnabled());
+  Type(*dialog, "medSoilDensity", "17");
+  EXPECT_EQ(dialog->Design().Data().SoilDensity(), 17.0);
+  Select(*dialog, "cobSoilType", "wet clay");
+  EXPECT_EQ(std::make_pair(dialog->Design().Data().SoilDensity(), dialog->Design().Data().SoilKu()),
+            std::make_pair(20.0, 0.11));
+  EXPECT_EQ(W<QLineEdit>(*dialog, "medSoilDensity")->text(), "20");
+  EXPECT_FALSE(W(*dialog, "medSoilDensity")->isEnabled());
+  EXPECT_FALSE(W(*dialog, "medSoilKu")->isEnabled());
+}
+
+TEST_F(DesignDialogTest, SlopingWallsAndTheFillPrompt) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  Next(*dialog);
+  Select(*dialog, "cobInstallation", "trench condition, sloping walls from base");
+  EXPECT_TRUE(W(*dialog, "medAlternateWidth")->isVisible());
+  EXPECT_EQ(W<QLabel>(*dialog, "lblDimensionInput")->text(), "S&lope of wall, 1:V:");
+  // A new slope resets both widths to those of the new slope.
+  Type(*dialog, "medDimensionInput", "2");
+  TDesignData expected = dialog->Design().Data();
+  ApplyTrenchWidthRule(expected, TRuleForm::Reset);
+  EXPECT_DOUBLE_EQ(dialog->Design().Data().TrenchWidth(), expected.TrenchWidth());
+  EXPECT_EQ(dialog->Design().Data().SlopeOfWall(), 2.0);
+
+  // A fill below the recommended height asks; Cancel restores the fill on entry.
+  TDesignData probe = dialog->Design().Data();
+  const double minimum = FillDepthRange(probe).Minimum;
+  probe.SetFillDepth(minimum);
+  const auto prompt = FillDepthPrompt(probe);
+  ASSERT_TRUE(prompt.has_value());
+  const double onEntry = dialog->Design().Data().FillDepth();
+  const QString low = QString::number(minimum, 'f', 3);
+  {
+    TModalScript script;
+    script.Click("bbCancel");
+    Type(*dialog, "medFillDepth", low);
+    ASSERT_EQ(script.Messages.size(), 1u);
+    EXPECT_TRUE(script.Messages[0].starts_with("The height of fill (" + low.toStdString() + " m) is less than the minimum of"));
+  }
+  EXPECT_EQ(dialog->Design().Data().FillDepth(), onEntry);
+  EXPECT_EQ(W<QLineEdit>(*dialog, "medFillDepth")->text(), QString::number(onEntry, 'f', 3));
+}
+
+TEST_F(DesignDialogTest, LeavingAfterANewSupportSetsTheBeddingBulkingFactors) {
+  TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H1);
+  design.Data().SetBulkingFactor(1, 1.5);
+  design.Data().SetBulkingFactor(2, 1.5);
+  auto dialog = Open(design);
+  Next(*dialog);
+  Select(*dialog, "cobSupportType", "H2");
+  EXPECT_EQ(dialog->Design().Data().BulkingFactor(1), 1.5);  // only when the page is left
+  Next(*dialog);
+  EXPECT_EQ(dialog->Design().Data().BulkingFactor(1), 1.2);
+  EXPECT_EQ(dialog->Design().Data().BulkingFactor(2), 1.2);
+}
+
+TEST_F(DesignDialogTest, AnInvalidFieldKeepsThePageBothWays) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  Next(*dialog);
+  TModalScript none;
+  Type(*dialog, "medTrenchWidth", "0.1");
+  Back(*dialog);
+  EXPECT_EQ(dialog->Page(), 2);
+  Next(*dialog);
+  EXPECT_EQ(dialog->Page(), 2);
+  Type(*dialog, "medTrenchWidth", "3");  // above the recommended width: no question
+  Back(*dialog);
+  EXPECT_EQ(dialog->Page(), 1);
+}
+
+TEST_F(DesignDialogTest, CancelChangesNothingInTheProject) {
+  TProject& project = TProject::GetInstance();
+  project.New();
+  project.AddDesign("Culvert");
+  const std::string before = WriteJsonText(project.SaveToJson());
+  app::TController& controller = app::TController::GetInstance();
+  controller.SetDesignEditor(editor::EditDesign);
+  TModalScript script;
+  script.Then([](QDialog& d) {
+    auto& dialog = static_cast<TfrmDesign&>(d);
+    Select(dialog, "cobNominalDiameter", "600");
+    W<QRadioButton>(dialog, "rbLongitudinal")->click();
+    Next(dialog);
+    Select(dialog, "cobSoilType", "sand + gravel");
+    Next(dialog);
+    EXPECT_EQ(dialog.Page(), 3);
+    return TModalScript::ClickIn(d, "bbCancel");
+  });
+  controller.ModifyClick();
+  EXPECT_EQ(script.Names, std::vector<std::string>{"frmDesign"});
+  EXPECT_EQ(WriteJsonText(project.SaveToJson()), before);
+  EXPECT_FALSE(controller.ProjectModified());
+}
+
+}  // namespace
+}  // namespace tovrane::test
