@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -105,6 +106,20 @@ void ShowHelpTopic(int topic) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+void InstallContextHelp(QWidget* window, int fallbackTopic) {
+  auto* help = new QShortcut(QKeySequence::HelpContents, window);
+  QObject::connect(help, &QShortcut::activated, window, [fallbackTopic] {
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+      const int topic = w->property("helpTopic").toInt();
+      if (topic != 0) {
+        ShowHelpTopic(topic);
+        return;
+      }
+    }
+    ShowHelpTopic(fallbackTopic);
+  });
 }
 
 THelpWindow* HelpWindow() { return Window().data(); }

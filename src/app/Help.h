@@ -33,6 +33,11 @@ class THelpWindow final : public QWidget {
 // Opens (or raises) the help window at the topic.
 void ShowHelpTopic(int topic);
 
+// F1 in the window opens the help topic of the control with the focus (the
+// "helpTopic" property of it or of the nearest parent that has one), else
+// the fallback topic.
+void InstallContextHelp(QWidget* window, int fallbackTopic);
+
 // The help window when it has been opened, else null (tests).
 THelpWindow* HelpWindow();
 

@@ -417,18 +417,7 @@ void TMainForm::ConnectControls() {
   connect(bbCopy, &QPushButton::clicked, this, [c] { c->CopyClick(); });
   connect(bbExport, &QPushButton::clicked, this, [c] { c->ExportClick(); });
 
-  // F1 opens the help topic of the control with the focus.
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [] {
-    for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
-      const int topic = w->property("helpTopic").toInt();
-      if (topic != 0) {
-        ShowHelpTopic(topic);
-        return;
-      }
-    }
-    ShowHelpTopic(HelpTopic::Contents);
-  });
+  InstallContextHelp(this, HelpTopic::Contents);
 }
 
 void TMainForm::AttachHelpTopics() {

@@ -111,6 +111,7 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   connect(bbNext, &QPushButton::clicked, this, [this] { BackNextClick(true); });
   connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(bbHelp, &QPushButton::clicked, this, [this] { app::ShowHelpTopic(FHelpTopic); });
+  app::InstallContextHelp(this, DesignHelpTopic::Dialog);
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {bbDetails, bbPrint, bbExport}) buttons->addWidget(b);

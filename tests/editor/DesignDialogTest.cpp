@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "../app/AppTestSupport.h"
 #include "Control.h"
 #include "Design.h"
+#include "Help.h"
 #include "Design02.h"
 #include "DiagramView.h"
 #include "calc/InstallationPageRules.h"
@@ -240,6 +242,32 @@ TEST_F(DesignDialogTest, SlopingWallsAndTheFillPrompt) {
   }
   EXPECT_EQ(dialog->Design().Data().FillDepth(), onEntry);
   EXPECT_EQ(W<QLineEdit>(*dialog, "medFillDepth")->text(), QString::number(onEntry, 'f', 3));
+}
+
+TEST_F(DesignDialogTest, ARailwayLoadRaisesTheLeastFillBeyondAnyQuestion) {
+  TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  design.Data().RailwayLoad().SetConsider(true);
+  auto dialog = Open(design);
+  Next(*dialog);
+  // Under a railway the least fill is also the recommended one: a lower fill
+  // is out of range (no prompt to keep it), and the page cannot be left.
+  const TRange range = FillDepthRange(dialog->Design().Data());
+  Type(*dialog, "medFillDepth", QString::number(range.Minimum - 0.1, 'f', 3));
+  EXPECT_NE(W<QLineEdit>(*dialog, "medFillDepth")->toolTip(), "");
+  Next(*dialog);
+  EXPECT_EQ(dialog->Page(), 2);
+}
+
+TEST_F(DesignDialogTest, HelpOfThePageAndOfTheFieldWithTheFocus) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  EXPECT_EQ(dialog->HelpTopic(), 1140);
+  W<QPushButton>(*dialog, "bbHelp")->click();
+  EXPECT_EQ(app::HelpWindow()->Browser()->source().toString(), "qrc:/help/1140.html");
+  Next(*dialog);
+  EXPECT_EQ(dialog->HelpTopic(), 1180);
+  EXPECT_EQ(W(*dialog, "cobSoilType")->property("helpTopic").toInt(), 1270);
+  EXPECT_EQ(W(*dialog, "medDimensionInput")->property("helpTopic").toInt(), 1310);
+  app::HelpWindow()->close();
 }
 
 TEST_F(DesignDialogTest, LeavingAfterANewSupportSetsTheBeddingBulkingFactors) {
