@@ -12,6 +12,7 @@
 
 #include "AppStyle.h"
 #include "Design.h"
+#include "LoadDialogs.h"
 #include "calc/InstallationPageRules.h"
 #include "Help.h"
 #include "MessageBox.h"
@@ -99,6 +100,34 @@ int main(int argc, char** argv) {
     } else {
       ok = false;
     }
+  }
+  // The load property dialogs.
+  {
+    TProject project;
+    project.New();
+    TStandardVehicle passing = project.StandardVehicles().front();
+    for (const TStandardVehicle& v : project.StandardVehicles()) {
+      if (HasPassingProperties(v.Id())) {
+        passing = v;
+        break;
+      }
+    }
+    passing.SetPassing(true);
+    tovrane::editor::TfrmEditPassing passingForm(passing);
+    ok &= Shoot(passingForm, folder, "load-passing");
+    TRailwayVehicle railway = project.RailwayVehicle(4);
+    railway.SetDualTracks(true);
+    tovrane::editor::TfrmEditRailwayLoad railwayForm(railway);
+    ok &= Shoot(railwayForm, folder, "load-railway");
+    tovrane::editor::TfrmEditFlexiblePavementLoad pavementForm(project.Settings().Data().FlexiblePavementLoad());
+    ok &= Shoot(pavementForm, folder, "load-pavement");
+    tovrane::editor::TfrmEditPointLoad pointForm(project.Settings().Data().PointLoad());
+    ok &= Shoot(pointForm, folder, "load-point");
+    tovrane::editor::TfrmEditUniformSurchargeLoad surchargeForm(project.Settings().Data().UniformSurchargeLoad());
+    ok &= Shoot(surchargeForm, folder, "load-surcharge");
+    tovrane::editor::TfrmEditInternalPressureLoad pressureForm(
+        1, 1200, project.Settings().Data().GravityPipelinePressureLoad());
+    ok &= Shoot(pressureForm, folder, "load-pressure");
   }
   THelpWindow help;
   help.ShowTopic(1060);

@@ -80,12 +80,12 @@ bool TDesignPage::FocusField(const std::string& key) {
   return false;
 }
 
-int TDesignPage::AskRecommendedValue(const TRecommendedPrompt& prompt) {
+int AskRecommendedValue(const TRecommendedPrompt& prompt) {
   int choice = prompt.Preselected;
   app::TController::GetInstance().GetRecommendedValueChoice(prompt.HelpTopic, QString::fromStdString(prompt.Message),
                                                             QString::fromStdString(prompt.KeepChoice),
                                                             QString::fromStdString(prompt.AdoptChoice), choice);
-  return choice;
+  return prompt.Preselected == 0 ? RecommendedResult::KeepTyped : choice;
 }
 
 }  // namespace tovrane::editor

@@ -21,6 +21,10 @@ namespace tovrane::editor {
 
 class TfrmDesign;
 
+// Asks a recommended-value prompt through the controller; 0, 1 or 2. A
+// prompt without choices (a notice) answers 1: nothing changes.
+int AskRecommendedValue(const TRecommendedPrompt& prompt);
+
 class TDesignPage : public QObject {
   Q_OBJECT
 
@@ -51,8 +55,6 @@ class TDesignPage : public QObject {
   static int SelectedCode(const QComboBox& list);
   // Focuses the edit of a field by its key (Verify).
   bool FocusField(const std::string& key);
-  // Asks a recommended-value prompt through the controller.
-  static int AskRecommendedValue(const TRecommendedPrompt& prompt);
 
   TfrmDesign& FDialog;
   TDesign& FDesign;
