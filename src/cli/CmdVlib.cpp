@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "CliArgs.h"
+#include "DrawUDV.h"
+#include "ImageFile.h"
 #include "Commands.h"
 #include "model/DesignTypes.h"
 #include "util/Format.h"
@@ -17,7 +19,7 @@ namespace {
 
 const char* const VlibHelp =
     R"(Usage: tovrane-cli vlib list [--user FILE]
-       tovrane-cli vlib show ID [--user FILE]
+       tovrane-cli vlib show ID [--user FILE] [--png OUT.png [--width PX] [--height PX]]
        tovrane-cli vlib check FILE
 
 The vehicle library: the built-in vehicles, the system library System.vlb
@@ -28,7 +30,9 @@ beside the program and, with --user, a user library file.
   show    the vehicle's impact rule, UDL, and its axles and wheels: axle
           spacing from the previous axle (mm) and load (kN); wheel width B
           across and length A along the direction of travel, and the centre
-          spacing G of a symmetric pair (mm; 0 is one wheel on the centre line)
+          spacing G of a symmetric pair (mm; 0 is one wheel on the centre line);
+          with --png also the wheel layout in plan, to scale, travelling to
+          the right, as an image (default 600 x 300 pixels)
   check   reads a library file of any format (VLB300, VLB210, VLB200) as the
           user library and reports what the program would say about it: load
           errors, ids renamed because they clash with built-in or system ids,
@@ -135,6 +139,18 @@ int Show(const TCliArgs& args) {
       std::cout << StrFormat("  %5zu  %6g  %6g  %6g\n", w + 1, wheel.Width(), wheel.Length(), wheel.Spacing());
     }
   }
+  if (const auto png = args.Value("png")) {
+    const int width = args.OptionalInt("width", 600);
+    const int height = args.OptionalInt("height", 300);
+    if (width < 50 || height < 50 || width > 20000 || height > 20000) {
+      throw EUsageError("the image needs a size of 50 to 20000 pixels");
+    }
+    EnsureGuiApplication();
+    if (!SaveImageAsPng(TUdvDiagram::Render(v, width, height), *png)) {
+      std::cerr << "tovrane-cli vlib: the image could not be written to " << *png << "\n";
+      return ExitFailed;
+    }
+  }
   return ExitOk;
 }
 
@@ -198,7 +214,7 @@ int Check(const TCliArgs& args) {
 
 int RunVlib(const TArgs& words) {
   try {
-    const TCliArgs args(words, {"user"}, {"help"});
+    const TCliArgs args(words, {"user", "png", "width", "height"}, {"help"});
     if (args.Flag("help")) {
       std::cout << VlibHelp;
       return ExitOk;

@@ -34,6 +34,31 @@ TEST(CliVlib, ShowsAxlesAndWheels) {
   EXPECT_EQ(RunCli("vlib show").status, 2);
 }
 
+// Width and height from a PNG file's header (the IHDR chunk, big-endian).
+std::pair<unsigned, unsigned> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  const auto be = [&](std::size_t at) {
+    unsigned v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be(16), be(20)};
+}
+
+TEST(CliVlib, DrawsTheWheelLayout) {
+  const std::string out = std::filesystem::temp_directory_path() / ("tovrane-udv-" + std::to_string(::getpid()) + ".png");
+  TRun run = RunCli("vlib show 'M1600(AS/NZS3725)' --png '" + out + "'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  EXPECT_EQ(PngSize(tovrane::test::ReadFile(out)), std::make_pair(600u, 300u));
+  run = RunCli("vlib show 'M1600(AS/NZS3725)' --png '" + out + "' --width 900 --height 200");
+  EXPECT_EQ(PngSize(tovrane::test::ReadFile(out)), std::make_pair(900u, 200u));
+  std::filesystem::remove(out);
+  EXPECT_EQ(RunCli("vlib show 'M1600(AS/NZS3725)' --png '" + out + "' --width 10").status, 2);
+  run = RunCli("vlib show 'M1600(AS/NZS3725)' --png /no/such/folder/x.png");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("could not be written"), std::string::npos) << run.err;
+}
+
 TEST(CliVlib, ChecksAFile) {
   const fs::path dir = fs::temp_directory_path() / "tovrane-cli-vlib";
   fs::remove_all(dir);
