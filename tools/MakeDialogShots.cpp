@@ -97,16 +97,34 @@ int main(int argc, char** argv) {
       QTest::qWait(150);
       ok &= design.grab().save(folder.filePath("design-page2.png"));
       design.hide();
+    }
+    // Several barrels (page 1) and a negative projection (page 2).
+    if (sample.NumDesigns() > 0) {
+      TDesign barrels = sample.Design(0);
+      barrels.Data().SetMultipleBarrels(true);
+      barrels.Data().SetNumberOfBarrels(3);
+      tovrane::editor::TfrmDesign design;
+      design.SetDesign(barrels);
+      ok &= Shoot(design, folder, "design-page1-barrels");
+      TDesign negative = sample.Design(0);
+      negative.Data().SetInstallationCondition(5);
+      tovrane::editor::TfrmDesign second;
+      second.SetDesign(negative);
+      second.show();
+      second.BackNextClick(true);
+      QTest::qWait(150);
+      ok &= second.grab().save(folder.filePath("design-page2-negative.png"));
+      second.hide();
     } else {
       ok = false;
     }
   }
   // The load property dialogs.
   {
-    TProject project;
-    project.New();
-    TStandardVehicle passing = project.StandardVehicles().front();
-    for (const TStandardVehicle& v : project.StandardVehicles()) {
+    TProject defaults;
+    defaults.New();
+    TStandardVehicle passing = defaults.StandardVehicles().front();
+    for (const TStandardVehicle& v : defaults.StandardVehicles()) {
       if (HasPassingProperties(v.Id())) {
         passing = v;
         break;
@@ -115,18 +133,18 @@ int main(int argc, char** argv) {
     passing.SetPassing(true);
     tovrane::editor::TfrmEditPassing passingForm(passing);
     ok &= Shoot(passingForm, folder, "load-passing");
-    TRailwayVehicle railway = project.RailwayVehicle(4);
+    TRailwayVehicle railway = defaults.RailwayVehicle(4);
     railway.SetDualTracks(true);
     tovrane::editor::TfrmEditRailwayLoad railwayForm(railway);
     ok &= Shoot(railwayForm, folder, "load-railway");
-    tovrane::editor::TfrmEditFlexiblePavementLoad pavementForm(project.Settings().Data().FlexiblePavementLoad());
+    tovrane::editor::TfrmEditFlexiblePavementLoad pavementForm(defaults.Settings().Data().FlexiblePavementLoad());
     ok &= Shoot(pavementForm, folder, "load-pavement");
-    tovrane::editor::TfrmEditPointLoad pointForm(project.Settings().Data().PointLoad());
+    tovrane::editor::TfrmEditPointLoad pointForm(defaults.Settings().Data().PointLoad());
     ok &= Shoot(pointForm, folder, "load-point");
-    tovrane::editor::TfrmEditUniformSurchargeLoad surchargeForm(project.Settings().Data().UniformSurchargeLoad());
+    tovrane::editor::TfrmEditUniformSurchargeLoad surchargeForm(defaults.Settings().Data().UniformSurchargeLoad());
     ok &= Shoot(surchargeForm, folder, "load-surcharge");
     tovrane::editor::TfrmEditInternalPressureLoad pressureForm(
-        1, 1200, project.Settings().Data().GravityPipelinePressureLoad());
+        1, 1200, defaults.Settings().Data().GravityPipelinePressureLoad());
     ok &= Shoot(pressureForm, folder, "load-pressure");
   }
   THelpWindow help;

@@ -31,7 +31,7 @@
 #include "AppStyle.h"
 #include "Control.h"
 #include "FormInfo.h"
-#include "HeaderGradient.h"
+#include "HeaderStrip.h"
 #include "Help.h"
 #include "MessageBox.h"
 #include "ModalSeam.h"
@@ -42,22 +42,6 @@
 namespace tovrane::app {
 
 namespace {
-
-// The header strip: the painted gradient, the logo at its left and the
-// maker's web address centred.
-class THeaderStrip final : public QWidget {
- public:
-  explicit THeaderStrip(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("pnlHeader"));
-    setFixedHeight(47);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    DrawHeaderGradient(painter, rect());
-  }
-};
 
 // The status column keeps the colour of a new design or one to review in the
 // selected row too (marked by a frame in the selection colour), so the

@@ -12,7 +12,8 @@
 #include "Design02.h"
 #include "Design03.h"
 #include "DesignPage.h"
-#include "HeaderGradient.h"
+#include "HeaderStrip.h"
+#include "PageWidgets.h"
 #include "Help.h"
 #include "ModalSeam.h"
 #include "Pictures.h"
@@ -20,27 +21,6 @@
 namespace tovrane::editor {
 
 namespace {
-
-class THeader final : public QWidget {
- public:
-  explicit THeader(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("pnlHeader"));
-    setFixedHeight(47);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    DrawHeaderGradient(painter, rect());
-  }
-};
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
 
 struct TFooter {
   const char* First;
@@ -68,7 +48,7 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setProperty("helpTopic", DesignHelpTopic::Dialog);
 
-  auto* header = new THeader(this);
+  auto* header = new app::THeaderStrip(this);
   imgHeading = new QLabel(header);
   imgHeading->setObjectName(QStringLiteral("imgHeading"));
   auto* headerLayout = new QHBoxLayout(header);
@@ -87,7 +67,7 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   for (const auto& page : FPages) pcPages->addWidget(page->Widget());
   // Every page has the same frame, so the dialog keeps its size from page to page.
   const QFontMetrics metrics(font());
-  pcPages->setFixedSize(metrics.averageCharWidth() * 132, metrics.lineSpacing() * 34);
+  pcPages->setFixedSize(metrics.averageCharWidth() * 136, metrics.lineSpacing() * 39);
 
   lblFooterNote1 = new QLabel(this);
   lblFooterNote1->setObjectName(QStringLiteral("lblFooterNote1"));
@@ -102,6 +82,10 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   bbNext = MakeButton(this, "bbNext", QStringLiteral("&Next"));
   bbNext->setDefault(true);
   bbCancel = MakeButton(this, "bbCancel", QStringLiteral("Cancel"));
+  // Clicking Cancel or Help does not leave the edit being typed (no prompt
+  // for a value about to be dropped or still being worked on).
+  bbCancel->setFocusPolicy(Qt::TabFocus);
+  bbHelp->setFocusPolicy(Qt::TabFocus);
   for (QPushButton* b : {bbDetails, bbExport, bbBack, bbNext, bbCancel}) b->setProperty("helpTopic", DesignHelpTopic::Dialog);
   // The result dialogs (details, printing) come with their own windows.
   bbDetails->setEnabled(false);
@@ -169,6 +153,9 @@ void TfrmDesign::UpdateFooter() {
 }
 
 void TfrmDesign::BackNextClick(bool next) {
+  // An edit still being typed (Enter pressed in it) is left first, so its
+  // prompt is answered before the page is checked and left.
+  PageObject(FPage).LeaveEditedField();
   if (!PageObject(FPage).Verify()) return;
   bbNext->setEnabled(true);
   if (next && FPage == PageCount) {

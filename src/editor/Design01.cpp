@@ -40,7 +40,7 @@ TDesignPage01::TDesignPage01(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   pipeGrid->addWidget(lblApplicationAsterisk, 0, 2);
   pipeGrid->addWidget(MakeLabel(pipe, QStringLiteral("&Joint type:"), cobJointType), 1, 0);
   pipeGrid->addWidget(cobJointType, 1, 1);
-  pipeGrid->addWidget(MakeLabel(pipe, QStringLiteral("&Nominal diameter, DN (mm):"), cobNominalDiameter), 2, 0);
+  pipeGrid->addWidget(MakeLabel(pipe, QStringLiteral("Nominal &diameter, DN (mm):"), cobNominalDiameter), 2, 0);
   pipeGrid->addWidget(cobNominalDiameter, 2, 1, Qt::AlignLeft);
   pipeGrid->addWidget(lblDiameterAsterisk, 2, 2);
   pipeGrid->addWidget(MakeLabel(pipe, QStringLiteral("Actual e&xternal diameter, D (mm):"), medOutsideDiameter), 3, 0);
@@ -78,7 +78,8 @@ TDesignPage01::TDesignPage01(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   barrelGrid->addWidget(medNumberOfBarrels, 2, 1, Qt::AlignLeft);
   barrelGrid->addWidget(lblBarrelSpacing, 3, 0);
   barrelGrid->addWidget(medBarrelSpacing, 3, 1, Qt::AlignLeft);
-  barrelGrid->addWidget(lblSocketSpacing, 4, 1);
+  barrelGrid->addWidget(lblSocketSpacing, 4, 0, 1, 3);
+  lnkMultiCell->setWordWrap(true);
   barrelGrid->addWidget(lnkMultiCell, 5, 0, 1, 3);
   barrelGrid->setColumnStretch(2, 1);
   barrelGrid->setRowStretch(6, 1);

@@ -28,6 +28,7 @@ TDesignPage02::TDesignPage02(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   installation->setObjectName(QStringLiteral("gbInstallation"));
   cobInstallation = MakeList(installation, "cobInstallation");
   cobInstallation->setIconSize(QSize(48, 32));
+  cobInstallation->setMinimumContentsLength(40);
   cobSoilType = MakeList(installation, "cobSoilType");
   medSoilDensity = MakeEdit(installation, "medSoilDensity", 6);
   medSoilKu = MakeEdit(installation, "medSoilKu", 6);

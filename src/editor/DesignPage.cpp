@@ -69,15 +69,17 @@ int TDesignPage::SelectedCode(const QComboBox& list) { return list.currentData()
 
 bool TDesignPage::FocusField(const std::string& key) {
   if (key.empty()) return false;
-  if (TDoubleField* field = DoubleField(key)) {
-    field->Control()->setFocus();
-    return true;
-  }
-  if (TIntegerField* field = IntegerField(key)) {
-    field->Control()->setFocus();
-    return true;
-  }
-  return false;
+  TEditField* field = DoubleField(key);
+  if (field == nullptr) field = IntegerField(key);
+  if (field == nullptr) return false;
+  field->Control()->setFocus();
+  field->ShowRangeTip();
+  return true;
+}
+
+void TDesignPage::LeaveEditedField() {
+  for (auto& [key, field] : FDoubleFields) field->Leave();
+  for (auto& [key, field] : FIntegerFields) field->Leave();
 }
 
 int AskRecommendedValue(const TRecommendedPrompt& prompt) {

@@ -39,6 +39,9 @@ class TDesignPage : public QObject {
   virtual bool Verify() { return true; }
   virtual void Finish() = 0;
 
+  // Finishes the edit being typed, as leaving it would (its prompt asked now).
+  void LeaveEditedField();
+
   TIntegerField* IntegerField(const std::string& key) const;
   TDoubleField* DoubleField(const std::string& key) const;
 

@@ -1,6 +1,7 @@
 #include "EditField.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -41,6 +42,17 @@ void TEditField::Prepare() {
 
 void TEditField::ControlEnter() { Notify(FOnEnter); }
 
+void TEditField::Leave() {
+  if (!FEntered) return;
+  FEntered = false;
+  ControlExit();
+}
+
+void TEditField::ShowRangeTip() {
+  if (FValid || !FControl->isVisible()) return;
+  QToolTip::showText(FControl->mapToGlobal(QPoint(0, FControl->height())), FControl->toolTip(), FControl);
+}
+
 void TEditField::Notify(const TNotify& handler) {
   if (handler) handler(FControl);
 }
@@ -48,8 +60,22 @@ void TEditField::Notify(const TNotify& handler) {
 bool TEditField::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FControl) {
     switch (event->type()) {
-      case QEvent::FocusIn: ControlEnter(); break;
-      case QEvent::FocusOut: ControlExit(); break;
+      case QEvent::FocusIn:
+      case QEvent::FocusOut: {
+        // The window losing or regaining the activation (another program, the
+        // help window, a menu) neither leaves nor enters the edit.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (event->type() == QEvent::FocusIn) {
+          if (!FEntered) {
+            FEntered = true;
+            ControlEnter();
+          }
+        } else {
+          Leave();
+        }
+        break;
+      }
       case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) Validate();

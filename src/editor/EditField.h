@@ -39,6 +39,15 @@ class TEditField : public QObject {
   void SetOnEnter(TNotify handler) { FOnEnter = std::move(handler); }
   void SetOnExit(TNotify handler) { FOnExit = std::move(handler); }
 
+  // Whether the edit has been entered and not yet left.
+  bool Entered() const { return FEntered; }
+  // Leaves the edit as moving the focus away would (the text rewritten, the
+  // owner's exit handler run): a command that acts on the page (Next, OK
+  // pressed with Enter) first finishes the edit being typed.
+  void Leave();
+  // Shows the range beside the edit when the value is out of it.
+  void ShowRangeTip();
+
   static QColor ErrorColour() { return {255, 112, 112}; }
   static QColor ErrorTextColour() { return {255, 255, 112}; }
 
@@ -60,6 +69,7 @@ class TEditField : public QObject {
   QLineEdit* FControl;
   bool FLatched = false;
   bool FValid = true;
+  bool FEntered = false;
   QColor FDefaultColour;
   QColor FDefaultTextColour;
   TNotify FOnChanged;

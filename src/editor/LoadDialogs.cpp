@@ -49,6 +49,8 @@ void TLoadDialog::Finish(QVBoxLayout* body) {
   FOk->setDefault(true);
   QPushButton* cancel = MakeButton(this, "bbCancel", QStringLiteral("Cancel"));
   QPushButton* help = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
+  cancel->setFocusPolicy(Qt::TabFocus);
+  help->setFocusPolicy(Qt::TabFocus);
   const int topic = property("helpTopic").toInt();
   connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -83,6 +85,8 @@ void TLoadDialog::ShowValue(const std::string& key, double value) {
 
 void TLoadDialog::accept() {
   if (!BeforeOk()) return;
+  // An edit still being typed (Enter pressed in it) is finished first.
+  for (auto& [key, field] : FDoubleFields) field->Leave();
   // A pending edit is finished (its leaving logic runs) before the checks.
   if (FOk != nullptr) FOk->setFocus();
   if (const auto key = OkCheck()) {
@@ -439,13 +443,14 @@ bool TfrmEditInternalPressureLoad::TestPressureExitLogic() {
 }
 
 bool TfrmEditInternalPressureLoad::BeforeOk() {
-  // A pending pressure edit is left first; a value it changed is shown before the dialog may close.
-  if (focusWidget() == medWorkingPressure) {
-    const double before = FDialog.Load.WorkingPressure();
-    WorkingPressureExitLogic();
-    if (FDialog.Load.WorkingPressure() != before) return false;
-  } else if (focusWidget() == medTestPressure) {
-    if (TestPressureExitLogic()) return false;
+  // A pressure edit still being typed is left first; when its leaving logic
+  // changed a pressure, the dialog stays open to show it.
+  for (const TLoadField* key : {&WorkingPressureField, &TestPressureField}) {
+    TDoubleField* field = Field(key->Key);
+    if (!field->Entered()) continue;
+    const TInternalPressureLoad before = FDialog.Load;
+    field->Leave();
+    return FDialog.Load == before;
   }
   return true;
 }

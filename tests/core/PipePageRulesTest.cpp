@@ -66,9 +66,12 @@ TEST(PipePageStart, RepairsValuesOutsideTheirRangesAndRecordsThemFirst) {
   d.SetMultipleBarrels(true);
   d.SetNumberOfBarrels(101);
   d.SetBarrelSpacing(0.0);
+  d.SetPipelineOrientation(0);
   TPipePageStart started;
-  PipePageStart(d, started);
+  const TPipePageState s = PipePageStart(d, started);
 
+  EXPECT_EQ(d.PipelineOrientation(), OrientationCode::Perpendicular);  // one button is always checked
+  EXPECT_EQ(s.OrientationPicture, "POPERP");
   EXPECT_EQ(started.NominalDiameter, 1275);
   EXPECT_EQ(started.OutsideDiameter, 0);
   EXPECT_EQ(d.PipeApplication(), PipeApplicationCode::Drainage);

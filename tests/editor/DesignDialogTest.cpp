@@ -3,6 +3,7 @@
 // out of range cannot be left either way) and a Cancel that changes nothing.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <map>
 #include <QTextBrowser>
 
 #include "../app/AppTestSupport.h"
@@ -66,6 +68,15 @@ class DesignDialogTest : public ::testing::Test {
     QTest::keyClicks(line, text);
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(line, &out);
+  }
+  // Enters an edit and types without leaving it.
+  static QLineEdit* TypeOnly(TfrmDesign& dialog, const char* edit, const QString& text) {
+    auto* line = W<QLineEdit>(dialog, edit);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(line, &in);
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    return line;
   }
   static void Next(TfrmDesign& dialog) { W<QPushButton>(dialog, "bbNext")->click(); }
   static void Back(TfrmDesign& dialog) { W<QPushButton>(dialog, "bbBack")->click(); }
@@ -186,9 +197,10 @@ TEST_F(DesignDialogTest, EarthLoadsPageStartsAndRedraws) {
   auto dialog = Open(design);
   Next(*dialog);
   ASSERT_EQ(dialog->Page(), 2);
-  const double recommended = RecommendedTrenchWidthFor(dialog->Design().Data());
-  EXPECT_GT(recommended, 1.372);
-  EXPECT_DOUBLE_EQ(dialog->Design().Data().TrenchWidth(), recommended);
+  // DN 1200 RRJ, D 1372, socket 1550: clearance max(228.67, 228) each side,
+  // 2 x 0.22867 + 1.372 = 1.829 m.
+  const double recommended = 1.829;
+  EXPECT_NEAR(dialog->Design().Data().TrenchWidth(), recommended, 5e-4);
   EXPECT_EQ(W<QLineEdit>(*dialog, "medTrenchWidth")->text().toDouble(), recommended);
 
   // Every accepted change redraws the diagram.
@@ -295,6 +307,89 @@ TEST_F(DesignDialogTest, AnInvalidFieldKeepsThePageBothWays) {
   Type(*dialog, "medTrenchWidth", "3");  // above the recommended width: no question
   Back(*dialog);
   EXPECT_EQ(dialog->Page(), 1);
+}
+
+TEST_F(DesignDialogTest, EnterInAnEditAnswersItsPromptBeforeThePageIsLeft) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  Next(*dialog);
+  const double onEntry = dialog->Design().Data().FillDepth();
+  // 0.120 m lies between the least fill (0.100 m) and the recommended 0.150 m.
+  QLineEdit* fill = TypeOnly(*dialog, "medFillDepth", "0.12");
+  TModalScript script;
+  script.Then([&](QDialog& prompt) {
+    EXPECT_EQ(dialog->Page(), 2);  // asked while the page is still the one typed on
+    return TModalScript::ClickIn(prompt, "bbCancel");
+  });
+  QTest::keyClick(fill, Qt::Key_Return);  // the dialog's default button: Next
+  EXPECT_EQ(dialog->Page(), 3);
+  EXPECT_EQ(dialog->Design().Data().FillDepth(), onEntry);
+}
+
+TEST_F(DesignDialogTest, LosingTheWindowOrCancellingDoesNotLeaveTheEdit) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  Next(*dialog);
+  QLineEdit* fill = TypeOnly(*dialog, "medFillDepth", "0.12");
+  // Another window takes the activation (help, another program): no prompt.
+  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(fill, &away);
+  QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(fill, &back);
+  // Cancel does not take the focus, so it does not leave the edit either.
+  EXPECT_EQ(W<QPushButton>(*dialog, "bbCancel")->focusPolicy(), Qt::TabFocus);
+  W<QPushButton>(*dialog, "bbCancel")->click();
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(DesignDialogTest, AcceleratorsAreUniqueOnEveryPage) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  for (int page = 1; page <= TfrmDesign::PageCount; ++page) {
+    ASSERT_EQ(dialog->Page(), page);
+    std::map<QChar, QString> used;
+    const auto letterOf = [](const QString& text) {
+      const int at = text.indexOf(QLatin1Char('&'));
+      return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+    };
+    QList<QPair<QWidget*, QString>> texts;
+    for (QLabel* l : dialog->findChildren<QLabel*>()) texts.append({l, l->buddy() != nullptr ? l->text() : QString()});
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) texts.append({b, b->text()});
+    for (const auto& [widget, text] : texts) {
+      if (!widget->isVisibleTo(dialog.get())) continue;
+      const QChar letter = letterOf(text);
+      if (letter.isNull()) continue;
+      EXPECT_FALSE(used.count(letter)) << "page " << page << ": Alt+" << QString(letter).toStdString() << " on \""
+                                       << used[letter].toStdString() << "\" and \"" << text.toStdString() << "\"";
+      used[letter] = text;
+    }
+    if (page < TfrmDesign::PageCount) Next(*dialog);
+  }
+}
+
+TEST_F(DesignDialogTest, AnOrientationFromADamagedFileIsMadePerpendicular) {
+  TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  design.Data().SetPipelineOrientation(0);
+  auto dialog = Open(design);
+  EXPECT_TRUE(W<QRadioButton>(*dialog, "rbPerpendicular")->isChecked());
+  EXPECT_EQ(dialog->Design().Data().PipelineOrientation(), OrientationCode::Perpendicular);
+}
+
+TEST_F(DesignDialogTest, OkReplacesTheProjectsDesign) {
+  TProject& project = TProject::GetInstance();
+  project.New();
+  project.AddDesign("A");
+  project.AddDesign("B");
+  app::TController& controller = app::TController::GetInstance();
+  controller.SetDesignEditor(editor::EditDesign);
+  TModalScript script;
+  script.Then([](QDialog& d) {
+    auto& dialog = static_cast<TfrmDesign&>(d);
+    Select(dialog, "cobNominalDiameter", "900");
+    for (int i = 0; i < TfrmDesign::PageCount; ++i) Next(dialog);  // the fifth is Finish
+    return d.result();
+  });
+  controller.ModifyClick();  // the focused row: the first design
+  EXPECT_EQ(project.Design(0).Data().NominalDiameter(), 900);
+  EXPECT_EQ(project.Design(1).Data().NominalDiameter(), 1200);
+  EXPECT_TRUE(controller.ProjectModified());
 }
 
 TEST_F(DesignDialogTest, CancelChangesNothingInTheProject) {

@@ -16,6 +16,11 @@ using editor::TDoubleField;
 using editor::TEditField;
 using editor::TIntegerField;
 
+void Enter(QLineEdit& edit) {
+  QFocusEvent in(QEvent::FocusIn);
+  QCoreApplication::sendEvent(&edit, &in);
+}
+
 void Leave(QLineEdit& edit) {
   QFocusEvent out(QEvent::FocusOut);
   QCoreApplication::sendEvent(&edit, &out);
@@ -108,6 +113,9 @@ TEST(EditFieldTest, LeavingRewritesTheTextWithoutAChange) {
   int exits = 0;
   field->SetOnChanged([&](QLineEdit*) { ++changes; });
   field->SetOnExit([&](QLineEdit*) { ++exits; });
+  Leave(edit);  // never entered: nothing to leave
+  EXPECT_EQ(exits, 0);
+  Enter(edit);
   QTest::keyClicks(&edit, "2.5");
   const int typed = changes;
   Leave(edit);

@@ -311,7 +311,14 @@ TPipePageState PipePageStart(TDesignData& d, TPipePageStart& started) {
   ApplyNumberOfBarrelsRule(d);
   ApplyBarrelSpacingRule(d, TRuleForm::Keep);
   ApplySocketSpacingRule(d);
+  ApplyOrientationRule(d);
   return PipePageState(d);
+}
+
+void ApplyOrientationRule(TDesignData& d) {
+  if (d.PipelineOrientation() < OrientationCode::Perpendicular || d.PipelineOrientation() > OrientationCode::Skew) {
+    d.SetPipelineOrientation(OrientationCode::Perpendicular);
+  }
 }
 
 TPipePageState PipePageApplicationChanged(TDesignData& d, int application) {

@@ -122,6 +122,9 @@ void ApplyBarrelsRule(TDesignData& d, TRuleForm form);  // never multiple for ja
 void ApplyNumberOfBarrelsRule(TDesignData& d);
 void ApplyBarrelSpacingRule(TDesignData& d, TRuleForm form);
 void ApplySocketSpacingRule(TDesignData& d);  // only while diameter and spacing are in range
+// An orientation that is none of the three buttons (a damaged file) becomes
+// perpendicular, so one button is always checked.
+void ApplyOrientationRule(TDesignData& d);
 
 // --- The page -----------------------------------------------------------------
 
