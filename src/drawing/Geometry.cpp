@@ -12,7 +12,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-bool Less(double a, double b) { return !TGeometry::Same(a, b) && a < b; }
 
 }  // namespace
 

@@ -1,0 +1,114 @@
+#include "vlib/VLibEditing.h"
+
+#include "util/Format.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane {
+
+namespace {
+
+bool VehicleIdFree(const TVLibManager& manager, const std::string& id) {
+  return manager.GetVehicleDetails(id) == nullptr && !manager.IsReservedVehicleId(id);
+}
+
+}  // namespace
+
+std::string NewVehicleId(const TVLibManager& manager) {
+  for (int n = 1;; ++n) {
+    std::string id = StrFormat("VEHICLE%d", n);
+    if (VehicleIdFree(manager, id)) return id;
+  }
+}
+
+std::string NewCategoryName(const TVLibManager& manager) {
+  for (int n = 1;; ++n) {
+    std::string name = StrFormat("category%d", n);
+    if (manager.GetCategoryDetails(name) == nullptr && !manager.IsReservedCategoryName(name)) return name;
+  }
+}
+
+TVLibVehicle NewUserVehicle(const std::string& id) {
+  TVLibVehicle vehicle;
+  vehicle.SetId(id);
+  vehicle.SetDescription(NewVehicleDescription);
+  vehicle.SetStorageType(TVLibStorageType::stUser);
+  vehicle.AddAxle(0.0, NewAxleLoading).AddWheel(TVLibWheel());
+  return vehicle;
+}
+
+TVLibVehicle CopyAsUserVehicle(const TVLibVehicle& source, const std::string& id) {
+  TVLibVehicle copy = source;
+  copy.SetId(id);
+  copy.SetStorageType(TVLibStorageType::stUser);
+  return copy;
+}
+
+std::string VehicleAcceptMessage(const TVLibManager& manager, const TVLibVehicle& vehicle, const std::string& oldId) {
+  if (TVLibManager::CheckForVehicleWheelOverlap(&vehicle)) return WheelsOverlapMessage;
+  if (vehicle.Id() == oldId) return {};
+  if (manager.IsReservedVehicleId(vehicle.Id())) return ReservedVehicleMessage;
+  if (manager.GetVehicleDetails(vehicle.Id()) != nullptr) return VehicleExistsMessage;
+  return {};
+}
+
+std::string CategoryAcceptMessage(const TVLibManager& manager, const std::string& name, const std::string& oldName) {
+  if (name == oldName) return {};
+  if (manager.IsReservedCategoryName(name)) return ReservedCategoryMessage;
+  if (manager.GetCategoryDetails(name) != nullptr) return CategoryExistsMessage;
+  return {};
+}
+
+void RemoveAxle(TVLibVehicle& vehicle, std::size_t index) {
+  if (index >= vehicle.NumAxles()) return;
+  vehicle.RemoveAxle(index);
+  if (vehicle.NumAxles() > 0) vehicle.Axle(0).SetSpacing(0.0);
+}
+
+TVLibAxle NewAxle(const TVLibVehicle& vehicle) {
+  TVLibAxle axle;
+  if (vehicle.NumAxles() == 0) axle.SetSpacing(0.0);
+  axle.AddWheel(TVLibWheel());
+  return axle;
+}
+
+std::string ImportedVehicleId(const TVLibManager& manager, const std::string& id) {
+  if (VehicleIdFree(manager, id)) return id;
+  for (int n = 1;; ++n) {
+    std::string candidate = StrFormat("%s%d", id.c_str(), n);
+    if (VehicleIdFree(manager, candidate)) return candidate;
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> ImportVehicles(TVLibManager& manager, const TVLibList& vehicles) {
+  std::vector<std::pair<std::string, std::string>> ids;
+  for (const TVLibVehicle& vehicle : vehicles.Vehicles()) {
+    const std::string id = ImportedVehicleId(manager, vehicle.Id());
+    const std::string& category = vehicle.Category();
+    if (!category.empty() && category != NoCategory && !manager.IsReservedCategoryName(category) &&
+        manager.GetCategoryDetails(category) == nullptr) {
+      TVLibCategory user(category);
+      user.SetStorageType(TVLibStorageType::stUser);
+      manager.AddCategory(user);
+    }
+    manager.AddVehicle(CopyAsUserVehicle(vehicle, id));
+    ids.emplace_back(vehicle.Id(), id);
+  }
+  return ids;
+}
+
+TVLibList SelectedVehicles(const TVLibManager& manager, const TVLibList& source, const std::vector<bool>& chosen) {
+  TVLibList selected(TVLibStorageType::stUser);
+  for (std::size_t i = 0; i < source.VehicleCount() && i < chosen.size(); ++i) {
+    if (!chosen[i]) continue;
+    const TVLibVehicle& vehicle = source.Vehicle(i);
+    selected.AddVehicle(vehicle);
+    const std::string& category = vehicle.Category();
+    if (!category.empty() && category != NoCategory && !manager.IsReservedCategoryName(category) &&
+        selected.FindCategory(category) < 0) {
+      selected.AddCategory(category);
+    }
+  }
+  return selected;
+}
+
+}  // namespace tovrane

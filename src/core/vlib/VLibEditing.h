@@ -1,0 +1,68 @@
+// The rules of the vehicle library editor, without a window: the names new
+// vehicles and categories get, what a vehicle or category must satisfy
+// before an edit is accepted (with the messages the editor shows), removing
+// an axle, and importing and exporting vehicles between the user library and
+// other library files. The editor's dialogs and the command-line tool share
+// them.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vlib/VLibList.h"
+#include "vlib/VLibVehicle.h"
+
+namespace tovrane {
+
+class TVLibManager;
+
+inline constexpr const char* NewVehicleDescription = "New vehicle";
+inline constexpr double NewAxleLoading = 160.0;  // kN
+inline constexpr const char* WheelsOverlapMessage =
+    "Two or more wheels on this vehicle overlap. This condition must be corrected before the vehicle details can be "
+    "accepted.";
+inline constexpr const char* ReservedVehicleMessage = "This vehicle name is reserved. Try a different name.";
+inline constexpr const char* VehicleExistsMessage = "A vehicle with this name already exists. Try a different name.";
+inline constexpr const char* ReservedCategoryMessage = "This category name is reserved. Try a different name.";
+inline constexpr const char* CategoryExistsMessage = "A category with this name already exists. Try a different name.";
+
+// "VEHICLE%d" with the smallest n >= 1 that no vehicle of the library (nor a
+// reserved name) has.
+std::string NewVehicleId(const TVLibManager& manager);
+// "category%d" with the smallest n >= 1 that no category has.
+std::string NewCategoryName(const TVLibManager& manager);
+
+// A new user vehicle: "New vehicle", one axle (spacing 0, 160 kN) carrying
+// one default wheel pair.
+TVLibVehicle NewUserVehicle(const std::string& id);
+// A full copy of a vehicle as a user vehicle under another id.
+TVLibVehicle CopyAsUserVehicle(const TVLibVehicle& source, const std::string& id);
+
+// Whether an edited vehicle may be accepted: its wheels must not overlap;
+// then, only when its name changed from the one the edit started with, the
+// name must be neither reserved nor taken. Empty when it may, else the
+// message to show.
+std::string VehicleAcceptMessage(const TVLibManager& manager, const TVLibVehicle& vehicle, const std::string& oldId);
+// The same for a category's name.
+std::string CategoryAcceptMessage(const TVLibManager& manager, const std::string& name, const std::string& oldName);
+
+// Removes an axle; whichever axle is then first gets a spacing of 0.
+void RemoveAxle(TVLibVehicle& vehicle, std::size_t index);
+// A new axle for the end of a vehicle: default values (spacing 0 when it is
+// the first) and one default wheel pair.
+TVLibAxle NewAxle(const TVLibVehicle& vehicle);
+
+// The id an imported vehicle takes: its own when it is free, else the id
+// followed by 1, 2, ... ("%s%d"), the first that is free.
+std::string ImportedVehicleId(const TVLibManager& manager, const std::string& id);
+// Adds copies of the vehicles to the user library, under free ids; a
+// category that is neither reserved nor known becomes a user category. The
+// ids given, as (in the file, in the library), in order.
+std::vector<std::pair<std::string, std::string>> ImportVehicles(TVLibManager& manager, const TVLibList& vehicles);
+
+// The vehicles chosen from a list (one flag per vehicle), with a category
+// for each category they use that is neither reserved nor "<none>".
+TVLibList SelectedVehicles(const TVLibManager& manager, const TVLibList& source, const std::vector<bool>& chosen);
+
+}  // namespace tovrane
