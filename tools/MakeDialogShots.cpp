@@ -12,7 +12,12 @@
 
 #include "AppStyle.h"
 #include "Design.h"
+#include "DrawUDV.h"
 #include "LoadDialogs.h"
+#include "VLibDialogs.h"
+#include "vlib/VLibEditing.h"
+#include "vlib/VLibManager.h"
+#include <QPainter>
 #include "calc/InstallationPageRules.h"
 #include "Help.h"
 #include "MessageBox.h"
@@ -146,6 +151,48 @@ int main(int argc, char** argv) {
     tovrane::editor::TfrmEditInternalPressureLoad pressureForm(
         1, 1200, defaults.Settings().Data().GravityPipelinePressureLoad());
     ok &= Shoot(pressureForm, folder, "load-pressure");
+  }
+  // The vehicle library: the window, a vehicle with its wheel layout, a wheel.
+  {
+    TVLibManager& library = TVLibManager::GetInstance();
+    library.LoadSystemLibrary();
+    TVLibVehicle crane = NewUserVehicle("CRANE50");
+    crane.SetDescription("50 t mobile crane on four axles");
+    crane.Axle(0).Wheel(0) = TVLibWheel(600.0, 300.0, 2200.0);
+    for (double spacing : {1650.0, 2700.0, 1650.0}) {
+      TVLibAxle& axle = crane.AddAxle(spacing, 120.0);
+      axle.AddWheel(600.0, 300.0, 2200.0);
+    }
+    library.AddVehicle(crane);
+    tovrane::editor::TLibraryForm window(false);
+    ok &= Shoot(window, folder, "library");
+    tovrane::editor::TVehicleForm vehicle(crane, true);
+    ok &= Shoot(vehicle, folder, "library-vehicle");
+    tovrane::editor::TWheelForm wheel(crane.Axle(0).Wheel(0), true);
+    ok &= Shoot(wheel, folder, "library-wheel");
+
+    // The wheel layout of every delivered vehicle on one sheet.
+    std::vector<const TVLibVehicle*> vehicles;
+    for (const TVLibVehicle& v : library.InternalList().Vehicles()) {
+      if (v.NumAxles() > 0) vehicles.push_back(&v);
+    }
+    for (const TVLibVehicle& v : library.SystemList().Vehicles()) vehicles.push_back(&v);
+    const int columns = 4, cellWidth = 300, cellHeight = 170;
+    const int rows = static_cast<int>((vehicles.size() + columns - 1) / columns);
+    QImage sheet(columns * cellWidth, rows * cellHeight, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (std::size_t i = 0; i < vehicles.size(); ++i) {
+      const QRect cell(static_cast<int>(i % columns) * cellWidth, static_cast<int>(i / columns) * cellHeight, cellWidth,
+                       cellHeight);
+      TUdvDiagram::Draw(painter, cell.adjusted(4, 20, -4, -4), vehicles[i], -1, -1);
+      painter.setPen(Qt::black);
+      painter.drawText(cell.adjusted(6, 2, -6, 0), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(vehicles[i]->Id()));
+      painter.setPen(QColor(200, 200, 200));
+      painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+    painter.end();
+    ok &= sheet.save(folder.filePath("vehicles-contact-sheet.png"));
   }
   THelpWindow help;
   help.ShowTopic(1060);

@@ -525,6 +525,10 @@ void TController::ToolsPreferences() {
   if (FMainForm != nullptr) FMainForm->RebuildReopenMenu();
 }
 
+void TController::ToolsVehicles() {
+  if (FVehicleLibrary) FVehicleLibrary(Owner());
+}
+
 void TController::HelpContents() { ShowHelpTopic(HelpTopic::Contents); }
 
 void TController::HelpScope() {

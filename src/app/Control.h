@@ -68,6 +68,12 @@ class TController final : public QObject {
   void SetDesignEditor(TDesignEditor editor) { FDesignEditor = std::move(editor); }
   bool CanModifyDesigns() const { return static_cast<bool>(FDesignEditor); }
 
+  // Opens the vehicle library window; installed by the library editor.
+  using TWindowCommand = std::function<void(QWidget* owner)>;
+  void SetVehicleLibrary(TWindowCommand command) { FVehicleLibrary = std::move(command); }
+  bool HasVehicleLibrary() const { return static_cast<bool>(FVehicleLibrary); }
+  void ToolsVehicles();
+
   void Init();
 
   bool ProjectModified() const { return FProjectModified; }
@@ -149,6 +155,7 @@ class TController final : public QObject {
 
   TMainForm* FMainForm = nullptr;
   TDesignEditor FDesignEditor;
+  TWindowCommand FVehicleLibrary;
   std::string FProjectPath;
   std::string FExportPath;
   int FInstSpecSupportType = 1;

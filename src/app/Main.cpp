@@ -374,6 +374,10 @@ void TMainForm::ConnectControls() {
   connect(actFileClose, &QAction::triggered, this, [c] { c->FileClose(); });
   connect(actFileExit, &QAction::triggered, this, &QWidget::close);
   connect(tbExit, &QAction::triggered, this, &QWidget::close);
+  // The vehicle library runs after the menu event that asked for it.
+  const auto vehicles = [this, c] { QMetaObject::invokeMethod(this, [c] { c->ToolsVehicles(); }, Qt::QueuedConnection); };
+  connect(actToolsVehicles, &QAction::triggered, this, vehicles);
+  connect(tbVehicles, &QAction::triggered, this, vehicles);
   connect(actToolsPreferences, &QAction::triggered, this, [c] { c->ToolsPreferences(); });
   connect(tbPreferences, &QAction::triggered, this, [c] { c->ToolsPreferences(); });
   connect(actHelpContents, &QAction::triggered, this, [c] { c->HelpContents(); });
@@ -474,6 +478,8 @@ void TMainForm::showEvent(QShowEvent* event) {
     EndApplication();
     return;
   }
+  actToolsVehicles->setEnabled(FController.HasVehicleLibrary());
+  tbVehicles->setEnabled(FController.HasVehicleLibrary());
   FController.Init();
   FController.FileClose();
   AttachHelpTopics();

@@ -11,6 +11,7 @@
 #include "model/DesignTypes.h"
 #include "util/Format.h"
 #include "util/UserMessages.h"
+#include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
 
 namespace tovrane::cli {
@@ -62,14 +63,6 @@ const char* StorageName(TVLibStorageType t) {
   return "";
 }
 
-std::string ImpactText(const TVLibVehicle& v) {
-  if (v.Impact() == ImpactCode::Other) {
-    return StrFormat("User specified (%.2f)", v.ImpactFactor());
-  }
-  const auto name = NameOfCode(ImpactNames, v.Impact());
-  return name.empty() ? std::string("none") : std::string(name);
-}
-
 // Loads the system library and, when given, an existing user library;
 // false (with the reason on standard error) when a library fails.
 bool LoadLibraries(const TCliArgs& args, TVLibManager& manager) {
@@ -119,7 +112,7 @@ int Show(const TCliArgs& args) {
             << "Description: " << v->Description() << "\n"
             << "Category:    " << v->Category() << "\n"
             << "Library:     " << StorageName(v->StorageType()) << "\n"
-            << "Impact:      " << ImpactText(*v) << "\n"
+            << "Impact:      " << VehicleImpactText(*v) << "\n"
             << "UDL:         "
             << (v->HasUdl() ? StrFormat("%g kN/m over %g m", v->UdlLoad(), v->UdlWidth()) : std::string("none"))
             << "\n"

@@ -12,7 +12,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-
 }  // namespace
 
 bool TGeometry::Same(double a, double b) {

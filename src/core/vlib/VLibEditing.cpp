@@ -1,5 +1,6 @@
 #include "vlib/VLibEditing.h"
 
+#include "model/DesignTypes.h"
 #include "util/Format.h"
 #include "vlib/VLibManager.h"
 
@@ -12,6 +13,12 @@ bool VehicleIdFree(const TVLibManager& manager, const std::string& id) {
 }
 
 }  // namespace
+
+std::string VehicleImpactText(const TVLibVehicle& vehicle) {
+  if (vehicle.Impact() == ImpactCode::Other) return StrFormat("User specified (%.2f)", vehicle.ImpactFactor());
+  const auto name = NameOfCode(ImpactNames, vehicle.Impact());
+  return name.empty() ? std::string("none") : std::string(name);
+}
 
 std::string NewVehicleId(const TVLibManager& manager) {
   for (int n = 1;; ++n) {

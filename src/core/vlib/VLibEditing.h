@@ -6,6 +6,7 @@
 // them.
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,21 @@ inline constexpr const char* ReservedVehicleMessage = "This vehicle name is rese
 inline constexpr const char* VehicleExistsMessage = "A vehicle with this name already exists. Try a different name.";
 inline constexpr const char* ReservedCategoryMessage = "This category name is reserved. Try a different name.";
 inline constexpr const char* CategoryExistsMessage = "A category with this name already exists. Try a different name.";
+
+// The impact rule of a vehicle as the library shows it: the rule's name, or
+// "User specified (1.30)" for the vehicle's own factor; "none" for a
+// built-in vehicle without one.
+std::string VehicleImpactText(const TVLibVehicle& vehicle);
+
+// Why the library shows no wheel layout for the lightweight vibratory
+// compaction equipment (six lines, joined they read as one paragraph).
+inline constexpr std::array<const char*, 6> LvceNoteLines = {
+    "For lightweight vibratory compaction equipment, with very low weights and relatively high ",
+    "vibratory forces, the QORA does not consider that the method of load calculation for live loads ",
+    "contained in AS/NZS 3725:2007 is the most suitable method of determining load class. For this ",
+    "type of equipment, Tovrane calculates the working load acting on the pipe based on published ",
+    "measured compaction pressures at different depths for this type of equipment and as such ",
+    "vehicle details are not shown."};
 
 // "VEHICLE%d" with the smallest n >= 1 that no vehicle of the library (nor a
 // reserved name) has.
