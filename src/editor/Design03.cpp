@@ -17,12 +17,21 @@
 #include "PageWidgets.h"
 #include "calc/ConstructionPageRules.h"
 #include "calc/InServicePageRules.h"
+#include "calc/ResultTexts.h"
+#include "LoadDialogs.h"
+#include "MessageBox.h"
+#include "VLibDialogs.h"
+#include "model/Project.h"
+#include "util/MessageRules.h"
+#include "vlib/VLibManager.h"
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace tovrane::editor {
 
 namespace {
 
-constexpr int InServicePageTopic = 1340;
+constexpr int DistributionHelpTopic = 1420;
 constexpr int ConstructionPageTopic = 1530;
 constexpr int SummaryPageTopic = 1570;
 
@@ -34,14 +43,15 @@ std::vector<TLoadListRow> Rows(const std::vector<TLoadRow>& rows) {
 
 // A titled box holding a load list and its buttons (disabled: the buttons
 // work once loads can be chosen on these pages).
-QGroupBox* ListBox(QWidget* page, const QString& title, QTableWidget* list, std::initializer_list<QPushButton*> buttons) {
+QGroupBox* ListBox(QWidget* page, const QString& title, QTableWidget* list, std::initializer_list<QPushButton*> buttons,
+                   bool enabled = true) {
   auto* box = new QGroupBox(title, page);
   auto* layout = new QHBoxLayout(box);
   layout->addWidget(list, 1);
   auto* column = new QVBoxLayout;
   for (QPushButton* b : buttons) {
     b->setParent(box);
-    b->setEnabled(false);
+    if (!enabled) b->setEnabled(false);
     column->addWidget(b);
   }
   column->addStretch(1);
@@ -62,11 +72,40 @@ TDesignPage03::TDesignPage03(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   lvRailway->setFixedHeight(lvRailway->verticalHeader()->defaultSectionSize() + 6);
   lvOtherVehicles = MakeLoadList(page, "lvOtherVehicles");
   lvOtherLoads = MakeLoadList(page, "lvOtherLoads");
+  for (QTableWidget* list : {lvStandardVehicles, lvRailway, lvOtherVehicles, lvOtherLoads}) {
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+  }
+  bbSVProperties = MakeButton(page, "bbSVProperties", QStringLiteral("&Properties..."));
+  bbRailwayProperties = MakeButton(page, "bbRailwayProperties", QStringLiteral("Pr&operties..."));
+  bbOVAdd = MakeButton(page, "bbOVAdd", QStringLiteral("&Add..."));
+  bbOVRemove = MakeButton(page, "bbOVRemove", QStringLiteral("&Remove"));
+  bbOLProperties = MakeButton(page, "bbOLProperties", QStringLiteral("Prop&erties..."));
   cobInServiceDistribution = MakeList(page, "cobInServiceDistribution");
-  gbPipeDesign = new QGroupBox(QStringLiteral("Pipe design"), page);
+  lblDistributionNote = MakeNote(page, "lblDistributionNote");
+  lblDistributionNote->setText(QString::fromLatin1(InServiceDistributionNote));
+  lnkDistributionHelp =
+      MakeHelpLink(page, "lnkDistributionHelp", QString::fromLatin1(DistributionHelpLink), DistributionHelpTopic);
+
+  // The pipe design box: what the in-service analysis selected.
+  gbPipeDesign = new QGroupBox(QStringLiteral(" Pipe design "), page);
   gbPipeDesign->setObjectName(QStringLiteral("gbPipeDesign"));
-  gbPipeDesign->hide();
-  for (QWidget* w : std::initializer_list<QWidget*>{cobCategory, ckbApplySM1600, cobInServiceDistribution}) w->setEnabled(false);
+  lblControllingLoads = MakeLabel(gbPipeDesign, QString(), nullptr, "lblControllingLoads");
+  lblMinimumTestLoad = MakeLabel(gbPipeDesign, QString(), nullptr, "lblMinimumTestLoad");
+  lblPipeClass = MakeLabel(gbPipeDesign, QString(), nullptr, "lblPipeClass");
+  lblPipeClass->setAutoFillBackground(true);
+  lblPipeClass->setMargin(3);
+  lblProofLoad = MakeLabel(gbPipeDesign, QString(), nullptr, "lblProofLoad");
+  lblCapacity = MakeLabel(gbPipeDesign, QString(), nullptr, "lblCapacity");
+  auto* box = new QGridLayout(gbPipeDesign);
+  box->addWidget(new QLabel(QStringLiteral("Controlling loads:"), gbPipeDesign), 0, 0);
+  box->addWidget(lblControllingLoads, 0, 1);
+  box->addWidget(new QLabel(QStringLiteral("Minimum test load:"), gbPipeDesign), 1, 0);
+  box->addWidget(lblMinimumTestLoad, 1, 1);
+  box->addWidget(lblPipeClass, 2, 0, 1, 3);
+  box->addWidget(lblProofLoad, 3, 0, 1, 2);
+  box->addWidget(lblCapacity, 3, 2);
+  box->setColumnStretch(1, 1);
 
   auto* top = new QHBoxLayout;
   top->addWidget(MakeLabel(page, QStringLiteral("&Category:"), cobCategory));
@@ -74,41 +113,243 @@ TDesignPage03::TDesignPage03(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   top->addSpacing(12);
   top->addWidget(ckbApplySM1600);
   top->addStretch(1);
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(MakeLabel(page, QStringLiteral("In service &distribution:"), cobInServiceDistribution));
-  bottom->addWidget(cobInServiceDistribution);
-  bottom->addStretch(1);
+  auto* distribution = new QHBoxLayout;
+  distribution->addWidget(MakeLabel(page, QStringLiteral("In service &distribution:"), cobInServiceDistribution));
+  distribution->addWidget(cobInServiceDistribution);
+  distribution->addStretch(1);
+  distribution->addWidget(lnkDistributionHelp);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
-  layout->addWidget(ListBox(page, QStringLiteral(" Standard vehicles "), lvStandardVehicles,
-                            {MakeButton(page, "bbSVProperties", QStringLiteral("&Properties..."))}),
-                    2);
-  layout->addWidget(ListBox(page, QStringLiteral(" Railway load "), lvRailway,
-                            {MakeButton(page, "bbRailwayProperties", QStringLiteral("Pr&operties..."))}));
-  layout->addWidget(ListBox(page, QStringLiteral(" Other vehicles "), lvOtherVehicles,
-                            {MakeButton(page, "bbOVAdd", QStringLiteral("&Add...")),
-                             MakeButton(page, "bbOVRemove", QStringLiteral("&Remove"))}),
-                    1);
-  layout->addWidget(ListBox(page, QStringLiteral(" Other loads "), lvOtherLoads,
-                            {MakeButton(page, "bbOLProperties", QStringLiteral("Prop&erties..."))}),
-                    1);
-  layout->addLayout(bottom);
+  layout->addWidget(ListBox(page, QStringLiteral(" Standard vehicles "), lvStandardVehicles, {bbSVProperties}), 2);
+  layout->addWidget(ListBox(page, QStringLiteral(" Railway load "), lvRailway, {bbRailwayProperties}));
+  layout->addWidget(ListBox(page, QStringLiteral(" Other vehicles "), lvOtherVehicles, {bbOVAdd, bbOVRemove}), 1);
+  layout->addWidget(ListBox(page, QStringLiteral(" Other loads "), lvOtherLoads, {bbOLProperties}), 1);
+  layout->addLayout(distribution);
+  layout->addWidget(lblDistributionNote);
   layout->addWidget(gbPipeDesign);
+
+  SetHelpTopic({cobCategory, ckbApplySM1600, lvStandardVehicles, bbSVProperties}, 1430);
+  SetHelpTopic({lvRailway, bbRailwayProperties}, 1440);
+  SetHelpTopic({lvOtherVehicles, bbOVAdd, bbOVRemove}, 1450);
+  SetHelpTopic({lvOtherLoads, bbOLProperties}, 1460);
+  SetHelpTopic({cobInServiceDistribution}, DistributionHelpTopic);
+
+  connect(cobCategory, &QComboBox::currentIndexChanged, this, [this] { StandardChange(); });
+  connect(ckbApplySM1600, &QCheckBox::clicked, this, [this] { ApplySM1600Click(); });
+  connect(cobInServiceDistribution, &QComboBox::currentIndexChanged, this, [this] { InServiceDistributionChange(); });
+  connect(lvStandardVehicles, &QTableWidget::currentCellChanged, this, [this] {
+    if (!FLatched) bbSVProperties->setEnabled(StandardVehiclePropertiesEnabled(FDesign, lvStandardVehicles->currentRow()));
+  });
+  connect(lvOtherLoads, &QTableWidget::currentCellChanged, this, [this] {
+    if (!FLatched) bbOLProperties->setEnabled(OtherLoadPropertiesEnabled(FDesign, lvOtherLoads->currentRow()));
+  });
+  connect(bbSVProperties, &QPushButton::clicked, this, [this] { StandardVehiclePropertiesClick(); });
+  connect(bbRailwayProperties, &QPushButton::clicked, this, [this] { RailwayPropertiesClick(); });
+  connect(bbOVAdd, &QPushButton::clicked, this, [this] { OtherVehicleAddClick(); });
+  connect(bbOVRemove, &QPushButton::clicked, this, [this] { OtherVehicleRemoveClick(); });
+  connect(bbOLProperties, &QPushButton::clicked, this, [this] { OtherLoadPropertiesClick(); });
 }
 
-void TDesignPage03::Start() {
+void TDesignPage03::Show(int standardRow, int otherVehicleRow, int otherLoadRow) {
   TLatch latch(FLatched);
   const TInServicePageView view = InServicePageView(FDesign);
   ShowChoices(*cobCategory, CategoryChoices(), view.Standard);
   ckbApplySM1600->setVisible(view.ApplySM1600Visible);
   ckbApplySM1600->setChecked(view.ApplySM1600);
-  ShowLoadRows(*lvStandardVehicles, Rows(view.StandardVehicles), 0);
+  ShowLoadRows(*lvStandardVehicles, Rows(view.StandardVehicles), standardRow);
   ShowLoadRows(*lvRailway, Rows({view.RailwayLoad}), 0);
-  ShowLoadRows(*lvOtherVehicles, Rows(view.OtherVehicles), 0);
-  ShowLoadRows(*lvOtherLoads, Rows(view.OtherLoads), 0);
+  ShowLoadRows(*lvOtherVehicles, Rows(view.OtherVehicles), otherVehicleRow);
+  ShowLoadRows(*lvOtherLoads, Rows(view.OtherLoads), otherLoadRow);
+  bbSVProperties->setEnabled(StandardVehiclePropertiesEnabled(FDesign, lvStandardVehicles->currentRow()));
+  bbOVAdd->setEnabled(view.OtherVehicleAddEnabled);
+  bbOVRemove->setEnabled(view.OtherVehicleRemoveEnabled);
+  bbOLProperties->setEnabled(OtherLoadPropertiesEnabled(FDesign, lvOtherLoads->currentRow()));
   ShowChoices(*cobInServiceDistribution, DistributionChoices(), view.InServiceDistribution);
-  FDialog.SetHelpTopic(InServicePageTopic);
+  lblDistributionNote->setVisible(view.DistributionNoteVisible);
+  lnkDistributionHelp->setVisible(view.DistributionNoteVisible);
+}
+
+void TDesignPage03::Start() {
+  gbPipeDesign->hide();
+  FDialog.SetHelpTopic(InServiceHelpTopic);
+  {
+    TLatch latch(FLatched);
+    StartInServicePage(FDesign);
+  }
+  Show(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
+  bool check = FDialog.TestPressureNeedsChecking();
+  for (int pipeline : PipelinesToCheckOnStart(check)) CheckTestPressure(pipeline);
+  FDialog.SetTestPressureNeedsChecking(check);
+  UpdateDesign();
+}
+
+void TDesignPage03::CheckTestPressure(int pipelineType) {
+  const auto prompt = TestPressureCheck(FDesign, pipelineType);
+  if (!prompt) return;
+  AnswerTestPressureCheck(FDesign, pipelineType, AskRecommendedValue(*prompt));
+  Show(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
+}
+
+void TDesignPage03::Handle(const TInServiceResponse& response) {
+  Show(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
+  for (const std::string& text : response.Information) app::InformationBox(QString::fromStdString(text), FWidget);
+  if (response.CheckTestPressureOf != 0) CheckTestPressure(response.CheckTestPressureOf);
+  if (response.Changed) UpdateDesign();
+}
+
+void TDesignPage03::UpdateDesign() {
+  const TAnalysisOutcome outcome = UpdateInServiceDesign(FDesign);
+  if (!outcome.Ok) {
+    gbPipeDesign->hide();
+    app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
+    return;
+  }
+  const TDesignData& d = FDesign.Data();
+  lblControllingLoads->setText(QString::fromStdString(d.ControllingLoads()));
+  lblMinimumTestLoad->setText(QString::fromStdString(d.MinimumTestLoad()));
+  const bool over = Overstressed(d);
+  lblPipeClass->setText(QString::fromStdString(PipeClassText(d)));
+  QPalette palette = FWidget->palette();
+  palette.setColor(QPalette::Window, over ? QColor(255, 0, 0) : FWidget->palette().color(QPalette::Window));
+  palette.setColor(QPalette::WindowText, over ? QColor(Qt::white) : QColor(0, 0, 255));
+  lblPipeClass->setPalette(palette);
+  QFont bold = lblPipeClass->font();
+  bold.setBold(!over);
+  lblPipeClass->setFont(bold);
+  lblProofLoad->setText(QString::fromStdString(ProofLoadText(d)));
+  lblCapacity->setText(QString::fromStdString(CapacityText(d)));
+  QFont capacity = lblCapacity->font();
+  capacity.setBold(over);
+  lblCapacity->setFont(capacity);
+  gbPipeDesign->show();
+}
+
+void TDesignPage03::Toggle(QTableWidget* list, int row) {
+  if (list == lvStandardVehicles) StandardVehicleLoadsChange(row);
+  if (list == lvRailway) RailwayLoadsChange();
+  if (list == lvOtherVehicles) OtherVehicleLoadsChange(row);
+  if (list == lvOtherLoads) OtherLoadsChange(row);
+}
+
+bool TDesignPage03::eventFilter(QObject* watched, QEvent* event) {
+  // The space bar (no modifier) on a row, or a mouse press on its check-box
+  // cell, toggles whether the load is considered.
+  for (QTableWidget* list : {lvStandardVehicles, lvRailway, lvOtherVehicles, lvOtherLoads}) {
+    if (watched == list && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        if (list->currentRow() >= 0) Toggle(list, list->currentRow());
+        return true;
+      }
+    }
+    if (watched == list->viewport() && event->type() == QEvent::MouseButtonPress) {
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      const QModelIndex index = list->indexAt(at);
+      if (index.isValid() && index.column() == 0) {
+        list->setCurrentCell(index.row(), 0);
+        Toggle(list, index.row());
+        return true;
+      }
+    }
+  }
+  return TDesignPage::eventFilter(watched, event);
+}
+
+void TDesignPage03::StandardChange() {
+  if (FLatched) return;
+  Handle(tovrane::StandardChange(FDesign, SelectedCode(*cobCategory)));
+}
+
+void TDesignPage03::ApplySM1600Click() {
+  if (FLatched) return;
+  Handle(tovrane::ApplySM1600Click(FDesign, ckbApplySM1600->isChecked()));
+}
+
+void TDesignPage03::StandardVehicleLoadsChange(int row) {
+  if (FLatched) return;
+  Handle(tovrane::StandardVehicleLoadsChange(FDesign, row));
+}
+
+void TDesignPage03::RailwayLoadsChange() {
+  if (FLatched) return;
+  Handle(tovrane::RailwayLoadsChange(FDesign));
+}
+
+void TDesignPage03::OtherVehicleLoadsChange(int row) {
+  if (FLatched) return;
+  Handle(tovrane::OtherVehicleLoadsChange(FDesign, row));
+}
+
+void TDesignPage03::OtherLoadsChange(int row) {
+  if (FLatched) return;
+  Handle(tovrane::OtherLoadsChange(FDesign, row));
+}
+
+void TDesignPage03::InServiceDistributionChange() {
+  if (FLatched) return;
+  Handle(tovrane::InServiceDistributionChange(FDesign, SelectedCode(*cobInServiceDistribution)));
+}
+
+void TDesignPage03::StandardVehiclePropertiesClick() {
+  const int row = lvStandardVehicles->currentRow();
+  if (!StandardVehiclePropertiesEnabled(FDesign, row)) return;
+  if (EditPassing(FWidget, FDesign.StandardVehicle(static_cast<std::size_t>(row))) != ModalResult::Ok) return;
+  Show(row, lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
+  UpdateDesign();
+}
+
+void TDesignPage03::RailwayPropertiesClick() {
+  if (EditRailwayLoad(FWidget, FDesign.Data().RailwayLoad()) != ModalResult::Ok) return;
+  Show(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
+  UpdateDesign();
+}
+
+void TDesignPage03::OtherVehicleAddClick() {
+  if (FDesign.NumOtherVehicles() >= MaxOtherVehicles) {
+    app::InformationBox(QString::fromLatin1(MaxOtherVehiclesInformation), FWidget);
+    return;
+  }
+  std::string id;
+  if (SelectLibraryVehicle(FWidget, id)) {
+    const TVLibVehicle* vehicle = TVLibManager::GetInstance().GetVehicleDetails(id);
+    if (vehicle == nullptr || TProject::GetInstance().AddOtherVehicle(*vehicle, FDesign) != 0) {
+      app::ErrorBox(QStringLiteral("An error occurred trying to add the new vehicle. The vehicle was not added."), FWidget);
+    }
+  }
+  Show(lvStandardVehicles->currentRow(), static_cast<int>(FDesign.NumOtherVehicles()) - 1, lvOtherLoads->currentRow());
+  UpdateDesign();
+}
+
+void TDesignPage03::OtherVehicleRemoveClick() {
+  const int row = lvOtherVehicles->currentRow();
+  if (app::Question(QStringLiteral("Delete selected other vehicle load?"), FWidget) == ModalResult::Yes &&
+      IsRow(row, FDesign.NumOtherVehicles())) {
+    TProject::GetInstance().RemoveOtherVehicle(static_cast<std::size_t>(row), FDesign);
+  }
+  Show(lvStandardVehicles->currentRow(), row, lvOtherLoads->currentRow());
+  UpdateDesign();
+}
+
+void TDesignPage03::OtherLoadPropertiesClick() {
+  const int row = lvOtherLoads->currentRow();
+  TDesignData& d = FDesign.Data();
+  int result = ModalResult::Cancel;
+  switch (row) {
+    case OtherLoadRow::FlexiblePavement: result = EditFlexiblePavementLoad(FWidget, d.FlexiblePavementLoad()); break;
+    case OtherLoadRow::PointLoad: result = EditPointLoad(FWidget, d.PointLoad()); break;
+    case OtherLoadRow::UniformSurcharge: result = EditUniformSurchargeLoad(FWidget, d.UniformSurchargeLoad()); break;
+    case OtherLoadRow::GravityPipelinePressure:
+      result = EditInternalPressureLoad(FWidget, 1, d.NominalDiameter(), d.GravityPipelinePressureLoad());
+      break;
+    case OtherLoadRow::PumpedPipelinePressure:
+      result = EditInternalPressureLoad(FWidget, 2, d.NominalDiameter(), d.PumpedPipelinePressureLoad());
+      break;
+    default: return;
+  }
+  if (result != ModalResult::Ok) return;
+  Show(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), row);
+  UpdateDesign();
 }
 
 TDesignPage04::TDesignPage04(TfrmDesign& dialog, TDesign& design) : TDesignPage(dialog, design) {
@@ -141,7 +382,8 @@ TDesignPage04::TDesignPage04(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   layout->addWidget(ListBox(page, QStringLiteral(" Construction loads "), lvConstructionLoads,
                             {MakeButton(page, "bbCLAdd", QStringLiteral("&Add...")),
                              MakeButton(page, "bbCLRemove", QStringLiteral("&Remove")),
-                             MakeButton(page, "bbCLGraph", QStringLiteral("&Graph..."))}),
+                             MakeButton(page, "bbCLGraph", QStringLiteral("&Graph..."))},
+                            false),
                     1);
   layout->addWidget(adjustments);
   layout->addLayout(bottom);

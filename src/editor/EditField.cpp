@@ -46,6 +46,12 @@ void TEditField::Leave() {
   if (!FEntered) return;
   FEntered = false;
   ControlExit();
+  // Finished by a command while it keeps the focus: it is entered afresh,
+  // so leaving it later is noticed again.
+  if (FControl->hasFocus()) {
+    FEntered = true;
+    ControlEnter();
+  }
 }
 
 void TEditField::ShowRangeTip() {
@@ -64,14 +70,17 @@ bool TEditField::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::FocusOut: {
         // The window losing or regaining the activation (another program, the
         // help window, a menu) neither leaves nor enters the edit.
+        // A focus that comes back with the window is an entry only when the
+        // edit had been left meanwhile (a command finished it, then a
+        // prompt took the window).
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        const bool activation = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
         if (event->type() == QEvent::FocusIn) {
           if (!FEntered) {
             FEntered = true;
             ControlEnter();
           }
-        } else {
+        } else if (!activation) {
           Leave();
         }
         break;
@@ -91,9 +100,13 @@ void TEditField::Validate() {
   const TRange range = Range();
   const double x = range.Integer ? double(ParseInteger(FControl->text())) : ParseDouble(FControl->text());
   FValid = range.Contains(x);
+  // The active and inactive looks only: a disabled edit keeps the style's
+  // disabled colours.
   QPalette palette = FControl->palette();
-  palette.setColor(QPalette::Base, FValid ? FDefaultColour : ErrorColour());
-  palette.setColor(QPalette::Text, FValid ? FDefaultTextColour : ErrorTextColour());
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Base, FValid ? FDefaultColour : ErrorColour());
+    palette.setColor(group, QPalette::Text, FValid ? FDefaultTextColour : ErrorTextColour());
+  }
   FControl->setPalette(palette);
   if (FValid) {
     FControl->setToolTip(QString());

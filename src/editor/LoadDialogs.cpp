@@ -158,14 +158,20 @@ TfrmEditRailwayLoad::TfrmEditRailwayLoad(const TRailwayVehicle& vehicle, QWidget
   auto* body = new QVBoxLayout(this);
   body->addLayout(grid);
   Finish(body);
+  // Tab follows the rows.
+  QWidget::setTabOrder(cobRailwayLoad, cobSleeperType);
+  QWidget::setTabOrder(cobSleeperType, medSleeperLength);
+  QWidget::setTabOrder(medSleeperLength, ckbDualTracks);
+  QWidget::setTabOrder(ckbDualTracks, medTrackSpacing);
 
   const TProject& project = TProject::GetInstance();
+  const std::optional<TRange> trackSpacing = ShowRailwayDialog(FVehicle);
   {
     TLatch latch(FLatched);
     FillChoices(*cobRailwayLoad, RailwayLoadChoices(project), RailwayLoadCode(FVehicle, project));
     FillChoices(*cobSleeperType, SleeperTypeChoices(), FVehicle.SleeperType());
   }
-  ShowTrack(ShowRailwayDialog(FVehicle));
+  ShowTrack(trackSpacing);
 
   connect(cobRailwayLoad, &QComboBox::currentIndexChanged, this, [this] {
     if (!FLatched) RailwayLoadChange(FVehicle, cobRailwayLoad->currentData().toInt(), TProject::GetInstance());
@@ -223,9 +229,10 @@ TfrmEditFlexiblePavementLoad::TfrmEditFlexiblePavementLoad(const TFlexiblePaveme
   body->addLayout(grid);
   Finish(body);
 
+  ShowPavementDialog(FLoad);
   {
     TLatch latch(FLatched);
-    FillChoices(*cobPavementType, PavementTypeChoices(), PavementTypeShown(FLoad));
+    FillChoices(*cobPavementType, PavementTypeChoices(), FLoad.PavementType());
     density->SetValue(FLoad.Density());
     thickness->SetValue(FLoad.Thickness());
   }
@@ -291,7 +298,7 @@ TfrmEditPointLoad::TfrmEditPointLoad(const TPointLoad& load, QWidget* parent)
   }
   ShowTreatAs();
   const auto treat = [this](int code) {
-    if (FLatched) return;
+    if (FLatched || FLoad.TreatAs() == code) return;  // clicking the choice already made changes nothing
     TreatAsChange(FLoad, code);
     ShowTreatAs();
   };
@@ -346,6 +353,7 @@ TfrmEditUniformSurchargeLoad::TfrmEditUniformSurchargeLoad(const TUniformSurchar
   body->addLayout(row);
   Finish(body);
 
+  ShowSurchargeDialog(FLoad);
   {
     TLatch latch(FLatched);
     rbExtraHeightOfFill->setChecked(FLoad.ApplyAs() == 1);
@@ -392,7 +400,8 @@ TfrmEditInternalPressureLoad::TfrmEditInternalPressureLoad(int pipelineType, int
 
   ShowPressures(ShowPressureDialog(FDialog));
   const auto dynamic = [this](int code) {
-    if (!FLatched) ShowPressures(DynamicEffectsChange(FDialog, code));
+    if (FLatched || FDialog.Load.DynamicEffects() == code) return;  // only a change resets the test pressure
+    ShowPressures(DynamicEffectsChange(FDialog, code));
   };
   connect(rbExcludesDynamic, &QRadioButton::clicked, this, [dynamic] { dynamic(1); });
   connect(rbIncludesDynamic, &QRadioButton::clicked, this, [dynamic] { dynamic(2); });
@@ -414,8 +423,8 @@ TfrmEditInternalPressureLoad::TfrmEditInternalPressureLoad(int pipelineType, int
 
 void TfrmEditInternalPressureLoad::ShowPressures(const TRange& testPressureRange) {
   TLatch latch(FLatched);
-  rbExcludesDynamic->setChecked(FDialog.Load.DynamicEffects() == 1);
-  rbIncludesDynamic->setChecked(FDialog.Load.DynamicEffects() != 1);
+  rbExcludesDynamic->setChecked(FDialog.Load.DynamicEffects() != 2);
+  rbIncludesDynamic->setChecked(FDialog.Load.DynamicEffects() == 2);
   TDoubleField* working = Field(WorkingPressureField.Key);
   if (working->Value() != FDialog.Load.WorkingPressure() || working->Control()->text().isEmpty()) {
     working->SetValue(FDialog.Load.WorkingPressure());

@@ -717,6 +717,8 @@ TManagerForm::TManagerForm(QWidget* parent) : QDialog(parent) {
   QPushButton* exportButton = MakeButton(this, "bbExport", QStringLiteral("Export..."));
   QPushButton* change = MakeButton(this, "bbChange", QStringLiteral("Change..."));
   QPushButton* close = MakeButton(this, "bbClose", QStringLiteral("&Close"));
+  QPushButton* help = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
+  connect(help, &QPushButton::clicked, this, [] { app::ShowHelpTopic(LibraryHelpTopic::Manager); });
   connect(import, &QPushButton::clicked, this, &TManagerForm::ImportClick);
   connect(exportButton, &QPushButton::clicked, this, &TManagerForm::ExportClick);
   connect(change, &QPushButton::clicked, this, &TManagerForm::ChangeClick);
@@ -724,6 +726,7 @@ TManagerForm::TManagerForm(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {import, exportButton, change}) buttons->addWidget(b);
   buttons->addStretch(1);
+  buttons->addWidget(help);
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("The current user vehicle library is:"), this));
@@ -824,6 +827,8 @@ void TManagerForm::ChangeClick() {
                     TMessageBoxKind::Warning, mbOK, mbOK, 0, this);
     return;
   }
+  // The library being left is saved first, so what was imported into it stays.
+  Manager().SaveUserLibrary(settings.VehicleLibraryPrefs().UserVehicleLibrary);
   settings.VehicleLibraryPrefs().UserVehicleLibrary = file;
   Manager().LoadUserLibrary(file);
   ShowFileName();
@@ -985,6 +990,7 @@ void TLibraryForm::SelectClick() {
     return;
   }
   FVehicleName = id;
+  SaveUserLibrary();  // closing by Select keeps the edits as Close does
   accept();
 }
 

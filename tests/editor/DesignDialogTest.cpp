@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QCheckBox>
+#include <QTableWidget>
 #include <map>
 #include <QTextBrowser>
 
@@ -24,6 +26,7 @@
 #include "calc/PipePageRules.h"
 #include "json/JsonText.h"
 #include "model/Project.h"
+#include "vlib/VLibManager.h"
 
 namespace tovrane::test {
 namespace {
@@ -35,10 +38,14 @@ class DesignDialogTest : public ::testing::Test {
   void SetUp() override {
     TProject::ResetInstance();
     app::TController::ResetInstance();
+    // The delivered library, as the program loads it at start-up.
+    TVLibManager::ResetInstance();
+    TVLibManager::GetInstance().LoadSystemLibrary();
   }
   void TearDown() override {
     app::TController::ResetInstance();
     TProject::ResetInstance();
+    TVLibManager::ResetInstance();
   }
 
   std::unique_ptr<TfrmDesign> Open(const TDesign& design) {
@@ -390,6 +397,67 @@ TEST_F(DesignDialogTest, OkReplacesTheProjectsDesign) {
   EXPECT_EQ(project.Design(0).Data().NominalDiameter(), 900);
   EXPECT_EQ(project.Design(1).Data().NominalDiameter(), 1200);
   EXPECT_TRUE(controller.ProjectModified());
+}
+
+TEST_F(DesignDialogTest, InServicePageAnalysesEveryChange) {
+  TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  design.Data().SetFillDepth(2.0);
+  design.Data().FlexiblePavementLoad().SetConsider(true);
+  auto dialog = Open(design);
+  Next(*dialog);
+  Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 3);
+  EXPECT_TRUE(W(*dialog, "gbPipeDesign")->isVisible());
+  const QString before = W<QLabel>(*dialog, "lblPipeClass")->text();
+  EXPECT_TRUE(before.startsWith("Pipe load class ") && before.endsWith(" selected.")) << before.toStdString();
+  EXPECT_TRUE(W<QLabel>(*dialog, "lblProofLoad")->text().startsWith("Proof load = "));
+
+  // SM1600: its message, and the standard vehicles can no longer be toggled one by one.
+  {
+    TModalScript script;
+    script.Click("bbOk");
+    W<QCheckBox>(*dialog, "ckbApplySM1600")->click();
+    ASSERT_EQ(script.Messages.size(), 1u);
+    EXPECT_TRUE(script.Messages[0].starts_with("SM1600 models traffic design loads"));
+  }
+  auto* standard = W<QTableWidget>(*dialog, "lvStandardVehicles");
+  const auto considered = [&] {
+    std::vector<bool> flags;
+    for (const TStandardVehicle& v : dialog->Design().GetStandardVehicleList()) flags.push_back(v.Consider());
+    return flags;
+  };
+  const auto sm1600 = considered();
+  standard->setCurrentCell(0, 1);
+  QTest::keyClick(standard, Qt::Key_Space);
+  EXPECT_EQ(considered(), sm1600);
+  EXPECT_FALSE(W(*dialog, "bbSVProperties")->isEnabled());
+  W<QCheckBox>(*dialog, "ckbApplySM1600")->click();  // off again: no message
+
+  // The railway load turns the pavement off, with its message.
+  {
+    TModalScript script;
+    script.Click("bbOk");
+    auto* railway = W<QTableWidget>(*dialog, "lvRailway");
+    railway->setCurrentCell(0, 1);
+    QTest::keyClick(railway, Qt::Key_Space);
+    EXPECT_EQ(script.Messages,
+              std::vector<std::string>{"The flexible pavement load has been disabled as it's not compatible with the railway load."});
+  }
+  EXPECT_TRUE(dialog->Design().Data().RailwayLoad().Consider());
+  EXPECT_FALSE(dialog->Design().Data().FlexiblePavementLoad().Consider());
+
+  // A point load by the space bar on its row; the analysis runs again.
+  auto* others = W<QTableWidget>(*dialog, "lvOtherLoads");
+  others->setCurrentCell(1, 1);
+  QTest::keyClick(others, Qt::Key_Space);
+  EXPECT_TRUE(dialog->Design().Data().PointLoad().Consider());
+  EXPECT_EQ(others->item(1, 0)->checkState(), Qt::Checked);
+
+  // New Zealand road vehicles: another list, no SM1600.
+  Select(*dialog, "cobCategory", "New Zealand Road Vehicles");
+  EXPECT_FALSE(W(*dialog, "ckbApplySM1600")->isVisible());
+  EXPECT_TRUE(standard->item(0, 1)->text().contains("HN") || standard->item(0, 1)->text().contains("HO"))
+      << standard->item(0, 1)->text().toStdString();
 }
 
 TEST_F(DesignDialogTest, CancelChangesNothingInTheProject) {

@@ -234,5 +234,103 @@ TEST_F(LoadDialogsTest, PressureTestPressureRuleAndCheck) {
   EXPECT_EQ(std::make_pair(load.WorkingPressure(), load.TestPressure()), std::make_pair(200.0, 350.0));
 }
 
+TEST_F(LoadDialogsTest, ClickingTheChoiceAlreadyMadeChangesNothing) {
+  TPointLoad point;
+  point.SetTreatAs(2);
+  point.SetImpactFactor(1.4);
+  TfrmEditPointLoad pointForm(point);
+  W<QRadioButton>(pointForm, "rbLiveLoad")->click();
+  EXPECT_EQ(pointForm.Load().ImpactFactor(), 1.4);
+
+  TInternalPressureLoad pressure;
+  pressure.SetDynamicEffects(1);
+  pressure.SetWorkingPressure(200.0);
+  pressure.SetTestPressure(400.0);
+  TfrmEditInternalPressureLoad pressureForm(1, 1200, pressure);
+  W<QRadioButton>(pressureForm, "rbExcludesDynamic")->click();
+  EXPECT_EQ(pressureForm.Load().TestPressure(), 400.0);
+}
+
+TEST_F(LoadDialogsTest, CodesFromADamagedFileBecomeTheChoiceShown) {
+  TPointLoad point;
+  point.SetTreatAs(7);
+  TUniformSurchargeLoad surcharge;
+  surcharge.SetApplyAs(7);
+  surcharge.SetSurchargePressure(10.0);
+  TFlexiblePavementLoad pavement;
+  pavement.SetPavementType(0);
+  pavement.SetDensity(20.0);
+  TRailwayVehicle railway = TProject::GetInstance().RailwayVehicle(1);
+  railway.SetSleeperType(9);
+  TInternalPressureLoad pressure;
+  pressure.SetDynamicEffects(0);
+  pressure.SetWorkingPressure(200.0);
+  pressure.SetTestPressure(350.0);
+
+  TfrmEditPointLoad pointForm(point);
+  EXPECT_EQ(pointForm.Load().TreatAs(), 2);
+  EXPECT_TRUE(W<QRadioButton>(pointForm, "rbLiveLoad")->isChecked());
+  EXPECT_EQ(TfrmEditUniformSurchargeLoad(surcharge).Load().ApplyAs(), 2);
+  EXPECT_EQ(TfrmEditFlexiblePavementLoad(pavement).Load().PavementType(), 1);
+  TfrmEditRailwayLoad railwayForm(railway);
+  EXPECT_EQ(railwayForm.Vehicle().SleeperType(), 2);
+  EXPECT_EQ(W<QComboBox>(railwayForm, "cobSleeperType")->currentText(), "standard gauge");
+  TfrmEditInternalPressureLoad pressureForm(1, 1200, pressure);
+  EXPECT_EQ(pressureForm.Load().DynamicEffects(), 1);
+  EXPECT_TRUE(W<QRadioButton>(pressureForm, "rbExcludesDynamic")->isChecked());
+}
+
+TEST_F(LoadDialogsTest, DisabledEditsLookDisabledAndTabFollowsTheRows) {
+  TPointLoad point;
+  point.SetTreatAs(1);  // dead load: no impact factor
+  TfrmEditPointLoad form(point);
+  auto* impact = W<QLineEdit>(form, "medImpactFactor");
+  ASSERT_FALSE(impact->isEnabled());
+  EXPECT_NE(impact->palette().color(QPalette::Disabled, QPalette::Text),
+            impact->palette().color(QPalette::Active, QPalette::Text));
+
+  TfrmEditRailwayLoad railway(TProject::GetInstance().RailwayVehicle(1));
+  const char* order[] = {"cobRailwayLoad", "cobSleeperType", "medSleeperLength", "ckbDualTracks", "medTrackSpacing"};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+    QWidget* next = W(railway, order[i])->nextInFocusChain();
+    while (next != nullptr && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+    EXPECT_EQ(next, W(railway, order[i + 1])) << order[i];
+  }
+}
+
+TEST_F(LoadDialogsTest, OkFinishesThePressureBeingTypedEveryTime) {
+  // Pw 200: Pt from 350 to 480; DN 1200 recommends at most 350 kPa.
+  TInternalPressureLoad load;
+  load.SetDynamicEffects(1);
+  load.SetWorkingPressure(200.0);
+  load.SetTestPressure(350.0);
+  TModalScript script;
+  script.Then([](QDialog& d) {
+    auto* test = W<QLineEdit>(d, "medTestPressure");
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(test, &in);
+    test->selectAll();
+    QTest::keyClicks(test, "450");
+    QTest::keyClick(test, Qt::Key_Return);  // OK: the edit is finished first, the prompt adopts 350
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(test->text(), "350.0");
+    // The focus comes back with the window after the prompt; typed again, OK asks again.
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(test, &back);
+    test->selectAll();
+    QTest::keyClicks(test, "460");
+    QTest::keyClick(test, Qt::Key_Return);
+    return d.result();
+  });
+  script.Click("bbOk");  // adopt the recommended 350 (preselected)
+  script.Then([](QDialog& prompt) {
+    prompt.findChild<QRadioButton*>("rbChoice1")->click();  // availability confirmed: 460 stays
+    return TModalScript::ClickIn(prompt, "bbOk");
+  });
+  ASSERT_EQ(EditInternalPressureLoad(nullptr, 1, 1200, load), ModalResult::Ok);
+  EXPECT_EQ(script.Captions.size(), 3u);
+  EXPECT_EQ(load.TestPressure(), 460.0);
+}
+
 }  // namespace
 }  // namespace tovrane::test

@@ -188,6 +188,10 @@ std::optional<TRange> DualTracksClick(TRailwayVehicle& load, bool dualTracks) {
 }
 
 std::optional<TRange> ShowRailwayDialog(TRailwayVehicle& load) {
+  // A sleeper type outside the list (a damaged file) is read as standard gauge.
+  if (load.SleeperType() < SleeperTypeCode::NarrowGauge || load.SleeperType() > SleeperTypeCode::Other) {
+    load.SetSleeperType(SleeperTypeCode::StandardGauge);
+  }
   SleeperLengthRule(load, TRuleForm::Keep);
   return TrackSpacingRule(load);
 }
@@ -208,6 +212,14 @@ std::vector<TChoice> PavementTypeChoices() {
     choices.push_back({code++, type.Name});
   }
   return choices;
+}
+
+void ShowPavementDialog(TFlexiblePavementLoad& load) { load.SetPavementType(PavementTypeShown(load)); }
+
+void ShowSurchargeDialog(TUniformSurchargeLoad& load) {
+  if (load.ApplyAs() != 1 && load.ApplyAs() != 2) {
+    load.SetApplyAs(2);  // shown as a direct load
+  }
 }
 
 int PavementTypeShown(const TFlexiblePavementLoad& load) {
@@ -243,6 +255,9 @@ TRange ImpactFactorRange() { return {0.1, 5.0, 2}; }
 bool ImpactFactorEnabled(const TPointLoad& load) { return load.TreatAs() == TreatAsCode::LiveLoad; }
 
 void ShowPointLoadDialog(TPointLoad& load) {
+  if (load.TreatAs() != 1 && load.TreatAs() != 2) {
+    load.SetTreatAs(2);  // shown as a live load
+  }
   if (!ImpactFactorRange().Contains(load.ImpactFactor())) {
     load.SetImpactFactor(1.0);
   }
@@ -363,6 +378,9 @@ TRange TestPressureRule(TPressureDialog& dialog, TRuleForm form) {
 }
 
 TRange ShowPressureDialog(TPressureDialog& dialog) {
+  if (dialog.Load.DynamicEffects() != 1 && dialog.Load.DynamicEffects() != 2) {
+    dialog.Load.SetDynamicEffects(1);  // shown as excluding dynamic effects, as the minimum is worked out
+  }
   const TRange range = TestPressureRule(dialog, TRuleForm::Keep);
   WorkingPressureEnter(dialog);
   return range;

@@ -81,7 +81,8 @@ bool TrackSpacingEnabled(const TRailwayVehicle& load);
 std::optional<TRange> SleeperTypeChange(TRailwayVehicle& load, int sleeperType);
 std::optional<TRange> SleeperLengthChange(TRailwayVehicle& load, double sleeperLength);
 std::optional<TRange> DualTracksClick(TRailwayVehicle& load, bool dualTracks);
-// When shown: sleeper length in keep form, then the track spacing rule.
+// When shown: a sleeper type outside the list becomes standard gauge, the
+// sleeper length in keep form, then the track spacing rule.
 std::optional<TRange> ShowRailwayDialog(TRailwayVehicle& load);
 std::optional<std::string> RailwayOkCheck(const TRailwayVehicle& load);
 
@@ -95,6 +96,8 @@ inline constexpr TLoadField ThicknessField = {"Thickness", "&Thickness (m):"};
 std::vector<TChoice> PavementTypeChoices();
 // The code the type list shows: the load's type, or the first when not 1-5.
 int PavementTypeShown(const TFlexiblePavementLoad& load);
+// When shown: a type outside the list (a damaged file) becomes the type shown.
+void ShowPavementDialog(TFlexiblePavementLoad& load);
 // Choosing a type resets the density and thickness to the type's defaults.
 void PavementTypeChange(TFlexiblePavementLoad& load, int pavementType);
 TRange DensityRange();
@@ -116,7 +119,8 @@ TRange LoadOnContactAreaRange();
 TRange ImpactFactorRange();
 // The impact factor label and edit are enabled only for a live load.
 bool ImpactFactorEnabled(const TPointLoad& load);
-// When shown: an impact factor outside 0.1 .. 5 becomes 1.0.
+// When shown: a treatment outside the two choices becomes the one shown (live
+// load), an impact factor outside 0.1 .. 5 becomes 1.0.
 void ShowPointLoadDialog(TPointLoad& load);
 // Switching between dead and live load always sets the impact factor to 1.0.
 void TreatAsChange(TPointLoad& load, int treatAs);
@@ -129,6 +133,9 @@ inline constexpr const char* SurchargeDialogCaption = "Uniform Surcharge Load Pr
 inline constexpr TLoadField SurchargePressureField = {"Surcharge Pressure", "&Surcharge pressure (kPa):"};
 
 std::vector<TChoice> ApplyAsChoices();
+// When shown: a code outside the two choices (a damaged file) becomes the one
+// shown, the direct load.
+void ShowSurchargeDialog(TUniformSurchargeLoad& load);
 TRange SurchargePressureRange();
 std::optional<std::string> SurchargeOkCheck(const TUniformSurchargeLoad& load);
 
@@ -180,7 +187,8 @@ struct TPressureDialog {
 // the minimum .. maximum of the working pressure, it becomes the minimum.
 // Returns the test pressure field's range.
 TRange TestPressureRule(TPressureDialog& dialog, TRuleForm form);
-// When shown: the test pressure rule in keep form; both entry values are
+// When shown: a dynamic-effects code outside the two choices becomes 1
+// (excluding), the test pressure rule in keep form; both entry values are
 // recorded.
 TRange ShowPressureDialog(TPressureDialog& dialog);
 // The dynamic-effects choice and the working pressure edit write their value
