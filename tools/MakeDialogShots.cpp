@@ -193,6 +193,19 @@ int main(int argc, char** argv) {
     }
     painter.end();
     ok &= sheet.save(folder.filePath("vehicles-contact-sheet.png"));
+
+    // The in-service loads page of the sample's road culvert, analysed.
+    TProject sample;
+    if (sample.Open(TOVRANE_SOURCE_DIR "/resources/examples/Sample.ppr") == 0 && sample.NumDesigns() > 0) {
+      tovrane::editor::TfrmDesign design;
+      design.SetDesign(sample.Design(0));
+      design.show();
+      design.BackNextClick(true);
+      design.BackNextClick(true);
+      QTest::qWait(150);
+      ok &= design.grab().save(folder.filePath("design-page3.png"));
+      design.hide();
+    }
   }
   THelpWindow help;
   help.ShowTopic(1060);

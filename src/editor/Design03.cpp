@@ -118,13 +118,20 @@ TDesignPage03::TDesignPage03(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   distribution->addWidget(cobInServiceDistribution);
   distribution->addStretch(1);
   distribution->addWidget(lnkDistributionHelp);
+  // Two columns of lists: the vehicles on the left, the other loads on the right.
+  auto* left = new QVBoxLayout;
+  left->addWidget(ListBox(page, QStringLiteral(" Standard vehicles "), lvStandardVehicles, {bbSVProperties}), 1);
+  left->addWidget(ListBox(page, QStringLiteral(" Railway load "), lvRailway, {bbRailwayProperties}));
+  auto* right = new QVBoxLayout;
+  right->addWidget(ListBox(page, QStringLiteral(" Other vehicles "), lvOtherVehicles, {bbOVAdd, bbOVRemove}), 1);
+  right->addWidget(ListBox(page, QStringLiteral(" Other loads "), lvOtherLoads, {bbOLProperties}), 1);
+  auto* lists = new QHBoxLayout;
+  lists->addLayout(left, 1);
+  lists->addLayout(right, 1);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
-  layout->addWidget(ListBox(page, QStringLiteral(" Standard vehicles "), lvStandardVehicles, {bbSVProperties}), 2);
-  layout->addWidget(ListBox(page, QStringLiteral(" Railway load "), lvRailway, {bbRailwayProperties}));
-  layout->addWidget(ListBox(page, QStringLiteral(" Other vehicles "), lvOtherVehicles, {bbOVAdd, bbOVRemove}), 1);
-  layout->addWidget(ListBox(page, QStringLiteral(" Other loads "), lvOtherLoads, {bbOLProperties}), 1);
+  layout->addLayout(lists, 1);
   layout->addLayout(distribution);
   layout->addWidget(lblDistributionNote);
   layout->addWidget(gbPipeDesign);

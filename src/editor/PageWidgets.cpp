@@ -109,6 +109,7 @@ void ShowLoadRows(QTableWidget& list, const std::vector<TLoadListRow>& rows, int
     list.setItem(r, 0, check);
     auto* text = new QTableWidgetItem(QString::fromStdString(row.Description));
     text->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    text->setToolTip(text->text());  // the whole description where the column cuts it
     list.setItem(r, 1, text);
     if (list.columnCount() > 2) {
       auto* ranges = new QTableWidgetItem(QString::fromStdString(row.FillRanges));
