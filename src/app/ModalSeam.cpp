@@ -43,6 +43,7 @@ QString AskFileName(QWidget* parent, const TFileRequest& request) {
     case TFileRequest::TMode::Save:
       dialog.setAcceptMode(QFileDialog::AcceptSave);
       dialog.setFileMode(QFileDialog::AnyFile);
+      dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
       break;
     case TFileRequest::TMode::Folder:
       dialog.setAcceptMode(QFileDialog::AcceptOpen);

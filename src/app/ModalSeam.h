@@ -45,6 +45,7 @@ struct TFileRequest {
   QString DefaultSuffix;  // without the dot
   QString Folder;         // the folder shown first
   QString FileName;       // the proposed name
+  bool ConfirmOverwrite = true;  // Save: ask before choosing a file that exists
 };
 
 // The chosen path, or empty when the chooser was cancelled. Open asks for an

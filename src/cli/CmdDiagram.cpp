@@ -25,6 +25,14 @@ lists the dimensions (the picture of the PNG export).
 
 }  // namespace
 
+void RequireImageSize(int width, int height) {
+  constexpr long long MaxPixels = 40'000'000;
+  if (width < 1 || height < 1 || width > 20000 || height > 20000 ||
+      static_cast<long long>(width) * height > MaxPixels) {
+    throw EUsageError("the image needs 1 to 20000 pixels a side and at most 40 million pixels");
+  }
+}
+
 void EnsureGuiApplication() {
   if (QGuiApplication::instance() != nullptr) {
     return;
@@ -63,8 +71,9 @@ int RunDiagram(const TArgs& words) {
     const int width = args.RequiredInt("width");
     const int height = args.RequiredInt("height");
     const double ppi = args.RequiredDouble("ppi");
-    if (width < 1 || height < 1 || width > 20000 || height > 20000 || ppi <= 0.0) {
-      throw EUsageError("the image needs a size of 1 to 20000 pixels and a positive ppi");
+    RequireImageSize(width, height);
+    if (ppi <= 0.0) {
+      throw EUsageError("the image needs a positive ppi");
     }
     const std::string file = args.Positional()[0];
     if (!OpenProject("diagram", file)) {

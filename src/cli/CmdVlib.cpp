@@ -102,6 +102,10 @@ int Show(const TCliArgs& args) {
   if (!LoadLibraries(args, manager)) {
     return ExitFailed;
   }
+  // The image's size is checked before anything is printed.
+  const int width = args.OptionalInt("width", 600);
+  const int height = args.OptionalInt("height", 300);
+  if (args.Has("png")) RequireImageSize(width, height);
   const std::string& id = args.Positional()[1];
   const TVLibVehicle* v = manager.GetVehicleDetails(id);
   if (v == nullptr) {
@@ -133,11 +137,6 @@ int Show(const TCliArgs& args) {
     }
   }
   if (const auto png = args.Value("png")) {
-    const int width = args.OptionalInt("width", 600);
-    const int height = args.OptionalInt("height", 300);
-    if (width < 50 || height < 50 || width > 20000 || height > 20000) {
-      throw EUsageError("the image needs a size of 50 to 20000 pixels");
-    }
     EnsureGuiApplication();
     if (!SaveImageAsPng(TUdvDiagram::Render(v, width, height), *png)) {
       std::cerr << "tovrane-cli vlib: the image could not be written to " << *png << "\n";

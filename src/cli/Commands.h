@@ -21,6 +21,9 @@ int RunDiagram(const TArgs& args);
 
 // Creates the offscreen GUI application that drawing needs (once).
 void EnsureGuiApplication();
+// An image of 1 to 20000 pixels a side and at most 40 million pixels (160 MB
+// in memory); throws EUsageError otherwise.
+void RequireImageSize(int width, int height);
 
 // What a save result code means, in words for the user.
 std::string SaveErrorText(int result);

@@ -113,10 +113,11 @@ void TUdvDiagram::Draw(QPainter& canvas, const QRect& rect, const TVLibVehicle* 
   QPen dashed(QColor(128, 128, 128));
   dashed.setStyle(Qt::DashLine);
   canvas.setPen(dashed);
-  canvas.drawLine(rect.left() + 10, centre, rect.right() - 10, centre);
+  const int edge = rect.x() + rect.width();  // the right edge as the placement counts it
+  canvas.drawLine(rect.left() + 10, centre, edge - 10, centre);
   canvas.setPen(QColor(128, 128, 128));
-  canvas.drawLine(rect.right() - 10, centre, rect.right() - 40, centre - 15);
-  canvas.drawLine(rect.right() - 10, centre, rect.right() - 40, centre + 15);
+  canvas.drawLine(edge - 10, centre, edge - 40, centre - 15);
+  canvas.drawLine(edge - 10, centre, edge - 40, centre + 15);
 
   // The axles.
   for (const TAxleData& axle : axles) {
@@ -129,14 +130,13 @@ void TUdvDiagram::Draw(QPainter& canvas, const QRect& rect, const TVLibVehicle* 
   // The wheels, both sides of the centre line; the wheel being edited again in blue.
   const auto drawWheel = [&](const TWheelData& w, const QColor& colour) {
     const int wx = p.FirstAxleX - Round(s * w.x);
-    const int left = wx - Round(s * w.cl / 2.0);
-    const int right = wx + Round(s * w.cl / 2.0);
+    const int back = wx - Round(s * w.cl / 2.0);
+    const int front = wx + Round(s * w.cl / 2.0);
     const int nearEdge = Round(s * (w.y - w.cw / 2.0));
     const int farEdge = Round(s * (w.y + w.cw / 2.0));
-    canvas.setPen(colour);
-    canvas.setBrush(colour);
-    canvas.drawRect(QRect(QPoint(left, centre + nearEdge), QPoint(right, centre + farEdge)));
-    canvas.drawRect(QRect(QPoint(left, centre - farEdge), QPoint(right, centre - nearEdge)));
+    // From the left edge up to (not including) the right one, as the sizes scale.
+    canvas.fillRect(QRect(back, centre + nearEdge, front - back, farEdge - nearEdge), colour);
+    canvas.fillRect(QRect(back, centre - farEdge, front - back, farEdge - nearEdge), colour);
   };
   for (const TWheelData& w : wheels) drawWheel(w, Qt::black);
   for (const TWheelData& w : wheels) {

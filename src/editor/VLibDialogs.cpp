@@ -85,11 +85,13 @@ TDoubleField* AddField(QDialog& dialog, TDoubleFieldDictionary& fields, const ch
   return field;
 }
 
-// The key of the first field out of its range (focused), or none.
+// Whether every shown, enabled field lies within its range (the first that
+// does not gets the focus and shows its range).
 bool FieldsValid(const TDoubleFieldDictionary& fields, std::initializer_list<const char*> order) {
   for (const char* key : order) {
     const auto found = fields.find(key);
-    if (found == fields.end() || !found->second->Control()->isEnabled()) continue;
+    // A field the dialog hides or disables is not asked for.
+    if (found == fields.end() || !found->second->Control()->isEnabled() || found->second->Control()->isHidden()) continue;
     found->second->Leave();
     if (!found->second->Valid()) {
       found->second->Control()->setFocus();
@@ -701,10 +703,7 @@ namespace {
 
 bool SameFile(const std::string& a, const std::string& b) { return app::SameFilePath(a, b); }
 
-std::string SystemLibraryPath() {
-  return (QCoreApplication::applicationDirPath() + QStringLiteral("/") + QString::fromLatin1(SystemLibraryFileName))
-      .toStdString();
-}
+std::string SystemLibraryPath() { return Manager().SystemList().FileName(); }
 
 }  // namespace
 
@@ -815,6 +814,7 @@ void TManagerForm::ChangeClick() {
   app::TAppSettings& settings = app::TAppSettings::GetInstance();
   app::TFileRequest request;
   request.Mode = app::TFileRequest::TMode::Save;  // the file need not exist
+  request.ConfirmOverwrite = false;                // nothing is written over it
   request.Title = QStringLiteral("Change User Vehicle Database");
   request.Filter = QStringLiteral("Vehicle library (*.vlb)");
   request.DefaultSuffix = QStringLiteral("vlb");
@@ -874,7 +874,7 @@ TLibraryForm::TLibraryForm(bool allowSelection, QWidget* parent) : QDialog(paren
   filterRow->addWidget(MakeLabel(this, QStringLiteral("&Find:"), edFilter));
   filterRow->addWidget(edFilter);
   filterRow->addSpacing(12);
-  filterRow->addWidget(MakeLabel(this, QStringLiteral("S&how:"), cobShow));
+  filterRow->addWidget(MakeLabel(this, QStringLiteral("Sho&w:"), cobShow));
   filterRow->addWidget(cobShow);
   filterRow->addStretch(1);
 
@@ -927,19 +927,19 @@ TLibraryForm::TLibraryForm(bool allowSelection, QWidget* parent) : QDialog(paren
 void TLibraryForm::LoadGrid(const std::string& focus) {
   const std::vector<std::string>& ids = Manager().Vehicles();
   grdVehicles->setRowCount(static_cast<int>(ids.size()));
+  for (int row = 0; row < grdVehicles->rowCount(); ++row) grdVehicles->setRowHidden(row, false);
   int focusRow = -1;
-  const QColor background = grdVehicles->palette().color(QPalette::Base);
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const TVLibVehicle* v = Manager().GetVehicleDetails(ids[i]);
     if (v == nullptr) continue;
     const bool system = v->StorageType() != TVLibStorageType::stUser;
     SetRow(*grdVehicles, static_cast<int>(i),
            {Q(v->Id()), Q(v->Description()), Q(v->Category()), system ? QStringLiteral("yes") : QString()}, system);
-    // "<none>" is written in the background colour: no category shows as empty.
-    if (v->Category() == NoCategory) grdVehicles->item(static_cast<int>(i), 2)->setForeground(background);
+    // No category ("<none>") shows as an empty cell.
+    if (v->Category() == NoCategory) grdVehicles->item(static_cast<int>(i), 2)->setText(QString());
     if (ids[i] == focus) focusRow = static_cast<int>(i);
   }
-  grdVehicles->resizeColumnToContents(0);
+  grdVehicles->resizeColumnToContents(0);  // every row shown: the widest id counts
   ApplyFilter();
   if (focusRow < 0) {
     // The first row shown.
@@ -965,6 +965,21 @@ void TLibraryForm::ApplyFilter() {
     if ((shown == 1 && !system) || (shown == 2 && system)) match = false;
     grdVehicles->setRowHidden(row, !match);
   }
+  // The current row is always one that is shown (the first, when the filter
+  // hid it), and the sketch follows it.
+  const int current = grdVehicles->currentRow();
+  if (current < 0 || grdVehicles->isRowHidden(current)) {
+    int first = -1;
+    for (int row = 0; row < grdVehicles->rowCount() && first < 0; ++row) {
+      if (!grdVehicles->isRowHidden(row)) first = row;
+    }
+    if (first >= 0) {
+      grdVehicles->setCurrentCell(first, 0);
+    } else {
+      grdVehicles->setCurrentCell(-1, -1);
+    }
+  }
+  ShowVehicle();
 }
 
 std::string TLibraryForm::CurrentId() const {
@@ -1013,7 +1028,9 @@ void TLibraryForm::PropertiesClick() {
 void TLibraryForm::AddClick() {
   const TVLibVehicle vehicle = NewUserVehicle(NewVehicleId(Manager()));
   Manager().AddVehicle(vehicle);
-  if (cobShow->currentIndex() == 1) cobShow->setCurrentIndex(0);  // the new vehicle must be seen
+  // The new vehicle must be seen: a filter that would hide it is cleared.
+  edFilter->clear();
+  if (cobShow->currentIndex() == 1) cobShow->setCurrentIndex(0);
   LoadGrid(vehicle.Id());
 }
 
@@ -1027,6 +1044,7 @@ void TLibraryForm::CopyClick() {
   }
   const TVLibVehicle copy = CopyAsUserVehicle(*v, NewVehicleId(Manager()));
   Manager().AddVehicle(copy);
+  edFilter->clear();
   if (cobShow->currentIndex() == 1) cobShow->setCurrentIndex(0);
   LoadGrid(copy.Id());
 }

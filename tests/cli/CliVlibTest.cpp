@@ -53,7 +53,11 @@ TEST(CliVlib, DrawsTheWheelLayout) {
   run = RunCli("vlib show 'M1600(AS/NZS3725)' --png '" + out + "' --width 900 --height 200");
   EXPECT_EQ(PngSize(tovrane::test::ReadFile(out)), std::make_pair(900u, 200u));
   std::filesystem::remove(out);
-  EXPECT_EQ(RunCli("vlib show 'M1600(AS/NZS3725)' --png '" + out + "' --width 10").status, 2);
+  // A size that would take gigabytes is refused before anything is printed.
+  run = RunCli("vlib show 'M1600(AS/NZS3725)' --png '" + out + "' --width 20000 --height 20000");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(std::filesystem::exists(out));
   run = RunCli("vlib show 'M1600(AS/NZS3725)' --png /no/such/folder/x.png");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("could not be written"), std::string::npos) << run.err;

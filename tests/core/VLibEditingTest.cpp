@@ -65,6 +65,12 @@ TEST_F(VLibEditingTest, WhatAnEditedVehicleMustSatisfy) {
   edited.Axle(0).Wheel(0) = TVLibWheel(500.0, 200.0, 400.0);
   EXPECT_EQ(VehicleAcceptMessage(FManager, edited, "TRUCK"), WheelsOverlapMessage);
 
+  edited.Axle(0).Wheel(0) = TVLibWheel();
+  edited.SetId(" ");
+  EXPECT_EQ(VehicleAcceptMessage(FManager, edited, " "), EmptyVehicleNameMessage);  // even unchanged
+  EXPECT_EQ(CategoryAcceptMessage(FManager, "", "Rollers"), EmptyCategoryNameMessage);
+  EXPECT_EQ(ImportedVehicleId(FManager, ""), "VEHICLE1");
+
   EXPECT_EQ(CategoryAcceptMessage(FManager, "Cranes", "Cranes"), "");
   TVLibCategory cranes("Cranes");
   cranes.SetStorageType(TVLibStorageType::stUser);

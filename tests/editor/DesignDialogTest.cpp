@@ -17,6 +17,7 @@
 #include <QTextBrowser>
 
 #include "../app/AppTestSupport.h"
+#include "EditorTestSupport.h"
 #include "Control.h"
 #include "Design.h"
 #include "Help.h"
@@ -54,36 +55,11 @@ class DesignDialogTest : public ::testing::Test {
     dialog->show();
     return dialog;
   }
-  template <typename T = QWidget>
-  static T* W(TfrmDesign& dialog, const char* name) {
-    T* w = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
   static void Select(TfrmDesign& dialog, const char* list, const QString& text) {
     auto* combo = W<QComboBox>(dialog, list);
     const int index = combo->findText(text);
     ASSERT_GE(index, 0) << list << ": " << text.toStdString();
     combo->setCurrentIndex(index);
-  }
-  // Types into an edit as the engineer does: enters it, replaces the text, leaves it.
-  static void Type(TfrmDesign& dialog, const char* edit, const QString& text) {
-    auto* line = W<QLineEdit>(dialog, edit);
-    QFocusEvent in(QEvent::FocusIn);
-    QCoreApplication::sendEvent(line, &in);
-    line->selectAll();
-    QTest::keyClicks(line, text);
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(line, &out);
-  }
-  // Enters an edit and types without leaving it.
-  static QLineEdit* TypeOnly(TfrmDesign& dialog, const char* edit, const QString& text) {
-    auto* line = W<QLineEdit>(dialog, edit);
-    QFocusEvent in(QEvent::FocusIn);
-    QCoreApplication::sendEvent(line, &in);
-    line->selectAll();
-    QTest::keyClicks(line, text);
-    return line;
   }
   static void Next(TfrmDesign& dialog) { W<QPushButton>(dialog, "bbNext")->click(); }
   static void Back(TfrmDesign& dialog) { W<QPushButton>(dialog, "bbBack")->click(); }
@@ -351,22 +327,7 @@ TEST_F(DesignDialogTest, AcceleratorsAreUniqueOnEveryPage) {
   auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
   for (int page = 1; page <= TfrmDesign::PageCount; ++page) {
     ASSERT_EQ(dialog->Page(), page);
-    std::map<QChar, QString> used;
-    const auto letterOf = [](const QString& text) {
-      const int at = text.indexOf(QLatin1Char('&'));
-      return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
-    };
-    QList<QPair<QWidget*, QString>> texts;
-    for (QLabel* l : dialog->findChildren<QLabel*>()) texts.append({l, l->buddy() != nullptr ? l->text() : QString()});
-    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) texts.append({b, b->text()});
-    for (const auto& [widget, text] : texts) {
-      if (!widget->isVisibleTo(dialog.get())) continue;
-      const QChar letter = letterOf(text);
-      if (letter.isNull()) continue;
-      EXPECT_FALSE(used.count(letter)) << "page " << page << ": Alt+" << QString(letter).toStdString() << " on \""
-                                       << used[letter].toStdString() << "\" and \"" << text.toStdString() << "\"";
-      used[letter] = text;
-    }
+    ExpectUniqueAccelerators(*dialog, "page " + std::to_string(page));
     if (page < TfrmDesign::PageCount) Next(*dialog);
   }
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "../app/AppTestSupport.h"
+#include "EditorTestSupport.h"
 #include "LoadDialogs.h"
 #include "model/Project.h"
 
@@ -19,23 +20,6 @@ namespace tovrane::test {
 namespace {
 
 using namespace tovrane::editor;
-
-template <typename T = QWidget>
-T* W(QDialog& dialog, const char* name) {
-  T* w = dialog.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
-
-void Type(QDialog& dialog, const char* edit, const QString& text) {
-  auto* line = W<QLineEdit>(dialog, edit);
-  QFocusEvent in(QEvent::FocusIn);
-  QCoreApplication::sendEvent(line, &in);
-  line->selectAll();
-  QTest::keyClicks(line, text);
-  QFocusEvent out(QEvent::FocusOut);
-  QCoreApplication::sendEvent(line, &out);
-}
 
 void Choose(QDialog& dialog, const char* list, const char* text) {
   auto* combo = W<QComboBox>(dialog, list);

@@ -9,9 +9,13 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QLabel>
+#include <QPushButton>
 
 #include "../app/AppTestSupport.h"
+#include "EditorTestSupport.h"
 #include "VLibDialogs.h"
+#include "model/DesignTypes.h"
 #include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
 
@@ -19,23 +23,6 @@ namespace tovrane::test {
 namespace {
 
 using namespace tovrane::editor;
-
-template <typename T = QWidget>
-T* W(QWidget& parent, const char* name) {
-  T* w = parent.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
-
-void Type(QDialog& dialog, const char* edit, const QString& text) {
-  auto* line = W<QLineEdit>(dialog, edit);
-  QFocusEvent in(QEvent::FocusIn);
-  QCoreApplication::sendEvent(line, &in);
-  line->selectAll();
-  QTest::keyClicks(line, text);
-  QFocusEvent out(QEvent::FocusOut);
-  QCoreApplication::sendEvent(line, &out);
-}
 
 // Selects the row of a vehicle in the library window.
 void Focus(QDialog& library, const std::string& id) {
@@ -255,6 +242,54 @@ TEST_F(VLibDialogsTest, ImportRenamesAndAnEmptyExportIsALibrary) {
   exported.SetFileName(empty.string());
   exported.Load();
   EXPECT_EQ(exported.VehicleCount(), 0u);
+}
+
+TEST_F(VLibDialogsTest, BlankNamesHiddenFieldsAndTheFilter) {
+  // A blank name is refused (it could never be chosen or removed again);
+  // fields the dialog hides do not stand in the way of OK.
+  TVLibVehicle truck = NewUserVehicle("TRUCK");
+  truck.SetImpact(ImpactCode::AsNzs3725);
+  truck.SetImpactFactor(0.0);  // out of range, but not used by this impact rule
+  truck.SetUdlWidth(50.0);     // likewise without a UDL
+  TVehicleForm form(truck, true);
+  TModalScript script;
+  script.Then([](QDialog& vehicle) {
+    ExpectUniqueAccelerators(vehicle, "vehicle");
+    Type(vehicle, "edName", "  ");
+    EXPECT_EQ(TModalScript::ClickIn(vehicle, "bbOk"), QDialog::Rejected);
+    Type(vehicle, "edName", "TIPPER");
+    return TModalScript::ClickIn(vehicle, "bbOk");
+  });
+  script.Click("bbOk");
+  EXPECT_EQ(app::ExecModal(form), QDialog::Accepted);
+  EXPECT_EQ(script.Messages, std::vector<std::string>{EmptyVehicleNameMessage});
+  EXPECT_EQ(form.Vehicle().Id(), "TIPPER");
+
+  Manager().AddVehicle(NewUserVehicle("ROLLER"));
+  TModalScript library;
+  library.Then([](QDialog& window) {
+    ExpectUniqueAccelerators(window, "library");
+    auto* grid = W<QTableWidget>(window, "grdVehicles");
+    Focus(window, "ROLLER");
+    // A filter that hides the current row moves it to the first row shown, and the sketch follows.
+    W<QLineEdit>(window, "edFilter")->setText("A160");
+    EXPECT_FALSE(grid->isRowHidden(grid->currentRow()));
+    EXPECT_TRUE(grid->item(grid->currentRow(), 0)->text().startsWith("A160"));
+    EXPECT_TRUE(W<QLabel>(window, "lblImpact")->text().startsWith("Impact: "));
+    // A vehicle added under the filter is shown and current.
+    W<QPushButton>(window, "bbAdd")->click();
+    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), "VEHICLE1");
+    EXPECT_EQ(W<QLineEdit>(window, "edFilter")->text(), "");
+    return TModalScript::ClickIn(window, "bbSelect");
+  });
+  std::string picked;
+  ASSERT_TRUE(SelectLibraryVehicle(nullptr, picked));
+  EXPECT_EQ(picked, "VEHICLE1");
+  // Select saved the library as Close does.
+  TVLibList saved(TVLibStorageType::stUser);
+  saved.SetFileName(FUserLibrary);
+  saved.Load();
+  EXPECT_GE(saved.FindVehicle("VEHICLE1"), 0);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TVLibVehicle CopyAsUserVehicle(const TVLibVehicle& source, const std::string& id
 
 std::string VehicleAcceptMessage(const TVLibManager& manager, const TVLibVehicle& vehicle, const std::string& oldId) {
   if (TVLibManager::CheckForVehicleWheelOverlap(&vehicle)) return WheelsOverlapMessage;
+  if (vehicle.Id().find_first_not_of(" \t") == std::string::npos) return EmptyVehicleNameMessage;
   if (vehicle.Id() == oldId) return {};
   if (manager.IsReservedVehicleId(vehicle.Id())) return ReservedVehicleMessage;
   if (manager.GetVehicleDetails(vehicle.Id()) != nullptr) return VehicleExistsMessage;
@@ -59,6 +60,7 @@ std::string VehicleAcceptMessage(const TVLibManager& manager, const TVLibVehicle
 }
 
 std::string CategoryAcceptMessage(const TVLibManager& manager, const std::string& name, const std::string& oldName) {
+  if (name.find_first_not_of(" \t") == std::string::npos) return EmptyCategoryNameMessage;
   if (name == oldName) return {};
   if (manager.IsReservedCategoryName(name)) return ReservedCategoryMessage;
   if (manager.GetCategoryDetails(name) != nullptr) return CategoryExistsMessage;
@@ -79,6 +81,7 @@ TVLibAxle NewAxle(const TVLibVehicle& vehicle) {
 }
 
 std::string ImportedVehicleId(const TVLibManager& manager, const std::string& id) {
+  if (id.find_first_not_of(" \t") == std::string::npos) return NewVehicleId(manager);
   if (VehicleIdFree(manager, id)) return id;
   for (int n = 1;; ++n) {
     std::string candidate = StrFormat("%s%d", id.c_str(), n);

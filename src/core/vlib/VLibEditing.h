@@ -25,6 +25,8 @@ inline constexpr const char* WheelsOverlapMessage =
     "accepted.";
 inline constexpr const char* ReservedVehicleMessage = "This vehicle name is reserved. Try a different name.";
 inline constexpr const char* VehicleExistsMessage = "A vehicle with this name already exists. Try a different name.";
+inline constexpr const char* EmptyVehicleNameMessage = "A vehicle must have a name. Enter a name and try again.";
+inline constexpr const char* EmptyCategoryNameMessage = "A category must have a name. Enter a name and try again.";
 inline constexpr const char* ReservedCategoryMessage = "This category name is reserved. Try a different name.";
 inline constexpr const char* CategoryExistsMessage = "A category with this name already exists. Try a different name.";
 
@@ -55,9 +57,10 @@ TVLibVehicle NewUserVehicle(const std::string& id);
 // A full copy of a vehicle as a user vehicle under another id.
 TVLibVehicle CopyAsUserVehicle(const TVLibVehicle& source, const std::string& id);
 
-// Whether an edited vehicle may be accepted: its wheels must not overlap;
-// then, only when its name changed from the one the edit started with, the
-// name must be neither reserved nor taken. Empty when it may, else the
+// Whether an edited vehicle may be accepted: its wheels must not overlap; its
+// name must not be blank (it could not be chosen or removed again); then,
+// only when its name changed from the one the edit started with, the name
+// must be neither reserved nor taken. Empty when it may, else the
 // message to show.
 std::string VehicleAcceptMessage(const TVLibManager& manager, const TVLibVehicle& vehicle, const std::string& oldId);
 // The same for a category's name.
@@ -70,7 +73,8 @@ void RemoveAxle(TVLibVehicle& vehicle, std::size_t index);
 TVLibAxle NewAxle(const TVLibVehicle& vehicle);
 
 // The id an imported vehicle takes: its own when it is free, else the id
-// followed by 1, 2, ... ("%s%d"), the first that is free.
+// followed by 1, 2, ... ("%s%d"), the first that is free; a vehicle without
+// an id takes a new vehicle's id.
 std::string ImportedVehicleId(const TVLibManager& manager, const std::string& id);
 // Adds copies of the vehicles to the user library, under free ids; a
 // category that is neither reserved nor known becomes a user category. The
