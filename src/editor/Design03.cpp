@@ -362,46 +362,205 @@ void TDesignPage03::OtherLoadPropertiesClick() {
 TDesignPage04::TDesignPage04(TfrmDesign& dialog, TDesign& design) : TDesignPage(dialog, design) {
   QWidget* page = FWidget;
   page->setObjectName(QStringLiteral("tsConstruction"));
+  lblHeading = MakeNote(page, "lblHeading");
+  QFont bold = lblHeading->font();
+  bold.setBold(true);
+  lblHeading->setFont(bold);
+  lblSmallDiameter = MakeNote(page, "lblSmallDiameter");
+  lblSmallDiameter->setText(QStringLiteral(
+      "Take care when installing small diameter pipes. Construction loads can cause circumferential cracking in "
+      "pipes that are not bedded uniformly along their entire barrel."));
   lvConstructionLoads = MakeLoadList(page, "lvConstructionLoads", 3);
+  lvConstructionLoads->installEventFilter(this);
+  lvConstructionLoads->viewport()->installEventFilter(this);
+  bbCLAdd = MakeButton(page, "bbCLAdd", QStringLiteral("&Add..."));
+  bbCLRemove = MakeButton(page, "bbCLRemove", QStringLiteral("&Remove"));
+  bbCLGraph = MakeButton(page, "bbCLGraph", QStringLiteral("&Graph..."));
+  lblFillRangeNote = MakeNote(page, "lblFillRangeNote");
+  lblFillRangeNote->setText(QStringLiteral(
+      "The fill range(s) shown above indicate the allowable fill height for the nominated construction load. View "
+      "the graph for more information."));
+
+  gbAdjustments = new QGroupBox(QStringLiteral(" Adjustments "), page);
+  gbAdjustments->setObjectName(QStringLiteral("gbAdjustments"));
+  ckbAdjustSupportType = new QCheckBox(QStringLiteral("&Increase the support type (recommended)."), gbAdjustments);
+  ckbAdjustSupportType->setObjectName(QStringLiteral("ckbAdjustSupportType"));
+  ckbAdjustPipeLoadClass = new QCheckBox(QStringLiteral("Incr&ease the pipe load class."), gbAdjustments);
+  ckbAdjustPipeLoadClass->setObjectName(QStringLiteral("ckbAdjustPipeLoadClass"));
+  cobNewSupportType = MakeList(gbAdjustments, "cobNewSupportType");
+  cobNewPipeLoadClass = MakeList(gbAdjustments, "cobNewPipeLoadClass");
+  lblNewSupportType = MakeLabel(gbAdjustments, QStringLiteral("&Support type:"), cobNewSupportType, "lblNewSupportType");
+  lblNewPipeLoadClass =
+      MakeLabel(gbAdjustments, QStringLiteral("&Pipe load class:"), cobNewPipeLoadClass, "lblNewPipeLoadClass");
+  auto* grid = new QGridLayout(gbAdjustments);
+  grid->addWidget(ckbAdjustSupportType, 0, 0);
+  grid->addWidget(lblNewSupportType, 0, 1, Qt::AlignRight);
+  grid->addWidget(cobNewSupportType, 0, 2);
+  grid->addWidget(ckbAdjustPipeLoadClass, 1, 0);
+  grid->addWidget(lblNewPipeLoadClass, 1, 1, Qt::AlignRight);
+  grid->addWidget(cobNewPipeLoadClass, 1, 2);
+  grid->setColumnStretch(3, 1);
+
   cobConstructionDistribution = MakeList(page, "cobConstructionDistribution");
-  cobConstructionDistribution->setEnabled(false);
-  auto* adjustments = new QGroupBox(QStringLiteral(" Adjustments "), page);
-  adjustments->setObjectName(QStringLiteral("gbAdjustments"));
-  auto* adjustSupport = new QCheckBox(QStringLiteral("&Increase the support type (recommended)."), adjustments);
-  adjustSupport->setObjectName(QStringLiteral("ckbAdjustSupportType"));
-  auto* adjustClass = new QCheckBox(QStringLiteral("Incr&ease the pipe load class."), adjustments);
-  adjustClass->setObjectName(QStringLiteral("ckbAdjustPipeLoadClass"));
-  auto* newSupport = MakeList(adjustments, "cobNewSupportType");
-  auto* newClass = MakeList(adjustments, "cobNewPipeLoadClass");
-  for (QWidget* w : std::initializer_list<QWidget*>{adjustSupport, adjustClass, newSupport, newClass}) w->setEnabled(false);
-  auto* grid = new QGridLayout(adjustments);
-  grid->addWidget(adjustSupport, 0, 0);
-  grid->addWidget(newSupport, 0, 1);
-  grid->addWidget(adjustClass, 1, 0);
-  grid->addWidget(newClass, 1, 1);
-  grid->setColumnStretch(2, 1);
+  lnkConstructionHelp = MakeHelpLink(page, "lnkConstructionHelp", QString::fromLatin1(DistributionHelpLink), 1550);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(MakeLabel(page, QStringLiteral("Construction &distribution:"), cobConstructionDistribution));
   bottom->addWidget(cobConstructionDistribution);
   bottom->addStretch(1);
+  bottom->addWidget(lnkConstructionHelp);
+  // The graph dialog comes with the construction-load graph.
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(ListBox(page, QStringLiteral(" Construction loads "), lvConstructionLoads,
-                            {MakeButton(page, "bbCLAdd", QStringLiteral("&Add...")),
-                             MakeButton(page, "bbCLRemove", QStringLiteral("&Remove")),
-                             MakeButton(page, "bbCLGraph", QStringLiteral("&Graph..."))},
-                            false),
-                    1);
-  layout->addWidget(adjustments);
+  layout->addWidget(lblHeading);
+  layout->addWidget(lblSmallDiameter);
+  layout->addWidget(
+      ListBox(page, QStringLiteral(" Construction loads "), lvConstructionLoads, {bbCLAdd, bbCLRemove, bbCLGraph}), 1);
+  layout->addWidget(lblFillRangeNote);
+  layout->addWidget(gbAdjustments);
   layout->addLayout(bottom);
+
+  SetHelpTopic({lvConstructionLoads, bbCLAdd, bbCLRemove, bbCLGraph}, ConstructionPageTopic);
+  SetHelpTopic({cobConstructionDistribution}, 1550);
+  SetHelpTopic({ckbAdjustSupportType, cobNewSupportType, ckbAdjustPipeLoadClass, cobNewPipeLoadClass}, 1560);
+
+  connect(ckbAdjustSupportType, &QCheckBox::clicked, this, [this] { AdjustSupportTypeClick(); });
+  connect(ckbAdjustPipeLoadClass, &QCheckBox::clicked, this, [this] { AdjustPipeLoadClassClick(); });
+  connect(cobNewSupportType, &QComboBox::currentIndexChanged, this, [this] { NewSupportTypeChange(); });
+  connect(cobNewPipeLoadClass, &QComboBox::currentIndexChanged, this, [this] { NewPipeLoadClassChange(); });
+  connect(cobConstructionDistribution, &QComboBox::currentIndexChanged, this, [this] { ConstructionDistributionChange(); });
+  connect(lvConstructionLoads, &QTableWidget::currentCellChanged, this, [this] {
+    if (!FLatched) bbCLGraph->setEnabled(false);
+  });
+  connect(bbCLAdd, &QPushButton::clicked, this, [this] { AddClick(); });
+  connect(bbCLRemove, &QPushButton::clicked, this, [this] { RemoveClick(); });
+}
+
+void TDesignPage04::Show(int focusedRow) {
+  TLatch latch(FLatched);
+  const TConstructionPageView view = ConstructionPageView(FDesign, focusedRow);
+  lblHeading->setText(QString::fromStdString(view.Heading));
+  lblSmallDiameter->setVisible(view.SmallDiameterWarningVisible);
+  ShowLoadRows(*lvConstructionLoads, Rows(view.ConstructionLoads), focusedRow);
+  bbCLAdd->setEnabled(view.AddEnabled);
+  bbCLRemove->setEnabled(view.RemoveEnabled);
+  bbCLGraph->setEnabled(false);  // the graph dialog comes with the construction-load graph
+  lblFillRangeNote->setVisible(view.FillRangeNoteVisible);
+  gbAdjustments->setVisible(view.AdjustmentsVisible);
+  const auto showAdjustment = [](const TAdjustmentView& a, QCheckBox* box, QLabel* label, QComboBox* list) {
+    box->setEnabled(a.BoxEnabled);
+    box->setChecked(a.Checked);
+    label->setVisible(a.ListVisible);
+    list->setVisible(a.ListVisible);
+    label->setEnabled(a.ListEnabled);
+    list->setEnabled(a.ListEnabled);
+    list->clear();
+    for (const TChoice& c : a.Choices) list->addItem(QString::fromStdString(c.Name), c.Code);
+    list->setCurrentIndex(a.Selected);
+  };
+  showAdjustment(view.SupportType, ckbAdjustSupportType, lblNewSupportType, cobNewSupportType);
+  showAdjustment(view.PipeLoadClass, ckbAdjustPipeLoadClass, lblNewPipeLoadClass, cobNewPipeLoadClass);
+  ShowChoices(*cobConstructionDistribution, DistributionChoices(), view.ConstructionDistribution);
+  lnkConstructionHelp->setVisible(view.DistributionHelpVisible);
 }
 
 void TDesignPage04::Start() {
-  TLatch latch(FLatched);
-  const TConstructionPageView view = ConstructionPageView(FDesign, 0);
-  ShowLoadRows(*lvConstructionLoads, Rows(view.ConstructionLoads), 0);
-  ShowChoices(*cobConstructionDistribution, DistributionChoices(), view.ConstructionDistribution);
   FDialog.SetHelpTopic(ConstructionPageTopic);
+  {
+    TLatch latch(FLatched);
+    StartConstructionPage(FDesign, lvConstructionLoads->currentRow());
+  }
+  Show(lvConstructionLoads->currentRow());
+  UpdateDesign(-1);
+}
+
+void TDesignPage04::UpdateDesign(int index) {
+  const int row = index >= 0 ? index : lvConstructionLoads->currentRow();
+  const TAnalysisOutcome outcome = AnalyseShortTermLoads(FDesign, index);
+  if (!outcome.Ok) {
+    for (std::size_t i = 0; i < FDesign.NumConstructionVehicles(); ++i) FDesign.ConstructionVehicle(i).ClearFillRanges();
+    app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
+  }
+  Show(row);
+}
+
+bool TDesignPage04::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lvConstructionLoads && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+      if (lvConstructionLoads->currentRow() >= 0) ConstructionLoadsChange(lvConstructionLoads->currentRow());
+      return true;
+    }
+  }
+  if (watched == lvConstructionLoads->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const QModelIndex index = lvConstructionLoads->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (index.isValid() && index.column() == 0) {
+      lvConstructionLoads->setCurrentCell(index.row(), 0);
+      ConstructionLoadsChange(index.row());
+      return true;
+    }
+  }
+  return TDesignPage::eventFilter(watched, event);
+}
+
+void TDesignPage04::ConstructionLoadsChange(int row) {
+  if (FLatched) return;
+  if (tovrane::ConstructionLoadsChange(FDesign, row)) UpdateDesign(row);
+}
+
+void TDesignPage04::ConstructionDistributionChange() {
+  if (FLatched) return;
+  tovrane::ConstructionDistributionChange(FDesign, SelectedCode(*cobConstructionDistribution));
+  UpdateDesign(-1);
+}
+
+void TDesignPage04::AdjustSupportTypeClick() {
+  if (FLatched) return;
+  tovrane::AdjustSupportTypeClick(FDesign, ckbAdjustSupportType->isChecked());
+  UpdateDesign(-1);
+}
+
+void TDesignPage04::NewSupportTypeChange() {
+  if (FLatched || cobNewSupportType->currentIndex() < 0) return;
+  tovrane::NewSupportTypeChange(FDesign, cobNewSupportType->currentIndex());
+  UpdateDesign(-1);
+}
+
+void TDesignPage04::AdjustPipeLoadClassClick() {
+  if (FLatched) return;
+  tovrane::AdjustPipeLoadClassClick(FDesign, ckbAdjustPipeLoadClass->isChecked());
+  UpdateDesign(-1);
+}
+
+void TDesignPage04::NewPipeLoadClassChange() {
+  if (FLatched || cobNewPipeLoadClass->currentIndex() < 0) return;
+  tovrane::NewPipeLoadClassChange(FDesign, cobNewPipeLoadClass->currentIndex());
+  UpdateDesign(-1);
+}
+
+void TDesignPage04::AddClick() {
+  if (FDesign.NumConstructionVehicles() >= MaxConstructionVehicles) {
+    app::InformationBox(QStringLiteral("The maximum number of construction loads has been reached."), FWidget);
+    return;
+  }
+  std::string id;
+  if (SelectLibraryVehicle(FWidget, id)) {
+    const TVLibVehicle* vehicle = TVLibManager::GetInstance().GetVehicleDetails(id);
+    if (vehicle == nullptr || TProject::GetInstance().AddConstructionVehicle(*vehicle, FDesign) != 0) {
+      app::ErrorBox(QStringLiteral("An error occurred trying to add the new vehicle. The vehicle was not added."), FWidget);
+    }
+  }
+  const int last = static_cast<int>(FDesign.NumConstructionVehicles()) - 1;
+  Show(last);
+  UpdateDesign(last);
+}
+
+void TDesignPage04::RemoveClick() {
+  const int row = lvConstructionLoads->currentRow();
+  if (app::Question(QStringLiteral("Delete selected construction load?"), FWidget) == ModalResult::Yes &&
+      IsRow(row, FDesign.NumConstructionVehicles())) {
+    TProject::GetInstance().RemoveConstructionVehicle(static_cast<std::size_t>(row), FDesign);
+  }
+  Show(row);
 }
 
 TDesignPage05::TDesignPage05(TfrmDesign& dialog, TDesign& design) : TDesignPage(dialog, design) {

@@ -80,9 +80,39 @@ class TDesignPage04 final : public TDesignPage {
   void Start() override;
   void Finish() override {}
 
+  void ConstructionLoadsChange(int row);
+  void ConstructionDistributionChange();
+  void AdjustSupportTypeClick();
+  void NewSupportTypeChange();
+  void AdjustPipeLoadClassClick();
+  void NewPipeLoadClassChange();
+  void AddClick();
+  void RemoveClick();
+  // The construction run of one vehicle (index) or of all (-1), then the list.
+  void UpdateDesign(int index);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void Show(int focusedRow);
+
+  QLabel* lblHeading;
+  QLabel* lblSmallDiameter;
   QTableWidget* lvConstructionLoads;
+  QPushButton* bbCLAdd;
+  QPushButton* bbCLRemove;
+  QPushButton* bbCLGraph;
+  QLabel* lblFillRangeNote;
+  QGroupBox* gbAdjustments;
+  QCheckBox* ckbAdjustSupportType;
+  QLabel* lblNewSupportType;
+  QComboBox* cobNewSupportType;
+  QCheckBox* ckbAdjustPipeLoadClass;
+  QLabel* lblNewPipeLoadClass;
+  QComboBox* cobNewPipeLoadClass;
   QComboBox* cobConstructionDistribution;
+  QLabel* lnkConstructionHelp;
 };
 
 class TDesignPage05 final : public TDesignPage {

@@ -421,6 +421,39 @@ TEST_F(DesignDialogTest, InServicePageAnalysesEveryChange) {
       << standard->item(0, 1)->text().toStdString();
 }
 
+TEST_F(DesignDialogTest, ConstructionPageFindsTheFillRanges) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  for (int i = 0; i < 3; ++i) Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 4);
+  EXPECT_TRUE(W<QLabel>(*dialog, "lblHeading")->text().startsWith("Design for in service design loads is pipe load class "));
+  EXPECT_FALSE(W(*dialog, "gbAdjustments")->isVisible());  // no vehicle yet
+  {
+    TModalScript script;
+    script.Then([](QDialog& library) {
+      auto* grid = W<QTableWidget>(library, "grdVehicles");
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->item(row, 0)->text() == "DOZER18T") grid->setCurrentCell(row, 0);
+      }
+      return TModalScript::ClickIn(library, "bbSelect");
+    });
+    W<QPushButton>(*dialog, "bbCLAdd")->click();
+  }
+  auto* list = W<QTableWidget>(*dialog, "lvConstructionLoads");
+  ASSERT_EQ(list->rowCount(), 1);
+  EXPECT_TRUE(list->item(0, 1)->text().startsWith("DOZER18T: "));
+  EXPECT_FALSE(list->item(0, 2)->text().isEmpty());  // its fill ranges, or "cannot be used"
+  EXPECT_TRUE(W(*dialog, "gbAdjustments")->isVisible());
+  // Not considered: no fill ranges shown.
+  list->setCurrentCell(0, 1);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_FALSE(dialog->Design().ConstructionVehicle(0).Consider());
+  EXPECT_TRUE(list->item(0, 2)->text().isEmpty());
+  // A higher class for the construction check.
+  W<QCheckBox>(*dialog, "ckbAdjustPipeLoadClass")->click();
+  EXPECT_TRUE(W(*dialog, "cobNewPipeLoadClass")->isEnabled());
+  ExpectUniqueAccelerators(*dialog, "page 4");
+}
+
 TEST_F(DesignDialogTest, CancelChangesNothingInTheProject) {
   TProject& project = TProject::GetInstance();
   project.New();
