@@ -204,6 +204,12 @@ int main(int argc, char** argv) {
       design.BackNextClick(true);
       QTest::qWait(150);
       ok &= design.grab().save(folder.filePath("design-page3.png"));
+      design.BackNextClick(true);
+      QTest::qWait(150);
+      ok &= design.grab().save(folder.filePath("design-page4.png"));
+      design.BackNextClick(true);
+      QTest::qWait(150);
+      ok &= design.grab().save(folder.filePath("design-page5.png"));
       design.hide();
     }
   }

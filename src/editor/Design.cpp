@@ -159,6 +159,7 @@ void TfrmDesign::BackNextClick(bool next) {
   if (!PageObject(FPage).Verify()) return;
   bbNext->setEnabled(true);
   if (next && FPage == PageCount) {
+    static_cast<TDesignPage05&>(PageObject(FPage)).SetFinishing(true);
     PageObject(FPage).Finish();
     accept();
     return;

@@ -18,6 +18,9 @@
 #include "calc/ConstructionPageRules.h"
 #include "calc/InServicePageRules.h"
 #include "calc/ResultTexts.h"
+#include "calc/DesignSummary.h"
+#include "calc/Analysis.h"
+#include <QTextCursor>
 #include "LoadDialogs.h"
 #include "MessageBox.h"
 #include "VLibDialogs.h"
@@ -577,6 +580,25 @@ TDesignPage05::TDesignPage05(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   layout->addWidget(FDiagram, 0, Qt::AlignTop);
 }
 
-void TDesignPage05::Start() { FDialog.SetHelpTopic(SummaryPageTopic); }
+void TDesignPage05::Start() {
+  FDialog.SetHelpTopic(SummaryPageTopic);
+  TLatch latch(FLatched);
+  const TAnalysisOutcome outcome = ComputeQuantities(FDesign);
+  if (!outcome.Ok) app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
+  QString html;
+  for (const TSummaryLine& line : DesignSummary(FDesign)) {
+    // Leading spaces indent the lines as the text sets them.
+    QString text = QString::fromStdString(line.Text).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    html += line.Heading ? QStringLiteral("<b>%1</b><br>").arg(text) : text + QStringLiteral("<br>");
+  }
+  reSummary->setHtml(html);
+  reSummary->moveCursor(QTextCursor::Start);
+  FDiagram->Redraw(true);
+}
+
+void TDesignPage05::Finish() {
+  // Only Finish on this page makes the design checked.
+  if (FDialog.Page() == TfrmDesign::PageCount && FFinishing) FDesign.Data().SetStatus(DesignStatus::Checked);
+}
 
 }  // namespace tovrane::editor

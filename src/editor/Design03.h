@@ -121,11 +121,15 @@ class TDesignPage05 final : public TDesignPage {
  public:
   TDesignPage05(TfrmDesign& dialog, TDesign& design);
   void Start() override;
-  void Finish() override {}
+  // Marks the design checked when the dialog finishes (Next on this page).
+  void Finish() override;
+  // Set by the dialog just before the Finish that closes it.
+  void SetFinishing(bool finishing) { FFinishing = finishing; }
 
  private:
   QTextBrowser* reSummary;
   TDiagramView* FDiagram;
+  bool FFinishing = false;
 };
 
 }  // namespace tovrane::editor

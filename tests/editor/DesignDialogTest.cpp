@@ -356,6 +356,7 @@ TEST_F(DesignDialogTest, OkReplacesTheProjectsDesign) {
   });
   controller.ModifyClick();  // the focused row: the first design
   EXPECT_EQ(project.Design(0).Data().NominalDiameter(), 900);
+  EXPECT_EQ(project.Design(0).Data().Status(), DesignStatus::Checked);  // Finish checked it
   EXPECT_EQ(project.Design(1).Data().NominalDiameter(), 1200);
   EXPECT_TRUE(controller.ProjectModified());
 }
@@ -452,6 +453,19 @@ TEST_F(DesignDialogTest, ConstructionPageFindsTheFillRanges) {
   W<QCheckBox>(*dialog, "ckbAdjustPipeLoadClass")->click();
   EXPECT_TRUE(W(*dialog, "cobNewPipeLoadClass")->isEnabled());
   ExpectUniqueAccelerators(*dialog, "page 4");
+}
+
+TEST_F(DesignDialogTest, SummaryPageAndBackLeaveTheStatus) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  for (int i = 0; i < 4; ++i) Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 5);
+  const QString summary = W<QTextBrowser>(*dialog, "reSummary")->toPlainText();
+  EXPECT_TRUE(summary.startsWith("Pipe")) << summary.toStdString();
+  EXPECT_TRUE(summary.contains("Excavation volume is "));
+  EXPECT_EQ(W<QPushButton>(*dialog, "bbNext")->text(), "&Finish");
+  Back(*dialog);
+  EXPECT_EQ(dialog->Page(), 4);
+  EXPECT_EQ(dialog->Design().Data().Status(), DesignStatus::New);
 }
 
 TEST_F(DesignDialogTest, CancelChangesNothingInTheProject) {

@@ -333,19 +333,29 @@ TAnalysisOutcome AnalyseDesign(TDesign& design) {
   if (!outcome.Ok) {
     return outcome;
   }
-  if (design.Data().InstallationCondition() == ConditionCode::JackingPipe) {
-    Calc().JPQuantitiesSummary(design);
-  } else {
-    Calc().QuantitiesSummary(design);
-  }
-  try {
-    CheckQuantities(design);
-  } catch (const EAnalysisInput& e) {
+  outcome = ComputeQuantities(design);
+  if (!outcome.Ok) {
     RestoreAfterFailure(design, std::move(before));
-    return {false, e.what()};
+    return outcome;
   }
   design.Data().SetStatus(DesignStatus::Checked);
   return outcome;
+}
+
+TAnalysisOutcome ComputeQuantities(TDesign& design) {
+  TDesign before = design;
+  try {
+    if (design.Data().InstallationCondition() == ConditionCode::JackingPipe) {
+      Calc().JPQuantitiesSummary(design);
+    } else {
+      Calc().QuantitiesSummary(design);
+    }
+    CheckQuantities(design);
+  } catch (const std::exception& e) {
+    design = std::move(before);
+    return {false, e.what()};
+  }
+  return {};
 }
 
 }  // namespace tovrane

@@ -46,4 +46,8 @@ void ApplyConstructionAdjustments(TDesign& design);
 // checked when both runs succeed.
 TAnalysisOutcome AnalyseDesign(TDesign& design);
 
+// The excavation quantities of a design (the results page computes them when
+// it is shown); a failure leaves the design as it was.
+TAnalysisOutcome ComputeQuantities(TDesign& design);
+
 }  // namespace tovrane

@@ -83,7 +83,7 @@ class TLoadCase {
 };
 
 #define TOVRANE_QUANTITIES_FIELDS(X, O)        \
-  X(double, Depth)          /* m */            \
+  X(double, Depth)          /* mm */           \
   X(double, BulkingFactor)                     \
   X(double, Solid)          /* m3 per m of pipe */ \
   X(double, Loose)          /* m3 per m of pipe */
