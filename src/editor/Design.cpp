@@ -8,7 +8,12 @@
 #include <QVBoxLayout>
 
 #include "AppStyle.h"
+#include "AppSettings.h"
+#include "Control.h"
 #include "Design01.h"
+#include "MessageBox.h"
+#include "SharedChoices.h"
+#include "SmallDialogs.h"
 #include "Design02.h"
 #include "Design03.h"
 #include "DesignPage.h"
@@ -87,10 +92,10 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   bbCancel->setFocusPolicy(Qt::TabFocus);
   bbHelp->setFocusPolicy(Qt::TabFocus);
   for (QPushButton* b : {bbDetails, bbExport, bbBack, bbNext, bbCancel}) b->setProperty("helpTopic", DesignHelpTopic::Dialog);
-  // The result dialogs (details, printing) come with their own windows.
+  // The details and printing come with their own windows.
   bbDetails->setEnabled(false);
   bbPrint->setEnabled(false);
-  bbExport->setEnabled(false);
+  connect(bbExport, &QPushButton::clicked, this, [this] { ExportClick(); });
   connect(bbBack, &QPushButton::clicked, this, [this] { BackNextClick(false); });
   connect(bbNext, &QPushButton::clicked, this, [this] { BackNextClick(true); });
   connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -159,6 +164,11 @@ void TfrmDesign::BackNextClick(bool next) {
   if (!PageObject(FPage).Verify()) return;
   bbNext->setEnabled(true);
   if (next && FPage == PageCount) {
+    // A design whose analysis failed is never marked checked.
+    if (FAnalysisFailed) {
+      app::InformationBox(QString::fromLatin1(AnalysisFailedFinishText), this);
+      return;
+    }
     static_cast<TDesignPage05&>(PageObject(FPage)).SetFinishing(true);
     PageObject(FPage).Finish();
     accept();
@@ -172,6 +182,17 @@ void TfrmDesign::BackNextClick(bool next) {
     bbBack->setEnabled(FPage > 1);
   }
   UpdateFooter();
+}
+
+void TfrmDesign::ExportClick() {
+  app::TfrmExportOpt options(QString::fromStdString(FDesign.Data().Name()), this);
+  if (app::ExecModal(options) != QDialog::Accepted) return;
+  app::TController& controller = app::TController::GetInstance();
+  switch (app::ExportChoice()) {
+    case app::ExportOption::Dxf: controller.ExportDiagramToDxf(FDesign); break;
+    case app::ExportOption::Rtf: controller.ExportInstSpecToRtf(FDesign); break;
+    default: controller.ExportDiagramToPng(FDesign); break;
+  }
 }
 
 bool EditDesign(QWidget* owner, TDesign& design) {

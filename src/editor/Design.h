@@ -37,6 +37,10 @@ class TfrmDesign final : public QDialog {
   bool TestPressureNeedsChecking() const { return FTestPressureNeedsChecking; }
   void SetTestPressureNeedsChecking(bool value) { FTestPressureNeedsChecking = value; }
 
+  // Whether the last analysis the pages ran failed (Finish is then refused).
+  bool AnalysisFailed() const { return FAnalysisFailed; }
+  void SetAnalysisFailed(bool failed) { FAnalysisFailed = failed; }
+
   // The help topic the help button opens (each page's Start sets it).
   void SetHelpTopic(int topic) { FHelpTopic = topic; }
   int HelpTopic() const { return FHelpTopic; }
@@ -50,11 +54,13 @@ class TfrmDesign final : public QDialog {
  private:
   void ShowPage();
   void UpdateFooter();
+  void ExportClick();
 
   TDesign FDesign;
   int FPage = 1;
   bool FTestPressureNeedsChecking = false;
   bool FShown = false;
+  bool FAnalysisFailed = false;
   int FHelpTopic = 0;
   std::array<std::unique_ptr<TDesignPage>, PageCount> FPages;
 
@@ -70,6 +76,10 @@ class TfrmDesign final : public QDialog {
   QPushButton* bbNext;
   QPushButton* bbCancel;
 };
+
+inline constexpr const char* AnalysisFailedFinishText =
+    "The analysis of this design failed, so the design cannot be finished. Correct the inputs the error named and "
+    "try again.";
 
 // Opens the design dialog on a copy of the design; true on OK, the design
 // then holding the dialog's copy. (The controller's Modify.)

@@ -210,6 +210,7 @@ void TDesignPage03::Handle(const TInServiceResponse& response) {
 
 void TDesignPage03::UpdateDesign() {
   const TAnalysisOutcome outcome = UpdateInServiceDesign(FDesign);
+  FDialog.SetAnalysisFailed(!outcome.Ok);
   if (!outcome.Ok) {
     gbPipeDesign->hide();
     app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
@@ -479,6 +480,7 @@ void TDesignPage04::Start() {
 void TDesignPage04::UpdateDesign(int index) {
   const int row = index >= 0 ? index : lvConstructionLoads->currentRow();
   const TAnalysisOutcome outcome = AnalyseShortTermLoads(FDesign, index);
+  if (!outcome.Ok) FDialog.SetAnalysisFailed(true);
   if (!outcome.Ok) {
     for (std::size_t i = 0; i < FDesign.NumConstructionVehicles(); ++i) FDesign.ConstructionVehicle(i).ClearFillRanges();
     app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
@@ -584,7 +586,10 @@ void TDesignPage05::Start() {
   FDialog.SetHelpTopic(SummaryPageTopic);
   TLatch latch(FLatched);
   const TAnalysisOutcome outcome = ComputeQuantities(FDesign);
-  if (!outcome.Ok) app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
+  if (!outcome.Ok) {
+    FDialog.SetAnalysisFailed(true);
+    app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
+  }
   QString html;
   for (const TSummaryLine& line : DesignSummary(FDesign)) {
     // Leading spaces indent the lines as the text sets them.

@@ -21,6 +21,8 @@
 #include "Control.h"
 #include "Design.h"
 #include "Help.h"
+#include "MessageBox.h"
+#include "util/UserMessages.h"
 #include "Design02.h"
 #include "DiagramView.h"
 #include "calc/InstallationPageRules.h"
@@ -466,6 +468,106 @@ TEST_F(DesignDialogTest, SummaryPageAndBackLeaveTheStatus) {
   Back(*dialog);
   EXPECT_EQ(dialog->Page(), 4);
   EXPECT_EQ(dialog->Design().Data().Status(), DesignStatus::New);
+}
+
+TEST_F(DesignDialogTest, AFailedAnalysisIsReportedAndCannotBeFinished) {
+  TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  TVLibVehicle missing;
+  missing.SetId("NOSUCH");  // not in the library
+  missing.SetDescription("A vehicle the library does not have");
+  missing.SetImpact(1);
+  ASSERT_EQ(TProject::GetInstance().AddOtherVehicle(missing, design), 0);
+  design.OtherVehicle(0).SetConsider(true);
+  const TDesign before = design;
+
+  app::TMessageBoxUserMessages messages;  // the core's messages reach the message box, as in the program
+  TUserMessagesScope scope(&messages);
+  std::vector<std::string> shown;
+  app::TModalAnswererScope answer([&](QDialog& d) {
+    if (auto* box = qobject_cast<app::TMessageForm*>(&d)) shown.push_back(box->Text().toStdString());
+    return TModalScript::ClickIn(d, "bbOk");
+  });
+  auto dialog = Open(design);
+  Next(*dialog);
+  Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 3);
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.back(), "An unexpected error occurred during the analysis.");
+  EXPECT_FALSE(W(*dialog, "gbPipeDesign")->isVisible());
+  EXPECT_TRUE(dialog->AnalysisFailed());
+  // The design keeps every input (its vehicle included).
+  ASSERT_EQ(dialog->Design().NumOtherVehicles(), 1u);
+  EXPECT_EQ(dialog->Design().OtherVehicle(0).Id(), "NOSUCH");
+  Next(*dialog);
+  Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 5);
+  shown.clear();
+  Next(*dialog);  // Finish
+  EXPECT_EQ(shown, std::vector<std::string>{editor::AnalysisFailedFinishText});
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_NE(dialog->Design().Data().Status(), DesignStatus::Checked);
+  (void)before;
+}
+
+TEST_F(DesignDialogTest, PressureLoadsAndTheirTestPressureCheck) {
+  TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  design.Data().SetPipeApplication(PipeApplicationCode::Pressure);
+  TInternalPressureLoad& gravity = design.Data().GravityPipelinePressureLoad();
+  gravity.SetConsider(true);
+  gravity.SetDynamicEffects(1);
+  gravity.SetWorkingPressure(200.0);
+  gravity.SetTestPressure(400.0);  // above the 350 kPa recommended for DN 1200 to 1500
+  design.Data().PumpedPipelinePressureLoad().SetConsider(false);
+  auto dialog = Open(design);
+  Select(*dialog, "cobNominalDiameter", "1350");
+  Next(*dialog);
+  {
+    // Page 3 after a new diameter: the check asks once.
+    TModalScript script;
+    script.Then([](QDialog& prompt) {
+      prompt.findChild<QRadioButton*>("rbChoice1")->click();  // availability confirmed
+      return TModalScript::ClickIn(prompt, "bbOk");
+    });
+    Next(*dialog);
+    ASSERT_EQ(script.Messages.size(), 1u);
+    EXPECT_TRUE(script.Messages[0].starts_with("The gravity pipeline test pressure (400.0 kPa)"));
+  }
+  Back(*dialog);
+  Next(*dialog);  // no second question
+  // With only the gravity pipeline considered, clicking it keeps it considered.
+  auto* others = W<QTableWidget>(*dialog, "lvOtherLoads");
+  ASSERT_EQ(others->rowCount(), 6);
+  others->setCurrentCell(4, 1);
+  QTest::keyClick(others, Qt::Key_Space);
+  EXPECT_TRUE(dialog->Design().Data().GravityPipelinePressureLoad().Consider());
+}
+
+TEST_F(DesignDialogTest, ConstructionAdjustmentsReanalyse) {
+  TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::HS3);
+  const TVLibVehicle* dozer = TVLibManager::GetInstance().GetVehicleDetails("DOZER18T");
+  ASSERT_NE(dozer, nullptr);
+  ASSERT_EQ(TProject::GetInstance().AddConstructionVehicle(*dozer, design), 0);
+  auto dialog = Open(design);
+  for (int i = 0; i < 3; ++i) Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 4);
+  // HS3 cannot be raised: no support adjustment, the construction bedding factor is the design's.
+  EXPECT_FALSE(W(*dialog, "ckbAdjustSupportType")->isEnabled());
+  EXPECT_FALSE(W(*dialog, "cobNewSupportType")->isVisible());
+  EXPECT_EQ(dialog->Design().Data().StBeddingFactor(), dialog->Design().Data().BeddingFactor());
+  // A higher class for construction: the vehicle is analysed again with its crack load.
+  const auto ranges = [&] { return W<QTableWidget>(*dialog, "lvConstructionLoads")->item(0, 2)->text(); };
+  const QString before = ranges();
+  const int classBefore = dialog->Design().Data().StPipeLoadClass();
+  W<QCheckBox>(*dialog, "ckbAdjustPipeLoadClass")->click();
+  auto* classes = W<QComboBox>(*dialog, "cobNewPipeLoadClass");
+  ASSERT_GT(classes->count(), 1);
+  classes->setCurrentIndex(classes->count() - 1);
+  EXPECT_GT(dialog->Design().Data().StPipeLoadClass(), classBefore);
+  EXPECT_FALSE(ranges().isEmpty());
+  // Unticked: the in-service class again, and the ranges as before.
+  W<QCheckBox>(*dialog, "ckbAdjustPipeLoadClass")->click();
+  EXPECT_EQ(dialog->Design().Data().StPipeLoadClass(), classBefore);
+  EXPECT_EQ(ranges(), before);
 }
 
 TEST_F(DesignDialogTest, CancelChangesNothingInTheProject) {
