@@ -1,0 +1,114 @@
+// A design made from start to finish in the window, saved, and analysed again
+// by the command-line tool: both must store exactly the same results.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTableWidget>
+
+#include "../app/AppTestSupport.h"
+#include "Control.h"
+#include "Design.h"
+#include "EditorTestSupport.h"
+#include "Main.h"
+#include "cli/CliRun.h"
+#include "model/Project.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tovrane::app;
+
+class EndToEndTest : public THomeTest {
+ protected:
+  void SetUp() override {
+    THomeTest::SetUp();
+    TProject::ResetInstance();
+    TController::ResetInstance();
+    TVLibManager::ResetInstance();
+    TVLibManager::GetInstance().LoadSystemLibrary();
+  }
+  void TearDown() override {
+    TController::ResetInstance();
+    TProject::ResetInstance();
+    TVLibManager::ResetInstance();
+    THomeTest::TearDown();
+  }
+};
+
+TEST_F(EndToEndTest, AWindowDesignAnalysesAsTheCommandLineDoes) {
+  TMainForm form;
+  TController& c = TController::GetInstance();
+  c.SetDesignEditor(editor::EditDesign);
+  c.Init();
+  c.FileNew();
+  {
+    TModalScript script;
+    script.Click("bbOk");  // the new design's name
+    c.AddClick();
+  }
+  // Through the five pages: a pressure pipe, a crawler dozer for construction, Finish.
+  TModalScript script;
+  script.Then([](QDialog& d) {
+    auto& dialog = static_cast<editor::TfrmDesign&>(d);
+    auto* application = W<QComboBox>(dialog, "cobPipeApplication");
+    application->setCurrentIndex(application->findText("pressure"));
+    dialog.BackNextClick(true);
+    dialog.BackNextClick(true);  // the in-service page: the gravity pipeline's pressure
+    auto* others = W<QTableWidget>(dialog, "lvOtherLoads");
+    others->setCurrentCell(4, 1);
+    QTest::keyClick(others, Qt::Key_Space);
+    dialog.BackNextClick(true);  // the construction page
+    W<QPushButton>(dialog, "bbCLAdd")->click();
+    dialog.BackNextClick(true);
+    dialog.BackNextClick(true);  // Finish
+    return d.result();
+  });
+  script.Then([](QDialog& library) {
+    auto* grid = W<QTableWidget>(library, "grdVehicles");
+    for (int row = 0; row < grid->rowCount(); ++row) {
+      if (grid->item(row, 0)->text() == "DOZER18T") grid->setCurrentCell(row, 0);
+    }
+    return TModalScript::ClickIn(library, "bbSelect");
+  });
+  c.ModifyClick();
+  const TDesign& made = TProject::GetInstance().Design(0);
+  ASSERT_EQ(made.Data().Status(), DesignStatus::Checked);
+  ASSERT_EQ(made.NumConstructionVehicles(), 1u);
+  ASSERT_TRUE(made.Data().GravityPipelinePressureLoad().Consider());
+
+  const fs::path saved = FFolder / "made.ppr";
+  const fs::path again = FFolder / "again.ppr";
+  ASSERT_EQ(TProject::GetInstance().Save(saved), ProjectResult::Ok);
+  const TRun run = RunProgram("tovrane-cli", "analyse '" + saved.string() + "' --save '" + again.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  // The same load cases, class, fill ranges and quantities. (The command
+  // line analyses the in-service loads with the construction vehicle already
+  // there, so its list of load cases may hold one more unused record.)
+  TProject window;
+  TProject line;
+  ASSERT_EQ(window.Open(saved), ProjectResult::Ok);
+  ASSERT_EQ(line.Open(again), ProjectResult::Ok);
+  const TDesign& a = window.Design(0);
+  const TDesign& b = line.Design(0);
+  const auto usedCases = [](const TDesign& d) {
+    std::vector<TLoadCase> cases;
+    for (std::size_t i = 0; i < d.NumLoadCases(); ++i) {
+      if (d.LoadCase(i).LcType() != 0) cases.push_back(d.LoadCase(i));
+    }
+    return cases;
+  };
+  EXPECT_FALSE(usedCases(a).empty());
+  EXPECT_EQ(usedCases(a), usedCases(b));
+  EXPECT_EQ(a.Data().PipeLoadClass(), b.Data().PipeLoadClass());
+  EXPECT_EQ(a.Data().StPipeLoadClass(), b.Data().StPipeLoadClass());
+  EXPECT_EQ(a.Data().ControllingLoads(), b.Data().ControllingLoads());
+  EXPECT_EQ(a.ConstructionVehicle(0), b.ConstructionVehicle(0));  // its fill ranges included
+  for (int zone = 1; zone <= NumQuantityZones; ++zone) EXPECT_EQ(a.Quantities(zone), b.Quantities(zone)) << zone;
+  EXPECT_EQ(a.Data().ExcavationVolume(), b.Data().ExcavationVolume());
+  EXPECT_EQ(b.Data().Status(), DesignStatus::Checked);
+}
+
+}  // namespace
+}  // namespace tovrane::test
