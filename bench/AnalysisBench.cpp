@@ -13,44 +13,9 @@ namespace {
 
 using namespace tovrane;
 
-const char* const Plant[] = {"EXC22T", "LOADER19T", "DOZER18T", "ROLLER11T", "WATERCART",
-                             "QORARAM", "QORAVPL", "QORAVTR2T", "T44(AUSTROADS)"};
-
-// Every Australian standard vehicle with passing, a railway load, nine other
-// vehicles, point load, surcharge and pavement; nine construction vehicles.
-TDesign HeavyDesign() {
-  bench::LoadSystemLibraryOnce();
-  TProject project;
-  project.New();
-  project.AddDesign("Heavy");
-  TDesign design = project.Design(0);
-  for (std::size_t i = 0; i < design.NumStandardVehicles(); ++i) {
-    TStandardVehicle& v = design.StandardVehicle(i);
-    v.SetConsider(true);
-    v.SetPassing(true);
-    v.SetLaneWidth(3.2);
-  }
-  TDesignData& d = design.Data();
-  d.SetHeightOfFill(3.0);
-  d.RailwayLoad().SetConsider(true);
-  d.RailwayLoad().SetId("M270");
-  d.RailwayLoad().SetDualTracks(true);
-  d.RailwayLoad().SetTrackSpacing(4.0);
-  d.PointLoad().SetConsider(true);
-  d.UniformSurchargeLoad().SetConsider(true);
-  d.FlexiblePavementLoad().SetConsider(true);
-  d.FlexiblePavementLoad().SetThickness(0.1);
-  const TVLibManager& library = TVLibManager::GetInstance();
-  for (const char* id : Plant) {
-    const TVLibVehicle* v = library.GetVehicleDetails(id);
-    project.AddOtherVehicle(*v, design);
-    project.AddConstructionVehicle(*v, design);
-  }
-  return design;
-}
 
 void BM_InServiceRun(benchmark::State& state) {
-  TDesign design = HeavyDesign();
+  TDesign design = bench::HeavyDesign();
   for (auto _ : state) {
     if (!AnalyseLongTermLoads(design).Ok) {
       state.SkipWithError("analysis failed");
@@ -59,7 +24,7 @@ void BM_InServiceRun(benchmark::State& state) {
 }
 
 void BM_ConstructionRunNineVehicles(benchmark::State& state) {
-  TDesign design = HeavyDesign();
+  TDesign design = bench::HeavyDesign();
   AnalyseLongTermLoads(design);
   ApplyConstructionAdjustments(design);
   for (auto _ : state) {
@@ -71,7 +36,7 @@ void BM_ConstructionRunNineVehicles(benchmark::State& state) {
 
 // What one construction-load graph costs: 2,000 fills across the range.
 void BM_CombinedFillAndLoadGraph(benchmark::State& state) {
-  TDesign design = HeavyDesign();
+  TDesign design = bench::HeavyDesign();
   AnalyseLongTermLoads(design);
   ApplyConstructionAdjustments(design);
   TLiveLoad& live = design.LiveLoad(design.NumLiveLoads() - 9);

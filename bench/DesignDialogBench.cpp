@@ -10,7 +10,10 @@
 
 #include "AppStyle.h"
 #include "Design.h"
+#include "BenchSupport.h"
 #include "model/Project.h"
+#include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -34,6 +37,25 @@ void BM_TrenchWidthToDiagram(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TrenchWidthToDiagram)->Unit(benchmark::kMillisecond);
+
+// A load toggled on the in-service page (the space bar on the point load's
+// row) to the pipe design box filled again, for the heaviest design of the
+// analysis benchmark.
+void BM_ToggleToPipeDesign(benchmark::State& state) {
+  tovrane::editor::TfrmDesign dialog;
+  dialog.SetDesign(tovrane::bench::HeavyDesign());
+  dialog.show();
+  dialog.BackNextClick(true);
+  dialog.BackNextClick(true);  // the in-service page
+  auto* others = dialog.findChild<QTableWidget*>(QStringLiteral("lvOtherLoads"));
+  if (others == nullptr || dialog.Page() != 3) {
+    state.SkipWithError("no in-service page");
+    return;
+  }
+  others->setCurrentCell(1, 1);
+  for (auto _ : state) QTest::keyClick(others, Qt::Key_Space);
+}
+BENCHMARK(BM_ToggleToPipeDesign)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
