@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QRadioButton>
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <QTableWidget>
 
 #include "../app/AppTestSupport.h"
@@ -108,6 +111,57 @@ TEST_F(EndToEndTest, AWindowDesignAnalysesAsTheCommandLineDoes) {
   for (int zone = 1; zone <= NumQuantityZones; ++zone) EXPECT_EQ(a.Quantities(zone), b.Quantities(zone)) << zone;
   EXPECT_EQ(a.Data().ExcavationVolume(), b.Data().ExcavationVolume());
   EXPECT_EQ(b.Data().Status(), DesignStatus::Checked);
+}
+
+TEST_F(EndToEndTest, EditingASampleDesignChangesOnlyWhatFollowsTheEdit) {
+  // The sample as the command-line tool analysed it; the window takes its
+  // road culvert through the five pages with one change: the pipeline now
+  // runs along the road.
+  const fs::path file = FFolder / "Sample.ppr";
+  fs::copy_file(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr", file);
+  TMainForm form;
+  TController& c = TController::GetInstance();
+  c.SetDesignEditor(editor::EditDesign);
+  c.Init();
+  ASSERT_EQ(c.FileOpen(file.string()), 0);
+  TModalScript script;
+  script.Then([](QDialog& d) {
+    auto& dialog = static_cast<editor::TfrmDesign&>(d);
+    W<QRadioButton>(dialog, "rbLongitudinal")->click();
+    for (int i = 0; i < editor::TfrmDesign::PageCount; ++i) dialog.BackNextClick(true);
+    return d.result();
+  });
+  c.ModifyClick();
+  ASSERT_EQ(c.FileSave(), 0);
+
+  const auto before = nlohmann::json::parse(ReadFile(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"));
+  const auto after = nlohmann::json::parse(ReadFile(file));
+  // What may differ: the edited field, the live loads and everything the
+  // load cases and the construction runs derive from them, and the date of saving.
+  const std::vector<std::string> allowed = {
+      "/Details/ModifiedOn",
+      "/Designs/0/Data/PipelineOrientation",
+      "/Designs/0/LiveLoads",
+      "/Designs/0/LoadCases",
+      "/Designs/0/ConstructionVehicles",
+      "/Designs/0/Data/ControllingLoads",
+      "/Designs/0/Data/MinimumTestLoad",
+      "/Designs/0/Data/PipeLoadClass",
+      "/Designs/0/Data/StPipeLoadClass",
+      "/Designs/0/Data/TestCrackLoad",
+      "/Designs/0/Data/OverStress",
+      "/Designs/0/Data/ReserveCapacity",
+  };
+  const auto differences = nlohmann::json::diff(before, after);
+  EXPECT_FALSE(differences.empty());
+  for (const auto& change : differences) {
+    const std::string path = change["path"];
+    const bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const std::string& prefix) {
+      return path.rfind(prefix, 0) == 0;
+    });
+    EXPECT_TRUE(ok) << "unexpected change at " << path;
+  }
+  EXPECT_EQ(after["Designs"][0]["Data"]["PipelineOrientation"], 2);
 }
 
 }  // namespace
