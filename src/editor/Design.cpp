@@ -165,7 +165,7 @@ void TfrmDesign::BackNextClick(bool next) {
   bbNext->setEnabled(true);
   if (next && FPage == PageCount) {
     // A design whose analysis failed is never marked checked.
-    if (FAnalysisFailed) {
+    if (AnalysisFailed()) {
       app::InformationBox(QString::fromLatin1(AnalysisFailedFinishText), this);
       return;
     }

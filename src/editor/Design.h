@@ -37,9 +37,13 @@ class TfrmDesign final : public QDialog {
   bool TestPressureNeedsChecking() const { return FTestPressureNeedsChecking; }
   void SetTestPressureNeedsChecking(bool value) { FTestPressureNeedsChecking = value; }
 
-  // Whether the last analysis the pages ran failed (Finish is then refused).
-  bool AnalysisFailed() const { return FAnalysisFailed; }
-  void SetAnalysisFailed(bool failed) { FAnalysisFailed = failed; }
+  // Whether the latest in-service run, construction run or quantities of the
+  // working design failed (Finish is then refused); each run records its own.
+  enum TRun { arInService, arConstruction, arQuantities };
+  bool AnalysisFailed() const { return FFailedRuns != 0; }
+  void SetRunFailed(TRun run, bool failed) {
+    FFailedRuns = failed ? (FFailedRuns | (1u << run)) : (FFailedRuns & ~(1u << run));
+  }
 
   // The help topic the help button opens (each page's Start sets it).
   void SetHelpTopic(int topic) { FHelpTopic = topic; }
@@ -60,7 +64,7 @@ class TfrmDesign final : public QDialog {
   int FPage = 1;
   bool FTestPressureNeedsChecking = false;
   bool FShown = false;
-  bool FAnalysisFailed = false;
+  unsigned FFailedRuns = 0;
   int FHelpTopic = 0;
   std::array<std::unique_ptr<TDesignPage>, PageCount> FPages;
 

@@ -210,7 +210,7 @@ void TDesignPage03::Handle(const TInServiceResponse& response) {
 
 void TDesignPage03::UpdateDesign() {
   const TAnalysisOutcome outcome = UpdateInServiceDesign(FDesign);
-  FDialog.SetAnalysisFailed(!outcome.Ok);
+  FDialog.SetRunFailed(TfrmDesign::arInService, !outcome.Ok);
   if (!outcome.Ok) {
     gbPipeDesign->hide();
     app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
@@ -406,7 +406,7 @@ TDesignPage04::TDesignPage04(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   grid->setColumnStretch(3, 1);
 
   cobConstructionDistribution = MakeList(page, "cobConstructionDistribution");
-  lnkConstructionHelp = MakeHelpLink(page, "lnkConstructionHelp", QString::fromLatin1(DistributionHelpLink), 1550);
+  lnkConstructionHelp = MakeHelpLink(page, "lnkConstructionHelp", QString::fromLatin1(DistributionHelpLink), DistributionHelpTopic);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(MakeLabel(page, QStringLiteral("Construction &distribution:"), cobConstructionDistribution));
   bottom->addWidget(cobConstructionDistribution);
@@ -480,7 +480,7 @@ void TDesignPage04::Start() {
 void TDesignPage04::UpdateDesign(int index) {
   const int row = index >= 0 ? index : lvConstructionLoads->currentRow();
   const TAnalysisOutcome outcome = AnalyseShortTermLoads(FDesign, index);
-  if (!outcome.Ok) FDialog.SetAnalysisFailed(true);
+  FDialog.SetRunFailed(TfrmDesign::arConstruction, !outcome.Ok);
   if (!outcome.Ok) {
     for (std::size_t i = 0; i < FDesign.NumConstructionVehicles(); ++i) FDesign.ConstructionVehicle(i).ClearFillRanges();
     app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
@@ -586,14 +586,17 @@ void TDesignPage05::Start() {
   FDialog.SetHelpTopic(SummaryPageTopic);
   TLatch latch(FLatched);
   const TAnalysisOutcome outcome = ComputeQuantities(FDesign);
+  FDialog.SetRunFailed(TfrmDesign::arQuantities, !outcome.Ok);
   if (!outcome.Ok) {
-    FDialog.SetAnalysisFailed(true);
     app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
   }
   QString html;
   for (const TSummaryLine& line : DesignSummary(FDesign)) {
-    // Leading spaces indent the lines as the text sets them.
-    QString text = QString::fromStdString(line.Text).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    // The leading spaces indent the line; the rest may wrap between words.
+    const QString raw = QString::fromStdString(line.Text);
+    qsizetype indent = 0;
+    while (indent < raw.size() && raw[indent] == QLatin1Char(' ')) ++indent;
+    const QString text = QStringLiteral("&nbsp;").repeated(indent) + raw.mid(indent).toHtmlEscaped();
     html += line.Heading ? QStringLiteral("<b>%1</b><br>").arg(text) : text + QStringLiteral("<br>");
   }
   reSummary->setHtml(html);

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <map>
 #include <QTextBrowser>
+#include <nlohmann/json.hpp>
 
 #include "../app/AppTestSupport.h"
 #include "EditorTestSupport.h"
@@ -491,8 +492,10 @@ TEST_F(DesignDialogTest, AFailedAnalysisIsReportedAndCannotBeFinished) {
   Next(*dialog);
   Next(*dialog);
   ASSERT_EQ(dialog->Page(), 3);
-  ASSERT_GE(shown.size(), 2u);
-  EXPECT_EQ(shown.back(), "An unexpected error occurred during the analysis.");
+  // The library's reason first, then the analysis's own failure.
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Could not find vehicle (NOSUCH).");
+  EXPECT_EQ(shown[1], "An unexpected error occurred during the analysis.");
   EXPECT_FALSE(W(*dialog, "gbPipeDesign")->isVisible());
   EXPECT_TRUE(dialog->AnalysisFailed());
   // The design keeps every input (its vehicle included).
@@ -506,7 +509,14 @@ TEST_F(DesignDialogTest, AFailedAnalysisIsReportedAndCannotBeFinished) {
   EXPECT_EQ(shown, std::vector<std::string>{editor::AnalysisFailedFinishText});
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_NE(dialog->Design().Data().Status(), DesignStatus::Checked);
-  (void)before;
+  // Nothing the engineer entered was changed by the failed runs.
+  // Only what the pages derive without the analysis may differ: the
+  // construction bedding factor and the quantities of the summary page.
+  for (const auto& change : nlohmann::json::diff(before.SaveToJson(), dialog->Design().SaveToJson())) {
+    const std::string path = change["path"];
+    if (path != "/Data/StBeddingFactor" && path != "/Data/ExcavationVolume" && !path.starts_with("/Quantities/"))
+      ADD_FAILURE() << "changed at " << path;
+  }
 }
 
 TEST_F(DesignDialogTest, PressureLoadsAndTheirTestPressureCheck) {

@@ -2,6 +2,8 @@
 // by the command-line tool: both must store exactly the same results.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <QComboBox>
 #include <QRadioButton>
 #include <algorithm>
@@ -62,6 +64,9 @@ TEST_F(EndToEndTest, AWindowDesignAnalysesAsTheCommandLineDoes) {
     auto* others = W<QTableWidget>(dialog, "lvOtherLoads");
     others->setCurrentCell(4, 1);
     QTest::keyClick(others, Qt::Key_Space);
+    auto* road = W<QTableWidget>(dialog, "lvStandardVehicles");  // and the first road vehicle
+    road->setCurrentCell(0, 1);
+    QTest::keyClick(road, Qt::Key_Space);
     dialog.BackNextClick(true);  // the construction page
     W<QPushButton>(dialog, "bbCLAdd")->click();
     dialog.BackNextClick(true);
@@ -103,6 +108,9 @@ TEST_F(EndToEndTest, AWindowDesignAnalysesAsTheCommandLineDoes) {
     return cases;
   };
   EXPECT_FALSE(usedCases(a).empty());
+  EXPECT_TRUE(std::ranges::any_of(usedCases(a), [](const TLoadCase& lc) {
+    return lc.LcType() >= LcTypeCode::FirstStandardVehicle && lc.LcType() <= LcTypeCode::LastStandardVehicle;
+  })) << "the ticked road vehicle has a load case";
   EXPECT_EQ(usedCases(a), usedCases(b));
   EXPECT_EQ(a.Data().PipeLoadClass(), b.Data().PipeLoadClass());
   EXPECT_EQ(a.Data().StPipeLoadClass(), b.Data().StPipeLoadClass());
@@ -143,7 +151,6 @@ TEST_F(EndToEndTest, EditingASampleDesignChangesOnlyWhatFollowsTheEdit) {
       "/Designs/0/Data/PipelineOrientation",
       "/Designs/0/LiveLoads",
       "/Designs/0/LoadCases",
-      "/Designs/0/ConstructionVehicles",
       "/Designs/0/Data/ControllingLoads",
       "/Designs/0/Data/MinimumTestLoad",
       "/Designs/0/Data/PipeLoadClass",
@@ -156,9 +163,12 @@ TEST_F(EndToEndTest, EditingASampleDesignChangesOnlyWhatFollowsTheEdit) {
   EXPECT_FALSE(differences.empty());
   for (const auto& change : differences) {
     const std::string path = change["path"];
-    const bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const std::string& prefix) {
-      return path.rfind(prefix, 0) == 0;
-    });
+    // Of a construction vehicle, only the fill ranges it may cross over.
+    static const std::regex fillRanges(R"(^/Designs/0/ConstructionVehicles/\d+/FillRanges)");
+    const bool ok = std::regex_search(path, fillRanges) ||
+                    std::any_of(allowed.begin(), allowed.end(), [&](const std::string& prefix) {
+                      return path.rfind(prefix, 0) == 0;
+                    });
     EXPECT_TRUE(ok) << "unexpected change at " << path;
   }
   EXPECT_EQ(after["Designs"][0]["Data"]["PipelineOrientation"], 2);

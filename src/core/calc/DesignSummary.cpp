@@ -95,7 +95,8 @@ std::vector<TSummaryLine> DesignSummary(const TDesign& design) {
   std::vector<std::string> standard;
   for (const TStandardVehicle& v : design.GetStandardVehicleList()) {
     if (!v.Consider()) continue;
-    standard.push_back(v.AllowPassing() && v.Passing() ? StrFormat("%s (passing)", v.Id().c_str()) : v.Id());
+    // As the analysis reads it: a vehicle marked passing has its passing case.
+    standard.push_back(v.Passing() ? StrFormat("%s (passing)", v.Id().c_str()) : v.Id());
   }
   if (!standard.empty()) {
     s.Line(StrFormat("  %s:", Name(ByCode(StandardNames, d.Standard())).c_str()));
