@@ -23,8 +23,6 @@ constexpr int LargeDiameterFrom = 1950;
 // Internal water is weighed for sizes above this one.
 constexpr int InternalWaterFrom = 1800;
 
-constexpr const char* PressureNote =
-    "* Ensure that actual pressures are input in the other loads section of the In Service Design Loads page.";
 constexpr const char* SmallDiameterNote =
     "* Uniform bedding support and sound foundation is most important for small diameter pipe.";
 constexpr const char* LargeDiameterNote =
@@ -172,6 +170,11 @@ std::vector<TChoice> JointTypeChoicesFor(int pipeApplication) {
 
 bool PressureNoteVisibleFor(int pipeApplication) { return pipeApplication == PipeApplicationCode::Pressure; }
 
+std::string PipePictureFor(int jointType) {
+  const char* const* picture = ByCode(PipePictures, jointType);
+  return picture != nullptr ? *picture : "";
+}
+
 std::string OrientationPictureFor(int orientation) {
   const char* const* picture = ByCode(OrientationPictures, orientation);
   return picture != nullptr ? *picture : "";
@@ -266,8 +269,7 @@ TPipePageState PipePageState(const TDesignData& d) {
 
   s.JointTypes = JointTypeChoicesFor(d.PipeApplication());
   s.JointType = d.JointType();
-  const char* const* pipePicture = ByCode(PipePictures, d.JointType());
-  s.PipePicture = pipePicture != nullptr ? *pipePicture : "";
+  s.PipePicture = PipePictureFor(d.JointType());
 
   s.NominalDiameters = NominalDiameterChoicesFor(d.JointType());
   s.NominalDiameter = d.NominalDiameter();
@@ -315,11 +317,15 @@ TPipePageState PipePageStart(TDesignData& d, TPipePageStart& started) {
   return PipePageState(d);
 }
 
-void ApplyOrientationRule(TDesignData& d) {
-  if (d.PipelineOrientation() < OrientationCode::Perpendicular || d.PipelineOrientation() > OrientationCode::Skew) {
-    d.SetPipelineOrientation(OrientationCode::Perpendicular);
+template <typename TRecord>
+void ApplyOrientation(TRecord& r) {
+  if (r.PipelineOrientation() < OrientationCode::Perpendicular || r.PipelineOrientation() > OrientationCode::Skew) {
+    r.SetPipelineOrientation(OrientationCode::Perpendicular);
   }
 }
+
+void ApplyOrientationRule(TDesignData& d) { ApplyOrientation(d); }
+void ApplyOrientationRule(TProjectSettingsData& s) { ApplyOrientation(s); }
 
 TPipePageState PipePageApplicationChanged(TDesignData& d, int application) {
   d.SetPipeApplication(application);

@@ -33,6 +33,9 @@ inline constexpr const char* BarrelSpacing = "Barrel Spacing";
 
 inline constexpr int PipePageHelpTopic = 1140;
 
+inline constexpr const char* PressureNote =
+    "* Ensure that actual pressures are input in the other loads section of the In Service Design Loads page.";
+
 // The pipe values when the page started, against which leaving it judges
 // what changed.
 struct TPipePageStart {
@@ -92,6 +95,8 @@ std::vector<TChoice> ApplicationChoices();
 // Jacking pipe and rubber ring joints only for sewerage and pressure pipes.
 std::vector<TChoice> JointTypeChoicesFor(int pipeApplication);
 bool PressureNoteVisibleFor(int pipeApplication);
+// "JTFJ", "JTJPJ", "JTRRJ"; empty for a joint type out of range.
+std::string PipePictureFor(int jointType);
 // "POPERP", "POLONG", "POSKEW"; empty for an orientation out of range.
 std::string OrientationPictureFor(int orientation);
 
@@ -125,6 +130,7 @@ void ApplySocketSpacingRule(TDesignData& d);  // only while diameter and spacing
 // An orientation that is none of the three buttons (a damaged file) becomes
 // perpendicular, so one button is always checked.
 void ApplyOrientationRule(TDesignData& d);
+void ApplyOrientationRule(TProjectSettingsData& s);
 
 // --- The page -----------------------------------------------------------------
 
