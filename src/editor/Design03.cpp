@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Design.h"
+#include "InServiceLoads.h"
 #include "DiagramView.h"
 #include "PageWidgets.h"
 #include "calc/ConstructionPageRules.h"
@@ -34,7 +35,6 @@ namespace tovrane::editor {
 
 namespace {
 
-constexpr int DistributionHelpTopic = 1420;
 constexpr int ConstructionPageTopic = 1530;
 constexpr int SummaryPageTopic = 1570;
 
@@ -44,51 +44,16 @@ std::vector<TLoadListRow> Rows(const std::vector<TLoadRow>& rows) {
   return shown;
 }
 
-// A titled box holding a load list and its buttons (disabled: the buttons
-// work once loads can be chosen on these pages).
-QGroupBox* ListBox(QWidget* page, const QString& title, QTableWidget* list, std::initializer_list<QPushButton*> buttons,
-                   bool enabled = true) {
-  auto* box = new QGroupBox(title, page);
-  auto* layout = new QHBoxLayout(box);
-  layout->addWidget(list, 1);
-  auto* column = new QVBoxLayout;
-  for (QPushButton* b : buttons) {
-    b->setParent(box);
-    if (!enabled) b->setEnabled(false);
-    column->addWidget(b);
-  }
-  column->addStretch(1);
-  layout->addLayout(column);
-  return box;
-}
-
 }  // namespace
 
 TDesignPage03::TDesignPage03(TfrmDesign& dialog, TDesign& design) : TDesignPage(dialog, design) {
   QWidget* page = FWidget;
   page->setObjectName(QStringLiteral("tsInService"));
-  cobCategory = MakeList(page, "cobCategory");
-  ckbApplySM1600 = new QCheckBox(QStringLiteral("Apply &SM1600."), page);
-  ckbApplySM1600->setObjectName(QStringLiteral("ckbApplySM1600"));
-  lvStandardVehicles = MakeLoadList(page, "lvStandardVehicles");
-  lvRailway = MakeLoadList(page, "lvRailway");
-  lvRailway->setFixedHeight(lvRailway->verticalHeader()->defaultSectionSize() + 6);
-  lvOtherVehicles = MakeLoadList(page, "lvOtherVehicles");
-  lvOtherLoads = MakeLoadList(page, "lvOtherLoads");
-  for (QTableWidget* list : {lvStandardVehicles, lvRailway, lvOtherVehicles, lvOtherLoads}) {
-    list->installEventFilter(this);
-    list->viewport()->installEventFilter(this);
-  }
-  bbSVProperties = MakeButton(page, "bbSVProperties", QStringLiteral("&Properties..."));
-  bbRailwayProperties = MakeButton(page, "bbRailwayProperties", QStringLiteral("Pr&operties..."));
-  bbOVAdd = MakeButton(page, "bbOVAdd", QStringLiteral("&Add..."));
-  bbOVRemove = MakeButton(page, "bbOVRemove", QStringLiteral("&Remove"));
-  bbOLProperties = MakeButton(page, "bbOLProperties", QStringLiteral("Prop&erties..."));
-  cobInServiceDistribution = MakeList(page, "cobInServiceDistribution");
-  lblDistributionNote = MakeNote(page, "lblDistributionNote");
-  lblDistributionNote->setText(QString::fromLatin1(InServiceDistributionNote));
-  lnkDistributionHelp =
-      MakeHelpLink(page, "lnkDistributionHelp", QString::fromLatin1(DistributionHelpLink), DistributionHelpTopic);
+  FLoads = new TInServiceLoads(page, InServiceRecordOf(FDesign));
+  FLoads->AfterChange = [this](const TInServiceResponse& response) {
+    if (response.CheckTestPressureOf != 0) CheckTestPressure(response.CheckTestPressureOf);
+    if (response.Changed) UpdateDesign();
+  };
 
   // The pipe design box: what the in-service analysis selected.
   gbPipeDesign = new QGroupBox(QStringLiteral(" Pipe design "), page);
@@ -110,74 +75,10 @@ TDesignPage03::TDesignPage03(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   box->addWidget(lblCapacity, 3, 2);
   box->setColumnStretch(1, 1);
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(MakeLabel(page, QStringLiteral("&Category:"), cobCategory));
-  top->addWidget(cobCategory);
-  top->addSpacing(12);
-  top->addWidget(ckbApplySM1600);
-  top->addStretch(1);
-  auto* distribution = new QHBoxLayout;
-  distribution->addWidget(MakeLabel(page, QStringLiteral("In service &distribution:"), cobInServiceDistribution));
-  distribution->addWidget(cobInServiceDistribution);
-  distribution->addStretch(1);
-  distribution->addWidget(lnkDistributionHelp);
-  // Two columns of lists: the vehicles on the left, the other loads on the right.
-  auto* left = new QVBoxLayout;
-  left->addWidget(ListBox(page, QStringLiteral(" Standard vehicles "), lvStandardVehicles, {bbSVProperties}), 1);
-  left->addWidget(ListBox(page, QStringLiteral(" Railway load "), lvRailway, {bbRailwayProperties}));
-  auto* right = new QVBoxLayout;
-  right->addWidget(ListBox(page, QStringLiteral(" Other vehicles "), lvOtherVehicles, {bbOVAdd, bbOVRemove}), 1);
-  right->addWidget(ListBox(page, QStringLiteral(" Other loads "), lvOtherLoads, {bbOLProperties}), 1);
-  auto* lists = new QHBoxLayout;
-  lists->addLayout(left, 1);
-  lists->addLayout(right, 1);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addLayout(top);
-  layout->addLayout(lists, 1);
-  layout->addLayout(distribution);
-  layout->addWidget(lblDistributionNote);
+  layout->addLayout(FLoads->Layout(), 1);
   layout->addWidget(gbPipeDesign);
-
-  SetHelpTopic({cobCategory, ckbApplySM1600, lvStandardVehicles, bbSVProperties}, 1430);
-  SetHelpTopic({lvRailway, bbRailwayProperties}, 1440);
-  SetHelpTopic({lvOtherVehicles, bbOVAdd, bbOVRemove}, 1450);
-  SetHelpTopic({lvOtherLoads, bbOLProperties}, 1460);
-  SetHelpTopic({cobInServiceDistribution}, DistributionHelpTopic);
-
-  connect(cobCategory, &QComboBox::currentIndexChanged, this, [this] { StandardChange(); });
-  connect(ckbApplySM1600, &QCheckBox::clicked, this, [this] { ApplySM1600Click(); });
-  connect(cobInServiceDistribution, &QComboBox::currentIndexChanged, this, [this] { InServiceDistributionChange(); });
-  connect(lvStandardVehicles, &QTableWidget::currentCellChanged, this, [this] {
-    if (!FLatched) bbSVProperties->setEnabled(StandardVehiclePropertiesEnabled(FDesign, lvStandardVehicles->currentRow()));
-  });
-  connect(lvOtherLoads, &QTableWidget::currentCellChanged, this, [this] {
-    if (!FLatched) bbOLProperties->setEnabled(OtherLoadPropertiesEnabled(FDesign, lvOtherLoads->currentRow()));
-  });
-  connect(bbSVProperties, &QPushButton::clicked, this, [this] { StandardVehiclePropertiesClick(); });
-  connect(bbRailwayProperties, &QPushButton::clicked, this, [this] { RailwayPropertiesClick(); });
-  connect(bbOVAdd, &QPushButton::clicked, this, [this] { OtherVehicleAddClick(); });
-  connect(bbOVRemove, &QPushButton::clicked, this, [this] { OtherVehicleRemoveClick(); });
-  connect(bbOLProperties, &QPushButton::clicked, this, [this] { OtherLoadPropertiesClick(); });
-}
-
-void TDesignPage03::Show(int standardRow, int otherVehicleRow, int otherLoadRow) {
-  TLatch latch(FLatched);
-  const TInServicePageView view = InServicePageView(FDesign);
-  ShowChoices(*cobCategory, CategoryChoices(), view.Standard);
-  ckbApplySM1600->setVisible(view.ApplySM1600Visible);
-  ckbApplySM1600->setChecked(view.ApplySM1600);
-  ShowLoadRows(*lvStandardVehicles, Rows(view.StandardVehicles), standardRow);
-  ShowLoadRows(*lvRailway, Rows({view.RailwayLoad}), 0);
-  ShowLoadRows(*lvOtherVehicles, Rows(view.OtherVehicles), otherVehicleRow);
-  ShowLoadRows(*lvOtherLoads, Rows(view.OtherLoads), otherLoadRow);
-  bbSVProperties->setEnabled(StandardVehiclePropertiesEnabled(FDesign, lvStandardVehicles->currentRow()));
-  bbOVAdd->setEnabled(view.OtherVehicleAddEnabled);
-  bbOVRemove->setEnabled(view.OtherVehicleRemoveEnabled);
-  bbOLProperties->setEnabled(OtherLoadPropertiesEnabled(FDesign, lvOtherLoads->currentRow()));
-  ShowChoices(*cobInServiceDistribution, DistributionChoices(), view.InServiceDistribution);
-  lblDistributionNote->setVisible(view.DistributionNoteVisible);
-  lnkDistributionHelp->setVisible(view.DistributionNoteVisible);
 }
 
 void TDesignPage03::Start() {
@@ -187,7 +88,7 @@ void TDesignPage03::Start() {
     TLatch latch(FLatched);
     StartInServicePage(FDesign);
   }
-  Show(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
+  FLoads->Show();
   bool check = FDialog.TestPressureNeedsChecking();
   for (int pipeline : PipelinesToCheckOnStart(check)) CheckTestPressure(pipeline);
   FDialog.SetTestPressureNeedsChecking(check);
@@ -198,14 +99,7 @@ void TDesignPage03::CheckTestPressure(int pipelineType) {
   const auto prompt = TestPressureCheck(FDesign, pipelineType);
   if (!prompt) return;
   AnswerTestPressureCheck(FDesign, pipelineType, AskRecommendedValue(*prompt));
-  Show(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
-}
-
-void TDesignPage03::Handle(const TInServiceResponse& response) {
-  Show(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
-  for (const std::string& text : response.Information) app::InformationBox(QString::fromStdString(text), FWidget);
-  if (response.CheckTestPressureOf != 0) CheckTestPressure(response.CheckTestPressureOf);
-  if (response.Changed) UpdateDesign();
+  FLoads->Show();
 }
 
 void TDesignPage03::UpdateDesign() {
@@ -236,133 +130,6 @@ void TDesignPage03::UpdateDesign() {
   gbPipeDesign->show();
 }
 
-void TDesignPage03::Toggle(QTableWidget* list, int row) {
-  if (list == lvStandardVehicles) StandardVehicleLoadsChange(row);
-  if (list == lvRailway) RailwayLoadsChange();
-  if (list == lvOtherVehicles) OtherVehicleLoadsChange(row);
-  if (list == lvOtherLoads) OtherLoadsChange(row);
-}
-
-bool TDesignPage03::eventFilter(QObject* watched, QEvent* event) {
-  // The space bar (no modifier) on a row, or a mouse press on its check-box
-  // cell, toggles whether the load is considered.
-  for (QTableWidget* list : {lvStandardVehicles, lvRailway, lvOtherVehicles, lvOtherLoads}) {
-    if (watched == list && event->type() == QEvent::KeyPress) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-        if (list->currentRow() >= 0) Toggle(list, list->currentRow());
-        return true;
-      }
-    }
-    if (watched == list->viewport() && event->type() == QEvent::MouseButtonPress) {
-      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      const QModelIndex index = list->indexAt(at);
-      if (index.isValid() && index.column() == 0) {
-        list->setCurrentCell(index.row(), 0);
-        Toggle(list, index.row());
-        return true;
-      }
-    }
-  }
-  return TDesignPage::eventFilter(watched, event);
-}
-
-void TDesignPage03::StandardChange() {
-  if (FLatched) return;
-  Handle(tovrane::StandardChange(FDesign, SelectedCode(*cobCategory)));
-}
-
-void TDesignPage03::ApplySM1600Click() {
-  if (FLatched) return;
-  Handle(tovrane::ApplySM1600Click(FDesign, ckbApplySM1600->isChecked()));
-}
-
-void TDesignPage03::StandardVehicleLoadsChange(int row) {
-  if (FLatched) return;
-  Handle(tovrane::StandardVehicleLoadsChange(FDesign, row));
-}
-
-void TDesignPage03::RailwayLoadsChange() {
-  if (FLatched) return;
-  Handle(tovrane::RailwayLoadsChange(FDesign));
-}
-
-void TDesignPage03::OtherVehicleLoadsChange(int row) {
-  if (FLatched) return;
-  Handle(tovrane::OtherVehicleLoadsChange(FDesign, row));
-}
-
-void TDesignPage03::OtherLoadsChange(int row) {
-  if (FLatched) return;
-  Handle(tovrane::OtherLoadsChange(FDesign, row));
-}
-
-void TDesignPage03::InServiceDistributionChange() {
-  if (FLatched) return;
-  Handle(tovrane::InServiceDistributionChange(FDesign, SelectedCode(*cobInServiceDistribution)));
-}
-
-void TDesignPage03::StandardVehiclePropertiesClick() {
-  const int row = lvStandardVehicles->currentRow();
-  if (!StandardVehiclePropertiesEnabled(FDesign, row)) return;
-  if (EditPassing(FWidget, FDesign.StandardVehicle(static_cast<std::size_t>(row))) != ModalResult::Ok) return;
-  Show(row, lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
-  UpdateDesign();
-}
-
-void TDesignPage03::RailwayPropertiesClick() {
-  if (EditRailwayLoad(FWidget, FDesign.Data().RailwayLoad()) != ModalResult::Ok) return;
-  Show(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
-  UpdateDesign();
-}
-
-void TDesignPage03::OtherVehicleAddClick() {
-  if (FDesign.NumOtherVehicles() >= MaxOtherVehicles) {
-    app::InformationBox(QString::fromLatin1(MaxOtherVehiclesInformation), FWidget);
-    return;
-  }
-  std::string id;
-  if (SelectLibraryVehicle(FWidget, id)) {
-    const TVLibVehicle* vehicle = TVLibManager::GetInstance().GetVehicleDetails(id);
-    if (vehicle == nullptr || TProject::GetInstance().AddOtherVehicle(*vehicle, FDesign) != 0) {
-      app::ErrorBox(QStringLiteral("An error occurred trying to add the new vehicle. The vehicle was not added."), FWidget);
-    }
-  }
-  Show(lvStandardVehicles->currentRow(), static_cast<int>(FDesign.NumOtherVehicles()) - 1, lvOtherLoads->currentRow());
-  UpdateDesign();
-}
-
-void TDesignPage03::OtherVehicleRemoveClick() {
-  const int row = lvOtherVehicles->currentRow();
-  if (app::Question(QStringLiteral("Delete selected other vehicle load?"), FWidget) == ModalResult::Yes &&
-      IsRow(row, FDesign.NumOtherVehicles())) {
-    TProject::GetInstance().RemoveOtherVehicle(static_cast<std::size_t>(row), FDesign);
-  }
-  Show(lvStandardVehicles->currentRow(), row, lvOtherLoads->currentRow());
-  UpdateDesign();
-}
-
-void TDesignPage03::OtherLoadPropertiesClick() {
-  const int row = lvOtherLoads->currentRow();
-  TDesignData& d = FDesign.Data();
-  int result = ModalResult::Cancel;
-  switch (row) {
-    case OtherLoadRow::FlexiblePavement: result = EditFlexiblePavementLoad(FWidget, d.FlexiblePavementLoad()); break;
-    case OtherLoadRow::PointLoad: result = EditPointLoad(FWidget, d.PointLoad()); break;
-    case OtherLoadRow::UniformSurcharge: result = EditUniformSurchargeLoad(FWidget, d.UniformSurchargeLoad()); break;
-    case OtherLoadRow::GravityPipelinePressure:
-      result = EditInternalPressureLoad(FWidget, 1, d.NominalDiameter(), d.GravityPipelinePressureLoad());
-      break;
-    case OtherLoadRow::PumpedPipelinePressure:
-      result = EditInternalPressureLoad(FWidget, 2, d.NominalDiameter(), d.PumpedPipelinePressureLoad());
-      break;
-    default: return;
-  }
-  if (result != ModalResult::Ok) return;
-  Show(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), row);
-  UpdateDesign();
-}
-
 TDesignPage04::TDesignPage04(TfrmDesign& dialog, TDesign& design) : TDesignPage(dialog, design) {
   QWidget* page = FWidget;
   page->setObjectName(QStringLiteral("tsConstruction"));
@@ -375,8 +142,7 @@ TDesignPage04::TDesignPage04(TfrmDesign& dialog, TDesign& design) : TDesignPage(
       "Take care when installing small diameter pipes. Construction loads can cause circumferential cracking in "
       "pipes that are not bedded uniformly along their entire barrel."));
   lvConstructionLoads = MakeLoadList(page, "lvConstructionLoads", 3);
-  lvConstructionLoads->installEventFilter(this);
-  lvConstructionLoads->viewport()->installEventFilter(this);
+  WatchLoadListToggles(*lvConstructionLoads, [this](int row) { ConstructionLoadsChange(row); });
   bbCLAdd = MakeButton(page, "bbCLAdd", QStringLiteral("&Add..."));
   bbCLRemove = MakeButton(page, "bbCLRemove", QStringLiteral("&Remove"));
   bbCLGraph = MakeButton(page, "bbCLGraph", QStringLiteral("&Graph..."));
@@ -418,7 +184,7 @@ TDesignPage04::TDesignPage04(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   layout->addWidget(lblHeading);
   layout->addWidget(lblSmallDiameter);
   layout->addWidget(
-      ListBox(page, QStringLiteral(" Construction loads "), lvConstructionLoads, {bbCLAdd, bbCLRemove, bbCLGraph}), 1);
+      MakeListBox(page, QStringLiteral(" Construction loads "), lvConstructionLoads, {bbCLAdd, bbCLRemove, bbCLGraph}), 1);
   layout->addWidget(lblFillRangeNote);
   layout->addWidget(gbAdjustments);
   layout->addLayout(bottom);
@@ -488,25 +254,6 @@ void TDesignPage04::UpdateDesign(int index) {
   Show(row);
 }
 
-bool TDesignPage04::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lvConstructionLoads && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-      if (lvConstructionLoads->currentRow() >= 0) ConstructionLoadsChange(lvConstructionLoads->currentRow());
-      return true;
-    }
-  }
-  if (watched == lvConstructionLoads->viewport() && event->type() == QEvent::MouseButtonPress) {
-    const QModelIndex index = lvConstructionLoads->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (index.isValid() && index.column() == 0) {
-      lvConstructionLoads->setCurrentCell(index.row(), 0);
-      ConstructionLoadsChange(index.row());
-      return true;
-    }
-  }
-  return TDesignPage::eventFilter(watched, event);
-}
-
 void TDesignPage04::ConstructionLoadsChange(int row) {
   if (FLatched) return;
   if (tovrane::ConstructionLoadsChange(FDesign, row)) UpdateDesign(row);
@@ -543,17 +290,10 @@ void TDesignPage04::NewPipeLoadClassChange() {
 }
 
 void TDesignPage04::AddClick() {
-  if (FDesign.NumConstructionVehicles() >= MaxConstructionVehicles) {
-    app::InformationBox(QStringLiteral("The maximum number of construction loads has been reached."), FWidget);
-    return;
-  }
-  std::string id;
-  if (SelectLibraryVehicle(FWidget, id)) {
-    const TVLibVehicle* vehicle = TVLibManager::GetInstance().GetVehicleDetails(id);
-    if (vehicle == nullptr || TProject::GetInstance().AddConstructionVehicle(*vehicle, FDesign) != 0) {
-      app::ErrorBox(QStringLiteral("An error occurred trying to add the new vehicle. The vehicle was not added."), FWidget);
-    }
-  }
+  AddLibraryVehicle(FWidget, FDesign.NumConstructionVehicles(), MaxConstructionVehicles,
+                    QString::fromLatin1(MaxConstructionVehiclesInformation), [this](const TVLibVehicle& vehicle) {
+                      return TProject::GetInstance().AddConstructionVehicle(vehicle, FDesign);
+                    });
   const int last = static_cast<int>(FDesign.NumConstructionVehicles()) - 1;
   Show(last);
   UpdateDesign(last);
@@ -561,10 +301,8 @@ void TDesignPage04::AddClick() {
 
 void TDesignPage04::RemoveClick() {
   const int row = lvConstructionLoads->currentRow();
-  if (app::Question(QStringLiteral("Delete selected construction load?"), FWidget) == ModalResult::Yes &&
-      IsRow(row, FDesign.NumConstructionVehicles())) {
-    TProject::GetInstance().RemoveConstructionVehicle(static_cast<std::size_t>(row), FDesign);
-  }
+  RemoveListedVehicle(FWidget, QString::fromLatin1(RemoveConstructionLoadQuestion), row, FDesign.NumConstructionVehicles(),
+                      [this](std::size_t index) { TProject::GetInstance().RemoveConstructionVehicle(index, FDesign); });
   Show(row);
 }
 

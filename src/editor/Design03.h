@@ -18,6 +18,8 @@ namespace tovrane::editor {
 
 class TDiagramView;
 
+class TInServiceLoads;
+
 class TDesignPage03 final : public TDesignPage {
   Q_OBJECT
 
@@ -26,44 +28,13 @@ class TDesignPage03 final : public TDesignPage {
   void Start() override;
   void Finish() override {}
 
-  void StandardChange();
-  void ApplySM1600Click();
-  void StandardVehicleLoadsChange(int row);
-  void RailwayLoadsChange();
-  void OtherVehicleLoadsChange(int row);
-  void OtherLoadsChange(int row);
-  void InServiceDistributionChange();
-  void StandardVehiclePropertiesClick();
-  void RailwayPropertiesClick();
-  void OtherVehicleAddClick();
-  void OtherVehicleRemoveClick();
-  void OtherLoadPropertiesClick();
   // Runs the in-service analysis and shows its result in the "Pipe design" box.
   void UpdateDesign();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  void Show(int standardRow, int otherVehicleRow, int otherLoadRow);
-  void Handle(const TInServiceResponse& response);
   void CheckTestPressure(int pipelineType);
-  void Toggle(QTableWidget* list, int row);
 
-  QComboBox* cobCategory;
-  QCheckBox* ckbApplySM1600;
-  QTableWidget* lvStandardVehicles;
-  QTableWidget* lvRailway;
-  QTableWidget* lvOtherVehicles;
-  QTableWidget* lvOtherLoads;
-  QPushButton* bbSVProperties;
-  QPushButton* bbRailwayProperties;
-  QPushButton* bbOVAdd;
-  QPushButton* bbOVRemove;
-  QPushButton* bbOLProperties;
-  QComboBox* cobInServiceDistribution;
-  QLabel* lblDistributionNote;
-  QLabel* lnkDistributionHelp;
+  TInServiceLoads* FLoads;
   QGroupBox* gbPipeDesign;
   QLabel* lblControllingLoads;
   QLabel* lblMinimumTestLoad;
@@ -90,9 +61,6 @@ class TDesignPage04 final : public TDesignPage {
   void RemoveClick();
   // The construction run of one vehicle (index) or of all (-1), then the list.
   void UpdateDesign(int index);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Show(int focusedRow);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "Control.h"
+#include "PageWidgets.h"
 
 namespace tovrane::editor {
 
@@ -24,48 +25,16 @@ TDoubleField* TDesignPage::DoubleField(const std::string& key) const {
   return found == FDoubleFields.end() ? nullptr : found->second.get();
 }
 
-namespace {
-
-void ShowEdit(QLineEdit& edit, const TFieldState& state, QLabel* label) {
-  edit.setVisible(state.Visible);
-  edit.setEnabled(state.Enabled);
-  if (label != nullptr) {
-    label->setVisible(state.Visible);
-    label->setEnabled(state.Enabled);
-    if (!state.Label.empty()) label->setText(QString::fromStdString(state.Label));
-  }
-}
-
-}  // namespace
-
 void TDesignPage::ShowField(TDoubleField& field, const TFieldState& state, QLabel* label) {
-  ShowEdit(*field.Control(), state, label);
-  if (field.Range() != state.Range) field.SetRange(state.Range);
-  // The text being typed ("1." for 1) stays while it means the value shown.
-  if (FStarting || field.Value() != state.Value) field.SetValue(state.Value);
+  editor::ShowField(field, state, label, FStarting);
 }
 
 void TDesignPage::ShowField(TIntegerField& field, const TFieldState& state, QLabel* label) {
-  ShowEdit(*field.Control(), state, label);
+  ShowFieldControls(*field.Control(), state, label);
   if (field.Range() != state.Range) field.SetRange(state.Range);
   const int value = static_cast<int>(state.Value);
   if (FStarting || field.Value() != value) field.SetValue(value);
 }
-
-void TDesignPage::ShowChoices(QComboBox& list, const std::vector<TChoice>& choices, int code) {
-  bool same = list.count() == static_cast<int>(choices.size());
-  for (int i = 0; same && i < list.count(); ++i) {
-    same = list.itemData(i).toInt() == choices[static_cast<std::size_t>(i)].Code &&
-           list.itemText(i).toStdString() == choices[static_cast<std::size_t>(i)].Name;
-  }
-  if (!same) {
-    list.clear();
-    for (const TChoice& choice : choices) list.addItem(QString::fromStdString(choice.Name), choice.Code);
-  }
-  list.setCurrentIndex(list.findData(code));
-}
-
-int TDesignPage::SelectedCode(const QComboBox& list) { return list.currentData().toInt(); }
 
 bool TDesignPage::FocusField(const std::string& key) {
   if (key.empty()) return false;

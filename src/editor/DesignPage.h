@@ -52,10 +52,6 @@ class TDesignPage : public QObject {
   // stays as it is) or the page is starting.
   void ShowField(TDoubleField& field, const TFieldState& state, QLabel* label = nullptr);
   void ShowField(TIntegerField& field, const TFieldState& state, QLabel* label = nullptr);
-  // Fills a list with the choices (codes as item data) when they changed and
-  // selects the code (or nothing when it is not offered).
-  static void ShowChoices(QComboBox& list, const std::vector<TChoice>& choices, int code);
-  static int SelectedCode(const QComboBox& list);
   // Focuses the edit of a field by its key (Verify).
   bool FocusField(const std::string& key);
 

@@ -1,6 +1,10 @@
 #include "PageWidgets.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +122,95 @@ void ShowLoadRows(QTableWidget& list, const std::vector<TLoadListRow>& rows, int
     }
   }
   if (!rows.empty()) list.setCurrentCell(focused >= 0 && focused < static_cast<int>(rows.size()) ? focused : 0, 1);
+}
+
+void ShowChoices(QComboBox& list, const std::vector<TChoice>& choices, int code) {
+  bool same = list.count() == static_cast<int>(choices.size());
+  for (int i = 0; same && i < list.count(); ++i) {
+    same = list.itemData(i).toInt() == choices[static_cast<std::size_t>(i)].Code &&
+           list.itemText(i).toStdString() == choices[static_cast<std::size_t>(i)].Name;
+  }
+  if (!same) {
+    list.clear();
+    for (const TChoice& choice : choices) list.addItem(QString::fromStdString(choice.Name), choice.Code);
+  }
+  list.setCurrentIndex(list.findData(code));
+}
+
+int SelectedCode(const QComboBox& list) { return list.currentData().toInt(); }
+
+void ShowFieldControls(QLineEdit& edit, const TFieldState& state, QLabel* label) {
+  edit.setVisible(state.Visible);
+  edit.setEnabled(state.Enabled);
+  if (label != nullptr) {
+    label->setVisible(state.Visible);
+    label->setEnabled(state.Enabled);
+    if (!state.Label.empty()) label->setText(QString::fromStdString(state.Label));
+  }
+}
+
+void ShowField(TDoubleField& field, const TFieldState& state, QLabel* label, bool afresh) {
+  ShowFieldControls(*field.Control(), state, label);
+  if (field.Range() != state.Range) field.SetRange(state.Range);
+  // The text being typed ("1." for 1) stays while it means the value shown.
+  if (afresh || field.Value() != state.Value) field.SetValue(state.Value);
+}
+
+QGroupBox* MakeListBox(QWidget* parent, const QString& title, QTableWidget* list,
+                       std::initializer_list<QPushButton*> buttons) {
+  auto* box = new QGroupBox(title, parent);
+  auto* layout = new QHBoxLayout(box);
+  list->setParent(box);
+  layout->addWidget(list, 1);
+  auto* column = new QVBoxLayout;
+  for (QPushButton* b : buttons) {
+    b->setParent(box);
+    column->addWidget(b);
+  }
+  column->addStretch(1);
+  layout->addLayout(column);
+  return box;
+}
+
+namespace {
+
+class TLoadListToggles final : public QObject {
+ public:
+  TLoadListToggles(QTableWidget& list, std::function<void(int)> toggle)
+      : QObject(&list), FList(list), FToggle(std::move(toggle)) {
+    list.installEventFilter(this);
+    list.viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &FList && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        if (FList.currentRow() >= 0) FToggle(FList.currentRow());
+        return true;
+      }
+    }
+    if (watched == FList.viewport() && event->type() == QEvent::MouseButtonPress) {
+      const QModelIndex index = FList.indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+      if (index.isValid() && index.column() == 0) {
+        FList.setCurrentCell(index.row(), 0);
+        FToggle(index.row());
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QTableWidget& FList;
+  std::function<void(int)> FToggle;
+};
+
+}  // namespace
+
+void WatchLoadListToggles(QTableWidget& list, std::function<void(int row)> toggle) {
+  new TLoadListToggles(list, std::move(toggle));
 }
 
 void SetHelpTopic(std::initializer_list<QWidget*> widgets, int topic) {

@@ -4,10 +4,15 @@
 
 #include <QString>
 
+#include <functional>
+
+#include "EditField.h"
+#include "calc/DesignRules.h"
 #include <string>
 #include <vector>
 
 class QComboBox;
+class QGroupBox;
 class QTableWidget;
 class QLabel;
 class QLineEdit;
@@ -40,6 +45,22 @@ struct TLoadListRow {
   std::string FillRanges;
 };
 void ShowLoadRows(QTableWidget& list, const std::vector<TLoadListRow>& rows, int focused);
+// Fills a list with the choices (codes as item data) when they changed and
+// selects the code (or nothing when it is not offered).
+void ShowChoices(QComboBox& list, const std::vector<TChoice>& choices, int code);
+int SelectedCode(const QComboBox& list);
+// Shows what a field shows: visible and enabled (with its label), its label
+// text when the rules give one, its range, and its value when that differs
+// from what the field holds (so the text being typed stays as it is) or
+// when the controls are being filled afresh.
+void ShowFieldControls(QLineEdit& edit, const TFieldState& state, QLabel* label);
+void ShowField(TDoubleField& field, const TFieldState& state, QLabel* label, bool afresh);
+// A titled box holding a load list with its buttons in a column beside it.
+QGroupBox* MakeListBox(QWidget* parent, const QString& title, QTableWidget* list,
+                       std::initializer_list<QPushButton*> buttons);
+// The space bar (no modifier) on a row of a load list, or a mouse press on
+// its check-box cell, toggles whether that row's load is considered.
+void WatchLoadListToggles(QTableWidget& list, std::function<void(int row)> toggle);
 // Attaches a help topic to widgets (F1 in the dialog opens it).
 void SetHelpTopic(std::initializer_list<QWidget*> widgets, int topic);
 

@@ -26,6 +26,7 @@
 #include "ModalSeam.h"
 #include "PageWidgets.h"
 #include "Pictures.h"
+#include "calc/DesignRules.h"
 #include "model/DesignTypes.h"
 #include "util/Format.h"
 #include "vlib/VLibEditing.h"
@@ -1115,6 +1116,25 @@ bool SelectLibraryVehicle(QWidget* owner, std::string& id) {
   if (app::ExecModal(form) != QDialog::Accepted) return false;
   id = form.VehicleName();
   return true;
+}
+
+void AddLibraryVehicle(QWidget* owner, std::size_t count, std::size_t limit, const QString& limitText,
+                       const std::function<int(const TVLibVehicle&)>& add) {
+  if (count >= limit) {
+    app::InformationBox(limitText, owner);
+    return;
+  }
+  std::string id;
+  if (!SelectLibraryVehicle(owner, id)) return;
+  const TVLibVehicle* vehicle = TVLibManager::GetInstance().GetVehicleDetails(id);
+  if (vehicle == nullptr || add(*vehicle) != 0) {
+    app::ErrorBox(QStringLiteral("An error occurred trying to add the new vehicle. The vehicle was not added."), owner);
+  }
+}
+
+void RemoveListedVehicle(QWidget* owner, const QString& question, int row, std::size_t count,
+                         const std::function<void(std::size_t)>& remove) {
+  if (app::Question(question, owner) == ModalResult::Yes && IsRow(row, count)) remove(static_cast<std::size_t>(row));
 }
 
 }  // namespace tovrane::editor

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -245,5 +246,13 @@ class TLibraryForm final : public QDialog {
 void ToolsVehicles(QWidget* owner);
 // The library window in its selection mode: true with the id picked.
 bool SelectLibraryVehicle(QWidget* owner, std::string& id);
+// "&Add..." of a vehicle list: at the list's limit the limit text is shown;
+// otherwise the library's Select chooses a vehicle that `add` puts in the
+// list (0 when it did), an error telling when it could not.
+void AddLibraryVehicle(QWidget* owner, std::size_t count, std::size_t limit, const QString& limitText,
+                       const std::function<int(const TVLibVehicle&)>& add);
+// "&Remove" of a vehicle list: asks the question and removes the row on Yes.
+void RemoveListedVehicle(QWidget* owner, const QString& question, int row, std::size_t count,
+                         const std::function<void(std::size_t)>& remove);
 
 }  // namespace tovrane::editor

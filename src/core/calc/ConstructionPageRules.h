@@ -37,6 +37,8 @@ inline constexpr int SmallDiameterLimit = 600;
 // support (bedding factor = 2.0)."; jacked pipes name no support type.
 std::string ConstructionHeading(const TDesignData& d);
 
+inline constexpr const char* RemoveConstructionLoadQuestion = "Delete selected construction load?";
+
 // --- The construction load list (also used by the settings dialog and the sheets)
 
 std::string ConstructionVehicleDescription(const TConstructionVehicle& vehicle);

@@ -32,6 +32,8 @@
 namespace tovrane {
 
 inline constexpr int InServiceHelpTopic = 1340;
+// The distribution of live and construction loads through the fill.
+inline constexpr int DistributionHelpTopic = 1420;
 
 inline constexpr const char* SM1600Information =
     "SM1600 models traffic design loads and is generally utilised for major arterial roads. The SM1600 load case "
