@@ -11,6 +11,7 @@
 #include "AppStyle.h"
 #include "Control.h"
 #include "Design.h"
+#include "ProjectSettings.h"
 #include "VLibDialogs.h"
 #include "Main.h"
 #include "MessageBox.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   }
 
   tovrane::app::TController::GetInstance().SetDesignEditor(tovrane::editor::EditDesign);
+  tovrane::app::TController::GetInstance().SetSettingsEditor(tovrane::editor::EditProjectSettings);
   tovrane::app::TController::GetInstance().SetVehicleLibrary(tovrane::editor::ToolsVehicles);
   tovrane::app::TMainForm window(options);
   int pictureResult = 1;  // until the picture is written

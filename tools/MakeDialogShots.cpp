@@ -14,6 +14,7 @@
 #include "Design.h"
 #include "DrawUDV.h"
 #include "LoadDialogs.h"
+#include "ProjectSettings.h"
 #include "VLibDialogs.h"
 #include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
@@ -212,6 +213,26 @@ int main(int argc, char** argv) {
       ok &= design.grab().save(folder.filePath("design-page5.png"));
       design.hide();
     }
+  }
+  // The project settings dialog, each tab, on a new project's settings with
+  // one construction vehicle.
+  {
+    TProject::GetInstance().New();
+    TProjectSettings settings = TProject::GetInstance().Settings();
+    if (const TVLibVehicle* dozer = TVLibManager::GetInstance().GetVehicleDetails("DOZER18T")) {
+      TProject::GetInstance().AddConstructionVehicle(*dozer, settings);
+    }
+    tovrane::editor::TfrmProjectSettings dialog;
+    dialog.SetSettings(settings);
+    dialog.show();
+    const char* names[] = {"settings-pipe", "settings-earth", "settings-inservice", "settings-construction",
+                           "settings-other"};
+    for (int tab = 0; tab < 5; ++tab) {
+      dialog.SetPage(tab);
+      QTest::qWait(150);
+      ok &= dialog.grab().save(folder.filePath(QString::fromLatin1(names[tab]) + ".png"));
+    }
+    dialog.hide();
   }
   THelpWindow help;
   help.ShowTopic(1060);

@@ -131,6 +131,7 @@ void TController::UpdateProjectControls() {
     action->setEnabled(open);
   }
   FMainForm->gbProjectDetails->setVisible(open);
+  FMainForm->bbProjectSettings->setEnabled(open && FSettingsEditor);
   FMainForm->gbDesigns->setVisible(open);
 }
 
@@ -366,6 +367,16 @@ bool TController::AskDesignName(int mode, std::string& name) {
 
 void TController::FocusDesign(const std::string& name) {
   LoadDesignGrid(TProject::GetInstance().FindDesign(name));
+}
+
+void TController::SettingsClick() {
+  if (FProjectState == ProjectState::None || !FSettingsEditor) return;
+  TProject& project = TProject::GetInstance();
+  TProjectSettings copy = project.Settings();
+  if (!FSettingsEditor(Owner(), copy)) return;
+  project.Settings() = std::move(copy);
+  FProjectModified = true;
+  UpdateCaption();
 }
 
 void TController::ModifyClick() {

@@ -13,6 +13,7 @@
 
 namespace tovrane {
 class TDesign;
+class TProjectSettings;
 }
 
 namespace tovrane::app {
@@ -68,6 +69,11 @@ class TController final : public QObject {
   void SetDesignEditor(TDesignEditor editor) { FDesignEditor = std::move(editor); }
   bool CanModifyDesigns() const { return static_cast<bool>(FDesignEditor); }
 
+  // Opens the project settings dialog on a copy of the settings; true on OK,
+  // the copy then holding the settings to keep. Installed by the editor.
+  using TSettingsEditor = std::function<bool(QWidget* owner, TProjectSettings& settings)>;
+  void SetSettingsEditor(TSettingsEditor editor) { FSettingsEditor = std::move(editor); }
+
   // Opens the vehicle library window; installed by the library editor.
   using TWindowCommand = std::function<void(QWidget* owner)>;
   void SetVehicleLibrary(TWindowCommand command) { FVehicleLibrary = std::move(command); }
@@ -116,6 +122,7 @@ class TController final : public QObject {
   void DescriptionChange();
   void NotesChange();
 
+  void SettingsClick();
   void ModifyClick();
   void AddClick();
   void RemoveClick();
@@ -155,6 +162,7 @@ class TController final : public QObject {
 
   TMainForm* FMainForm = nullptr;
   TDesignEditor FDesignEditor;
+  TSettingsEditor FSettingsEditor;
   TWindowCommand FVehicleLibrary;
   std::string FProjectPath;
   std::string FExportPath;

@@ -281,7 +281,6 @@ QWidget* TMainForm::BuildCentre() {
   meNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   meNotes->setTabChangesFocus(true);
   bbProjectSettings = MakeButton(gbProjectDetails, "bbProjectSettings", QStringLiteral("Project &settings..."));
-  bbProjectSettings->setEnabled(false);  // comes with the project settings dialog
 
   auto* details = new QGridLayout(gbProjectDetails);
   const auto label = [&](const QString& text, QWidget* buddy) {
@@ -399,6 +398,7 @@ void TMainForm::ConnectControls() {
 
   connect(grdDesigns, &QTableWidget::cellDoubleClicked, this, [c] { c->ModifyClick(); });
   connect(bbModify, &QPushButton::clicked, this, [c] { c->ModifyClick(); });
+  connect(bbProjectSettings, &QPushButton::clicked, this, [c] { c->SettingsClick(); });
   connect(bbAdd, &QPushButton::clicked, this, [c] { c->AddClick(); });
   connect(bbRemove, &QPushButton::clicked, this, [c] { c->RemoveClick(); });
   connect(bbRename, &QPushButton::clicked, this, [c] { c->RenameClick(); });

@@ -5,7 +5,12 @@
 namespace tovrane::editor {
 
 TDiagramView::TDiagramView(const TDesign& design, TDiagramType type, QWidget* parent)
-    : QWidget(parent), FDesign(design), FType(type) {
+    : QWidget(parent), FDesign(&design), FType(type) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TDiagramView::TDiagramView(const TProjectSettings& settings, QWidget* parent)
+    : QWidget(parent), FSettings(&settings), FType(dtSettings) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -14,8 +19,11 @@ void TDiagramView::Redraw(bool drawable) {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = size() * ratio;
   if (pixels.isEmpty()) return;
-  FPicture = TDiagramDrawer::GetInstance().Render(omScreen, drawable ? FType : dtEmpty, FDesign, pixels.width(),
-                                                  pixels.height(), 96.0 * ratio);
+  const TDiagramType type = drawable ? FType : dtEmpty;
+  TDiagramDrawer& drawer = TDiagramDrawer::GetInstance();
+  FPicture = FSettings != nullptr
+                 ? drawer.Render(omScreen, type, *FSettings, pixels.width(), pixels.height(), 96.0 * ratio)
+                 : drawer.Render(omScreen, type, *FDesign, pixels.width(), pixels.height(), 96.0 * ratio);
   FPicture.setDevicePixelRatio(ratio);
   update();
 }

@@ -14,6 +14,8 @@ class TDiagramView final : public QWidget {
 
  public:
   TDiagramView(const TDesign& design, TDiagramType type, QWidget* parent = nullptr);
+  // The project settings' picture (diagram type settings).
+  explicit TDiagramView(const TProjectSettings& settings, QWidget* parent = nullptr);
 
   // Renders the design's diagram at the view's size (or a blank picture
   // when the dimensions are not valid yet).
@@ -25,7 +27,8 @@ class TDiagramView final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  const TDesign& FDesign;
+  const TDesign* FDesign = nullptr;
+  const TProjectSettings* FSettings = nullptr;
   TDiagramType FType;
   bool FDrawable = false;
   QImage FPicture;

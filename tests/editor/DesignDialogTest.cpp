@@ -58,20 +58,8 @@ class DesignDialogTest : public ::testing::Test {
     dialog->show();
     return dialog;
   }
-  static void Select(TfrmDesign& dialog, const char* list, const QString& text) {
-    auto* combo = W<QComboBox>(dialog, list);
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << list << ": " << text.toStdString();
-    combo->setCurrentIndex(index);
-  }
   static void Next(TfrmDesign& dialog) { W<QPushButton>(dialog, "bbNext")->click(); }
   static void Back(TfrmDesign& dialog) { W<QPushButton>(dialog, "bbBack")->click(); }
-  static QStringList Items(TfrmDesign& dialog, const char* list) {
-    QStringList items;
-    auto* combo = W<QComboBox>(dialog, list);
-    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-    return items;
-  }
 };
 
 TEST_F(DesignDialogTest, ApplicationAndJointTypeRules) {

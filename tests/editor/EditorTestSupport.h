@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QLabel>
@@ -19,6 +20,22 @@ T* W(QWidget& parent, const char* name) {
   T* w = parent.findChild<T*>(QString::fromLatin1(name));
   EXPECT_NE(w, nullptr) << name;
   return w;
+}
+
+// Chooses the entry of a list by its text, as the engineer does.
+inline void Select(QWidget& parent, const char* list, const QString& text) {
+  auto* combo = W<QComboBox>(parent, list);
+  const int index = combo->findText(text);
+  ASSERT_GE(index, 0) << list << ": " << text.toStdString();
+  combo->setCurrentIndex(index);
+}
+
+// The texts of a list's entries.
+inline QStringList Items(QWidget& parent, const char* list) {
+  QStringList items;
+  auto* combo = W<QComboBox>(parent, list);
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
 }
 
 // Enters an edit and types without leaving it.

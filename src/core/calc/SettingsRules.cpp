@@ -1,5 +1,6 @@
 #include "calc/SettingsRules.h"
 
+#include "calc/ConstructionPageRules.h"
 #include "calc/PipePageRules.h"
 #include "model/DesignTypes.h"
 
@@ -198,6 +199,17 @@ TSettingsView SettingsSupportTypeChanged(TProjectSettingsData& s, int supportTyp
 TSettingsView SettingsBulkingFactorChanged(TProjectSettingsData& s, int zone, double factor) {
   s.SetBulkingFactor(zone, factor);
   return SettingsView(s);
+}
+
+TSettingsConstructionView SettingsConstructionView(const TProjectSettings& settings) {
+  TSettingsConstructionView v;
+  v.ConstructionLoads = ConstructionLoadRows(settings);
+  for (TLoadRow& row : v.ConstructionLoads) row.FillRanges.clear();
+  v.AddEnabled = ConstructionAddEnabled(settings);
+  v.RemoveEnabled = ConstructionRemoveEnabled(settings);
+  v.ConstructionDistribution = settings.Data().ConstructionDistribution();
+  v.DistributionHelpVisible = v.ConstructionDistribution == DistributionCode::Distribute;
+  return v;
 }
 
 std::string SettingsVerify(const TProjectSettingsData& s) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/DesignRules.h"
+#include "calc/InServicePageRules.h"
 #include "calc/InstallationPageRules.h"
 
 namespace tovrane {
@@ -128,6 +129,17 @@ TSettingsView SettingsFoundationTypeChanged(TProjectSettingsData& s, int foundat
 TSettingsView SettingsFillAsChanged(TProjectSettingsData& s, int fillAs);
 TSettingsView SettingsSupportTypeChanged(TProjectSettingsData& s, int supportType);
 TSettingsView SettingsBulkingFactorChanged(TProjectSettingsData& s, int zone, double factor);
+
+// The construction tab: the list without fill ranges, Add and Remove, and
+// the construction distribution with its help link when distributing.
+struct TSettingsConstructionView {
+  std::vector<TLoadRow> ConstructionLoads;
+  bool AddEnabled = false;
+  bool RemoveEnabled = false;
+  int ConstructionDistribution = 0;
+  bool DistributionHelpVisible = false;
+};
+TSettingsConstructionView SettingsConstructionView(const TProjectSettings& settings);
 
 // OK: the key of the first invalid field in the order density, Km, cohesion
 // (each only when shown and enabled), bed, haunch, side, overlay, ordinary
