@@ -28,6 +28,7 @@ inline constexpr int DesignName = 1020;
 inline constexpr int ExportOptions = 1030;
 inline constexpr int ScopeAndLiability = 1040;
 inline constexpr int About = 1045;
+inline constexpr int Printing = 1050;
 inline constexpr int MainWindow = 1060;
 inline constexpr int MenusAndToolbar = 1070;
 inline constexpr int ProjectDetails = 1080;

@@ -1,5 +1,7 @@
 #include "Control.h"
 
+#include <QCoreApplication>
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -68,6 +70,9 @@ TController& TController::GetInstance() {
 }
 
 void TController::ResetInstance() { Instance().reset(); }
+
+TController::TController() = default;
+TController::~TController() = default;
 
 QWidget* TController::Owner() const { return FMainForm; }
 
@@ -367,6 +372,66 @@ bool TController::AskDesignName(int mode, std::string& name) {
 
 void TController::FocusDesign(const std::string& name) {
   LoadDesignGrid(TProject::GetInstance().FindDesign(name));
+}
+
+std::string TController::PrintStart(QWidget* owner, const std::string& printerName) {
+  FPrintStatus = std::make_unique<TfrmPrint>(Q(GetProjectFileName()), Q(printerName), owner);
+  FPrintStatus->show();
+  QCoreApplication::processEvents();
+  return FPrintStatus->JobTitle().toStdString();
+}
+
+void TController::PrintNewPage(int printPage, int totalPages) {
+  if (FPrintStatus) FPrintStatus->UpdateStatus(printPage, totalPages);
+  QCoreApplication::processEvents();
+}
+
+bool TController::PrintCancelQuery() const { return FPrintStatus && FPrintStatus->PrintCancelled(); }
+
+void TController::PrintEnd() { FPrintStatus.reset(); }
+
+std::string TController::PdfFileNameQuery() {
+  TFileRequest request;
+  request.Mode = TFileRequest::TMode::Save;
+  request.Title = QStringLiteral("Save to PDF");
+  request.Filter = QStringLiteral("Adobe PDF files (*.pdf)");
+  request.DefaultSuffix = QStringLiteral("pdf");
+  request.Folder = Q(FExportPath);
+  const std::string name = GetProjectFileName();
+  if (!name.empty() && name != NewProjectName) request.FileName = QFileInfo(Q(name)).completeBaseName() + ".pdf";
+  const QString file = AskFileName(Owner(), request);
+  if (file.isEmpty()) return {};
+  FExportPath = FolderOf(file);
+  return file.toStdString();
+}
+
+void TController::PdfStart(QWidget* owner) {
+  FPdfStatus = std::make_unique<TfrmPdfSave>(owner);
+  FPdfStatus->show();
+  QCoreApplication::processEvents();
+}
+
+void TController::PdfNewPage(int savePage, int totalPages) {
+  if (FPdfStatus) FPdfStatus->UpdateStatus(savePage, totalPages);
+  QCoreApplication::processEvents();
+}
+
+bool TController::PdfCancelQuery() const { return FPdfStatus && FPdfStatus->PDFCancelled(); }
+
+void TController::PdfEnd() { FPdfStatus.reset(); }
+
+TQxPreviewEvents TController::ProgressEvents(QWidget* owner) {
+  TQxPreviewEvents events;
+  events.PrintStart = [this, owner](const std::string& printer) { return PrintStart(owner, printer); };
+  events.PrintNewPage = [this](int page, int total) { PrintNewPage(page, total); };
+  events.PrintCancelQuery = [this] { return PrintCancelQuery(); };
+  events.PrintEnd = [this] { PrintEnd(); };
+  events.PdfFileNameQuery = [this] { return PdfFileNameQuery(); };
+  events.PdfStart = [this, owner] { PdfStart(owner); };
+  events.PdfNewPage = [this](int page, int total) { PdfNewPage(page, total); };
+  events.PdfCancelQuery = [this] { return PdfCancelQuery(); };
+  events.PdfEnd = [this] { PdfEnd(); };
+  return events;
 }
 
 void TController::SettingsClick() {

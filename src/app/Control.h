@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "SheetDrawer.h"
+
 namespace tovrane {
 class TDesign;
 class TProjectSettings;
@@ -19,6 +21,8 @@ class TProjectSettings;
 namespace tovrane::app {
 
 class TMainForm;
+class TfrmPrint;
+class TfrmPdfSave;
 
 // 0 no project open, 1 a new project never saved, 2 a project with a file.
 namespace ProjectState {
@@ -55,6 +59,8 @@ class TController final : public QObject {
 
  public:
   static TController& GetInstance();
+  TController();
+  ~TController() override;
   // Drops the instance (tests); the next GetInstance starts afresh.
   static void ResetInstance();
 
@@ -130,6 +136,23 @@ class TController final : public QObject {
   void CopyClick();
   void ExportClick();
 
+  // The progress of printing and of saving as PDF: the status windows,
+  // owned by the window that prints, shown without blocking. PrintStart
+  // gives the print job's title.
+  std::string PrintStart(QWidget* owner, const std::string& printerName);
+  void PrintNewPage(int printPage, int totalPages);
+  bool PrintCancelQuery() const;
+  void PrintEnd();
+  // The PDF file to write: proposes the project's name with ".pdf" in the
+  // export folder; empty when the chooser is cancelled.
+  std::string PdfFileNameQuery();
+  void PdfStart(QWidget* owner);
+  void PdfNewPage(int savePage, int totalPages);
+  bool PdfCancelQuery() const;
+  void PdfEnd();
+  // The print preview's progress events answered by the controller.
+  TQxPreviewEvents ProgressEvents(QWidget* owner);
+
   void ToolsPreferences();
   void HelpContents();
   void HelpScope();
@@ -161,6 +184,8 @@ class TController final : public QObject {
   QWidget* Owner() const;
 
   TMainForm* FMainForm = nullptr;
+  std::unique_ptr<TfrmPrint> FPrintStatus;
+  std::unique_ptr<TfrmPdfSave> FPdfStatus;
   TDesignEditor FDesignEditor;
   TSettingsEditor FSettingsEditor;
   TWindowCommand FVehicleLibrary;

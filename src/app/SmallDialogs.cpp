@@ -1,6 +1,8 @@
 #include "SmallDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QProgressBar>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -353,6 +355,121 @@ void TfrmExportOpt::accept() {
   ExportChoice() = choice;
   TAppSettings::GetInstance().ExportOptions().ExportOption = choice;
   QDialog::accept();
+}
+
+// ---------------------------------------------------------------------------
+// Print options and progress
+
+TfrmPrintOpt::TfrmPrintOpt(const QString& designName, int jointType, bool hasConstructionLoads, QWidget* parent)
+    : QDialog(parent) {
+  PrepareDialog(*this, "frmPrintOpt", QStringLiteral("Print Options"), HelpTopic::Printing);
+  auto* prompt = new QLabel(QStringLiteral("Select print options for design \"%1\":").arg(designName), this);
+  prompt->setObjectName(QStringLiteral("lblPrompt"));
+  prompt->setTextFormat(Qt::PlainText);
+  const std::array<std::pair<const char*, QString>, 5> boxes = {{
+      {"ckbSummary", QStringLiteral("Pipe Load &Summary Sheet")},
+      {"ckbInstallation", QStringLiteral("Pipe &Installation And Quantities Sheet")},
+      {"ckbLoads", QStringLiteral("Detailed &Load Report")},
+      {"ckbSpec", QStringLiteral("I&nstallation Specification")},
+      {"ckbGraphs", QStringLiteral("Construction Load &Graphs")},
+  }};
+  const TPrintOptions& stored = TAppSettings::GetInstance().PrintOptions();
+  const std::array<bool, 5> checked = {stored.Summary, stored.Installation, stored.Loads, stored.Spec, stored.Graphs};
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(prompt);
+  layout->addSpacing(4);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    FSheets[i] = new QCheckBox(boxes[i].second, this);
+    FSheets[i]->setObjectName(QString::fromLatin1(boxes[i].first));
+    FSheets[i]->setChecked(checked[i]);
+    layout->addWidget(FSheets[i]);
+  }
+  // A jacked pipe has no installation specification; graphs need a construction load.
+  if (jointType == JointTypeCode::JackingPipeJoint) {
+    FSheets[3]->setChecked(false);
+    FSheets[3]->setEnabled(false);
+  }
+  if (!hasConstructionLoads) {
+    FSheets[4]->setChecked(false);
+    FSheets[4]->setEnabled(false);
+  }
+  QPushButton* ok = MakeButton(QStringLiteral("OK"), "bbOk", this);
+  ok->setDefault(true);
+  QPushButton* cancel = MakeButton(QStringLiteral("Cancel"), "bbCancel", this);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addSpacing(6);
+  layout->addLayout(ButtonRow({ok, cancel, HelpButton(*this, HelpTopic::Printing)}));
+  FixSize(layout);
+}
+
+void TfrmPrintOpt::accept() {
+  TSheetSelection& selection = SheetSelection();
+  for (int sheet = 1; sheet <= 5; ++sheet) selection[sheet] = FSheets[static_cast<std::size_t>(sheet - 1)]->isChecked();
+  TPrintOptions& stored = TAppSettings::GetInstance().PrintOptions();
+  stored.Summary = FSheets[0]->isChecked();
+  stored.Installation = FSheets[1]->isChecked();
+  stored.Loads = FSheets[2]->isChecked();
+  if (FSheets[3]->isEnabled()) stored.Spec = FSheets[3]->isChecked();
+  if (FSheets[4]->isEnabled()) stored.Graphs = FSheets[4]->isChecked();
+  QDialog::accept();
+}
+
+TfrmPrint::TfrmPrint(const QString& jobName, const QString& printerName, QWidget* parent)
+    : QDialog(parent), FJobName(jobName) {
+  PrepareDialog(*this, "frmPrint", QStringLiteral("Print Status"), HelpTopic::Printing);
+  FStatus = new QLabel(QStringLiteral("Printing"), this);
+  FStatus->setObjectName(QStringLiteral("lblStatus"));
+  auto* job = new QLabel(jobName, this);
+  job->setObjectName(QStringLiteral("lblJob"));
+  job->setTextFormat(Qt::PlainText);
+  auto* printer = new QLabel(QStringLiteral("to %1").arg(printerName), this);
+  printer->setObjectName(QStringLiteral("lblPrinter"));
+  printer->setTextFormat(Qt::PlainText);
+  QPushButton* cancel = MakeButton(QStringLiteral("Cancel"), "bbCancel", this);
+  connect(cancel, &QPushButton::clicked, this, [this] { FCancelled = true; });
+  auto* layout = new QVBoxLayout(this);
+  for (QLabel* l : {FStatus, job, printer}) {
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(fontMetrics().averageCharWidth() * 44);
+    layout->addWidget(l);
+  }
+  layout->addSpacing(6);
+  layout->addWidget(cancel, 0, Qt::AlignCenter);
+  FixSize(layout);
+}
+
+QString TfrmPrint::JobTitle() const {
+  return QStringLiteral("%1 - %2").arg(QString::fromUtf8(version::ProductName), FJobName);
+}
+
+void TfrmPrint::UpdateStatus(int printPage, int totalPages) {
+  FStatus->setText(QStringLiteral("Printing page %1 of %2 of").arg(printPage).arg(totalPages));
+}
+
+TfrmPdfSave::TfrmPdfSave(QWidget* parent) : QDialog(parent) {
+  PrepareDialog(*this, "frmPdfSave", QStringLiteral("PDF Save Status"), HelpTopic::Printing);
+  FStatus = new QLabel(QStringLiteral("Saving"), this);
+  FStatus->setObjectName(QStringLiteral("lblStatus"));
+  FProgress = new QProgressBar(this);
+  FProgress->setObjectName(QStringLiteral("pbSave"));
+  FProgress->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+  FProgress->setRange(0, 1);
+  FProgress->setValue(0);
+  QPushButton* cancel = MakeButton(QStringLiteral("Cancel"), "bbCancel", this);
+  connect(cancel, &QPushButton::clicked, this, [this] { FCancelled = true; });
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(FStatus);
+  layout->addWidget(FProgress);
+  layout->addSpacing(6);
+  layout->addWidget(cancel, 0, Qt::AlignCenter);
+  FixSize(layout);
+}
+
+void TfrmPdfSave::UpdateStatus(int savePage, int totalPages) {
+  FStatus->setText(QStringLiteral("Saving page %1 of %2").arg(savePage).arg(totalPages));
+  FProgress->setMaximum(totalPages);
+  FProgress->setValue(savePage);
 }
 
 // ---------------------------------------------------------------------------

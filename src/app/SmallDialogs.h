@@ -8,9 +8,13 @@
 #include <QDialog>
 #include <QString>
 
+#include <array>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QCheckBox;
+class QProgressBar;
 class QRadioButton;
 class QTimer;
 
@@ -115,6 +119,55 @@ class TfrmExportOpt final : public QDialog {
   QRadioButton* FPng;
   QRadioButton* FDxf;
   QRadioButton* FRtf;
+};
+
+// The sheets of a design to print: five check boxes preset from the
+// settings; the installation specification needs a pipe that is not jacked,
+// the graphs a considered construction vehicle.
+class TfrmPrintOpt final : public QDialog {
+  Q_OBJECT
+
+ public:
+  TfrmPrintOpt(const QString& designName, int jointType, bool hasConstructionLoads, QWidget* parent = nullptr);
+
+ public slots:
+  void accept() override;
+
+ private:
+  std::array<QCheckBox*, 5> FSheets{};
+};
+
+// "Printing page 2 of 4 of" / job name / "to PRINTER", shown without blocking
+// while a document prints; Cancel stops before the next page.
+class TfrmPrint final : public QDialog {
+  Q_OBJECT
+
+ public:
+  TfrmPrint(const QString& jobName, const QString& printerName, QWidget* parent = nullptr);
+  bool PrintCancelled() const { return FCancelled; }
+  void UpdateStatus(int printPage, int totalPages);
+  // "Tovrane - JOB", the title of the print job.
+  QString JobTitle() const;
+
+ private:
+  QString FJobName;
+  QLabel* FStatus;
+  bool FCancelled = false;
+};
+
+// "Saving page 2 of 4" with a progress bar, while a PDF file is written.
+class TfrmPdfSave final : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfrmPdfSave(QWidget* parent = nullptr);
+  bool PDFCancelled() const { return FCancelled; }
+  void UpdateStatus(int savePage, int totalPages);
+
+ private:
+  QLabel* FStatus;
+  QProgressBar* FProgress;
+  bool FCancelled = false;
 };
 
 class TfrmAbout final : public QDialog {

@@ -1,5 +1,6 @@
-// Runs the built tovrane-cli and captures its standard output and standard
-// error apart: results belong on the first, messages on the second.
+// Runs the built tovrane-cli (or another command) and captures its standard
+// output and standard error apart: results belong on the first, messages on
+// the second.
 #pragma once
 
 #include <sys/wait.h>
@@ -19,9 +20,8 @@ struct TRun {
   std::string Both() const { return out + err; }
 };
 
-// Runs a program of the build; arguments: the words after the program name,
-// quoted for the shell.
-inline TRun RunProgram(const std::string& program, const std::string& arguments) {
+// Runs a shell command line.
+inline TRun RunCommand(const std::string& commandLine) {
   char errName[] = "/tmp/tovrane-cli-stderr-XXXXXX";
   const int errFile = mkstemp(errName);
   TRun run;
@@ -29,8 +29,7 @@ inline TRun RunProgram(const std::string& program, const std::string& arguments)
     return run;
   }
   close(errFile);
-  const std::string command =
-      "'" + std::string(TOVRANE_BIN_DIR) + "/" + program + "' " + arguments + " 2>'" + std::string(errName) + "'";
+  const std::string command = commandLine + " 2>'" + std::string(errName) + "'";
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
     std::size_t n = 0;
@@ -46,6 +45,12 @@ inline TRun RunProgram(const std::string& program, const std::string& arguments)
   run.err = s.str();
   std::remove(errName);
   return run;
+}
+
+// Runs a program of the build; arguments: the words after the program name,
+// quoted for the shell.
+inline TRun RunProgram(const std::string& program, const std::string& arguments) {
+  return RunCommand("'" + std::string(TOVRANE_BIN_DIR) + "/" + program + "' " + arguments);
 }
 
 inline TRun RunCli(const std::string& arguments) { return RunProgram("tovrane-cli", arguments); }

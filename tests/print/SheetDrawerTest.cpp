@@ -1,0 +1,410 @@
+// The print machinery with a test sheet of one and of two pages: the page
+// table, margins against the unprintable border, the monochrome path, turned
+// pages, the PDF read back by poppler, and the preview window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QTest>
+
+#include <filesystem>
+#include <regex>
+
+#include "PrintPreview.h"
+#include "TestSheet.h"
+#include "TestSupport.h"
+#include "cli/CliRun.h"
+
+namespace tovrane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using print::TQxPrintPreviewForm;
+
+// A 600 ppi A4 printer with a 5 mm unprintable border (118 pixels).
+TPageDevice Printer(int colourType = 6) {
+  TPageDevice d = TPageDevice::A4(600);
+  d.PrintableLeft = d.PrintableTop = 118;
+  d.PrintableWidth = d.PageWidth - 2 * 118;
+  d.PrintableHeight = d.PageHeight - 2 * 118;
+  d.ColourType = colourType;
+  return d;
+}
+
+// Sheets of the given page counts; 0 is an inactive sheet, -1 one without a drawer.
+TQxPreviewEvents Document(std::vector<int> pages, TPrinterOrientation orientation = TPrinterOrientation::poPortrait) {
+  TQxPreviewEvents events;
+  events.NumberOfSheets = [pages] { return static_cast<int>(pages.size()); };
+  events.SheetIsActive = [pages](int sheet) { return pages.at(static_cast<std::size_t>(sheet - 1)) != 0; };
+  events.SheetDrawer = [pages, orientation](int sheet, const TPageDevice& device) -> std::unique_ptr<TQxSheetDrawer> {
+    const int n = pages.at(static_cast<std::size_t>(sheet - 1));
+    if (n < 0) return nullptr;
+    return std::make_unique<TTestSheet>(device, n, orientation);
+  };
+  return events;
+}
+
+// The recorded page painted on a white image of the printable area at a
+// given resolution.
+QImage Render(TQxSheetDrawer& drawer, double ppi) {
+  const TPageDevice& d = drawer.SheetDevice();
+  const double k = ppi / d.PpiX;
+  QImage image(static_cast<int>(d.PrintableWidth * k), static_cast<int>(d.PrintableHeight * k), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const int dotsPerMetre = static_cast<int>(std::lround(ReplayResolution() / 0.0254));
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  QPainter painter(&image);
+  ReplayPage(painter, drawer, QRectF(0, 0, image.width(), image.height()));
+  return image;
+}
+
+int CountPixels(const QImage& image, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+  }
+  return n;
+}
+
+TEST(SheetDrawer, ThePageTableNumbersThePagesOfTheActiveSheets) {
+  // Sheets of 1, 2 and 1 pages, an inactive one and one without a drawer.
+  const TQxPageTable table = BuildPageTable(Document({1, 2, 0, -1, 1}), Printer(), {});
+  EXPECT_EQ(table.TotalPages, 4);
+  EXPECT_EQ(table.Sheets[1], (TQxSheetData{1, 1}));
+  EXPECT_EQ(table.Sheets[2], (TQxSheetData{2, 2}));
+  EXPECT_EQ(table.Sheets[3], (TQxSheetData{0, 0}));
+  EXPECT_EQ(table.Sheets[4], (TQxSheetData{0, 0}));
+  EXPECT_EQ(table.Sheets[5], (TQxSheetData{4, 1}));
+  const int sheetOf[] = {0, 1, 2, 2, 5, 0};
+  for (int page = 0; page <= 5; ++page) EXPECT_EQ(table.SheetOfPage(page), sheetOf[page]) << page;
+  // Page 3 is page 2 of sheet 2.
+  auto drawer = DrawDocumentPage(Document({1, 2, 0, -1, 1}), table, 3, Printer(), {});
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(BuildPageTable({}, Printer(), {}).TotalPages, 0);
+}
+
+TEST(SheetDrawer, MarginsAreWidenedToTheUnprintableBorderOnly) {
+  // 5 mm border = 118 px at 600 ppi. Requested margins in mm, and the
+  // effective ones (from the printable edge): max(border, requested) - border;
+  // 20 mm = ceil(472.44) = 473 px, 10 mm = 237 px, 2 mm = 48 px.
+  const struct {
+    int left, top, right, bottom;
+    int effLeft, effTop, effRight, effBottom;
+  } cases[] = {
+      {20, 10, 10, 10, 473 - 118, 237 - 118, 237 - 118, 237 - 118},
+      {2, 2, 2, 2, 0, 0, 0, 0},
+      {0, 10, 2, 20, 0, 237 - 118, 0, 473 - 118},
+  };
+  for (const auto& c : cases) {
+    TTestSheet sheet(Printer(), 1);
+    sheet.MarginLeft = c.left;
+    sheet.MarginTop = c.top;
+    sheet.MarginRight = c.right;
+    sheet.MarginBottom = c.bottom;
+    ASSERT_EQ(sheet.TotalPages(), 1);
+    EXPECT_EQ(sheet.LeftMargin(), c.effLeft);
+    EXPECT_EQ(sheet.TopMargin(), c.effTop);
+    EXPECT_EQ(sheet.RightMargin(), c.effRight);
+    EXPECT_EQ(sheet.BottomMargin(), c.effBottom);
+    EXPECT_EQ(sheet.PrintingWidth(), 4961 - std::max(118, c.effLeft + 118) - std::max(118, c.effRight + 118));
+  }
+}
+
+TEST(SheetDrawer, AMonochromeDeviceTakesTheMonochromePath) {
+  const QRgb yellow = qRgb(255, 255, 0);
+  TTestSheet colour(Printer(6), 1);
+  colour.Draw(1);
+  EXPECT_GT(CountPixels(Render(colour, 100), yellow), 100);
+  TTestSheet mono(Printer(1), 1);
+  mono.Draw(1);
+  EXPECT_EQ(mono.ColourType(), 1);
+  EXPECT_EQ(mono.BitmapPixelFormat(), QImage::Format_Mono);
+  EXPECT_EQ(CountPixels(Render(mono, 100), yellow), 0);
+  // Colour classes of devices.
+  EXPECT_EQ(ColourTypeOf(true, 1, 2), 1);
+  EXPECT_EQ(ColourTypeOf(true, 1, 256), 6);
+  EXPECT_EQ(ColourTypeOf(false, 32, 0), 6);
+  EXPECT_EQ(ColourTypeOf(false, 16, 0), 5);
+  EXPECT_EQ(ColourTypeOf(false, 8, 0), 4);
+  EXPECT_EQ(ColourTypeOf(false, 4, 0), 3);
+  EXPECT_EQ(ColourTypeOf(false, 1, 16), 2);
+  EXPECT_EQ(ColourTypeOf(false, 1, 2), 1);
+}
+
+TEST(SheetDrawer, ALandscapeSheetTurnsTheDevicesBorders) {
+  // A portrait device with different strips: left 100, top 200, right 300, bottom 400.
+  TPageDevice d = TPageDevice::A4(600);
+  d.PrintableLeft = 100;
+  d.PrintableTop = 200;
+  d.PrintableWidth = d.PageWidth - 400;
+  d.PrintableHeight = d.PageHeight - 600;
+  const TPageDevice land = d.Turned(TPrinterOrientation::poLandscape);
+  EXPECT_EQ(land.PageWidth, d.PageHeight);
+  EXPECT_EQ(land.PrintableWidth, d.PrintableHeight);
+  // Turned anticlockwise: the sheet's left strip is the device's bottom, its top the device's left.
+  EXPECT_EQ(land.PrintableLeft, 400);
+  EXPECT_EQ(land.PrintableTop, 100);
+  EXPECT_EQ(land.RightStrip(), 200);
+  EXPECT_EQ(land.BottomStrip(), 300);
+  // And back again.
+  EXPECT_EQ(land.Turned(TPrinterOrientation::poPortrait).PrintableLeft, 100);
+  EXPECT_EQ(land.Turned(TPrinterOrientation::poPortrait).PrintableTop, 200);
+}
+
+class PrintOutput : public TFolderTest {};
+
+// The words pdftotext finds on each page, with their boxes.
+struct TWord {
+  int page;
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+std::vector<TWord> Words(const fs::path& pdf) {
+  const TRun run = RunCommand("pdftotext -bbox '" + pdf.string() + "' -");
+  std::vector<TWord> words;
+  int page = 0;
+  const std::regex pageStart("<page width");
+  const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::istringstream in(run.out);
+  for (std::string line; std::getline(in, line);) {
+    if (std::regex_search(line, pageStart)) ++page;
+    std::smatch m;
+    if (std::regex_search(line, m, word)) {
+      words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    }
+  }
+  return words;
+}
+
+TEST_F(PrintOutput, ThePdfReadsBackWithItsPagesTextsAndFonts) {
+  const fs::path pdf = FFolder / "two pages.pdf";
+  TQxPreviewEvents events = Document({2});
+  int started = 0, ended = 0;
+  std::vector<int> newPages;
+  events.PdfFileNameQuery = [&] { return pdf.string(); };
+  events.PdfStart = [&] { ++started; };
+  events.PdfEnd = [&] { ++ended; };
+  events.PdfNewPage = [&](int page, int total) { newPages.push_back(page * 10 + total); };
+  std::string error;
+  ASSERT_TRUE(SaveDocumentAsPdf(events, {}, 600, error, "Test")) << error;
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(newPages, (std::vector<int>{12, 22}));
+  EXPECT_FALSE(fs::exists(pdf.string() + ".partial"));
+
+  const TRun info = RunCommand("pdfinfo '" + pdf.string() + "'");
+  ASSERT_EQ(info.status, 0) << info.Both();
+  EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages: +2\n"))) << info.out;
+  EXPECT_NE(info.out.find("595 x 842 pts (A4)"), std::string::npos) << info.out;
+
+  // Every text on its page, inside the paper (595 x 842 points), the corners where they belong.
+  const std::vector<TWord> words = Words(pdf);
+  ASSERT_FALSE(words.empty());
+  std::map<std::string, TWord> first;
+  for (const TWord& w : words) {
+    EXPECT_GE(w.xMin, 0.0) << w.text;
+    EXPECT_LE(w.xMax, 595.3) << w.text;
+    EXPECT_GE(w.yMin, 0.0) << w.text;
+    EXPECT_LE(w.yMax, 841.9) << w.text;
+    if (!first.count(w.text)) first[w.text] = w;
+  }
+  for (const char* corner : {"TopLeftCorner", "TopRightCorner", "BottomLeftCorner", "BottomRightCorner", "HighlightedRow"}) {
+    ASSERT_TRUE(first.count(corner)) << corner;
+  }
+  // Margins 20 mm left (56.7 pt), 10 mm right: the corner texts sit 3 mm (8.5 pt) inside.
+  EXPECT_NEAR(first["TopLeftCorner"].xMin, 56.7 + 8.5, 2.0);
+  EXPECT_NEAR(first["TopRightCorner"].xMax, 595.3 - 28.3 - 8.5, 2.0);
+  EXPECT_GT(first["BottomLeftCorner"].yMin, 760.0);
+  const TRun text = RunCommand("pdftotext '" + pdf.string() + "' -");
+  EXPECT_NE(text.out.find("Tovrane test sheet, page 1 of 2"), std::string::npos);
+  EXPECT_NE(text.out.find("Tovrane test sheet, page 2 of 2"), std::string::npos);
+
+  const TRun fonts = RunCommand("pdffonts '" + pdf.string() + "'");
+  ASSERT_EQ(fonts.status, 0) << fonts.Both();
+  std::istringstream lines(fonts.out);
+  int listed = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("name", 0) == 0 || line.rfind("----", 0) == 0) continue;
+    ++listed;
+    // Columns: name type encoding emb sub uni object ID; "emb" is the first yes/no.
+    EXPECT_NE(line.find(" yes "), std::string::npos) << "not embedded: " << line;
+  }
+  EXPECT_GT(listed, 0);
+}
+
+TEST_F(PrintOutput, ThePdfPageLooksAsThePreviewDrawsIt) {
+  const fs::path pdf = FFolder / "one page.pdf";
+  TQxPreviewEvents events = Document({1});
+  events.PdfFileNameQuery = [&] { return pdf.string(); };
+  std::string error;
+  ASSERT_TRUE(SaveDocumentAsPdf(events, {}, 600, error)) << error;
+  const TRun ppm = RunCommand("pdftoppm -r 50 -png -singlefile '" + pdf.string() + "' '" + (FFolder / "page").string() + "'");
+  ASSERT_EQ(ppm.status, 0) << ppm.Both();
+  const QImage fromPdf(QString::fromStdString((FFolder / "page.png").string()));
+  ASSERT_FALSE(fromPdf.isNull());
+  // The same page as the preview replays it, at 50 ppi (the PDF device has no border).
+  TTestSheet sheet(TPageDevice::A4(600), 1);
+  sheet.Draw(1);
+  const QImage preview = Render(sheet, 50).convertToFormat(QImage::Format_RGB32);
+  ASSERT_LE(std::abs(fromPdf.width() - preview.width()), 1);
+  ASSERT_LE(std::abs(fromPdf.height() - preview.height()), 1);
+  // Dark pixels (frame, bar, texts) agree within a small tolerance.
+  int differing = 0, dark = 0;
+  const int w = std::min(fromPdf.width(), preview.width()), h = std::min(fromPdf.height(), preview.height());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool a = qGray(fromPdf.pixel(x, y)) < 128, b = qGray(preview.pixel(x, y)) < 128;
+      dark += a;
+      differing += a != b;
+    }
+  }
+  EXPECT_GT(dark, 1000);
+  EXPECT_LT(differing, dark / 10) << differing << " of " << dark;
+}
+
+TEST_F(PrintOutput, AnEmptyPdfNameWritesNothingAndRaisesNoEvent) {
+  TQxPreviewEvents events = Document({2});
+  int raised = 0;
+  events.PdfFileNameQuery = [] { return std::string(); };
+  events.PdfStart = [&] { ++raised; };
+  events.PdfEnd = [&] { ++raised; };
+  std::string error;
+  EXPECT_TRUE(SaveDocumentAsPdf(events, {}, 600, error));
+  EXPECT_EQ(raised, 0);
+  EXPECT_TRUE(fs::is_empty(FFolder));
+}
+
+TEST_F(PrintOutput, AnUnwritableFolderFailsAndLeavesTheOldFile) {
+  const fs::path pdf = FFolder / "kept.pdf";
+  WriteFile(pdf, "old contents");
+  TQxPreviewEvents events = Document({1});
+  events.PdfFileNameQuery = [&] { return (FFolder / "missing" / "x.pdf").string(); };
+  std::string error;
+  EXPECT_FALSE(SaveDocumentAsPdf(events, {}, 600, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadFile(pdf), "old contents");
+}
+
+TEST_F(PrintOutput, ALandscapeSheetIsTurnedOnAPortraitPrinter) {
+  // The printer writes a PDF file: its page stays portrait and the bar along
+  // the sheet's top edge runs down the paper's left side.
+  const fs::path pdf = FFolder / "printed.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  printer.setResolution(600);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  int started = 0, ended = 0;
+  TQxPreviewEvents events = Document({1}, TPrinterOrientation::poLandscape);
+  events.PrintStart = [&](const std::string&) {
+    ++started;
+    return std::string("Tovrane - test");
+  };
+  events.PrintEnd = [&] { ++ended; };
+  ASSERT_TRUE(print::PrintDocument(printer, events, {}));
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(ended, 1);
+  const TRun info = RunCommand("pdfinfo '" + pdf.string() + "'");
+  EXPECT_NE(info.out.find("595 x 842 pts"), std::string::npos) << info.out;
+  ASSERT_EQ(RunCommand("pdftoppm -r 20 -png -singlefile '" + pdf.string() + "' '" + (FFolder / "p").string() + "'").status, 0);
+  const QImage page(QString::fromStdString((FFolder / "p.png").string()));
+  ASSERT_FALSE(page.isNull());
+  // Dark pixels in a column near the left edge over most of the height; none in a row across the top.
+  const auto darkInColumn = [&](int x) {
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y) n += qGray(page.pixel(x, y)) < 100;
+    return n;
+  };
+  int best = 0;
+  for (int x = 0; x < page.width() / 4; ++x) best = std::max(best, darkInColumn(x));
+  EXPECT_GT(best, page.height() * 3 / 4);
+  const auto darkInRow = [&](int y) {
+    int n = 0;
+    for (int x = 0; x < page.width(); ++x) n += qGray(page.pixel(x, y)) < 100;
+    return n;
+  };
+  int bestRow = 0;
+  for (int y = 0; y < page.height() / 8; ++y) bestRow = std::max(bestRow, darkInRow(y));
+  EXPECT_LT(bestRow, page.width() * 3 / 4);
+}
+
+TEST(PrintPreview, PagesThroughADocumentAndZooms) {
+  std::vector<int> pages = {1, 2};
+  TQxPreviewEvents events;
+  events.NumberOfSheets = [] { return 2; };
+  events.SheetIsActive = [&pages](int sheet) { return pages[static_cast<std::size_t>(sheet - 1)] > 0; };
+  events.SheetDrawer = [&pages](int sheet, const TPageDevice& device) -> std::unique_ptr<TQxSheetDrawer> {
+    return std::make_unique<TTestSheet>(device, pages[static_cast<std::size_t>(sheet - 1)]);
+  };
+  print::TQxPreviewSettings settings;
+  settings.PrintTitle = QStringLiteral("Tovrane - Culvert A");
+  settings.ViewFit = TViewFit::vfPage;
+  TQxPrintPreviewForm form(settings, events);
+  form.resize(900, 700);
+  form.show();
+  form.ShowPage();
+  EXPECT_EQ(form.windowTitle(), "Tovrane - Culvert A");
+  EXPECT_EQ(form.TotalPages(), 3);
+  auto* page = form.findChild<QLabel*>("lblPage");
+  EXPECT_EQ(page->text(), "Page 1 of 3");
+  EXPECT_FALSE(form.findChild<QAction*>("actPrevious")->isEnabled());
+  EXPECT_FALSE(form.findChild<QAction*>("actPdf")->isVisible());
+  EXPECT_TRUE(form.findChild<QAction*>("actFitPage")->isChecked());
+  QTest::keyClick(&form, Qt::Key_End, Qt::ControlModifier);
+  form.ShowPage();
+  EXPECT_EQ(page->text(), "Page 3 of 3");
+  EXPECT_EQ(form.CurrentSheet(), 2);
+  EXPECT_FALSE(form.findChild<QAction*>("actNext")->isEnabled());
+  QTest::keyClick(&form, Qt::Key_Left, Qt::ControlModifier);
+  form.ShowPage();
+  EXPECT_EQ(form.CurrentPage(), 2);
+  // The page is on the paper: white paper, black shadow, the page's frame.
+  const QImage shown = form.PageImage();
+  EXPECT_GT(CountPixels(shown, qRgb(255, 255, 255)), 1000);
+  // Fit width is wider than fit page on a landscape-shaped view.
+  const int pageWidth = shown.width();
+  form.findChild<QAction*>("actFitWidth")->trigger();
+  form.ShowPage();
+  EXPECT_EQ(form.ViewFit(), TViewFit::vfWidth);
+  EXPECT_GT(form.PageImage().width(), pageWidth);
+  // A sheet turned inactive disappears when the pages are counted again.
+  pages[1] = 0;
+  form.BuildPages();
+  EXPECT_EQ(form.TotalPages(), 1);
+  EXPECT_EQ(form.CurrentPage(), 1);
+}
+
+TEST(PrintPreview, LayoutOfTheZoomModes) {
+  // A4 at 600 ppi without border: 4961 x 7016 pixels.
+  const TPageDevice a4 = TPageDevice::A4(600);
+  // Actual size at 96 ppi: round(4961 x 0.16) + 13 = 807 by round(7016 x 0.16) + 13 = 1136;
+  // the page is taller than the 1000-pixel view, so a vertical bar of 16 takes its room.
+  const print::TPreviewLayout actual = print::PreviewLayout(TViewFit::vfActual, a4, QSize(900, 1000), 96, 16);
+  EXPECT_EQ(actual.Bitmap.size(), QSize(807, 1136));
+  EXPECT_EQ(actual.View, QSize(884, 1000));
+  EXPECT_EQ(actual.Paper, QRect(5, 5, 794, 1123));
+  EXPECT_EQ(actual.Shadow, QRect(8, 8, 794, 1123));
+  // Fit page: kx = 887 / 4961 = 0.1788, ky = 987 / 7016 = 0.1407; the height fits:
+  // round(4961 x 0.14068) + 7 = 705 by 1000.
+  const print::TPreviewLayout page = print::PreviewLayout(TViewFit::vfPage, a4, QSize(900, 1000), 96, 16);
+  EXPECT_EQ(page.Bitmap.size(), QSize(705, 1000));
+  // Fit width: 900 by round(7016 x 887 / 4961) + 13 = 1267, taller than the view:
+  // 884 by round(7016 x 871 / 4961) + 13 = 1245.
+  const print::TPreviewLayout width = print::PreviewLayout(TViewFit::vfWidth, a4, QSize(900, 1000), 96, 16);
+  EXPECT_EQ(width.Bitmap.size(), QSize(884, 1245));
+  // The image is the printable area on the paper: a 118-pixel border at k = 871 / 4961.
+  TPageDevice bordered = a4;
+  bordered.PrintableLeft = bordered.PrintableTop = 118;
+  bordered.PrintableWidth = a4.PageWidth - 236;
+  bordered.PrintableHeight = a4.PageHeight - 236;
+  const print::TPreviewLayout image = print::PreviewLayout(TViewFit::vfWidth, bordered, QSize(900, 1000), 96, 16);
+  EXPECT_EQ(image.Image.topLeft(), QPoint(5 + 21, 5 + 21));  // round(118 x 0.17557) = 21
+}
+
+}  // namespace
+}  // namespace tovrane::test
