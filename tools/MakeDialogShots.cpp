@@ -14,7 +14,9 @@
 #include "Design.h"
 #include "DrawUDV.h"
 #include "LoadDialogs.h"
+#include "PrintPreview.h"
 #include "ProjectSettings.h"
+#include "TestSheet.h"
 #include "VLibDialogs.h"
 #include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
@@ -233,6 +235,35 @@ int main(int argc, char** argv) {
       ok &= dialog.grab().save(folder.filePath(QString::fromLatin1(names[tab]) + ".png"));
     }
     dialog.hide();
+  }
+  // Printing: the options, the progress windows and the preview of a two-page sheet.
+  {
+    TfrmPrintOpt options(QStringLiteral("Culvert A"), JointTypeCode::RubberRingJoint, false);
+    ok &= Shoot(options, folder, "print-options");
+    TfrmPrint status(QStringLiteral("Stormwater upgrade.ppr"), QStringLiteral("Office-Laser"));
+    status.UpdateStatus(1, 2);
+    ok &= Shoot(status, folder, "print-status");
+    TfrmPdfSave pdf;
+    pdf.UpdateStatus(1, 2);
+    ok &= Shoot(pdf, folder, "pdf-status");
+    TQxPreviewEvents events;
+    events.NumberOfSheets = [] { return 1; };
+    events.SheetIsActive = [](int) { return true; };
+    events.SheetDrawer = [](int, const TPageDevice& device) -> std::unique_ptr<TQxSheetDrawer> {
+      return std::make_unique<tovrane::test::TTestSheet>(device, 2);
+    };
+    tovrane::print::TQxPreviewSettings settings;
+    settings.EnablePdf = true;
+    settings.PrintTitle = QStringLiteral("Tovrane - Culvert A");
+    settings.ViewFit = TViewFit::vfPage;
+    tovrane::print::TQxPrintPreviewForm preview(settings, events);
+    preview.show();
+    preview.setGeometry(0, 0, 1000, 760);
+    QTest::qWait(100);
+    preview.SetViewFit(TViewFit::vfPage);
+    QTest::qWait(150);
+    ok &= preview.grab().save(folder.filePath("print-preview.png"));
+    preview.hide();
   }
   THelpWindow help;
   help.ShowTopic(1060);

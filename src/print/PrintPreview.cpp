@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+#include "AppStyle.h"
+#include "Help.h"
 #include "MessageBox.h"
 #include "ModalSeam.h"
 
@@ -188,6 +190,8 @@ TQxPrintPreviewForm::TQxPrintPreviewForm(const TQxPreviewSettings& settings, TQx
   setObjectName(QStringLiteral("frmPrintPreview"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  setProperty("helpTopic", app::HelpTopic::Printing);
+  app::InstallContextHelp(this, app::HelpTopic::Printing);
   FPrinter->setResolution(ReplayResolution());
 
   tbPreview = new QToolBar(this);
@@ -211,6 +215,10 @@ TQxPrintPreviewForm::TQxPrintPreviewForm(const TQxPreviewSettings& settings, TQx
   actNext = action("actNext", QStringLiteral("Next"), QStringLiteral("Next page (Ctrl+Right)"));
   actLast = action("actLast", QStringLiteral("Last"), QStringLiteral("Last page (Ctrl+End)"));
   actClose = action("actClose", QStringLiteral("&Close"), QStringLiteral("Close"));
+  // The toolbar shows no mnemonics, so the underlined letters are shortcuts.
+  actPrint->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+  actPdf->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
+  actClose->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
   actActualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   actFitPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   actFitWidth->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));

@@ -3,6 +3,8 @@
 // project details, the exports of a checked design and the help links. Every
 // prompt is answered through the modal seam.
 #include <gtest/gtest.h>
+#include <QPushButton>
+#include <QFileDialog>
 
 #include <QAction>
 #include <QDesktopServices>
@@ -16,6 +18,7 @@
 
 #include "AppTestSupport.h"
 #include "Control.h"
+#include "SmallDialogs.h"
 #include "Main.h"
 #include "model/Project.h"
 #include "util/CommaText.h"
@@ -472,6 +475,49 @@ TEST(CommaTextTest, LinesRoundTrip) {
   // Unquoted spaces separate lines, as the notes were always read.
   EXPECT_EQ(FromCommaText("a b, c"), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(FromCommaText("\"unterminated"), std::vector<std::string>{"unterminated"});
+}
+
+TEST_F(ControllerTest, PrintAndPdfProgressThroughTheStatusWindows) {
+  C().FileNew();
+  const std::filesystem::path exports = FFolder / "exports";
+  std::filesystem::create_directories(exports);
+  C().SetExportPath(exports.string() + "/");
+  TQxPreviewEvents events = C().ProgressEvents(FForm.get());
+  // The PDF chooser: a new project proposes no name; the chosen folder becomes the export folder.
+  {
+    TModalScript script;
+    script.Then([&](QDialog& d) {
+      auto& chooser = static_cast<QFileDialog&>(d);
+      EXPECT_EQ(chooser.windowTitle(), "Save to PDF");
+      EXPECT_EQ(chooser.defaultSuffix(), "pdf");
+      EXPECT_EQ(chooser.directory().absolutePath().toStdString(), exports.string());
+      return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_EQ(events.PdfFileNameQuery(), "");
+  }
+  {
+    TModalScript script;
+    script.Choose(FFolder / "culvert.pdf");
+    EXPECT_EQ(events.PdfFileNameQuery(), (FFolder / "culvert.pdf").string());
+    EXPECT_EQ(C().ExportPath(), FFolder.string() + "/");
+  }
+  // Printing shows its status window until the end; Cancel is what the query answers.
+  EXPECT_EQ(events.PrintStart("Office-Laser"), "Tovrane - New Project");
+  auto* status = FForm->findChild<TfrmPrint*>("frmPrint");
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->isVisible());
+  events.PrintNewPage(1, 2);
+  EXPECT_EQ(status->findChild<QLabel*>("lblStatus")->text(), "Printing page 1 of 2 of");
+  EXPECT_FALSE(events.PrintCancelQuery());
+  status->findChild<QPushButton*>("bbCancel")->click();
+  EXPECT_TRUE(events.PrintCancelQuery());
+  events.PrintEnd();
+  EXPECT_EQ(FForm->findChild<TfrmPrint*>("frmPrint"), nullptr);
+  EXPECT_FALSE(events.PrintCancelQuery());
+  events.PdfStart();
+  ASSERT_NE(FForm->findChild<TfrmPdfSave*>("frmPdfSave"), nullptr);
+  events.PdfEnd();
+  EXPECT_EQ(FForm->findChild<TfrmPdfSave*>("frmPdfSave"), nullptr);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(HelpTest, TopicsByNumberAndTheContentsForUnknownOnes) {
 TEST(HelpTest, EveryTopicOfTheWindowsHasItsOwnPage) {
   using namespace app::HelpTopic;
   for (int topic : {Contents, Preferences, DesignName, ExportOptions, ScopeAndLiability, About, MainWindow,
-                    MenusAndToolbar, ProjectDetails, Messages, SettingsFile}) {
+                    MenusAndToolbar, ProjectDetails, Messages, SettingsFile, Printing}) {
     EXPECT_EQ(app::HelpTopicUrl(topic).toString(), QString("qrc:/help/%1.html").arg(topic));
   }
 }

@@ -1,6 +1,8 @@
 // The small dialogs driven through the modal seam by their object names:
 // their results, what they store in the settings and what they refuse.
 #include <gtest/gtest.h>
+#include <QProgressBar>
+#include <QCheckBox>
 
 #include <QFileDialog>
 #include <QLabel>
@@ -234,6 +236,62 @@ TEST_F(ExportOptionsTest, StoredChoicePreselectsAndOkStores) {
   EXPECT_EQ(ExecModal(form), QDialog::Accepted);
   EXPECT_EQ(ExportChoice(), 3);
   EXPECT_EQ(settings.ExportOptions().ExportOption, 3);
+}
+
+class PrintOptionsTest : public THomeTest {};
+
+TEST_F(PrintOptionsTest, SheetsFollowTheDesignAndOkStoresTheChoices) {
+  TAppSettings& settings = TAppSettings::GetInstance();
+  settings.PrintOptions() = {true, false, true, true, true};
+  // A jacked pipe has no specification; without construction loads no graphs.
+  TfrmPrintOpt jacked("Culvert A", JointTypeCode::JackingPipeJoint, false);
+  EXPECT_EQ(Child<QLabel>(jacked, "lblPrompt")->text(), "Select print options for design \"Culvert A\":");
+  EXPECT_FALSE(Child<QCheckBox>(jacked, "ckbSpec")->isEnabled());
+  EXPECT_FALSE(Child<QCheckBox>(jacked, "ckbSpec")->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(jacked, "ckbGraphs")->isEnabled());
+  EXPECT_FALSE(Child<QCheckBox>(jacked, "ckbInstallation")->isChecked());
+  TModalScript script;
+  script.Then([](QDialog& d) {
+    Child<QCheckBox>(d, "ckbInstallation")->click();
+    Child<QCheckBox>(d, "ckbLoads")->click();
+    return TModalScript::ClickIn(d, "bbOk");
+  });
+  EXPECT_EQ(ExecModal(jacked), QDialog::Accepted);
+  EXPECT_TRUE(SheetSelection()[1]);
+  EXPECT_TRUE(SheetSelection()[2]);
+  EXPECT_FALSE(SheetSelection()[3]);
+  EXPECT_FALSE(SheetSelection()[4]);
+  EXPECT_FALSE(SheetSelection()[5]);
+  // The unavailable sheets keep their stored choice.
+  EXPECT_TRUE(settings.PrintOptions().Installation);
+  EXPECT_FALSE(settings.PrintOptions().Loads);
+  EXPECT_TRUE(settings.PrintOptions().Spec);
+  EXPECT_TRUE(settings.PrintOptions().Graphs);
+  TfrmPrintOpt full("Culvert B", JointTypeCode::RubberRingJoint, true);
+  EXPECT_TRUE(Child<QCheckBox>(full, "ckbSpec")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(full, "ckbGraphs")->isEnabled());
+}
+
+TEST(PrintProgressTest, StatusTextsAndCancel) {
+  TfrmPrint print("Stormwater upgrade.ppr", "Office-Laser");
+  EXPECT_EQ(print.windowTitle(), "Print Status");
+  EXPECT_EQ(Child<QLabel>(print, "lblStatus")->text(), "Printing");
+  EXPECT_EQ(Child<QLabel>(print, "lblPrinter")->text(), "to Office-Laser");
+  EXPECT_EQ(print.JobTitle(), "Tovrane - Stormwater upgrade.ppr");
+  print.UpdateStatus(2, 4);
+  EXPECT_EQ(Child<QLabel>(print, "lblStatus")->text(), "Printing page 2 of 4 of");
+  EXPECT_FALSE(print.PrintCancelled());
+  Child<QPushButton>(print, "bbCancel")->click();
+  EXPECT_TRUE(print.PrintCancelled());
+
+  TfrmPdfSave pdf;
+  EXPECT_EQ(pdf.windowTitle(), "PDF Save Status");
+  pdf.UpdateStatus(3, 4);
+  EXPECT_EQ(Child<QLabel>(pdf, "lblStatus")->text(), "Saving page 3 of 4");
+  EXPECT_EQ(Child<QProgressBar>(pdf, "pbSave")->value(), 3);
+  EXPECT_EQ(Child<QProgressBar>(pdf, "pbSave")->maximum(), 4);
+  Child<QPushButton>(pdf, "bbCancel")->click();
+  EXPECT_TRUE(pdf.PDFCancelled());
 }
 
 TEST(AboutTest, ProductSystemAndMemory) {
