@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Design.h"
+#include "PageControls.h"
 #include "PageWidgets.h"
 #include "Pictures.h"
 
@@ -88,19 +89,12 @@ TDesignPage01::TDesignPage01(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   barrelLayout->addWidget(imgBarrels, 0, Qt::AlignTop);
 
   // The orientation.
-  auto* orientation = new QGroupBox(QStringLiteral(" Orientation of pipeline to traffic "), page);
-  orientation->setObjectName(QStringLiteral("gbOrientation"));
-  rbPerpendicular = MakeRadio(orientation, "rbPerpendicular", QStringLiteral("P&erpendicular"));
-  rbLongitudinal = MakeRadio(orientation, "rbLongitudinal", QStringLiteral("&Longitudinal"));
-  rbBothOrSkew = MakeRadio(orientation, "rbBothOrSkew", QStringLiteral("Both or s&kew"));
-  imgOrientation = MakePicture(orientation, "imgOrientation");
-  imgOrientation->setFixedSize(154, 104);
-  auto* radios = new QVBoxLayout;
-  for (QRadioButton* r : {rbPerpendicular, rbLongitudinal, rbBothOrSkew}) radios->addWidget(r);
-  radios->addStretch(1);
-  auto* orientationLayout = new QHBoxLayout(orientation);
-  orientationLayout->addLayout(radios, 1);
-  orientationLayout->addWidget(imgOrientation, 0, Qt::AlignTop);
+  TOrientationControls orientationControls;
+  QGroupBox* orientation = MakeOrientationBox(page, orientationControls);
+  rbPerpendicular = orientationControls.Perpendicular;
+  rbLongitudinal = orientationControls.Longitudinal;
+  rbBothOrSkew = orientationControls.BothOrSkew;
+  imgOrientation = orientationControls.Picture;
 
   auto* lower = new QHBoxLayout;
   lower->addWidget(barrels, 3);
@@ -179,10 +173,7 @@ void TDesignPage01::Show(const TPipePageState& s) {
   lblSocketSpacing->setText(QString::fromStdString(s.SocketSpacingText));
   ShowPicture(*imgBarrels, QString::fromStdString(s.BarrelsPicture));
 
-  rbPerpendicular->setChecked(s.Orientation == 1);
-  rbLongitudinal->setChecked(s.Orientation == 2);
-  rbBothOrSkew->setChecked(s.Orientation == 3);
-  ShowPicture(*imgOrientation, QString::fromStdString(s.OrientationPicture));
+  ShowOrientation({rbPerpendicular, rbLongitudinal, rbBothOrSkew, imgOrientation}, s.Orientation, s.OrientationPicture);
   FDialog.SetHelpTopic(s.HelpTopic);
 }
 

@@ -12,6 +12,7 @@
 
 #include "Design.h"
 #include "DiagramView.h"
+#include "PageControls.h"
 #include "PageWidgets.h"
 #include "Pictures.h"
 
@@ -26,35 +27,18 @@ TDesignPage02::TDesignPage02(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   // Installation and soil.
   auto* installation = new QGroupBox(QStringLiteral(" Installation and soil "), page);
   installation->setObjectName(QStringLiteral("gbInstallation"));
-  cobInstallation = MakeList(installation, "cobInstallation");
-  cobInstallation->setIconSize(QSize(48, 32));
-  cobInstallation->setMinimumContentsLength(40);
-  cobSoilType = MakeList(installation, "cobSoilType");
-  medSoilDensity = MakeEdit(installation, "medSoilDensity", 6);
-  medSoilKu = MakeEdit(installation, "medSoilKu", 6);
-  cobFoundationType = MakeList(installation, "cobFoundationType");
-  medSoilCohesion = MakeEdit(installation, "medSoilCohesion", 6);
-  lblSoilDensity = MakeLabel(installation, QStringLiteral("Densit&y (kN/m³):"), medSoilDensity, "lblSoilDensity");
-  lblSoilKu = MakeLabel(installation, QStringLiteral("K&m:"), medSoilKu, "lblSoilKu");
-  lblSoilPrompt = MakeLabel(installation, QString(), nullptr, "lblSoilPrompt");
-  lblSoilComment = MakeNote(installation, "lblSoilComment");
-  auto* soilGrid = new QGridLayout(installation);
-  soilGrid->addWidget(MakeLabel(installation, QStringLiteral("&Installation condition:"), cobInstallation), 0, 0);
-  soilGrid->addWidget(cobInstallation, 0, 1, 1, 3);
-  soilGrid->addWidget(MakeLabel(installation, QStringLiteral("&Soil type:"), cobSoilType), 1, 0);
-  soilGrid->addWidget(cobSoilType, 1, 1, 1, 3, Qt::AlignLeft);
-  soilGrid->addWidget(lblSoilDensity, 2, 0);
-  soilGrid->addWidget(medSoilDensity, 2, 1, Qt::AlignLeft);
-  soilGrid->addWidget(lblSoilKu, 2, 2, Qt::AlignRight);
-  soilGrid->addWidget(medSoilKu, 2, 3, Qt::AlignLeft);
-  soilGrid->addWidget(lblSoilPrompt, 3, 0);
-  auto* soilPrompt = new QHBoxLayout;
-  soilPrompt->addWidget(cobFoundationType);
-  soilPrompt->addWidget(medSoilCohesion);
-  soilPrompt->addStretch(1);
-  soilGrid->addLayout(soilPrompt, 3, 1, 1, 3);
-  soilGrid->addWidget(lblSoilComment, 4, 0, 1, 4);
-  soilGrid->setColumnStretch(3, 1);
+  TSoilControls soil;
+  MakeSoilControls(installation, soil);
+  cobInstallation = soil.Installation;
+  cobSoilType = soil.SoilType;
+  lblSoilDensity = soil.DensityLabel;
+  medSoilDensity = soil.Density;
+  lblSoilKu = soil.KuLabel;
+  medSoilKu = soil.Ku;
+  lblSoilPrompt = soil.Prompt;
+  cobFoundationType = soil.Foundation;
+  medSoilCohesion = soil.Cohesion;
+  lblSoilComment = soil.Comment;
 
   // Dimensions and fill.
   auto* dimensions = new QGroupBox(QStringLiteral(" Dimensions and fill "), page);
@@ -182,27 +166,9 @@ bool TDesignPage02::eventFilter(QObject* watched, QEvent* event) {
 
 void TDesignPage02::Show(const TInstallationPageState& s) {
   TLatch latch(FLatched);
-  ShowChoices(*cobInstallation, s.Conditions, s.Condition);
-  for (int i = 0; i < cobInstallation->count(); ++i) {
-    cobInstallation->setItemIcon(
-        i, app::PictureIcon(QStringLiteral("list/installation-%1.png").arg(cobInstallation->itemData(i).toInt())));
-  }
-  cobInstallation->setEnabled(s.ConditionEnabled);
-
-  ShowChoices(*cobSoilType, s.Soils, s.SoilType);
-  ShowField(*DoubleField(F::SoilDensity), s.SoilDensity, lblSoilDensity);
-  ShowField(*DoubleField(F::SoilKu), s.SoilKu, lblSoilKu);
-  ShowField(*DoubleField(F::SoilCohesion), s.SoilCohesion);
-  lblSoilPrompt->setVisible(s.SoilPromptVisible);
-  lblSoilPrompt->setText(QString::fromStdString(s.SoilPrompt));
-  lblSoilPrompt->setBuddy(s.FoundationVisible ? static_cast<QWidget*>(cobFoundationType) : medSoilCohesion);
-  cobFoundationType->setVisible(s.FoundationVisible);
-  ShowChoices(*cobFoundationType, s.Foundations, s.FoundationType);
-  lblSoilComment->setVisible(s.SoilCommentVisible);
-  lblSoilComment->setText(QString::fromStdString(s.SoilComment));
-  for (QWidget* w : std::initializer_list<QWidget*>{cobSoilType, medSoilDensity, medSoilKu, medSoilCohesion}) {
-    w->setProperty("helpTopic", s.SoilHelpTopic);
-  }
+  ShowSoilControls({cobInstallation, cobSoilType, lblSoilDensity, medSoilDensity, lblSoilKu, medSoilKu, lblSoilPrompt,
+                    cobFoundationType, medSoilCohesion, lblSoilComment},
+                   s, *DoubleField(F::SoilDensity), *DoubleField(F::SoilKu), *DoubleField(F::SoilCohesion), FStarting);
 
   ShowField(*DoubleField(F::TrenchWidth), s.TrenchWidth, lblTrenchWidth);
   ShowField(*DoubleField(F::AlternateWidth), s.AlternateWidth, lblAlternateWidth);

@@ -177,12 +177,6 @@ TInServiceLoads::TInServiceLoads(QWidget* page, std::unique_ptr<TInServiceRecord
 
 TInServiceLoads::~TInServiceLoads() = default;
 
-std::vector<QWidget*> TInServiceLoads::Controls() const {
-  return {cobCategory,   ckbApplySM1600, lvStandardVehicles, lvRailway,      lvOtherVehicles,
-          lvOtherLoads,  bbSVProperties, bbRailwayProperties, bbOVAdd,       bbOVRemove,
-          bbOLProperties, cobInServiceDistribution};
-}
-
 void TInServiceLoads::Show() {
   ShowRows(lvStandardVehicles->currentRow(), lvOtherVehicles->currentRow(), lvOtherLoads->currentRow());
 }
@@ -242,7 +236,7 @@ void TInServiceLoads::OtherVehicleAddClick() {
 void TInServiceLoads::OtherVehicleRemoveClick() {
   TDesignBase& record = FRecord->Base();
   const int row = lvOtherVehicles->currentRow();
-  RemoveListedVehicle(FPage, QStringLiteral("Delete selected other vehicle load?"), row, record.NumOtherVehicles(),
+  RemoveListedVehicle(FPage, QString::fromLatin1(RemoveOtherVehicleQuestion), row, record.NumOtherVehicles(),
                       [&record](std::size_t index) { TProject::GetInstance().RemoveOtherVehicle(index, record); });
   ShowRows(lvStandardVehicles->currentRow(), row, lvOtherLoads->currentRow());
   if (AfterChange) AfterChange(ChangedResponse());

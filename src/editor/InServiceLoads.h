@@ -55,8 +55,6 @@ class TInServiceLoads final : public QObject {
   ~TInServiceLoads() override;
 
   QVBoxLayout* Layout() const { return FLayout; }
-  // Every control, for the settings dialog's help topic.
-  std::vector<QWidget*> Controls() const;
 
   // Fills the controls from the record, keeping the focused rows.
   void Show();

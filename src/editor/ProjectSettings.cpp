@@ -20,6 +20,7 @@
 #include "Help.h"
 #include "InServiceLoads.h"
 #include "ModalSeam.h"
+#include "PageControls.h"
 #include "PageWidgets.h"
 #include "Pictures.h"
 #include "VLibDialogs.h"
@@ -35,7 +36,7 @@ namespace {
 
 std::vector<TLoadListRow> Rows(const std::vector<TLoadRow>& rows) {
   std::vector<TLoadListRow> shown;
-  for (const TLoadRow& row : rows) shown.push_back({row.Consider, row.Description, {}});
+  for (const TLoadRow& row : rows) shown.push_back({row.Consider, row.Description, row.FillRanges});
   return shown;
 }
 
@@ -115,18 +116,7 @@ QWidget* TfrmProjectSettings::MakePipeTab() {
   pipeLayout->addLayout(text, 1);
   pipeLayout->addWidget(imgPipe, 0, Qt::AlignTop);
 
-  auto* orientation = new QGroupBox(QStringLiteral(" Orientation of pipeline to traffic "), page);
-  rbPerpendicular = MakeRadio(orientation, "rbPerpendicular", QStringLiteral("P&erpendicular"));
-  rbLongitudinal = MakeRadio(orientation, "rbLongitudinal", QStringLiteral("&Longitudinal"));
-  rbBothOrSkew = MakeRadio(orientation, "rbBothOrSkew", QStringLiteral("Both or s&kew"));
-  imgOrientation = MakePicture(orientation, "imgOrientation");
-  imgOrientation->setFixedSize(154, 104);
-  auto* radios = new QVBoxLayout;
-  for (QRadioButton* r : {rbPerpendicular, rbLongitudinal, rbBothOrSkew}) radios->addWidget(r);
-  radios->addStretch(1);
-  auto* orientationLayout = new QHBoxLayout(orientation);
-  orientationLayout->addLayout(radios, 1);
-  orientationLayout->addWidget(imgOrientation, 0, Qt::AlignTop);
+  QGroupBox* orientation = MakeOrientationBox(page, FOrientation);
 
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(pipe);
@@ -137,7 +127,7 @@ QWidget* TfrmProjectSettings::MakePipeTab() {
           [this] { Apply(SettingsApplicationChanged, cobPipeApplication); });
   connect(cobJointType, &QComboBox::currentIndexChanged, this, [this] { Apply(SettingsJointTypeChanged, cobJointType); });
   int code = 0;
-  for (QRadioButton* r : {rbPerpendicular, rbLongitudinal, rbBothOrSkew}) {
+  for (QRadioButton* r : {FOrientation.Perpendicular, FOrientation.Longitudinal, FOrientation.BothOrSkew}) {
     connect(r, &QRadioButton::clicked, this, [this, orientation = ++code] {
       if (!FLatched) Show(SettingsOrientationChanged(FSettings.Data(), orientation));
     });
@@ -149,39 +139,10 @@ QWidget* TfrmProjectSettings::MakeEarthTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("tsEarthLoads"));
   auto* installation = new QGroupBox(QStringLiteral(" Installation and soil "), page);
-  cobInstallation = MakeList(installation, "cobInstallation");
-  cobInstallation->setIconSize(QSize(48, 32));
-  cobInstallation->setMinimumContentsLength(40);
-  cobSoilType = MakeList(installation, "cobSoilType");
-  medSoilDensity = MakeEdit(installation, "medSoilDensity", 6);
-  medSoilKu = MakeEdit(installation, "medSoilKu", 6);
-  cobFoundationType = MakeList(installation, "cobFoundationType");
-  medSoilCohesion = MakeEdit(installation, "medSoilCohesion", 6);
-  lblSoilDensity = MakeLabel(installation, QStringLiteral("Densit&y (kN/m³):"), medSoilDensity, "lblSoilDensity");
-  lblSoilKu = MakeLabel(installation, QStringLiteral("K&m:"), medSoilKu, "lblSoilKu");
-  lblSoilPrompt = MakeLabel(installation, QString(), nullptr, "lblSoilPrompt");
-  lblSoilComment = MakeNote(installation, "lblSoilComment");
+  QGridLayout* soil = MakeSoilControls(installation, FSoil);
   cobFillAs = MakeList(installation, "cobFillAs");
-  auto* soil = new QGridLayout(installation);
-  soil->addWidget(MakeLabel(installation, QStringLiteral("&Installation condition:"), cobInstallation), 0, 0);
-  soil->addWidget(cobInstallation, 0, 1, 1, 3);
-  soil->addWidget(MakeLabel(installation, QStringLiteral("&Soil type:"), cobSoilType), 1, 0);
-  soil->addWidget(cobSoilType, 1, 1, 1, 3, Qt::AlignLeft);
-  soil->addWidget(lblSoilDensity, 2, 0);
-  soil->addWidget(medSoilDensity, 2, 1, Qt::AlignLeft);
-  soil->addWidget(lblSoilKu, 2, 2, Qt::AlignRight);
-  soil->addWidget(medSoilKu, 2, 3, Qt::AlignLeft);
-  soil->addWidget(lblSoilPrompt, 3, 0);
-  auto* prompt = new QHBoxLayout;
-  prompt->addWidget(cobFoundationType);
-  prompt->addWidget(medSoilCohesion);
-  prompt->addStretch(1);
-  soil->addLayout(prompt, 3, 1, 1, 3);
-  soil->addWidget(lblSoilComment, 4, 0, 1, 4);
   soil->addWidget(MakeLabel(installation, QStringLiteral("&Fill given as:"), cobFillAs), 5, 0);
   soil->addWidget(cobFillAs, 5, 1, 1, 3, Qt::AlignLeft);
-  soil->setColumnStretch(3, 1);
-  soil->setRowStretch(6, 1);
 
   auto* support = new QGroupBox(QStringLiteral(" Support "), page);
   cobSupportType = MakeList(support, "cobSupportType");
@@ -224,18 +185,20 @@ QWidget* TfrmProjectSettings::MakeEarthTab() {
                                TSettingsView (*rule)(TProjectSettingsData&, double)) {
     auto* field = new TDoubleField(edit, range.Minimum, range.Maximum, range.Decimals);
     FDoubleFields[key].reset(field);
+    // A typed value changes nothing else the tabs show.
     field->SetOnChanged([this, field, rule](QLineEdit*) {
-      if (!FLatched) Show(rule(FSettings.Data(), field->Value()));
+      if (!FLatched) rule(FSettings.Data(), field->Value());
     });
   };
-  addField(F::SoilDensity, medSoilDensity, SoilDensityRange(), SettingsSoilDensityChanged);
-  addField(F::SoilKu, medSoilKu, SoilKuRange(), SettingsSoilKuChanged);
-  addField(F::SoilCohesion, medSoilCohesion, SoilCohesionRange(), SettingsSoilCohesionChanged);
+  addField(F::SoilDensity, FSoil.Density, SoilDensityRange(), SettingsSoilDensityChanged);
+  addField(F::SoilKu, FSoil.Ku, SoilKuRange(), SettingsSoilKuChanged);
+  addField(F::SoilCohesion, FSoil.Cohesion, SoilCohesionRange(), SettingsSoilCohesionChanged);
 
-  connect(cobInstallation, &QComboBox::currentIndexChanged, this, [this] { Apply(SettingsConditionChanged, cobInstallation); });
-  connect(cobSoilType, &QComboBox::currentIndexChanged, this, [this] { Apply(SettingsSoilTypeChanged, cobSoilType); });
-  connect(cobFoundationType, &QComboBox::currentIndexChanged, this,
-          [this] { Apply(SettingsFoundationTypeChanged, cobFoundationType); });
+  connect(FSoil.Installation, &QComboBox::currentIndexChanged, this,
+          [this] { Apply(SettingsConditionChanged, FSoil.Installation); });
+  connect(FSoil.SoilType, &QComboBox::currentIndexChanged, this, [this] { Apply(SettingsSoilTypeChanged, FSoil.SoilType); });
+  connect(FSoil.Foundation, &QComboBox::currentIndexChanged, this,
+          [this] { Apply(SettingsFoundationTypeChanged, FSoil.Foundation); });
   connect(cobFillAs, &QComboBox::currentIndexChanged, this, [this] { Apply(SettingsFillAsChanged, cobFillAs); });
   connect(cobSupportType, &QComboBox::currentIndexChanged, this, [this] { Apply(SettingsSupportTypeChanged, cobSupportType); });
   return page;
@@ -288,7 +251,7 @@ QWidget* TfrmProjectSettings::MakeOtherTab() {
     auto* field = new TDoubleField(edit, range.Minimum, range.Maximum, range.Decimals);
     FDoubleFields[f.Key].reset(field);
     field->SetOnChanged([this, field, zone = f.Zone](QLineEdit*) {
-      if (!FLatched) Show(SettingsBulkingFactorChanged(FSettings.Data(), zone, field->Value()));
+      if (!FLatched) SettingsBulkingFactorChanged(FSettings.Data(), zone, field->Value());
     });
   }
   auto* note = MakeNote(box, "lblBulkingNote");
@@ -329,6 +292,8 @@ void TfrmProjectSettings::showEvent(QShowEvent* event) {
 void TfrmProjectSettings::Apply(TSettingsView (*rule)(TProjectSettingsData&, int), QComboBox* list) {
   if (FLatched) return;
   Show(rule(FSettings.Data(), SelectedCode(*list)));
+  // The other loads follow the application (the pressure rows of a pressure pipe).
+  FInServiceLoads->Show();
 }
 
 void TfrmProjectSettings::Show(const TSettingsView& v) {
@@ -339,25 +304,10 @@ void TfrmProjectSettings::Show(const TSettingsView& v) {
   ShowChoices(*cobJointType, v.JointTypes, v.JointType);
   SetIcons(*cobJointType, QStringLiteral("list/joint-%1.png"));
   ShowPicture(*imgPipe, QString::fromStdString(v.PipePicture));
-  rbPerpendicular->setChecked(v.Orientation == 1);
-  rbLongitudinal->setChecked(v.Orientation == 2);
-  rbBothOrSkew->setChecked(v.Orientation == 3);
-  ShowPicture(*imgOrientation, QString::fromStdString(v.OrientationPicture));
+  ShowOrientation(FOrientation, v.Orientation, v.OrientationPicture);
 
-  ShowChoices(*cobInstallation, v.Conditions, v.Condition);
-  SetIcons(*cobInstallation, QStringLiteral("list/installation-%1.png"));
-  cobInstallation->setEnabled(v.ConditionEnabled);
-  ShowChoices(*cobSoilType, v.Soils, v.SoilType);
-  ShowField(*DoubleField(F::SoilDensity), v.SoilDensity, lblSoilDensity, FShowing);
-  ShowField(*DoubleField(F::SoilKu), v.SoilKu, lblSoilKu, FShowing);
-  ShowField(*DoubleField(F::SoilCohesion), v.SoilCohesion, nullptr, FShowing);
-  lblSoilPrompt->setVisible(v.SoilPromptVisible);
-  lblSoilPrompt->setText(QString::fromStdString(v.SoilPrompt));
-  lblSoilPrompt->setBuddy(v.FoundationVisible ? static_cast<QWidget*>(cobFoundationType) : medSoilCohesion);
-  cobFoundationType->setVisible(v.FoundationVisible);
-  ShowChoices(*cobFoundationType, v.Foundations, v.FoundationType);
-  lblSoilComment->setVisible(v.SoilCommentVisible);
-  lblSoilComment->setText(QString::fromStdString(v.SoilComment));
+  ShowSoilControls(FSoil, v, *DoubleField(F::SoilDensity), *DoubleField(F::SoilKu), *DoubleField(F::SoilCohesion),
+                   FShowing);
   ShowChoices(*cobFillAs, v.FillAsChoices, v.FillAs);
   for (QWidget* w : std::initializer_list<QWidget*>{lblSupportType, cobSupportType}) w->setVisible(v.SupportVisible);
   ShowChoices(*cobSupportType, v.Supports, v.SupportType);

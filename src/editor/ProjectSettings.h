@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include "EditField.h"
+#include "PageControls.h"
 #include "calc/SettingsRules.h"
 #include "model/LoadInputs.h"
 
@@ -69,21 +70,9 @@ class TfrmProjectSettings final : public QDialog {
   QLabel* lblPressureNote;
   QComboBox* cobJointType;
   QLabel* imgPipe;
-  QRadioButton* rbPerpendicular;
-  QRadioButton* rbLongitudinal;
-  QRadioButton* rbBothOrSkew;
-  QLabel* imgOrientation;
+  TOrientationControls FOrientation;
   // Earth loads.
-  QComboBox* cobInstallation;
-  QComboBox* cobSoilType;
-  QLabel* lblSoilDensity;
-  QLineEdit* medSoilDensity;
-  QLabel* lblSoilKu;
-  QLineEdit* medSoilKu;
-  QLabel* lblSoilPrompt;
-  QComboBox* cobFoundationType;
-  QLineEdit* medSoilCohesion;
-  QLabel* lblSoilComment;
+  TSoilControls FSoil;
   QComboBox* cobFillAs;
   QLabel* lblSupportType;
   QComboBox* cobSupportType;

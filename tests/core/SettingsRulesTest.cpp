@@ -98,22 +98,42 @@ TEST(SettingsRules, OkChecksTheFieldsInOrderAndNamesTheirTab) {
   EXPECT_EQ(SettingsVerify(s), "");
 }
 
-TEST(SettingsRules, DamagedSettingsAreRepairedWhenShown) {
+TEST(SettingsRules, DamagedCodesAreRepairedAndDamagedFactorsRefused) {
   TProjectSettingsData s = NewSettings();
   s.SetPipeApplication(0);
   s.SetPipelineOrientation(7);
   s.SetInstallationCondition(9);
   s.SetSupportType(42);
+  s.SetInServiceDistribution(9);
+  s.SetConstructionDistribution(-1);
   s.SetBulkingFactor(3, 0.0);
-  s.SetBulkingFactor(4, -2.0);
+  s.SetBulkingFactor(4, 1e308);
   SettingsStart(s);
   EXPECT_EQ(s.PipeApplication(), PipeApplicationCode::Drainage);
   EXPECT_EQ(s.PipelineOrientation(), OrientationCode::Perpendicular);
   EXPECT_EQ(s.InstallationCondition(), ConditionCode::TrenchVertical);
   EXPECT_EQ(s.SupportType(), SupportCode::U);
-  EXPECT_EQ(s.BulkingFactor(3), 1.2);
-  EXPECT_EQ(s.BulkingFactor(4), 1.5);  // wet clay
-  EXPECT_EQ(SettingsVerify(s), "");
+  EXPECT_EQ(s.InServiceDistribution(), DistributionCode::DoNotDistribute);
+  EXPECT_EQ(s.ConstructionDistribution(), DistributionCode::DoNotDistribute);
+  // A factor out of its range is not silently replaced: OK names it.
+  EXPECT_EQ(s.BulkingFactor(3), 0.0);
+  EXPECT_EQ(SettingsVerify(s), SettingsField::SideZone);
+  s.SetBulkingFactor(3, 1.2);
+  EXPECT_EQ(SettingsVerify(s), SettingsField::OverlayZone);
+}
+
+TEST(SettingsRules, APressurePipeAlwaysHasItsPipelinePressure) {
+  TProjectSettingsData s = NewSettings();
+  s.GravityPipelinePressureLoad().SetConsider(false);
+  s.PumpedPipelinePressureLoad().SetConsider(false);
+  SettingsApplicationChanged(s, PipeApplicationCode::Pressure);
+  EXPECT_TRUE(s.GravityPipelinePressureLoad().Consider());
+  EXPECT_FALSE(s.PumpedPipelinePressureLoad().Consider());
+  // A considered pumped pipeline is enough.
+  s.GravityPipelinePressureLoad().SetConsider(false);
+  s.PumpedPipelinePressureLoad().SetConsider(true);
+  SettingsApplicationChanged(s, PipeApplicationCode::Pressure);
+  EXPECT_FALSE(s.GravityPipelinePressureLoad().Consider());
 }
 
 }  // namespace

@@ -188,6 +188,33 @@ TEST_F(ProjectSettingsTest, ANewDesignCarriesTheSettingsAndCancelChangesNothing)
   EXPECT_EQ(saved["Designs"][0]["ConstructionVehicles"][0]["Id"], "DOZER18T");
 }
 
+TEST_F(ProjectSettingsTest, APressurePipeShowsItsPipelinePressuresAtOnce) {
+  auto dialog = Open();
+  auto* others = W<QTableWidget>(*dialog, "lvOtherLoads");
+  EXPECT_EQ(others->rowCount(), 4);
+  Select(*dialog, "cobPipeApplication", "pressure");
+  ASSERT_EQ(others->rowCount(), 6);
+  // The gravity pipeline's pressure is considered: a pressure pipe always has one.
+  EXPECT_EQ(others->item(4, 0)->checkState(), Qt::Checked);
+  Select(*dialog, "cobPipeApplication", "drainage");
+  EXPECT_EQ(others->rowCount(), 4);
+}
+
+TEST_F(ProjectSettingsTest, AStoredFactorOutOfRangeIsShownAndRefused) {
+  TProject project;
+  project.New();
+  TProjectSettings settings = project.Settings();
+  settings.Data().SetBulkingFactor(6, 0.0);  // a damaged file
+  TfrmProjectSettings dialog;
+  dialog.SetSettings(settings);
+  dialog.show();
+  EXPECT_EQ(Text(dialog, "medCompressibleMaterial"), "0.00");
+  EXPECT_FALSE(dialog.DoubleField("Compressible Material")->Valid());
+  W<QPushButton>(dialog, "bbOk")->click();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(W<QTabWidget>(dialog, "pcTabs")->currentIndex(), 4);
+}
+
 TEST_F(ProjectSettingsTest, EveryTabHasUniqueAcceleratorsAndTheHelpTopic) {
   auto dialog = Open();
   for (int tab = 0; tab < 5; ++tab) {

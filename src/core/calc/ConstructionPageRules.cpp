@@ -1,5 +1,7 @@
 #include "calc/ConstructionPageRules.h"
 
+#include "calc/InServicePageRules.h"
+
 #include "calc/ResultTexts.h"
 
 #include <algorithm>
@@ -173,6 +175,7 @@ TConstructionPageView ConstructionPageView(const TDesign& design, int focusedRow
 }
 
 TConstructionPageView StartConstructionPage(TDesign& design, int focusedRow) {
+  ApplyDistributionRules(design.Data());
   ConstructionAdjustments(design, TRuleForm::Keep);
   return ConstructionPageView(design, focusedRow);
 }

@@ -182,9 +182,26 @@ bool OtherLoadPropertiesEnabled(const TRecord& record, int row) {
   return IsRow(row, NumOtherLoadRows(record)) && row != OtherLoadRow::WeightOfInternalWater;
 }
 
+namespace {
+
+template <typename TData>
+void ApplyDistributions(TData& d) {
+  const auto listed = [](int code) {
+    return code == DistributionCode::DoNotDistribute || code == DistributionCode::Distribute;
+  };
+  if (!listed(d.InServiceDistribution())) d.SetInServiceDistribution(DistributionCode::DoNotDistribute);
+  if (!listed(d.ConstructionDistribution())) d.SetConstructionDistribution(DistributionCode::DoNotDistribute);
+}
+
+}  // namespace
+
+void ApplyDistributionRules(TDesignData& d) { ApplyDistributions(d); }
+void ApplyDistributionRules(TProjectSettingsData& s) { ApplyDistributions(s); }
+
 template <typename TRecord>
 TInServicePageView StartInServicePage(TRecord& record) {
   auto& d = record.Data();
+  ApplyDistributionRules(d);
   if (d.Standard() != StandardCode::Australian && d.Standard() != StandardCode::NewZealand) {
     d.SetStandard(StandardCode::Australian);
   }

@@ -49,6 +49,7 @@ inline constexpr const char* InServiceDistributionNote =
     "for any design taken under this consideration.";
 inline constexpr const char* DistributionHelpLink = "See help for more detail.";
 inline constexpr const char* MaxOtherVehiclesInformation = "The maximum number of other vehicle loads has been reached.";
+inline constexpr const char* RemoveOtherVehicleQuestion = "Delete selected other vehicle load?";
 inline constexpr const char* WeightOfInternalWaterDescription = "Weight of internal water";
 
 // The rows of the other load list; the two pressure rows only for pressure pipes.
@@ -130,8 +131,13 @@ bool OtherVehicleRemoveEnabled(const TDesignBase& record);
 template <typename TRecord>
 bool OtherLoadPropertiesEnabled(const TRecord& record, int row);
 
+// The in-service and construction distributions: a code outside the list
+// (a damaged file) becomes "do not distribute".
+void ApplyDistributionRules(TDesignData& d);
+void ApplyDistributionRules(TProjectSettingsData& s);
+
 // When the page becomes current: a category outside the list becomes the
-// first; SM1600 is cleared for New Zealand road vehicles and otherwise its
+// first, and so does a distribution; SM1600 is cleared for New Zealand road vehicles and otherwise its
 // rule applied to the vehicles the record has (keep form). The dialog then
 // runs the test pressure checks that PipelinesToCheckOnStart names.
 template <typename TRecord>

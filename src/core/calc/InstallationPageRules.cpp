@@ -18,8 +18,6 @@ constexpr double DefaultSlopeOfWall = 4.0;
 constexpr double MinimumNegativeProjectionRatio = 0.5;
 constexpr double MaximumNegativeProjectionRatio = 2.0;
 constexpr double JackingDefaultBeddingFactor = 2.0;
-// Bulking factor of the bed and haunch zones when the support changes.
-constexpr double BeddingZoneBulkingFactor = 1.2;
 
 double R3(double v) { return RoundToStep(v, Millimetre); }
 
@@ -899,14 +897,10 @@ std::string InstallationPageVerify(const TDesignData& d) {
 void InstallationPageFinish(TDesignData& d, const TInstallationPageStart& started) {
   if (d.SoilType() != started.SoilType) {
     // The overlay and ordinary backfill are the excavated soil put back.
-    const TSoilInfo* soil = SoilFor(Condition(d), d.SoilType());
-    const double factor = soil != nullptr ? soil->BulkingFactor : 0.0;
-    d.SetBulkingFactor(4, factor);
-    d.SetBulkingFactor(5, factor);
+    for (int zone : {4, 5}) d.SetBulkingFactor(zone, DefaultBulkingFactor(zone, Condition(d), d.SoilType()));
   }
   if (d.SupportType() != started.SupportType) {
-    d.SetBulkingFactor(1, BeddingZoneBulkingFactor);
-    d.SetBulkingFactor(2, BeddingZoneBulkingFactor);
+    for (int zone : {1, 2}) d.SetBulkingFactor(zone, DefaultBulkingFactor(zone, Condition(d), d.SoilType()));
   }
 }
 

@@ -324,11 +324,23 @@ void ApplyOrientation(TRecord& r) {
   }
 }
 
+template <typename TRecord>
+void ApplyPressureLoad(TRecord& r) {
+  if (r.PipeApplication() == PipeApplicationCode::Pressure && !r.GravityPipelinePressureLoad().Consider() &&
+      !r.PumpedPipelinePressureLoad().Consider()) {
+    r.GravityPipelinePressureLoad().SetConsider(true);
+  }
+}
+
+void ApplyPressureLoadRule(TDesignData& d) { ApplyPressureLoad(d); }
+void ApplyPressureLoadRule(TProjectSettingsData& s) { ApplyPressureLoad(s); }
+
 void ApplyOrientationRule(TDesignData& d) { ApplyOrientation(d); }
 void ApplyOrientationRule(TProjectSettingsData& s) { ApplyOrientation(s); }
 
 TPipePageState PipePageApplicationChanged(TDesignData& d, int application) {
   d.SetPipeApplication(application);
+  ApplyPressureLoadRule(d);
   ApplyJointTypeRule(d, TRuleForm::Reset);
   ApplyNewSizeRules(d);
   ApplyBarrelsRule(d, TRuleForm::Keep);

@@ -127,6 +127,10 @@ void ApplyBarrelsRule(TDesignData& d, TRuleForm form);  // never multiple for ja
 void ApplyNumberOfBarrelsRule(TDesignData& d);
 void ApplyBarrelSpacingRule(TDesignData& d, TRuleForm form);
 void ApplySocketSpacingRule(TDesignData& d);  // only while diameter and spacing are in range
+// A pressure pipe always has a pipeline pressure: when neither the gravity
+// nor the pumped pipeline's pressure is considered, the gravity one is.
+void ApplyPressureLoadRule(TDesignData& d);
+void ApplyPressureLoadRule(TProjectSettingsData& s);
 // An orientation that is none of the three buttons (a damaged file) becomes
 // perpendicular, so one button is always checked.
 void ApplyOrientationRule(TDesignData& d);

@@ -10,11 +10,6 @@ namespace {
 
 namespace F = InstallationPageField;
 
-// Bulking factor of the select fill zones (bed, haunch, side).
-constexpr double SelectFillBulkingFactor = 1.2;
-// Compressible material, and an excavated soil without a factor of its own.
-constexpr double UnbulkedFactor = 1.0;
-
 TFieldState Field(const TRange& range, double value, bool visible, bool enabled) {
   TFieldState f;
   f.Visible = visible;
@@ -48,21 +43,6 @@ void ApplyInstallationRules(TProjectSettingsData& s, TRuleForm form) {
 }  // namespace
 
 TRange BulkingFactorRange() { return {1.0, 10.0, 2, false}; }
-
-double DefaultBulkingFactor(int zone, int installationCondition, int soilType) {
-  switch (zone) {
-    case 1:
-    case 2:
-    case 3: return SelectFillBulkingFactor;
-    case 4:
-    case 5: {
-      const TSoilInfo* soil = SoilFor(installationCondition, soilType);
-      // The jacking soils carry no factor: the excavated spoil counts as "other".
-      return soil != nullptr && soil->BulkingFactor > 0.0 ? soil->BulkingFactor : UnbulkedFactor;
-    }
-    default: return UnbulkedFactor;
-  }
-}
 
 TSettingsView SettingsView(const TProjectSettingsData& s) {
   TSettingsView v;
@@ -100,7 +80,8 @@ TSettingsView SettingsView(const TProjectSettingsData& s) {
   v.SupportComment = SupportCommentFor(s.SupportType(), condition);
   v.CompactionNoteVisible = CompactionNoteVisibleFor(s.SupportType(), condition);
   v.ClsmLinkVisible = ClsmLinkVisibleFor(s.SupportType(), condition);
-  v.SoilHelpTopic = SoilHelpTopicFor(s.JointType());
+  // The dialog has one help topic for all its controls.
+  v.SoilHelpTopic = ProjectSettingsHelpTopic;
 
   for (const TBulkingFactorField& field : BulkingFactorFields) {
     v.BulkingFactors.at(static_cast<std::size_t>(field.Zone - 1)) =
@@ -114,17 +95,16 @@ TSettingsView SettingsStart(TProjectSettingsData& s) {
   ApplyJointTypeRule(s, TRuleForm::Keep);
   ApplyOrientationRule(s);
   ApplyInstallationRules(s, TRuleForm::Keep);
-  for (const TBulkingFactorField& field : BulkingFactorFields) {
-    if (!BulkingFactorRange().Contains(s.BulkingFactor(field.Zone))) {
-      s.SetBulkingFactor(field.Zone, DefaultBulkingFactor(field.Zone, s.InstallationCondition(), s.SoilType()));
-    }
-  }
+  ApplyPressureLoadRule(s);
+  ApplyDistributionRules(s);
+  // A bulking factor out of its range stays as it is, shown red: OK refuses it.
   return SettingsView(s);
 }
 
 TSettingsView SettingsApplicationChanged(TProjectSettingsData& s, int application) {
   s.SetPipeApplication(application);
   ApplyApplicationRule(s);
+  ApplyPressureLoadRule(s);
   ApplyJointTypeRule(s, TRuleForm::Reset);
   ApplyInstallationRules(s, TRuleForm::Reset);
   return SettingsView(s);

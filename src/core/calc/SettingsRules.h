@@ -57,12 +57,8 @@ inline constexpr std::array<TBulkingFactorField, NumQuantityZones> BulkingFactor
     {6, SettingsField::CompressibleMaterial, "&Compressible material:"},
 }};
 
-// 1 .. 10, two decimals.
+// 1 .. 10, two decimals. (The default of a zone: DefaultBulkingFactor.)
 TRange BulkingFactorRange();
-// The default of a zone: bed, haunch and side 1.2, compressible material 1.0,
-// overlay and ordinary backfill the excavated soil's (1.5 wet clay, 1.3
-// clayey sand, 1.2 sand + gravel, 1.0 other and every jacking soil).
-double DefaultBulkingFactor(int zone, int installationCondition, int soilType);
 
 // What the pipe and earth-load tabs show, derived from the settings.
 struct TSettingsView {
@@ -100,7 +96,7 @@ struct TSettingsView {
   std::string SupportComment;
   bool CompactionNoteVisible = false;
   bool ClsmLinkVisible = false;
-  int SoilHelpTopic = 0;
+  int SoilHelpTopic = ProjectSettingsHelpTopic;
 
   // Other: the six bulking factors in zone order.
   std::array<TFieldState, NumQuantityZones> BulkingFactors;
@@ -108,11 +104,13 @@ struct TSettingsView {
 
 TSettingsView SettingsView(const TProjectSettingsData& s);
 
-// The dialog is shown: every list rule in keep form, and a bulking factor
-// outside its range takes its default.
+// The dialog is shown: every list rule in keep form, a pressure pipe's
+// pipeline pressure and the distributions; a bulking factor outside its
+// range stays (shown red, OK refuses it).
 TSettingsView SettingsStart(TProjectSettingsData& s);
 
-// A new application resets the joint type (rubber ring joint) and, from the
+// A new application (a pressure pipe with its pipeline pressure) resets the
+// joint type (rubber ring joint) and, from the
 // installation on, the soil, foundation, fill and support; a new joint type
 // does the same from the installation on.
 TSettingsView SettingsApplicationChanged(TProjectSettingsData& s, int application);

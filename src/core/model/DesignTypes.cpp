@@ -21,6 +21,22 @@ const TSoilInfo* SoilFor(int installationCondition, int soilType) {
   return &list[static_cast<std::size_t>(soilType - 1)];
 }
 
+double DefaultBulkingFactor(int zone, int installationCondition, int soilType) {
+  constexpr double SelectFill = 1.2;
+  constexpr double Unbulked = 1.0;
+  switch (zone) {
+    case 1:
+    case 2:
+    case 3: return SelectFill;
+    case 4:
+    case 5: {
+      const TSoilInfo* soil = SoilFor(installationCondition, soilType);
+      return soil != nullptr && soil->BulkingFactor > 0.0 ? soil->BulkingFactor : Unbulked;
+    }
+    default: return Unbulked;
+  }
+}
+
 bool IsOtherSoil(int installationCondition, int soilType) {
   return soilType >= 1 && static_cast<std::size_t>(soilType) == SoilListFor(installationCondition).size();
 }

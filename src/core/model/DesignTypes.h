@@ -250,6 +250,12 @@ std::span<const TSoilInfo> SoilListFor(int installationCondition);
 const TSoilInfo* SoilFor(int installationCondition, int soilType);
 // The density of the "other" soil (last of either list) is entered by the user.
 bool IsOtherSoil(int installationCondition, int soilType);
+// The bulking factor a quantity zone (1 bed .. 6 compressible material)
+// starts from: the select fill of the bed, haunch and side zones 1.2, the
+// compressible material 1.0, the overlay zone and ordinary backfill those of
+// the excavated soil (1.5 wet clay, 1.3 clayey sand, 1.2 sand + gravel, 1.0
+// other; the jacking soils carry none and count as "other").
+double DefaultBulkingFactor(int zone, int installationCondition, int soilType);
 
 // The size table of a joint type (flush and jacking pipe joints share one).
 std::span<const TPipeSize> PipeSizesFor(int jointType);

@@ -150,13 +150,9 @@ int TProject::New() {
 
     d.SetInServiceDistribution(DistributionCode::DoNotDistribute);
     d.SetConstructionDistribution(DistributionCode::DoNotDistribute);
-    // Select fill zones bulk 1.2, excavated soil by its own factor, compressible material none.
-    d.SetBulkingFactor(1, 1.2);
-    d.SetBulkingFactor(2, 1.2);
-    d.SetBulkingFactor(3, 1.2);
-    d.SetBulkingFactor(4, soil.BulkingFactor);
-    d.SetBulkingFactor(5, soil.BulkingFactor);
-    d.SetBulkingFactor(6, 1.0);
+    for (int zone = 1; zone <= NumQuantityZones; ++zone) {
+      d.SetBulkingFactor(zone, DefaultBulkingFactor(zone, d.InstallationCondition(), d.SoilType()));
+    }
 
     InitialiseStandardVehicles(StandardCode::Australian, FSettings);
     return ProjectResult::Ok;
@@ -207,7 +203,11 @@ TDesign TProject::MakeNewDesign(const std::string& aName) const {
   d.SetProjectionHeight(od * 0.7 / 1000.0);
   d.SetProjectionRatio(0.7);
   d.SetSlopeOfWall(4.0);
-  d.SetBeddingFactor(2.0);
+  // The largest bedding factor of the support type (a jacked pipe's default 2.0).
+  const TSupportTypeInfo* support = ByCode(SupportTypes, d.SupportType());
+  d.SetBeddingFactor(s.InstallationCondition() != ConditionCode::JackingPipe && support != nullptr
+                         ? support->MaximumBeddingFactor
+                         : 2.0);
   return design;
 }
 
