@@ -399,10 +399,8 @@ std::string TController::PdfFileNameQuery() {
   request.Folder = Q(FExportPath);
   const std::string name = GetProjectFileName();
   if (!name.empty() && name != NewProjectName) request.FileName = QFileInfo(Q(name)).completeBaseName() + ".pdf";
-  const QString file = AskFileName(Owner(), request);
-  if (file.isEmpty()) return {};
-  FExportPath = FolderOf(file);
-  return file.toStdString();
+  // The export folder is where the chooser opens; choosing elsewhere does not move it.
+  return AskFileName(Owner(), request).toStdString();
 }
 
 void TController::PdfStart(QWidget* owner) {

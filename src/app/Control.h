@@ -144,7 +144,8 @@ class TController final : public QObject {
   bool PrintCancelQuery() const;
   void PrintEnd();
   // The PDF file to write: proposes the project's name with ".pdf" in the
-  // export folder; empty when the chooser is cancelled.
+  // export folder (which the choice leaves as it is); empty when the chooser
+  // is cancelled.
   std::string PdfFileNameQuery();
   void PdfStart(QWidget* owner);
   void PdfNewPage(int savePage, int totalPages);

@@ -443,6 +443,8 @@ QString TfrmPrint::JobTitle() const {
   return QStringLiteral("%1 - %2").arg(QString::fromUtf8(version::ProductName), FJobName);
 }
 
+void TfrmPrint::reject() { FCancelled = true; }
+
 void TfrmPrint::UpdateStatus(int printPage, int totalPages) {
   FStatus->setText(QStringLiteral("Printing page %1 of %2 of").arg(printPage).arg(totalPages));
 }
@@ -455,6 +457,7 @@ TfrmPdfSave::TfrmPdfSave(QWidget* parent) : QDialog(parent) {
   FProgress->setObjectName(QStringLiteral("pbSave"));
   FProgress->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
   FProgress->setRange(0, 1);
+  FProgress->setTextVisible(false);
   FProgress->setValue(0);
   QPushButton* cancel = MakeButton(QStringLiteral("Cancel"), "bbCancel", this);
   connect(cancel, &QPushButton::clicked, this, [this] { FCancelled = true; });
@@ -465,6 +468,8 @@ TfrmPdfSave::TfrmPdfSave(QWidget* parent) : QDialog(parent) {
   layout->addWidget(cancel, 0, Qt::AlignCenter);
   FixSize(layout);
 }
+
+void TfrmPdfSave::reject() { FCancelled = true; }
 
 void TfrmPdfSave::UpdateStatus(int savePage, int totalPages) {
   FStatus->setText(QStringLiteral("Saving page %1 of %2").arg(savePage).arg(totalPages));

@@ -146,6 +146,8 @@ class TfrmPrint final : public QDialog {
   TfrmPrint(const QString& jobName, const QString& printerName, QWidget* parent = nullptr);
   bool PrintCancelled() const { return FCancelled; }
   void UpdateStatus(int printPage, int totalPages);
+  // Escape or closing the window cancels, as the button does.
+  void reject() override;
   // "Tovrane - JOB", the title of the print job.
   QString JobTitle() const;
 
@@ -163,6 +165,7 @@ class TfrmPdfSave final : public QDialog {
   explicit TfrmPdfSave(QWidget* parent = nullptr);
   bool PDFCancelled() const { return FCancelled; }
   void UpdateStatus(int savePage, int totalPages);
+  void reject() override;
 
  private:
   QLabel* FStatus;

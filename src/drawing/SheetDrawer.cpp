@@ -1,5 +1,7 @@
 #include "SheetDrawer.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
@@ -9,11 +11,14 @@
 #include <cmath>
 #include <filesystem>
 
+#include "util/FileUtils.h"
+
 namespace tovrane {
 
 namespace {
 
 constexpr double MmPerInch = 25.4;
+
 // The sheets' text: Arial where it is installed, its metric twin otherwise.
 const QString SheetFontFamily = QStringLiteral("Arial");
 
@@ -263,11 +268,12 @@ TQxPageTable BuildPageTable(const TQxPreviewEvents& events, const TPageDevice& d
 }
 
 std::unique_ptr<TQxSheetDrawer> DrawDocumentPage(const TQxPreviewEvents& events, const TQxPageTable& table, int page,
-                                                 const TPageDevice& device, const TQxMargins& margins) {
+                                                 const TPageDevice& device, const TQxMargins& margins, bool doingPdf) {
   const int sheet = table.SheetOfPage(page);
   if (sheet == 0) return nullptr;
   std::unique_ptr<TQxSheetDrawer> drawer = SheetDrawerFor(events, sheet, device, margins);
   if (!drawer) return nullptr;
+  drawer->DoingPdf = doingPdf;
   drawer->Draw(page - table.Sheets[static_cast<std::size_t>(sheet)].StartsOnPage + 1);
   return drawer;
 }
@@ -287,67 +293,61 @@ void ReplayPage(QPainter& painter, const TQxSheetDrawer& drawer, const QRectF& t
   painter.restore();
 }
 
-bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TQxMargins& margins, int ppi, std::string& error,
-                       const std::string& title) {
+bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& reference, const TQxMargins& margins,
+                       std::string& error, const std::string& title) {
   const std::string fileName = events.PdfFileNameQuery ? events.PdfFileNameQuery() : std::string();
   if (fileName.empty()) return true;
-  const TPageDevice portrait = TPageDevice::A4(ppi);
-  const TQxPageTable table = BuildPageTable(events, portrait, margins);
+  QCoreApplication::processEvents();
+  const TQxPageTable table = BuildPageTable(events, reference, margins);
   if (table.TotalPages == 0) return true;
   if (events.PdfStart) events.PdfStart();
-  bool ok = true;
+  TQxEndEvent end(events.PdfEnd);
+  // The document is made in memory and written to the file in one safe step.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  int written = 0;
   {
-    // Written beside the target and moved over it once complete, so a
-    // failure never leaves a half-written file in its place.
-    const std::filesystem::path target(fileName);
-    const std::filesystem::path partial = target.string() + ".partial";
-    {
-      QPdfWriter writer(QString::fromStdString(partial.string()));
-      writer.setResolution(ReplayResolution());
-      writer.setCreator(QStringLiteral("Tovrane"));
-      writer.setTitle(QString::fromStdString(title));
-      writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-      QPainter painter;
-      for (int page = 1; page <= table.TotalPages && ok; ++page) {
-        if (events.PdfCancelQuery && events.PdfCancelQuery()) break;
-        if (events.PdfNewPage) events.PdfNewPage(page, table.TotalPages);
-        std::unique_ptr<TQxSheetDrawer> drawer = SheetDrawerFor(events, table.SheetOfPage(page), portrait, margins);
-        if (!drawer) continue;
-        drawer->DoingPdf = true;
-        drawer->Draw(page - table.Sheets[static_cast<std::size_t>(table.SheetOfPage(page))].StartsOnPage + 1);
-        const bool landscape = drawer->Orientation == TPrinterOrientation::poLandscape;
-        writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        if (!painter.isActive()) {
-          if (!painter.begin(&writer)) {
-            ok = false;
-            error = "The PDF file could not be created.";
-            break;
-          }
-        } else if (!writer.newPage()) {
-          ok = false;
-          error = "The PDF file could not be written.";
-          break;
-        }
-        const TPageDevice& d = drawer->SheetDevice();
-        // Scaled explicitly from the drawer's resolution to the writer's.
-        const double k = static_cast<double>(writer.resolution()) / d.PpiX;
-        ReplayPage(painter, *drawer,
-                   QRectF(d.PrintableLeft * k, d.PrintableTop * k, d.PrintableWidth * k, d.PrintableHeight * k));
+    QPdfWriter writer(&buffer);
+    writer.setResolution(ReplayResolution());
+    writer.setCreator(QStringLiteral("Tovrane"));
+    writer.setTitle(QString::fromStdString(title));
+    QPainter painter;
+    for (int page = 1; page <= table.TotalPages; ++page) {
+      QCoreApplication::processEvents();
+      if (events.PdfCancelQuery && events.PdfCancelQuery()) break;
+      if (events.PdfNewPage) events.PdfNewPage(page, table.TotalPages);
+      std::unique_ptr<TQxSheetDrawer> drawer = DrawDocumentPage(events, table, page, reference, margins, true);
+      if (!drawer) continue;
+      const TPageDevice& d = drawer->SheetDevice();
+      // The paper of the reference device, along the sheet's axes.
+      writer.setPageLayout(QPageLayout(QPageSize(QSizeF(d.PageWidth * MmPerInch / d.PpiX, d.PageHeight * MmPerInch / d.PpiY),
+                                                 QPageSize::Millimeter),
+                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+      if (!painter.isActive() ? !painter.begin(&writer) : !writer.newPage()) {
+        error = "The PDF document could not be made.";
+        return false;
       }
-      if (painter.isActive()) painter.end();
+      // Scaled explicitly from the drawer's resolution to the writer's.
+      const double k = static_cast<double>(writer.resolution()) / d.PpiX;
+      ReplayPage(painter, *drawer,
+                 QRectF(d.PrintableLeft * k, d.PrintableTop * k, d.PrintableWidth * k, d.PrintableHeight * k));
+      ++written;
     }
-    std::error_code ec;
-    if (ok) {
-      std::filesystem::rename(partial, target, ec);
-      if (ec) {
-        ok = false;
-        error = "The PDF file could not be written: " + ec.message() + ".";
-      }
+    if (painter.isActive() && !painter.end()) {
+      error = "The PDF document could not be made.";
+      return false;
     }
-    if (!ok) std::filesystem::remove(partial, ec);
   }
-  if (events.PdfEnd) events.PdfEnd();
-  return ok;
+  if (written == 0) return true;  // cancelled before the first page
+  const QByteArray bytes = buffer.data();
+  const int result = WriteFileSafely(std::filesystem::path(fileName),
+                                     [&bytes] { return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())); });
+  if (result != SafeWriteResult::Ok) {
+    error = "The PDF file could not be written. Check that the folder exists, that you may write to it and that "
+            "the disk is not full.";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tovrane

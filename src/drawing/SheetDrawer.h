@@ -164,6 +164,21 @@ struct TQxPreviewEvents {
   std::function<std::string()> PdfFileNameQuery;
 };
 
+// Raises an end event (PrintEnd, PdfEnd) however the work it closes is left,
+// an escaping error included.
+class TQxEndEvent {
+ public:
+  explicit TQxEndEvent(const std::function<void()>& end) : FEnd(end) {}
+  ~TQxEndEvent() {
+    if (FEnd) FEnd();
+  }
+  TQxEndEvent(const TQxEndEvent&) = delete;
+  TQxEndEvent& operator=(const TQxEndEvent&) = delete;
+
+ private:
+  const std::function<void()>& FEnd;
+};
+
 struct TQxMargins {
   int Left = 20, Top = 10, Right = 10, Bottom = 10;  // millimetres
 };
@@ -190,7 +205,8 @@ TQxPageTable BuildPageTable(const TQxPreviewEvents& events, const TPageDevice& d
 // Draws page `page` (1-based) of the document and gives its drawer (null
 // when the page has no sheet).
 std::unique_ptr<TQxSheetDrawer> DrawDocumentPage(const TQxPreviewEvents& events, const TQxPageTable& table, int page,
-                                                 const TPageDevice& device, const TQxMargins& margins);
+                                                 const TPageDevice& device, const TQxMargins& margins,
+                                                 bool doingPdf = false);
 
 // The resolution of the devices recorded pages are replayed on: a picture
 // places its texts for the resolution it was recorded with, so the screen
@@ -202,12 +218,13 @@ int ReplayResolution();
 // units of the painter, whose device has the replay resolution).
 void ReplayPage(QPainter& painter, const TQxSheetDrawer& drawer, const QRectF& target);
 
-// Writes the document as a PDF file, one page per recorded page, A4 in each
-// sheet's orientation with the sheets drawn at the given resolution, fonts
-// embedded. Asks the file
-// name first; an empty name does nothing. False with a reason when the file
-// could not be written; a cancelled document is ended with the pages so far.
-bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TQxMargins& margins, int ppi, std::string& error,
-                       const std::string& title = {});
+// Writes the document as a PDF file, one page per recorded page, the sheets
+// drawn for the reference device (the printer the preview shows, or a plain
+// A4 page) on its paper in each sheet's orientation, fonts embedded. Asks the
+// file name first; an empty name does nothing. The file is written safely:
+// false with a reason when it could not be, the previous file then as it was.
+// A cancelled document is ended with the pages so far (none: nothing written).
+bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& reference, const TQxMargins& margins,
+                       std::string& error, const std::string& title = {});
 
 }  // namespace tovrane

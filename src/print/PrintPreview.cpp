@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AppStyle.h"
@@ -39,21 +40,17 @@ constexpr int FitRoom = 7;
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
-// Raises an end event however the loop it closes is left.
-class TEndEvent {
- public:
-  explicit TEndEvent(const std::function<void()>& end) : FEnd(end) {}
-  ~TEndEvent() {
-    if (FEnd) FEnd();
-  }
-  TEndEvent(const TEndEvent&) = delete;
-  TEndEvent& operator=(const TEndEvent&) = delete;
-
- private:
-  const std::function<void()>& FEnd;
-};
-
 }  // namespace
+
+int SheetResolutionOf(const QPrinter& printer) {
+  const QList<int> offered = printer.supportedResolutions();
+  if (offered.isEmpty() || offered.contains(SheetResolution)) return SheetResolution;
+  return *std::max_element(offered.begin(), offered.end());
+}
+
+QPageLayout::Orientation PageOrientationOf(TPrinterOrientation orientation) {
+  return orientation == TPrinterOrientation::poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
 
 TPageDevice PageDeviceOf(const QPrinter& printer, int ppi) {
   TPageDevice d;
@@ -84,14 +81,16 @@ bool PrintDocument(QPrinter& printer, const TQxPreviewEvents& events, const TQxM
   // the device facts. The sheets are drawn at 600 ppi and replayed at the
   // replay resolution.
   printer.setFullPage(true);
+  const int resolution = SheetResolutionOf(printer);
   printer.setResolution(ReplayResolution());
-  const TPageDevice device = PageDeviceOf(printer, SheetResolution);
+  const TPageDevice device = PageDeviceOf(printer, resolution);
   const TQxPageTable table = BuildPageTable(events, device, margins);
   if (table.TotalPages == 0) return true;
   if (events.PrintStart) printer.setDocName(QString::fromStdString(events.PrintStart(printer.printerName().toStdString())));
-  TEndEvent end(events.PrintEnd);
+  TQxEndEvent end(events.PrintEnd);
   QPainter painter;
   bool cancelled = false;
+  try {
   for (int page = 1; page <= table.TotalPages; ++page) {
     QCoreApplication::processEvents();
     if (events.PrintCancelQuery && events.PrintCancelQuery()) {
@@ -121,6 +120,12 @@ bool PrintDocument(QPrinter& printer, const TQxPreviewEvents& events, const TQxM
     ReplayPage(painter, *drawer,
                QRectF(sheet.PrintableLeft * k, sheet.PrintableTop * k, sheet.PrintableWidth * k, sheet.PrintableHeight * k));
     painter.restore();
+  }
+  } catch (...) {
+    // An error stops the job: what was sent is withdrawn, not printed half.
+    if (painter.isActive()) printer.abort();
+    if (painter.isActive()) painter.end();
+    throw;
   }
   if (cancelled && painter.isActive()) printer.abort();
   if (painter.isActive()) painter.end();
@@ -176,7 +181,7 @@ TPreviewLayout PreviewLayout(TViewFit fit, const TPageDevice& sheet, QSize view,
   l.Bitmap = QRect(0, 0, bw, bh);
   l.Paper = QRect(5, 5, bw - FrameRoom, bh - FrameRoom);
   l.Shadow = l.Paper.translated(3, 3);
-  const double k = l.Paper.width() / W;
+  const double k = (l.Paper.width() + 1) / W;
   l.Image = QRect(l.Paper.left() + Round(sheet.PrintableLeft * k), l.Paper.top() + Round(sheet.PrintableTop * k),
                   Round(sheet.PrintableWidth * k), Round(sheet.PrintableHeight * k));
   return l;
@@ -259,6 +264,9 @@ TQxPrintPreviewForm::TQxPrintPreviewForm(const TQxPreviewSettings& settings, TQx
   imgPage->setObjectName(QStringLiteral("imgPage"));
   sbPage->setWidget(imgPage);
   sbPage->viewport()->installEventFilter(this);
+  // The scroll area has the focus and takes the arrow keys itself: the
+  // preview's keys are caught before it.
+  sbPage->installEventFilter(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -290,15 +298,14 @@ void TQxPrintPreviewForm::showEvent(QShowEvent* event) {
                                             : actActualSize)
       ->setChecked(true);
   if (QScreen* s = screen()) setGeometry(s->availableGeometry());
-  FPrinter->setPageOrientation(FSettings.Orientation == TPrinterOrientation::poLandscape ? QPageLayout::Landscape
-                                                                                         : QPageLayout::Portrait);
+  FPrinter->setPageOrientation(PageOrientationOf(FSettings.Orientation));
   BuildPages();
   FImageResized = true;
   PostShowPage();
 }
 
 void TQxPrintPreviewForm::BuildPages() {
-  FTable = BuildPageTable(FEvents, PageDeviceOf(*FPrinter, SheetResolution), FSettings.Margins);
+  FTable = BuildPageTable(FEvents, PageDeviceOf(*FPrinter, SheetResolutionOf(*FPrinter)), FSettings.Margins);
   FCurrentPage = FTable.TotalPages > 0 ? 1 : 0;
   FCurrentSheet = FTable.SheetOfPage(FCurrentPage);
 }
@@ -318,7 +325,7 @@ void TQxPrintPreviewForm::ShowPage() {
   lblPage->setText(QStringLiteral("Page %1 of %2").arg(FCurrentPage).arg(FTable.TotalPages));
   FCurrentSheet = FTable.SheetOfPage(FCurrentPage);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TPageDevice device = PageDeviceOf(*FPrinter, SheetResolution);
+  const TPageDevice device = PageDeviceOf(*FPrinter, SheetResolutionOf(*FPrinter));
   std::unique_ptr<TQxSheetDrawer> drawer = DrawDocumentPage(FEvents, FTable, FCurrentPage, device, FSettings.Margins);
   // The paper in the sheet's orientation; a page without a sheet in the printer's.
   const TPageDevice sheet = drawer ? drawer->SheetDevice() : device;
@@ -387,8 +394,7 @@ void TQxPrintPreviewForm::PrinterSetupClick() {
   dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
   app::ExecModal(dialog);
   if (FSettings.LockOrientation) {
-    FPrinter->setPageOrientation(FSettings.Orientation == TPrinterOrientation::poLandscape ? QPageLayout::Landscape
-                                                                                           : QPageLayout::Portrait);
+    FPrinter->setPageOrientation(PageOrientationOf(FSettings.Orientation));
   }
   FImageResized = true;
   BuildPages();
@@ -398,29 +404,35 @@ void TQxPrintPreviewForm::PrinterSetupClick() {
 void TQxPrintPreviewForm::PdfClick() {
   if (FTable.TotalPages == 0) return;
   std::string error;
-  if (!SaveDocumentAsPdf(FEvents, FSettings.Margins, SheetResolution, error, FSettings.PrintTitle.toStdString())) {
+  if (!SaveDocumentAsPdf(FEvents, PageDeviceOf(*FPrinter, SheetResolutionOf(*FPrinter)), FSettings.Margins, error,
+                         FSettings.PrintTitle.toStdString())) {
     app::ErrorBox(QString::fromStdString(error), this);
   }
 }
 
-void TQxPrintPreviewForm::keyPressEvent(QKeyEvent* event) {
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+bool TQxPrintPreviewForm::HandleKey(const QKeyEvent& event) {
+  const bool ctrl = event.modifiers() & Qt::ControlModifier;
   QScrollBar* v = sbPage->verticalScrollBar();
   QScrollBar* h = sbPage->horizontalScrollBar();
-  switch (event->key()) {
-    case Qt::Key_Left: ctrl ? PreviousPage() : h->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
-    case Qt::Key_Right: ctrl ? NextPage() : h->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
-    case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
-    case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
-    case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); return;
-    case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
-    case Qt::Key_Home: ctrl ? FirstPage() : v->triggerAction(QAbstractSlider::SliderToMinimum); return;
-    case Qt::Key_End: ctrl ? LastPage() : v->triggerAction(QAbstractSlider::SliderToMaximum); return;
-    default: QDialog::keyPressEvent(event);
+  switch (event.key()) {
+    case Qt::Key_Left: ctrl ? PreviousPage() : h->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+    case Qt::Key_Right: ctrl ? NextPage() : h->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+    case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+    case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+    case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); return true;
+    case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); return true;
+    case Qt::Key_Home: ctrl ? FirstPage() : v->triggerAction(QAbstractSlider::SliderToMinimum); return true;
+    case Qt::Key_End: ctrl ? LastPage() : v->triggerAction(QAbstractSlider::SliderToMaximum); return true;
+    default: return false;
   }
 }
 
+void TQxPrintPreviewForm::keyPressEvent(QKeyEvent* event) {
+  if (!HandleKey(*event)) QDialog::keyPressEvent(event);
+}
+
 bool TQxPrintPreviewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sbPage && event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event))) return true;
   // The wheel scrolls one line.
   if (watched == sbPage->viewport() && event->type() == QEvent::Wheel) {
     const auto* wheel = static_cast<QWheelEvent*>(event);

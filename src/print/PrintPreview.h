@@ -25,6 +25,9 @@ namespace tovrane::print {
 // printable area in its current orientation; a printer in greyscale mode
 // counts as colour type 1, otherwise 6.
 TPageDevice PageDeviceOf(const QPrinter& printer, int ppi = 600);
+// Sheets are drawn at 600 ppi unless the printer offers other resolutions
+// only (then its highest).
+int SheetResolutionOf(const QPrinter& printer);
 
 // Prints every page of the document on the printer (a job of its own),
 // turning a sheet whose orientation differs from the printer's. Raises the
@@ -92,6 +95,7 @@ class TQxPrintPreviewForm final : public QDialog {
 
  private:
   void GoTo(int page);
+  bool HandleKey(const QKeyEvent& event);
   void PostShowPage();
 
   TQxPreviewSettings FSettings;

@@ -499,10 +499,28 @@ TEST_F(ControllerTest, PrintAndPdfProgressThroughTheStatusWindows) {
     TModalScript script;
     script.Choose(FFolder / "culvert.pdf");
     EXPECT_EQ(events.PdfFileNameQuery(), (FFolder / "culvert.pdf").string());
-    EXPECT_EQ(C().ExportPath(), FFolder.string() + "/");
+    EXPECT_EQ(C().ExportPath(), exports.string() + "/");  // used, not changed
+  }
+  // A saved project proposes its own name.
+  {
+    TModalScript script;
+    script.Choose(FFolder / "Stormwater.ppr");
+    ASSERT_EQ(C().FileSaveAs(), 0);
+  }
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      EXPECT_NE(name, nullptr);
+      if (name != nullptr) {
+        EXPECT_EQ(name->text(), "Stormwater.pdf");
+      }
+      return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_EQ(events.PdfFileNameQuery(), "");
   }
   // Printing shows its status window until the end; Cancel is what the query answers.
-  EXPECT_EQ(events.PrintStart("Office-Laser"), "Tovrane - New Project");
+  EXPECT_EQ(events.PrintStart("Office-Laser"), "Tovrane - Stormwater.ppr");
   auto* status = FForm->findChild<TfrmPrint*>("frmPrint");
   ASSERT_NE(status, nullptr);
   EXPECT_TRUE(status->isVisible());

@@ -190,11 +190,10 @@ TEST_F(PrintOutput, ThePdfReadsBackWithItsPagesTextsAndFonts) {
   events.PdfEnd = [&] { ++ended; };
   events.PdfNewPage = [&](int page, int total) { newPages.push_back(page * 10 + total); };
   std::string error;
-  ASSERT_TRUE(SaveDocumentAsPdf(events, {}, 600, error, "Test")) << error;
+  ASSERT_TRUE(SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error, "Test")) << error;
   EXPECT_EQ(started, 1);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(newPages, (std::vector<int>{12, 22}));
-  EXPECT_FALSE(fs::exists(pdf.string() + ".partial"));
 
   const TRun info = RunCommand("pdfinfo '" + pdf.string() + "'");
   ASSERT_EQ(info.status, 0) << info.Both();
@@ -236,34 +235,67 @@ TEST_F(PrintOutput, ThePdfReadsBackWithItsPagesTextsAndFonts) {
   EXPECT_GT(listed, 0);
 }
 
-TEST_F(PrintOutput, ThePdfPageLooksAsThePreviewDrawsIt) {
+TEST_F(PrintOutput, ThePdfPageLooksAsThePreviewShowsIt) {
+  // The preview at actual size and its PDF, of the same printer's paper.
   const fs::path pdf = FFolder / "one page.pdf";
   TQxPreviewEvents events = Document({1});
   events.PdfFileNameQuery = [&] { return pdf.string(); };
-  std::string error;
-  ASSERT_TRUE(SaveDocumentAsPdf(events, {}, 600, error)) << error;
-  const TRun ppm = RunCommand("pdftoppm -r 50 -png -singlefile '" + pdf.string() + "' '" + (FFolder / "page").string() + "'");
+  print::TQxPreviewSettings settings;
+  settings.EnablePdf = true;
+  TQxPrintPreviewForm form(settings, events);
+  form.resize(1000, 1300);
+  form.show();
+  form.ShowPage();
+  form.PdfClick();
+  ASSERT_TRUE(fs::exists(pdf));
+  const int dpi = form.logicalDpiX();
+  const TRun ppm = RunCommand("pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" + pdf.string() + "' '" +
+                              (FFolder / "page").string() + "'");
   ASSERT_EQ(ppm.status, 0) << ppm.Both();
   const QImage fromPdf(QString::fromStdString((FFolder / "page.png").string()));
   ASSERT_FALSE(fromPdf.isNull());
-  // The same page as the preview replays it, at 50 ppi (the PDF device has no border).
-  TTestSheet sheet(TPageDevice::A4(600), 1);
-  sheet.Draw(1);
-  const QImage preview = Render(sheet, 50).convertToFormat(QImage::Format_RGB32);
-  ASSERT_LE(std::abs(fromPdf.width() - preview.width()), 1);
-  ASSERT_LE(std::abs(fromPdf.height() - preview.height()), 1);
-  // Dark pixels (frame, bar, texts) agree within a small tolerance.
+  // The paper of the preview's bitmap (5 pixels in from its corner).
+  const QImage shown = form.PageImage().convertToFormat(QImage::Format_RGB32);
+  const QRect paper(5, 5, shown.width() - 13, shown.height() - 13);
+  ASSERT_LE(std::abs(fromPdf.width() - paper.width()), 2) << fromPdf.width() << " " << paper.width();
+  ASSERT_LE(std::abs(fromPdf.height() - paper.height()), 2);
+  // Dark pixels of either picture with no dark pixel within one pixel in the other.
+  const auto darkAt = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+  const QImage preview = shown.copy(paper);
+  const auto nearDark = [&](const QImage& image, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (darkAt(image, x + dx, y + dy)) return true;
+      }
+    }
+    return false;
+  };
   int differing = 0, dark = 0;
-  const int w = std::min(fromPdf.width(), preview.width()), h = std::min(fromPdf.height(), preview.height());
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const bool a = qGray(fromPdf.pixel(x, y)) < 128, b = qGray(preview.pixel(x, y)) < 128;
+  const int w = std::min(fromPdf.width(), preview.width()) - 2, h = std::min(fromPdf.height(), preview.height()) - 2;
+  for (int y = 2; y < h; ++y) {
+    for (int x = 2; x < w; ++x) {
+      const bool a = darkAt(fromPdf, x, y), b = darkAt(preview, x, y);
       dark += a;
-      differing += a != b;
+      differing += (a && !nearDark(preview, x, y)) || (b && !nearDark(fromPdf, x, y));
     }
   }
   EXPECT_GT(dark, 1000);
+  // (A misplaced or rescaled page differs in most of its dark pixels.)
   EXPECT_LT(differing, dark / 10) << differing << " of " << dark;
+}
+
+TEST_F(PrintOutput, ALandscapeSheetMakesALandscapePdfPage) {
+  const fs::path pdf = FFolder / "landscape.pdf";
+  TQxPreviewEvents events = Document({1, 1}, TPrinterOrientation::poLandscape);
+  events.PdfFileNameQuery = [&] { return pdf.string(); };
+  std::string error;
+  ASSERT_TRUE(SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error)) << error;
+  const TRun info = RunCommand("pdfinfo -f 1 -l 2 '" + pdf.string() + "'");
+  EXPECT_TRUE(std::regex_search(info.out, std::regex("Page +1 size: +842 x 595 pts"))) << info.out;
+  for (const TWord& w : Words(pdf)) {
+    EXPECT_LE(w.xMax, 842.0) << w.text;
+    EXPECT_LE(w.yMax, 595.3) << w.text;
+  }
 }
 
 TEST_F(PrintOutput, AnEmptyPdfNameWritesNothingAndRaisesNoEvent) {
@@ -273,20 +305,76 @@ TEST_F(PrintOutput, AnEmptyPdfNameWritesNothingAndRaisesNoEvent) {
   events.PdfStart = [&] { ++raised; };
   events.PdfEnd = [&] { ++raised; };
   std::string error;
-  EXPECT_TRUE(SaveDocumentAsPdf(events, {}, 600, error));
+  EXPECT_TRUE(SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error));
   EXPECT_EQ(raised, 0);
   EXPECT_TRUE(fs::is_empty(FFolder));
 }
 
-TEST_F(PrintOutput, AnUnwritableFolderFailsAndLeavesTheOldFile) {
-  const fs::path pdf = FFolder / "kept.pdf";
-  WriteFile(pdf, "old contents");
-  TQxPreviewEvents events = Document({1});
-  events.PdfFileNameQuery = [&] { return (FFolder / "missing" / "x.pdf").string(); };
+TEST_F(PrintOutput, AFailedOrCancelledSaveLeavesWhatWasThere) {
   std::string error;
-  EXPECT_FALSE(SaveDocumentAsPdf(events, {}, 600, error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(ReadFile(pdf), "old contents");
+  // A folder in the file's place is never replaced.
+  const fs::path folder = FFolder / "taken.pdf";
+  fs::create_directories(folder / "inside");
+  TQxPreviewEvents events = Document({2});
+  int ended = 0;
+  events.PdfEnd = [&] { ++ended; };
+  events.PdfFileNameQuery = [&] { return folder.string(); };
+  EXPECT_FALSE(SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error));
+  EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_directory(folder / "inside"));
+  EXPECT_EQ(ended, 1);
+  // Cancelled before the first page: the old file stays, nothing else is written.
+  const fs::path kept = FFolder / "kept.pdf";
+  WriteFile(kept, "old contents");
+  events.PdfFileNameQuery = [&] { return kept.string(); };
+  events.PdfCancelQuery = [] { return true; };
+  error.clear();
+  EXPECT_TRUE(SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error)) << error;
+  EXPECT_EQ(ReadFile(kept), "old contents");
+  EXPECT_EQ(std::distance(fs::directory_iterator(FFolder), fs::directory_iterator()), 2);
+  // Cancelled after the first page: the file holds that page.
+  int asked = 0;
+  events.PdfCancelQuery = [&] { return ++asked > 1; };
+  EXPECT_TRUE(SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error)) << error;
+  EXPECT_TRUE(std::regex_search(RunCommand("pdfinfo '" + kept.string() + "'").out, std::regex("Pages: +1\n")));
+}
+
+TEST_F(PrintOutput, APortraitSheetIsTurnedTheOtherWayOnALandscapePrinter) {
+  // x' = page width - y, y' = x: the bar along the sheet's top runs down the paper's right side.
+  const fs::path pdf = FFolder / "turned.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Landscape);
+  const TPageDevice device = print::PageDeviceOf(printer);
+  EXPECT_GT(device.PageWidth, device.PageHeight);
+  EXPECT_EQ(device.Orientation, TPrinterOrientation::poLandscape);
+  ASSERT_TRUE(print::PrintDocument(printer, Document({1}), {}));
+  ASSERT_EQ(RunCommand("pdftoppm -r 20 -png -singlefile '" + pdf.string() + "' '" + (FFolder / "p").string() + "'").status, 0);
+  const QImage page(QString::fromStdString((FFolder / "p.png").string()));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_GT(page.width(), page.height());
+  int best = 0;
+  for (int x = page.width() * 3 / 4; x < page.width(); ++x) {
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y) n += qGray(page.pixel(x, y)) < 100;
+    best = std::max(best, n);
+  }
+  EXPECT_GT(best, page.height() * 3 / 4);
+}
+
+TEST(PrintDevice, AGreyscalePrinterIsMonochrome) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  EXPECT_EQ(print::PageDeviceOf(printer).ColourType, 6);
+  printer.setColorMode(QPrinter::GrayScale);
+  const TPageDevice grey = print::PageDeviceOf(printer);
+  EXPECT_EQ(grey.ColourType, 1);
+  // A4 at 600 ppi: 595 points (Qt's page size) = 4958 pixels.
+  EXPECT_EQ(grey.PageWidth, 4958);
+  EXPECT_EQ(grey.PpiX, 600);
 }
 
 TEST_F(PrintOutput, ALandscapeSheetIsTurnedOnAPortraitPrinter) {
@@ -355,12 +443,14 @@ TEST(PrintPreview, PagesThroughADocumentAndZooms) {
   EXPECT_FALSE(form.findChild<QAction*>("actPrevious")->isEnabled());
   EXPECT_FALSE(form.findChild<QAction*>("actPdf")->isVisible());
   EXPECT_TRUE(form.findChild<QAction*>("actFitPage")->isChecked());
-  QTest::keyClick(&form, Qt::Key_End, Qt::ControlModifier);
+  // The keys reach the page's scroll area, which has the focus.
+  auto* scroll = form.findChild<QWidget*>("sbPage");
+  QTest::keyClick(scroll, Qt::Key_End, Qt::ControlModifier);
   form.ShowPage();
   EXPECT_EQ(page->text(), "Page 3 of 3");
   EXPECT_EQ(form.CurrentSheet(), 2);
   EXPECT_FALSE(form.findChild<QAction*>("actNext")->isEnabled());
-  QTest::keyClick(&form, Qt::Key_Left, Qt::ControlModifier);
+  QTest::keyClick(scroll, Qt::Key_Left, Qt::ControlModifier);
   form.ShowPage();
   EXPECT_EQ(form.CurrentPage(), 2);
   // The page is on the paper: white paper, black shadow, the page's frame.
@@ -403,7 +493,7 @@ TEST(PrintPreview, LayoutOfTheZoomModes) {
   bordered.PrintableWidth = a4.PageWidth - 236;
   bordered.PrintableHeight = a4.PageHeight - 236;
   const print::TPreviewLayout image = print::PreviewLayout(TViewFit::vfWidth, bordered, QSize(900, 1000), 96, 16);
-  EXPECT_EQ(image.Image.topLeft(), QPoint(5 + 21, 5 + 21));  // round(118 x 0.17557) = 21
+  EXPECT_EQ(image.Image.topLeft(), QPoint(5 + 21, 5 + 21));  // k = (871 + 1) / 4961; round(118 x k) = 21
 }
 
 }  // namespace

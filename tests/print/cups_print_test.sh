@@ -14,6 +14,14 @@ command -v cupsd >/dev/null || skip "cupsd is not installed (scripts/setup insta
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 [ -r "$ppd" ] || skip "no cups-pdf PPD at $ppd"
 
+# Configurations left by a run that was killed before it could clean up.
+for old in /etc/cups/cups-pdf-TovraneTest*.conf; do
+  [ -e "$old" ] || continue
+  owner=${old##*TovraneTest}
+  owner=${owner%.conf}
+  kill -0 "$owner" 2>/dev/null || rm -f "$old"
+done
+
 work=$(mktemp -d /tmp/tovrane-cups.XXXXXX)
 queue=TovraneTest$$
 conf=/etc/cups/cups-pdf-$queue.conf
@@ -24,8 +32,16 @@ cleanup() {
   [ -n "${TOVRANE_KEEP_CUPS:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
-mkdir -p "$work"/{root/ppd,spool,tmp,cache,state,log,out}
+mkdir -p "$work"/{root/ppd,spool,tmp,cache,state,log,out,bin/backend}
+# cupsd and the cups-pdf backend run from copies: a security profile (AppArmor)
+# bound to their installed paths would keep them out of this folder.
+cp /usr/sbin/cupsd "$work/bin/cupsd"
+for entry in /usr/lib/cups/*; do
+  [ "$(basename "$entry")" = backend ] || ln -s "$entry" "$work/bin/$(basename "$entry")"
+done
+cp -p /usr/lib/cups/backend/cups-pdf "$work/bin/backend/cups-pdf"
 # Filters run as lp: they must reach the spool and temporary folders.
 chmod 0755 "$work" "$work/root"
 chmod 0777 "$work/out" "$work/tmp"
@@ -52,7 +68,7 @@ StateDir $work/state
 ErrorLog $work/log/error_log
 AccessLog $work/log/access_log
 PageLog $work/log/page_log
-ServerBin /usr/lib/cups
+ServerBin $work/bin
 DataDir /usr/share/cups
 User lp
 Group lp
@@ -63,11 +79,13 @@ CONF
 cat > "$conf" <<CONF
 Out $work/out
 AnonDirName $work/out
+Log $work/log
 Label 0
 UserUMask 0000
 CONF
 
-cupsd -f -c "$work/root/cupsd.conf" -s "$work/root/cups-files.conf" &
+# The daemon stops by itself should this script be killed before its cleanup.
+timeout 100 "$work/bin/cupsd" -f -c "$work/root/cupsd.conf" -s "$work/root/cups-files.conf" &
 pid=$!
 export CUPS_SERVER=$work/cups.sock
 for _ in $(seq 50); do
@@ -78,7 +96,7 @@ done
 lpstat -r >/dev/null 2>&1 || skip "cupsd does not answer on $work/cups.sock"
 
 lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" -o pdftops-renderer-default=pdftops
-"$printer_binary" "$queue"
+timeout 60 "$printer_binary" "$queue"
 
 # Wait for cups-pdf to write the job.
 pdf=""
@@ -99,7 +117,7 @@ echo "printed $pdf: $pages pages"
 # The queue's PDF has been through PostScript, which keeps the glyphs but
 # not their text; so its pages are compared, as pictures, with the same
 # pages printed straight into a file, whose text is read.
-TOVRANE_PRINT_TO_FILE="$work/direct.pdf" "$printer_binary" "$queue" >/dev/null
+TOVRANE_PRINT_TO_FILE="$work/direct.pdf" timeout 60 "$printer_binary" "$queue" >/dev/null
 text=$(pdftotext "$work/direct.pdf" -)
 for expected in "Tovrane test sheet, page 1 of 2" "Tovrane test sheet, page 2 of 2" "TopLeftCorner" "BottomRightCorner"; do
   grep -qF "$expected" <<<"$text" || { echo "FAIL: \"$expected\" not on the printed pages"; exit 1; }
