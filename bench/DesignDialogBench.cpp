@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <clocale>
 
-#include "AppStyle.h"
+#include "WindowBenchMain.h"
 #include "Design.h"
 #include "BenchSupport.h"
 #include "model/Project.h"
@@ -59,12 +59,4 @@ BENCHMARK(BM_ToggleToPipeDesign)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  tovrane::app::PrepareApplication();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tovrane::bench::RunWindowBenchmarks(argc, argv); }

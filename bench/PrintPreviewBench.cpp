@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-#include "AppStyle.h"
+#include "WindowBenchMain.h"
 #include "PrintPreview.h"
 #include "TestSheet.h"
 
@@ -33,12 +33,4 @@ BENCHMARK(BM_PreviewOfATwoPageSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  tovrane::app::PrepareApplication();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tovrane::bench::RunWindowBenchmarks(argc, argv); }

@@ -99,14 +99,8 @@ TDesignPage02::TDesignPage02(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   supportGrid->setColumnStretch(4, 1);
 
   // The diagram.
-  auto* diagramBox = new QGroupBox(QStringLiteral(" Installation diagram "), page);
-  diagramBox->setObjectName(QStringLiteral("gbDiagram"));
-  FDiagram = new TDiagramView(FDesign, dtInstallation, diagramBox);
-  FDiagram->setObjectName(QStringLiteral("imgDiagram"));
-  FDiagram->setFixedSize(300, 250);
-  auto* diagramLayout = new QVBoxLayout(diagramBox);
-  diagramLayout->addWidget(FDiagram);
-  diagramLayout->addStretch(1);
+  FDiagram = new TDiagramView(FDesign, dtInstallation);
+  QGroupBox* diagramBox = MakeDiagramBox(page, FDiagram);
 
   auto* left = new QVBoxLayout;
   left->addWidget(installation);

@@ -1,5 +1,7 @@
 #include "PageControls.h"
 
+#include "DiagramView.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +41,18 @@ QGridLayout* MakeSoilControls(QWidget* box, TSoilControls& c) {
   grid->addWidget(c.Comment, 4, 0, 1, 4);
   grid->setColumnStretch(3, 1);
   return grid;
+}
+
+QGroupBox* MakeDiagramBox(QWidget* page, TDiagramView* view) {
+  auto* box = new QGroupBox(QStringLiteral(" Installation diagram "), page);
+  box->setObjectName(QStringLiteral("gbDiagram"));
+  view->setParent(box);
+  view->setObjectName(QStringLiteral("imgDiagram"));
+  view->setFixedSize(300, 250);
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(view);
+  layout->addStretch(1);
+  return box;
 }
 
 QGroupBox* MakeOrientationBox(QWidget* page, TOrientationControls& c) {

@@ -65,6 +65,11 @@ void ShowSoilControls(const TSoilControls& c, const TState& s, TDoubleField& den
   }
 }
 
+class TDiagramView;
+
+// The " Installation diagram " box holding the view (300 by 250 pixels).
+QGroupBox* MakeDiagramBox(QWidget* page, TDiagramView* view);
+
 struct TOrientationControls {
   QRadioButton* Perpendicular = nullptr;
   QRadioButton* Longitudinal = nullptr;

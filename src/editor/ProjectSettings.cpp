@@ -165,13 +165,8 @@ QWidget* TfrmProjectSettings::MakeEarthTab() {
   supportGrid->addLayout(links, 3, 0, 1, 3);
   supportGrid->setColumnStretch(2, 1);
 
-  auto* diagramBox = new QGroupBox(QStringLiteral(" Installation diagram "), page);
-  FDiagram = new TDiagramView(FSettings, diagramBox);
-  FDiagram->setObjectName(QStringLiteral("imgDiagram"));
-  FDiagram->setFixedSize(300, 250);
-  auto* diagramLayout = new QVBoxLayout(diagramBox);
-  diagramLayout->addWidget(FDiagram);
-  diagramLayout->addStretch(1);
+  FDiagram = new TDiagramView(FSettings);
+  QGroupBox* diagramBox = MakeDiagramBox(page, FDiagram);
 
   auto* left = new QVBoxLayout;
   left->addWidget(installation);
