@@ -325,19 +325,28 @@ bool WritePrintLogos(const QDir& sources, const QDir& output, QStringList& writt
          Save(BlackOnWhite(rgb), output, "QORABW", written);
 }
 
-bool WriteResourceFile(const QDir& output, QStringList written) {
-  written.sort();
+bool WriteQrc(const QDir& output, const QString& name, const QStringList& files) {
   QByteArray text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/pictures\">\n";
-  for (const QString& file : written) {
+  for (const QString& file : files) {
     text += "    <file>" + file.toUtf8() + "</file>\n";
   }
   text += "  </qresource>\n</RCC>\n";
-  QSaveFile qrc(output.filePath("pictures.qrc"));
+  QSaveFile qrc(output.filePath(name));
   if (!qrc.open(QIODevice::WriteOnly) || qrc.write(text) != text.size() || !qrc.commit()) {
     std::cerr << "make-pictures: cannot write " << qrc.fileName().toStdString() << "\n";
     return false;
   }
   return true;
+}
+
+// The window pictures go with the application, the logos of the printed
+// sheets with the drawings (the command-line tool prints without windows).
+bool WriteResourceFile(const QDir& output, QStringList written) {
+  written.sort();
+  QStringList logos;
+  QStringList pictures;
+  for (const QString& file : written) (file.startsWith(QStringLiteral("QORA")) ? logos : pictures) << file;
+  return WriteQrc(output, QStringLiteral("pictures.qrc"), pictures) && WriteQrc(output, QStringLiteral("logos.qrc"), logos);
 }
 
 // PNG files in the output folder that no source produced any more.

@@ -14,10 +14,12 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "AppSettings.h"
 #include "AppStyle.h"
+#include "DesignSheets.h"
 #include "Diagram.h"
 #include "Help.h"
 #include "Main.h"
@@ -224,8 +226,7 @@ void TController::UpdateDesignButtons() {
   for (QPushButton* b : {FMainForm->bbRemove, FMainForm->bbRename, FMainForm->bbCopy, FMainForm->bbExport}) {
     b->setEnabled(any);
   }
-  // Printing comes with the printed sheets.
-  FMainForm->bbPrint->setEnabled(false);
+  FMainForm->bbPrint->setEnabled(any && CanPrint());
   FMainForm->bbAdd->setEnabled(true);
 }
 
@@ -507,6 +508,47 @@ void TController::CopyClick() {
   }
   FProjectModified = true;
   FocusDesign(name);
+}
+
+void TController::PrintClick() {
+  const int index = GetDesignIndex();
+  if (index < 0) return;
+  const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
+  if (design.Data().Status() != DesignStatus::Checked) {
+    const QString text = QStringLiteral(
+                             "The selected design \"%1\" is new or requires review and cannot be printed until it "
+                             "is checked. Do you want to check the design now?")
+                             .arg(Q(design.Data().Name()));
+    if (MessageDlg(text, TMessageBoxKind::Information, mbYes | mbNo, mbYes, 0, Owner()) == ModalResult::Yes) {
+      ModifyClick();
+    }
+    return;
+  }
+  PrintDesign(Owner(), design);
+}
+
+void TController::PrintDesign(QWidget* owner, const TDesign& design) {
+  if (!FPrintPreview) return;
+  const auto& vehicles = design.GetConstructionVehicleList();
+  const bool construction =
+      std::any_of(vehicles.begin(), vehicles.end(), [](const TConstructionVehicle& v) { return v.Consider(); });
+  TfrmPrintOpt options(Q(design.Data().Name()), design.Data().JointType(), construction, owner);
+  if (ExecModal(options) != QDialog::Accepted) return;
+  TSheetSelection& selection = SheetSelection();
+  selection[6] = false;
+  bool any = false;
+  for (int sheet = 1; sheet <= 5; ++sheet) any = any || selection[sheet];
+  if (!any) return;
+  TQxPreviewEvents events = ProgressEvents(owner);
+  const TSheetProject project{TProject::GetInstance().Details(), GetProjectFileName()};
+  events.NumberOfSheets = [] { return TSheetSelection::Count; };
+  events.SheetIsActive = [](int sheet) { return SheetSelection()[sheet]; };
+  events.SheetDrawer = [&design, project](int sheet, const TPageDevice& device) {
+    return DesignSheetDrawer(sheet, device, design, project);
+  };
+  TIniSettingsPrintPreview& zoom = TAppSettings::GetInstance().PrintPreview();
+  const QString title = QStringLiteral("%1 - %2").arg(QString::fromUtf8(version::ProductName), Q(design.Data().Name()));
+  zoom.ViewFit = FPrintPreview(owner, title, zoom.ViewFit, events);
 }
 
 void TController::ExportClick() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "SheetDrawer.h"
+#include "ViewFit.h"
 
 namespace tovrane {
 class TDesign;
@@ -80,6 +81,14 @@ class TController final : public QObject {
   using TSettingsEditor = std::function<bool(QWidget* owner, TProjectSettings& settings)>;
   void SetSettingsEditor(TSettingsEditor editor) { FSettingsEditor = std::move(editor); }
 
+  // Runs the print preview of a document with that title and zoom and gives
+  // the zoom it was left in. Installed by the program (the preview is in the
+  // print target).
+  using TPrintPreviewRunner =
+      std::function<TViewFit(QWidget* owner, const QString& title, TViewFit fit, const TQxPreviewEvents& events)>;
+  void SetPrintPreview(TPrintPreviewRunner runner) { FPrintPreview = std::move(runner); }
+  bool CanPrint() const { return static_cast<bool>(FPrintPreview); }
+
   // Opens the vehicle library window; installed by the library editor.
   using TWindowCommand = std::function<void(QWidget* owner)>;
   void SetVehicleLibrary(TWindowCommand command) { FVehicleLibrary = std::move(command); }
@@ -135,6 +144,11 @@ class TController final : public QObject {
   void RenameClick();
   void CopyClick();
   void ExportClick();
+  // Prints the focused design (a design not checked is offered to the design
+  // dialog instead); PrintDesign prints the given one (the design dialog's
+  // working copy) after the print options.
+  void PrintClick();
+  void PrintDesign(QWidget* owner, const TDesign& design);
 
   // The progress of printing and of saving as PDF: the status windows,
   // owned by the window that prints, shown without blocking. PrintStart
@@ -189,6 +203,7 @@ class TController final : public QObject {
   std::unique_ptr<TfrmPdfSave> FPdfStatus;
   TDesignEditor FDesignEditor;
   TSettingsEditor FSettingsEditor;
+  TPrintPreviewRunner FPrintPreview;
   TWindowCommand FVehicleLibrary;
   std::string FProjectPath;
   std::string FExportPath;

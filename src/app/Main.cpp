@@ -404,6 +404,7 @@ void TMainForm::ConnectControls() {
   connect(bbRename, &QPushButton::clicked, this, [c] { c->RenameClick(); });
   connect(bbCopy, &QPushButton::clicked, this, [c] { c->CopyClick(); });
   connect(bbExport, &QPushButton::clicked, this, [c] { c->ExportClick(); });
+  connect(bbPrint, &QPushButton::clicked, this, [c] { c->PrintClick(); });
 
   InstallContextHelp(this, HelpTopic::Contents);
 }

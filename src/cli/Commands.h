@@ -18,6 +18,7 @@ int RunAnalyse(const TArgs& args);
 int RunConvert(const TArgs& args);
 int RunExport(const TArgs& args);
 int RunDiagram(const TArgs& args);
+int RunReport(const TArgs& args);
 
 // Creates the offscreen GUI application that drawing needs (once).
 void EnsureGuiApplication();

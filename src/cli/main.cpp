@@ -30,6 +30,7 @@ const TSubcommand Subcommands[] = {
     {"convert", "save a project file of any format in the current format", tovrane::cli::RunConvert},
     {"export", "write the DXF drawing, RTF specification or PNG diagram of a design", tovrane::cli::RunExport},
     {"diagram", "render the installation diagram of a design as a PNG image", tovrane::cli::RunDiagram},
+    {"report", "write the printed sheets of a design as a PDF file", tovrane::cli::RunReport},
 };
 
 void PrintUsage(std::ostream& out) {

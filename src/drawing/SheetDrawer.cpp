@@ -211,9 +211,12 @@ void TQxSheetDrawer::TextCentred(int x, int y, const QString& text) { TextAt(x -
 void TQxSheetDrawer::TextRight(int x, int y, const QString& text) { TextAt(x - TextWidth(text), y, text); }
 
 void TQxSheetDrawer::TextClipped(int x1, int x2, int y, const QString& text) {
+  // Cut to what fits, so that the page's text is what it shows.
+  QString shown = text;
+  while (!shown.isEmpty() && x1 + TextWidth(shown) > x2) shown.chop(1);
   FCanvas->save();
   FCanvas->setClipRect(QRect(x1, y, std::max(0, x2 - x1), FCanvas->fontMetrics().height()), Qt::IntersectClip);
-  TextAt(x1, y, text);
+  TextAt(x1, y, shown);
   FCanvas->restore();
 }
 

@@ -94,8 +94,10 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : {bbDetails, bbExport, bbBack, bbNext, bbCancel}) b->setProperty("helpTopic", DesignHelpTopic::Dialog);
   // The details and printing come with their own windows.
   bbDetails->setEnabled(false);
-  bbPrint->setEnabled(false);
+  bbPrint->setEnabled(app::TController::GetInstance().CanPrint());
   connect(bbExport, &QPushButton::clicked, this, [this] { ExportClick(); });
+  // The working copy is printed as it stands on the summary page.
+  connect(bbPrint, &QPushButton::clicked, this, [this] { app::TController::GetInstance().PrintDesign(this, FDesign); });
   connect(bbBack, &QPushButton::clicked, this, [this] { BackNextClick(false); });
   connect(bbNext, &QPushButton::clicked, this, [this] { BackNextClick(true); });
   connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 // project details, the exports of a checked design and the help links. Every
 // prompt is answered through the modal seam.
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QFileDialog>
 
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 
 #include "AppTestSupport.h"
+#include "AppSettings.h"
 #include "Control.h"
 #include "SmallDialogs.h"
 #include "Main.h"
@@ -536,6 +538,68 @@ TEST_F(ControllerTest, PrintAndPdfProgressThroughTheStatusWindows) {
   ASSERT_NE(FForm->findChild<TfrmPdfSave*>("frmPdfSave"), nullptr);
   events.PdfEnd();
   EXPECT_EQ(FForm->findChild<TfrmPdfSave*>("frmPdfSave"), nullptr);
+}
+
+TEST_F(ControllerTest, PrintingADesignGoesThroughItsOptionsToThePreview) {
+  const std::filesystem::path file = FFolder / "Sample.ppr";
+  std::filesystem::copy_file(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr", file);
+  int previews = 0;
+  TQxPageTable pages;
+  QString title;
+  C().SetPrintPreview([&](QWidget*, const QString& t, TViewFit fit, const TQxPreviewEvents& events) {
+    ++previews;
+    title = t;
+    pages = BuildPageTable(events, TPageDevice::A4(600), {});
+    EXPECT_EQ(fit, TViewFit::vfActual);
+    return TViewFit::vfWidth;
+  });
+  ASSERT_EQ(C().FileOpen(file.string()), 0);
+  C().UpdateDesignButtons();
+  EXPECT_TRUE(W<QPushButton>("bbPrint")->isEnabled());
+  // Cancel on the options: no preview.
+  {
+    TModalScript script;
+    script.Click("bbCancel");
+    C().PrintClick();
+  }
+  EXPECT_EQ(previews, 0);
+  // The summary sheet only (the other sheets are not drawn yet): one page.
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      for (const char* box : {"ckbInstallation", "ckbLoads", "ckbSpec"}) {
+        auto* b = d.findChild<QCheckBox*>(box);
+        if (b->isChecked()) b->click();
+      }
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    C().PrintClick();
+  }
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(title, "Tovrane - " + QString::fromStdString(P().Design(0).Data().Name()));
+  EXPECT_EQ(pages.TotalPages, 1);
+  EXPECT_EQ(pages.Sheets[1], (TQxSheetData{1, 1}));
+  EXPECT_EQ(TAppSettings::GetInstance().PrintPreview().ViewFit, TViewFit::vfWidth);
+  // No sheet chosen counts as cancelled.
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      d.findChild<QCheckBox*>("ckbSummary")->click();
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    C().PrintClick();
+  }
+  EXPECT_EQ(previews, 1);
+  // A design not checked is offered to the design dialog instead.
+  P().Design(0).Data().SetStatus(DesignStatus::Review);
+  {
+    TModalScript script;
+    script.Click("bbNo");
+    C().PrintClick();
+    ASSERT_EQ(script.Messages.size(), 1u);
+    EXPECT_NE(script.Messages[0].find("cannot be printed until it is checked"), std::string::npos);
+  }
+  EXPECT_EQ(previews, 1);
 }
 
 }  // namespace

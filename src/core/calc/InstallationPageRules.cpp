@@ -478,6 +478,8 @@ TRange TrenchWidthRange(const TDesignData& d) {
   return MetreRange(minimum, WidestTrench(d, minimum));
 }
 
+double RecommendedHeightOfFillFor(const TDesignData& d) { return RecommendedHeightOfFillOf(d); }
+
 double RecommendedTrenchWidthFor(const TDesignData& d) {
   if (Jacked(d)) {
     return R3((Diameter(d) + 100.0) / 1000.0);

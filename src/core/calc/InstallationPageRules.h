@@ -174,6 +174,8 @@ void ApplyProjectionRatioRule(TDesignData& d, TRuleForm form);
 // depths to invert when the fill is given that way).
 TRange FillDepthRange(const TDesignData& d);
 void ApplyFillDepthRule(TDesignData& d, TRuleForm form);
+// The recommended height of fill of the installation (with a railway load, to top of rail).
+double RecommendedHeightOfFillFor(const TDesignData& d);
 void ApplyHeightOfFillRule(TDesignData& d);
 std::vector<TBeddingFactorEntry> BeddingFactorChoicesFor(const TDesignData& d);
 void ApplyBeddingFactorRule(TDesignData& d, TRuleForm form);

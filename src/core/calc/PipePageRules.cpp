@@ -191,6 +191,8 @@ TRange OutsideDiameterRange() { return {MinimumOutsideDiameter, MaximumOutsideDi
 
 TRange NumberOfBarrelsRange() { return {MinimumNumberOfBarrels, MaximumNumberOfBarrels, 0, true}; }
 
+double RecommendedBarrelSpacingFor(const TDesignData& d) { return RecommendedBarrelSpacing(d); }
+
 TRange BarrelSpacingRange(const TDesignData& d) {
   return {InstallationGeometry().MinimumBarrelSpacing(d.OutsideDiameter(), d.SocketDiameter()), MaximumBarrelSpacing, 0, false};
 }

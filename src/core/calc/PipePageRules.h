@@ -114,6 +114,8 @@ TRange OutsideDiameterRange();
 TRange NumberOfBarrelsRange();
 // From the minimum barrel spacing of the pipe and its socket to 3000 mm.
 TRange BarrelSpacingRange(const TDesignData& d);
+// The recommended spacing of the pipe and its socket.
+double RecommendedBarrelSpacingFor(const TDesignData& d);
 std::vector<TChoice> NominalDiameterChoicesFor(int jointType);
 // The table row of the design's joint type and nominal diameter (null when
 // the size is not offered for the joint type).

@@ -9,12 +9,12 @@ namespace tovrane {
 
 bool Overstressed(const TDesignData& d) { return d.OverStress() >= 1; }
 
-namespace {
-
 std::string ShortJointName(const TDesignData& d) {
   const TJointTypeInfo* joint = ByCode(JointTypes, d.JointType());
   return joint != nullptr ? joint->ShortName : "";
 }
+
+namespace {
 
 std::string RequiredClassText(const TDesignData& d) {
   return StrFormat("Required pipe load class > %d - reduce loads or consult your local QORA member company.",

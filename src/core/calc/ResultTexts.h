@@ -11,6 +11,8 @@
 
 namespace tovrane {
 
+// "FJ", "JPJ" or "RRJ".
+std::string ShortJointName(const TDesignData& d);
 // Whether the selected class falls short of the test load.
 bool Overstressed(const TDesignData& d);
 

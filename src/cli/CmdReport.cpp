@@ -1,0 +1,84 @@
+// tovrane-cli report: the printed sheets of a checked design as a PDF file.
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "CliArgs.h"
+#include "Commands.h"
+#include "DesignSheets.h"
+#include "model/Project.h"
+
+namespace tovrane::cli {
+
+namespace {
+
+const char* const ReportHelp =
+    R"(Usage: tovrane-cli report FILE.ppr --design NAME --pdf OUT.pdf [--sheets summary,...]
+
+Writes the printed sheets of a design as a PDF file (A4, fonts embedded), as
+the application prints them. --sheets chooses the sheets, separated by
+commas; the sheets available so far: summary (the Pipe Load Summary Sheet,
+the default). Only a checked design (one analysed without changes since) is
+printed, as in the application; run 'tovrane-cli analyse FILE.ppr --save
+FILE.ppr' first.
+)";
+
+struct TSheetName {
+  const char* Name;
+  int Sheet;
+};
+constexpr TSheetName SheetNames[] = {{"summary", SummarySheet}};
+
+std::vector<int> ParseSheets(const std::string& list) {
+  std::vector<int> sheets;
+  std::istringstream in(list);
+  for (std::string name; std::getline(in, name, ',');) {
+    int sheet = 0;
+    for (const TSheetName& s : SheetNames) sheet = name == s.Name ? s.Sheet : sheet;
+    if (sheet == 0) throw EUsageError("unknown sheet \"" + name + "\" (the sheets: summary)");
+    sheets.push_back(sheet);
+  }
+  if (sheets.empty()) throw EUsageError("--sheets names no sheet");
+  return sheets;
+}
+
+}  // namespace
+
+int RunReport(const TArgs& words) {
+  try {
+    const TCliArgs args(words, {"design", "pdf", "sheets"}, {"help"});
+    if (args.Flag("help")) {
+      std::cout << ReportHelp;
+      return ExitOk;
+    }
+    if (args.Positional().size() != 1 || !args.Has("design") || !args.Has("pdf")) {
+      throw EUsageError("expected a project file, --design NAME and --pdf OUT.pdf");
+    }
+    const std::vector<int> sheets = ParseSheets(args.Value("sheets").value_or("summary"));
+    const std::string file = args.Positional().front();
+    if (!OpenProject("report", file)) return ExitFailed;
+    const std::string name = *args.Value("design");
+    const int index = FindDesignOrReport("report", file, name);
+    if (index < 0) return ExitFailed;
+    const TProject& project = TProject::GetInstance();
+    const TDesign& design = project.Design(static_cast<std::size_t>(index));
+    if (design.Data().Status() != DesignStatus::Checked) {
+      std::cerr << "tovrane-cli report: design \"" << name
+                << "\" is not checked; only checked designs are printed (analyse it first)\n";
+      return ExitFailed;
+    }
+    EnsureGuiApplication();
+    const TSheetProject sheetProject{project.Details(), std::filesystem::path(file).filename().string()};
+    const std::string error = WriteDesignSheetsPdf(design, sheetProject, sheets, *args.Value("pdf"));
+    if (!error.empty()) {
+      std::cerr << "tovrane-cli report: " << *args.Value("pdf") << ": " << error << "\n";
+      return ExitFailed;
+    }
+    return ExitOk;
+  } catch (const EUsageError& e) {
+    std::cerr << "tovrane-cli report: " << e.what() << "\nTry 'tovrane-cli report --help'.\n";
+    return ExitUsage;
+  }
+}
+
+}  // namespace tovrane::cli

@@ -1,0 +1,212 @@
+#include "calc/SummarySheet.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "calc/InstallationPageRules.h"
+#include "calc/LoadDialogRules.h"
+#include "calc/PipePageRules.h"
+#include "calc/ResultTexts.h"
+#include "model/DesignTypes.h"
+#include "util/Format.h"
+#include "util/Rounding.h"
+
+namespace tovrane {
+
+namespace {
+
+template <typename TTable>
+std::string NameIn(const TTable& table, int code) {
+  const auto* entry = ByCode(table, code);
+  if (entry == nullptr) return "";
+  if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(*entry)>>) {
+    return *entry;
+  } else {
+    return entry->Name;
+  }
+}
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+bool InService(int lcType) { return lcType != LcTypeCode::NotInUse && lcType < LcTypeCode::FirstConstructionVehicle; }
+
+}  // namespace
+
+std::string SummaryTitleLine(const TDesignData& d) {
+  return StrFormat("DESIGN OF %d DIA. %s %s PIPE", d.NominalDiameter(), ShortJointName(d).c_str(),
+                   Upper(NameIn(PipeApplicationNames, d.PipeApplication())).c_str());
+}
+
+std::vector<TSheetRow> SummaryParameterRows(const TDesign& design) {
+  const TDesignData& d = design.Data();
+  const int c = d.InstallationCondition();
+  const bool trench = c >= ConditionCode::TrenchVertical && c <= ConditionCode::TrenchSlopingFromTop;
+  const bool positive = c == ConditionCode::PositiveProjection;
+  const bool negative = c == ConditionCode::NegativeProjection;
+  const bool jacked = c == ConditionCode::JackingPipe;
+  std::vector<TSheetRow> rows;
+  const auto row = [&rows](std::string label, std::string value) { rows.push_back({std::move(label), std::move(value)}); };
+
+  row("Installation Condition:", trench ? "trench" : jacked ? "jacking pipe" : "embankment");
+  if (positive || negative) row("Projection Type:", positive ? "positive" : "negative");
+  if (trench || positive) {
+    row("Pipe Nominal Diameter (mm):", StrFormat("%d", d.NominalDiameter()));
+    row("Pipe External Diameter, D (mm):", StrFormat("%d", d.OutsideDiameter()));
+    if (d.MultipleBarrels()) {
+      row("Number Of Barrels:", StrFormat("%d", d.NumberOfBarrels()));
+      row("Barrel Spacing, Ic (mm):", StrFormat("%.0f", d.BarrelSpacing()));
+    }
+  }
+  row("Pipeline Orientation:", NameIn(OrientationNames, d.PipelineOrientation()));
+  row("Soil Type:", jacked ? NameIn(JackingSoils, d.SoilType()) : NameIn(Soils, d.SoilType()));
+  row("Soil Density (kN/m\u00B3):", StrFormat("%.0f", d.SoilDensity()));
+  row("Soil Parameter K\u03BC:", StrFormat("%.4f", d.SoilKu()));
+  if (jacked) row("Soil Cohesion:", StrFormat("%.0f", d.SoilCohesion()));
+  if (negative) {
+    row("Foundation Type:", NameIn(FoundationTypes, d.FoundationType()));
+    row("Settlement Ratio:", StrFormat("%.1f", d.SettlementRatio()));
+  }
+  if (trench || negative) row("Trench Width, B (m):", StrFormat("%.3f", d.TrenchWidth()));
+  if (positive || jacked) row("Width, B (m):", StrFormat("%.3f", d.TrenchWidth()));
+  row("Height Of Fill, H (m):", StrFormat("%.3f", d.HeightOfFill()));
+  if (d.FillAs() == FillAsCode::DepthToInvert) row("Depth To Invert, Hi (m):", StrFormat("%.3f", d.FillDepth()));
+  const TFlexiblePavementLoad& pavement = d.FlexiblePavementLoad();
+  if (pavement.Consider()) {
+    row("Flexible Pavement Type:", NameIn(PavementTypes, pavement.PavementType()));
+    row("Flexible Pavement Density (kN/m3):", StrFormat("%.3f", pavement.Density()));
+    row("Flexible Pavement Thickness (m):", StrFormat("%.3f", pavement.Thickness()));
+    row("Effective Height Of Fill, He (m):", StrFormat("%.3f", d.EffectiveHeightOfFill()));
+  }
+  if (c == ConditionCode::TrenchSlopingFromBase || c == ConditionCode::TrenchSlopingFromTop) {
+    row("Slope Of Wall, 1:V:", StrFormat("1:%.3f", d.SlopeOfWall()));
+  }
+  if (positive) {
+    row("Projection Height, h (m):", StrFormat("%.3f", d.ProjectionHeight()));
+    row("Projection Ratio, p (h/D):", StrFormat("%.3f", d.ProjectionRatio()));
+  }
+  if (negative) {
+    row("Projection Depth, h' (m):", StrFormat("%.3f", d.ProjectionHeight()));
+    row("Projection Ratio, p' (h'/B):", StrFormat("%.3f", d.ProjectionRatio()));
+  }
+  if (!jacked) row("Support Type:", NameIn(SupportTypes, d.SupportType()));
+  row("Bedding Factor:", StrFormat("%.1f", d.BeddingFactor()));
+  if (d.PipeApplication() == PipeApplicationCode::Pressure) {
+    const std::pair<int, const TInternalPressureLoad*> pressures[] = {{1, &d.GravityPipelinePressureLoad()},
+                                                                      {2, &d.PumpedPipelinePressureLoad()}};
+    for (const auto& [type, load] : pressures) {
+      if (!load->Consider()) continue;
+      row(StrFormat("Pressure Pipe - %s Pipeline", PipelineTypeName(type).c_str()), "");
+      row("   Maximum Working Pressure (kPa):", StrFormat("%.1f", load->WorkingPressure()));
+      row("   Maximum Test Pressure (kPa):", StrFormat("%.1f", load->TestPressure()));
+    }
+  }
+  return rows;
+}
+
+TSheetTable SummaryInServiceTable(const TDesign& design) {
+  const TDesignData& d = design.Data();
+  const bool water = d.WeightOfInternalWater();
+  const double bf = d.BeddingFactor();
+  const bool pressure = d.PipeApplication() == PipeApplicationCode::Pressure &&
+                        (d.GravityPipelinePressureLoad().Consider() || d.PumpedPipelinePressureLoad().Consider());
+  TSheetTable t;
+  t.Headings = {" Load Description*", "Fill Height (m)", StrFormat("Wg/%.1f", bf), StrFormat("Wq/%.1f", bf)};
+  if (water) t.Headings.push_back(StrFormat("Ww/%.1f", bf));
+  t.Headings.push_back(pressure ? "Tcp" : "Tc");
+  t.Headings.push_back("Pipe Class");
+  t.Edges = water ? std::vector<double>{0.0, 0.36, 0.51, 0.60, 0.69, 0.78, 0.87, 1.0}
+                  : std::vector<double>{0.0, 0.36, 0.51, 0.63, 0.75, 0.87, 1.0};
+  for (std::size_t i = 0; i < design.NumLoadCases(); ++i) {
+    const TLoadCase& lc = design.LoadCase(i);
+    if (!InService(lc.LcType())) continue;
+    const int type = lc.LcType();
+    // No live load for the water, the earth and the surcharge, nor for a point load treated as dead load.
+    const bool noLive = type == LcTypeCode::InternalWater || type == LcTypeCode::Earth ||
+                        type == LcTypeCode::UniformSurcharge ||
+                        (type == LcTypeCode::PointLoad && d.PointLoad().TreatAs() != TreatAsCode::LiveLoad);
+    TSheetTable::TRow row;
+    row.Cells = {" " + LoadCaseDescription(design, lc), StrFormat("%.3f", lc.FillHeight()), StrFormat("%.1f", lc.Wg()),
+                 noLive ? std::string() : StrFormat("%.1f", lc.Wq())};
+    if (water) row.Cells.push_back(StrFormat("%.1f", lc.Ww()));
+    row.Cells.push_back(StrFormat("%.1f", lc.Tc()));
+    row.Cells.push_back(StrFormat("%d", PipeClassOfCode(lc.Tovrane())));
+    row.Highlighted = static_cast<int>(i) == d.WorstLoadCase();
+    t.Rows.push_back(std::move(row));
+  }
+  return t;
+}
+
+std::string SummaryConstructionNote(const TDesignData& d) {
+  const bool jacked = d.InstallationCondition() == ConditionCode::JackingPipe;
+  const bool supportChanged = d.StSupportType() != d.SupportType();
+  if (d.StPipeLoadClass() != d.PipeLoadClass()) {
+    const int pipeClass = PipeClassOfCode(d.StPipeLoadClass());
+    return jacked || !supportChanged ? StrFormat("(adjusted to pipe class %d)", pipeClass)
+                                     : StrFormat("(adjusted to pipe class %d on %s support)", pipeClass,
+                                                 NameIn(SupportTypes, d.StSupportType()).c_str());
+  }
+  if (!jacked && supportChanged) return StrFormat("(adjusted to %s support)", NameIn(SupportTypes, d.StSupportType()).c_str());
+  return "";
+}
+
+TSheetTable SummaryConstructionTable(const TDesign& design) {
+  TSheetTable t;
+  t.Headings = {" Load Description^", "Allowable Fill Ranges (m)"};
+  t.Edges = {0.0, 0.36, 0.92};
+  for (std::size_t i = 0; i < design.NumConstructionVehicles(); ++i) {
+    const TConstructionVehicle& v = design.ConstructionVehicle(i);
+    if (!v.Consider()) continue;
+    t.Rows.push_back({{StrFormat(" %s (Const)", v.Id().c_str()), FillRangesText(v)}, false});
+  }
+  return t;
+}
+
+std::vector<std::string> DesignNotes(const TDesign& design) {
+  const TDesignData& d = design.Data();
+  const bool jacked = d.InstallationCondition() == ConditionCode::JackingPipe;
+  std::vector<std::string> notes;
+  notes.push_back(d.InServiceDistribution() == DistributionCode::DoNotDistribute
+                      ? "In service live loads are considered as acting directly (no distribution) on the pipe (for "
+                        "cover < 0.4 m) in accordance with AS/NZS 3725:2007."
+                      : "In service live loads include distribution of loads for fill heights from 200 mm upwards.");
+  const auto& vehicles = design.GetConstructionVehicleList();
+  if (std::any_of(vehicles.begin(), vehicles.end(),
+                  [](const TConstructionVehicle& v) { return v.Consider() && v.NumFillRanges() > 0; })) {
+    notes.push_back(d.ConstructionDistribution() == DistributionCode::DoNotDistribute
+                        ? "Construction loads are considered as acting directly (no distribution) on the pipe (for "
+                          "cover < 0.4 m) in accordance with AS/NZS 3725:2007."
+                        : "Construction loads include distribution of loads for fill heights from 200 mm upwards.");
+  }
+  notes.push_back(StrFormat("A nominal pipe wall thickness of %d mm has been assumed.", d.WallThickness()));
+  if (jacked) notes.push_back("Additional strength requirements due to jacking forces may be required.");
+  if (!jacked && d.MultipleBarrels()) {
+    const double recommended = RoundToStep(RecommendedBarrelSpacingFor(d), 1.0);
+    if (RoundToStep(d.BarrelSpacing(), 1.0) < recommended) {
+      notes.push_back(StrFormat("The barrel spacing is less than the minimum of %.0f mm", recommended));
+    }
+  }
+  if (!jacked) {
+    const double recommended = RoundToStep(RecommendedTrenchWidthFor(d), 0.001);
+    if (RoundToStep(d.TrenchWidth(), 0.001) < recommended) {
+      notes.push_back(StrFormat(d.InstallationCondition() == ConditionCode::PositiveProjection
+                                    ? "The width B is less than the AS/NZS 3725:2007 minimum of %.3f m."
+                                    : "The trench width B is less than the AS/NZS 3725:2007 minimum of %.3f m.",
+                                recommended));
+    }
+  }
+  const double recommendedFill = RoundToStep(RecommendedHeightOfFillFor(d), 0.001);
+  if (RoundToStep(d.HeightOfFill(), 0.001) < recommendedFill) {
+    notes.push_back(StrFormat(d.RailwayLoad().Consider()
+                                  ? "The height of fill is less than the AS/NZS 3725:2007 minimum of %.3f m for "
+                                    "railway loading."
+                                  : "The height of fill is less than the AS/NZS 3725:2007 minimum of %.3f m for road "
+                                    "vehicles.",
+                              recommendedFill));
+  }
+  return notes;
+}
+
+}  // namespace tovrane

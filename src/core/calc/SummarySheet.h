@@ -1,0 +1,50 @@
+// What the Pipe Load Summary Sheet prints, without drawing it: the title
+// line, the design parameters by installation condition, the in-service
+// load-case table with its controlling row, the construction table, the
+// result line and the design notes. The drawing layer lays them out; the
+// command-line tool and the tests read them as texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/Design.h"
+
+namespace tovrane {
+
+struct TSheetRow {
+  std::string Label;
+  std::string Value;
+  bool operator==(const TSheetRow&) const = default;
+};
+
+// "DESIGN OF %d DIA. %s %s PIPE".
+std::string SummaryTitleLine(const TDesignData& d);
+
+// The design parameters in the order the sheet lists them, the rows of the
+// design's installation condition (and of its pavement and pressure loads).
+std::vector<TSheetRow> SummaryParameterRows(const TDesign& design);
+
+struct TSheetTable {
+  std::vector<std::string> Headings;
+  std::vector<double> Edges;  // column edges as fractions of the width, one more than headings
+  struct TRow {
+    std::vector<std::string> Cells;
+    bool Highlighted = false;
+  };
+  std::vector<TRow> Rows;
+};
+
+// The in-service load cases (every in-service case in use, in the design's
+// order) with the weight of internal water column when it is considered; the
+// worst case highlighted.
+TSheetTable SummaryInServiceTable(const TDesign& design);
+// The considered construction vehicles with their fill ranges (no rows: no
+// table) and the note after its heading (an adjusted class or support).
+TSheetTable SummaryConstructionTable(const TDesign& design);
+std::string SummaryConstructionNote(const TDesignData& d);
+
+// The numbered design notes, without their numbers.
+std::vector<std::string> DesignNotes(const TDesign& design);
+
+}  // namespace tovrane

@@ -1,0 +1,461 @@
+#include "DesignSheets.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Diagram.h"
+#include "Version.h"
+#include "calc/ResultTexts.h"
+#include "calc/SummarySheet.h"
+#include "util/Format.h"
+
+// The logos are a resource of this library; a static library's resources are
+// registered by hand.
+static void InitLogoResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(logos);
+    return true;
+  }();
+  (void)done;
+}
+
+namespace tovrane {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The silver of a highlighted row or result.
+const QColor Silver(192, 192, 192);
+
+}  // namespace
+
+// --- The frame ------------------------------------------------------------------------
+
+TTovraneDrawer::TTovraneDrawer(const TPageDevice& device, const TDesign& design, TSheetProject project)
+    : TQxSheetDrawer(device), FDesign(design), FProject(std::move(project)) {}
+
+void TTovraneDrawer::SetPoints(double points) {
+  const QFont current = Canvas().font();
+  SetFont(QStringLiteral("Arial"), points);
+  QFont f = Canvas().font();
+  f.setBold(current.bold());
+  f.setItalic(current.italic());
+  Canvas().setFont(f);
+}
+
+int TTovraneDrawer::Line(double points) {
+  SaveFont();
+  SetPoints(points);
+  const int height = LineHeight();
+  RestoreFont();
+  return height;
+}
+
+void TTovraneDrawer::SetPenWidth(double mm) {
+  QPen pen = Canvas().pen();
+  pen.setWidth(MmToPixels(mm));
+  Canvas().setPen(pen);
+}
+
+void TTovraneDrawer::DrawLogo(const std::string& name, int height) {
+  if (name == "NO_LOGO") return;
+  std::string chosen = name;
+  if (chosen.empty()) {
+    switch (ColourType()) {
+      case 2: chosen = "QORAGS"; break;
+      case 4: chosen = "QORA08"; break;
+      case 5: chosen = "QORA16"; break;
+      case 6: chosen = "QORA24"; break;
+      default: chosen = "QORABW";
+    }
+  }
+  InitLogoResources();
+  const QImage logo(QStringLiteral(":/pictures/%1.png").arg(Q(chosen)));
+  if (logo.isNull() || logo.height() == 0) return;
+  const int width = static_cast<int>(std::lround(static_cast<double>(logo.width()) * height / logo.height()));
+  Canvas().drawImage(QRect(0, 0, width, height), logo);
+}
+
+int TTovraneDrawer::HeaderHeight() { return Line(12) * 7 / 2; }
+
+void TTovraneDrawer::DrawHeader(int& y, const std::string& logo, const QString& rightText, const QString& title) {
+  SaveFont();
+  const int line = Line(12);
+  DrawLogo(logo, 2 * line);
+  SetPoints(12);
+  SetBold(true);
+  const int w = PrintingWidth();
+  for (const QString& text : {QString::fromUtf8(version::CompanyName), QString::fromUtf8(version::ProductName), title}) {
+    TextCentred(w / 2, y, text);
+    y += line;
+  }
+  SetPoints(9);
+  SetBold(false);
+  TextRight(w, y - Line(9), rightText);
+  y += line / 2;
+  RestoreFont();
+}
+
+int TTovraneDrawer::TitleHeight() { return Line(12) * 3 / 2; }
+
+void TTovraneDrawer::DrawTitle(int& y, const QString& text) {
+  SaveFont();
+  SetPoints(12);
+  SetBold(true);
+  TextCentred(PrintingWidth() / 2, y, text);
+  RestoreFont();
+  y += TitleHeight();
+}
+
+int TTovraneDrawer::ClientBlockHeight() {
+  SaveFont();
+  SetPoints(9);
+  const int height = 2 * MmToPixels(0.35) + 6 * Line(9) + 2 * LineSpacing();
+  RestoreFont();
+  return height;
+}
+
+void TTovraneDrawer::DrawClientBlock(int& y) {
+  SaveFont();
+  SetPoints(9);
+  const int w = PrintingWidth();
+  const int line = LineHeight();
+  const int space = SpaceWidth();
+  const TProjectDetails& p = FProject.Details;
+  SetBold(true);
+  TextAt(0, y, QStringLiteral("Client And Project Details"));
+  SetBold(false);
+  TextRight(w, y, QStringLiteral("Date: %1").arg(Q(StampDateText(p.ModifiedOn()))));
+  y += line + LineSpacing();
+  const int top = y;
+  SetPenWidth(0.35);
+  const std::pair<QString, QString> rows[4][2] = {
+      {{QStringLiteral("Job number: "), Q(p.JobNumber())}, {QStringLiteral("Design: "), Q(FDesign.Data().Name())}},
+      {{QStringLiteral("Client: "), Q(p.Client())}, {QStringLiteral("Designer: "), Q(p.Designer())}},
+      {{QStringLiteral("Project: "), Q(p.Project())}, {QStringLiteral("Company: "), Q(p.Company())}},
+      {{QStringLiteral("Description: "), Q(p.Description())}, {QStringLiteral("File: "), Q(FProject.FileName)}},
+  };
+  y += MmToPixels(0.35) + LineSpacing() / 2;
+  for (const auto& row : rows) {
+    for (int column = 0; column < 2; ++column) {
+      const int x = space + column * w / 2;
+      TextAt(x, y, row[column].first);
+      TextClipped(x + w / 8, (column + 1) * w / 2 - space, y, row[column].second);
+    }
+    y += line;
+  }
+  y += LineSpacing() / 2 + MmToPixels(0.35);
+  FrameRect(0, top, w - 1, y);
+  VertLine(w / 2, top, y);
+  y += line;
+  RestoreFont();
+}
+
+int TTovraneDrawer::FooterHeight() {
+  SaveFont();
+  SetPoints(8);
+  const int height = MmToPixels(0.35) + LineSpacing() + 2 * LineHeight();
+  RestoreFont();
+  return height;
+}
+
+void TTovraneDrawer::DrawFooter(int y) {
+  SaveFont();
+  const QPen pen = Canvas().pen();
+  SetPenWidth(0.35);
+  HorzLine(y, 0, PrintingWidth());
+  Canvas().setPen(pen);
+  SetPoints(8);
+  SetBold(true);
+  y += MmToPixels(0.35) + LineSpacing();
+  TextCentred(PrintingWidth() / 2, y,
+              QStringLiteral("%1 v%2.%3")
+                  .arg(QString::fromUtf8(version::ProductName), QStringLiteral("%1.%2").arg(version::Major).arg(version::Minor),
+                       QString::number(version::Patch)));
+  y += LineHeight();
+  TextCentred(PrintingWidth() / 2, y, QString::fromUtf8(version::LegalCopyright));
+  RestoreFont();
+}
+
+std::vector<QString> TTovraneDrawer::WrapLines(int x0, int x, const QString& text) {
+  std::vector<QString> lines;
+  QString rest = text;
+  int start = x;
+  const int w = PrintingWidth();
+  while (!rest.isEmpty()) {
+    if (start + TextWidth(rest) <= w) {
+      lines.push_back(rest);
+      break;
+    }
+    // The last space that fits; a single word too long is cut 10 characters short of its end.
+    int cut = -1;
+    for (int i = rest.size() - 1; i > 0; --i) {
+      if (rest[i] == QLatin1Char(' ') && start + TextWidth(rest.left(i)) <= w) {
+        cut = i;
+        break;
+      }
+    }
+    if (cut <= 0) cut = std::max<int>(1, static_cast<int>(rest.size()) - 10);
+    lines.push_back(rest.left(cut));
+    rest = rest.mid(cut).trimmed();
+    start = x0;
+  }
+  return lines;
+}
+
+int TTovraneDrawer::MeasureWrapped(int x0, int x, const QString& text) {
+  return std::max<int>(0, static_cast<int>(WrapLines(x0, x, text).size()) - 1);
+}
+
+void TTovraneDrawer::DrawWrapped(int x0, int x, const QString& text, int lineHeight, int& y) {
+  bool first = true;
+  for (const QString& line : WrapLines(x0, x, text)) {
+    if (!first) y += lineHeight;
+    TextAt(first ? x : x0, y, line);
+    first = false;
+  }
+}
+
+void TTovraneDrawer::DrawParagraph(int x, int& y, const QString& text) {
+  SetBold(false);
+  int at = x;
+  bool bold = false;
+  for (const QString& piece : text.split(QChar(0x00B6))) {
+    SetBold(bold);
+    if (!piece.isEmpty()) {
+      const std::vector<QString> lines = WrapLines(x, at, piece);
+      DrawWrapped(x, at, piece, LineHeight(), y);
+      at = (lines.size() > 1 ? x : at) + TextWidth(lines.back());
+    }
+    bold = !bold;
+  }
+  SetBold(false);
+  y += LineHeight();
+}
+
+// --- The summary sheet ------------------------------------------------------------------
+
+int TSsDrawer::ParametersHeight() {
+  const std::size_t rows = std::max<std::size_t>(SummaryParameterRows(Design()).size() + 1, 18) + 2;
+  return static_cast<int>(rows) * Line(9) + 2 * MmToPixels(0.35);
+}
+
+int TSsDrawer::InServiceHeight() {
+  const std::size_t rows = SummaryInServiceTable(Design()).Rows.size();
+  // Rows, the heading and the table's heading row, the footnote, the two result lines and a gap.
+  return static_cast<int>(rows + 6) * Line(9) + static_cast<int>(rows + 2) * MmToPixels(0.1) + Line(8);
+}
+
+int TSsDrawer::NumberOfPages() {
+  const int room = PrintingHeight() - HeaderHeight() - TitleHeight() - ClientBlockHeight() - FooterHeight();
+  return room < ParametersHeight() + InServiceHeight() ? 2 : 1;
+}
+
+void TSsDrawer::DrawTable(int& y, const TSheetTable& table, const std::vector<bool>& centred) {
+  const int w = PrintingWidth();
+  const int line = Line(9);
+  const int inset = LineSpacing() / 2;  // the text clear of the rule above it
+  const auto edge = [&](std::size_t i) { return static_cast<int>(std::lround(table.Edges[i] * w)); };
+  const int top = y;
+  const QPen frame = Canvas().pen();
+  SetBold(true);
+  for (std::size_t c = 0; c < table.Headings.size(); ++c) {
+    if (centred[c]) {
+      TextCentredIn(edge(c), edge(c + 1), y + inset, Q(table.Headings[c]));
+    } else {
+      TextClipped(edge(c), edge(c + 1), y + inset, Q(table.Headings[c]));
+    }
+  }
+  SetBold(false);
+  y += line;
+  for (const TSheetTable::TRow& row : table.Rows) {
+    SetPenWidth(0.1);
+    HorzLine(y, 0, edge(table.Headings.size()));
+    const bool mono = ColourType() == 1;
+    if (row.Highlighted) {
+      if (mono) {
+        SetBold(true);
+        SetItalic(true);
+      } else {
+        Canvas().fillRect(QRect(1, y + 1, edge(table.Headings.size()) - 2, line - 1), Silver);
+      }
+    }
+    SetTransparentText(true);
+    for (std::size_t c = 0; c < row.Cells.size(); ++c) {
+      if (centred[c]) {
+        TextCentredIn(edge(c), edge(c + 1), y + inset, Q(row.Cells[c]));
+      } else {
+        TextClipped(edge(c), edge(c + 1), y + inset, Q(row.Cells[c]));
+      }
+    }
+    SetTransparentText(false);
+    SetBold(false);
+    SetItalic(false);
+    y += line;
+  }
+  SetPenWidth(0.1);
+  for (std::size_t c = 1; c < table.Headings.size(); ++c) VertLine(edge(c), top, y);
+  SetPenWidth(0.35);
+  FrameRect(0, top, edge(table.Headings.size()), y);
+  Canvas().setPen(frame);
+}
+
+void TSsDrawer::DrawParameters(int& y) {
+  const int w = PrintingWidth();
+  const int line = Line(9);
+  const int space = SpaceWidth();
+  SetBold(true);
+  TextAt(0, y, QStringLiteral("Design Parameters"));
+  SetBold(false);
+  y += line;
+  const std::vector<TSheetRow> rows = SummaryParameterRows(Design());
+  const int height = static_cast<int>(std::max<std::size_t>(rows.size() + 1, 18)) * line;
+  const int top = y;
+  int rowY = y + line / 2;
+  for (const TSheetRow& row : rows) {
+    TextAt(space, rowY, Q(row.Label));
+    TextRight(w / 2 - space, rowY, Q(row.Value));
+    rowY += line;
+  }
+  SetPenWidth(0.35);
+  FrameRect(0, top, w / 2, top + height);
+  // The installation diagram in the right half.
+  // Drawn at 200 ppi and scaled onto the page: sharp on paper, quick to show.
+  const QRect diagram(w / 2 + space, top - line, w - w / 2 - space, height + line);
+  constexpr double DiagramPpi = 200.0;
+  const double k = DiagramPpi / HorzPPI();
+  const QImage picture = TDiagramDrawer::GetInstance().Render(
+      omPaper, dtInstallation, Design(), static_cast<int>(diagram.width() * k), static_cast<int>(diagram.height() * k),
+      DiagramPpi);
+  Canvas().drawImage(diagram, picture);
+  QCoreApplication::processEvents();
+  y = top + height + line;
+}
+
+void TSsDrawer::DrawInService(int& y) {
+  const int line = Line(9);
+  SetBold(true);
+  const QString heading = QStringLiteral("In Service Load Cases/Combinations Considered ");
+  TextAt(0, y, heading);
+  const int after = TextWidth(heading);
+  SetBold(false);
+  TextAt(after, y, QStringLiteral("(controlling load case/combination highlighted)"));
+  y += line;
+  const TSheetTable table = SummaryInServiceTable(Design());
+  std::vector<bool> centred(table.Headings.size(), true);
+  centred[0] = false;
+  DrawTable(y, table, centred);
+  TextAt(0, y, QStringLiteral(" All loads in kN/m. *Includes earth load at fill height shown."));
+  y += 2 * line;
+  const TDesignData& d = Design().Data();
+  for (const auto& [label, text] : {std::pair{QStringLiteral("Controlling Loads:"), Q(d.ControllingLoads())},
+                                    std::pair{QStringLiteral("Minimum Test Load:"), Q(d.MinimumTestLoad())}}) {
+    SetBold(true);
+    TextAt(0, y, label);
+    const int x = TextWidth(label) + SpaceWidth();
+    SetBold(false);
+    DrawWrapped(x, x, text, line, y);
+    y += line;
+  }
+  y += line;
+}
+
+void TSsDrawer::DrawConstruction(int& y) {
+  const TSheetTable table = SummaryConstructionTable(Design());
+  if (table.Rows.empty()) return;
+  const int line = Line(9);
+  SetBold(true);
+  const QString heading = QStringLiteral("Construction Load Cases/Combinations Considered ");
+  TextAt(0, y, heading);
+  const int after = TextWidth(heading);
+  SetBold(false);
+  TextAt(after, y, Q(SummaryConstructionNote(Design().Data())));
+  y += line;
+  DrawTable(y, table, {false, true});
+  TextAt(0, y, QStringLiteral(" All loads in kN/m. ^Includes earth load at fill ranges shown."));
+  y += 2 * line;
+}
+
+void TSsDrawer::DrawResult(int& y) {
+  SaveFont();
+  SetPoints(12);
+  SetBold(true);
+  SetItalic(true);
+  const QString text = Q(AdoptText(Design().Data()));
+  const int lines = MeasureWrapped(0, 0, text) + 1;
+  const int line = LineHeight();
+  if (ColourType() != 1) Canvas().fillRect(QRect(0, y, PrintingWidth(), lines * line), Silver);
+  SetTransparentText(true);
+  DrawWrapped(0, 0, text, line, y);
+  SetTransparentText(false);
+  y += line + line / 2;
+  RestoreFont();
+}
+
+void TSsDrawer::DrawNotes(int& y) {
+  const int line = Line(9);
+  SetBold(true);
+  TextAt(0, y, QStringLiteral("Design Notes:"));
+  SetBold(false);
+  y += line;
+  int n = 0;
+  const int indent = TextWidth(QStringLiteral("00. "));
+  for (const std::string& note : DesignNotes(Design())) {
+    TextAt(0, y, QStringLiteral("%1.").arg(++n));
+    DrawWrapped(indent, indent, Q(note), line, y);
+    y += line;
+  }
+}
+
+void TSsDrawer::DrawPage(int page) {
+  FPage = page;
+  const int pages = NumberOfPages();
+  SetPoints(10);
+  int y = 0;
+  DrawHeader(y, "", QStringLiteral("Page %1 of %2").arg(page).arg(pages), QStringLiteral("Pipe Load Summary Sheet"));
+  DrawTitle(y, Q(SummaryTitleLine(Design().Data())));
+  if (page == 1) DrawClientBlock(y);
+  SetPoints(9);
+  if (page == 1) {
+    DrawParameters(y);
+    if (AbortDrawing) return;
+    DrawInService(y);
+  }
+  if (page == pages) {
+    DrawConstruction(y);
+    DrawResult(y);
+    DrawNotes(y);
+  }
+  DrawFooter(PrintingHeight() - FooterHeight());
+}
+
+// --- Documents --------------------------------------------------------------------------
+
+std::unique_ptr<TQxSheetDrawer> DesignSheetDrawer(int sheet, const TPageDevice& device, const TDesign& design,
+                                                  const TSheetProject& project) {
+  if (sheet == SummarySheet) return std::make_unique<TSsDrawer>(device, design, project);
+  return nullptr;
+}
+
+std::string WriteDesignSheetsPdf(const TDesign& design, const TSheetProject& project, const std::vector<int>& sheets,
+                                 const std::string& fileName) {
+  TQxPreviewEvents events;
+  events.NumberOfSheets = [&sheets] { return static_cast<int>(sheets.size()); };
+  events.SheetIsActive = [](int) { return true; };
+  events.SheetDrawer = [&](int index, const TPageDevice& device) {
+    return DesignSheetDrawer(sheets.at(static_cast<std::size_t>(index - 1)), device, design, project);
+  };
+  events.PdfFileNameQuery = [&fileName] { return fileName; };
+  std::string error;
+  if (!SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error,
+                         StrFormat("%s - %s", version::ProductName, design.Data().Name().c_str()))) {
+    return error;
+  }
+  return {};
+}
+
+}  // namespace tovrane

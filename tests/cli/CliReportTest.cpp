@@ -1,0 +1,120 @@
+// tovrane-cli report: the summary sheet of every design of the sample project,
+// read back with poppler and compared with what 'tovrane-cli analyse' prints.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "CliRun.h"
+#include "TestSupport.h"
+
+namespace tovrane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Sample = TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr";
+
+// What analyse prints of each design: its summary lines and load-case rows.
+struct TPrinted {
+  std::string controlling, testLoad;
+  std::vector<std::pair<std::string, std::vector<std::string>>> cases;  // description, numbers
+};
+
+std::map<std::string, TPrinted> Analysed(const std::string& file) {
+  const TRun run = RunCli("analyse '" + file + "'");
+  std::map<std::string, TPrinted> designs;
+  std::istringstream in(run.out);
+  std::string name;
+  bool inCases = false;
+  const std::regex row(R"(^  (\S.*?)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+(\d+)$)");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Design: ", 0) == 0) {
+      name = line.substr(8);
+      inCases = false;
+    } else if (line.rfind("  Controlling loads: ", 0) == 0) {
+      designs[name].controlling = line.substr(21);
+    } else if (line.rfind("  Minimum test load: ", 0) == 0) {
+      designs[name].testLoad = line.substr(21);
+    } else if (line.rfind("  case ", 0) == 0) {
+      inCases = true;
+    } else if (inCases) {
+      std::smatch m;
+      if (std::regex_match(line, m, row)) {
+        designs[name].cases.push_back({m[1], {m[2], m[3], m[4], m[5], m[6], m[7]}});
+      } else {
+        inCases = false;
+      }
+    }
+  }
+  return designs;
+}
+
+std::vector<std::string> Numbers(const std::string& text) {
+  std::vector<std::string> numbers;
+  const std::regex number(R"((?:^|\s)(\d+(?:\.\d+)?)(?=\s|$))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+    numbers.push_back((*it)[1]);
+  }
+  return numbers;
+}
+
+class CliReport : public TFolderTest {};
+
+TEST_F(CliReport, EverySampleDesignPrintsAsItIsAnalysed) {
+  const std::map<std::string, TPrinted> designs = Analysed(Sample);
+  ASSERT_EQ(designs.size(), 4u);
+  int index = 0;
+  for (const auto& [name, printed] : designs) {
+    const fs::path pdf = FFolder / ("design" + std::to_string(++index) + ".pdf");
+    const TRun run = RunCli("report '" + Sample + "' --design '" + name + "' --pdf '" + pdf.string() + "'");
+    ASSERT_EQ(run.status, 0) << name << ": " << run.Both();
+    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -").out;
+    EXPECT_NE(text.find("Pipe Load Summary Sheet"), std::string::npos) << name;
+    EXPECT_NE(text.find("Controlling Loads: " + printed.controlling), std::string::npos) << name << "\n" << text;
+    EXPECT_NE(text.find("Minimum Test Load: " + printed.testLoad), std::string::npos) << name;
+    ASSERT_FALSE(printed.cases.empty()) << name;
+    for (const auto& [description, values] : printed.cases) {
+      // The sheet's row: the description, then fill, Wg, (Wq), (Ww), Tc and class in that order.
+      std::smatch line;
+      const std::regex rowOf("\\n " + std::regex_replace(description, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                             "( [^\\n]*)");
+      ASSERT_TRUE(std::regex_search(text, line, rowOf)) << name << ": no row " << description;
+      const std::vector<std::string> shown = Numbers(line[1]);
+      ASSERT_GE(shown.size(), 4u) << line[1];
+      EXPECT_EQ(shown.front(), values[0]) << description;                      // fill
+      EXPECT_EQ(shown[1], values[1]) << description;                           // Wg
+      EXPECT_EQ(shown[shown.size() - 2], values[4]) << description;            // Tc
+      EXPECT_EQ(shown.back(), values[5]) << description;                       // class
+    }
+    // Every font embedded.
+    const std::string fonts = RunCommand("pdffonts '" + pdf.string() + "'").out;
+    std::istringstream lines(fonts);
+    int listed = 0;
+    for (std::string l; std::getline(lines, l);) {
+      if (l.rfind("name", 0) == 0 || l.rfind("---", 0) == 0) continue;
+      ++listed;
+      EXPECT_NE(l.find(" yes "), std::string::npos) << "not embedded: " << l;
+    }
+    EXPECT_GT(listed, 0);
+  }
+}
+
+TEST_F(CliReport, UncheckedDesignsAndUnknownSheetsAreRefused) {
+  // A new project's design is not checked.
+  const fs::path project = FFolder / "new.ppr";
+  ASSERT_EQ(RunCli("new '" + project.string() + "' --designs 1").status, 0);
+  const fs::path pdf = FFolder / "out.pdf";
+  TRun run = RunCli("report '" + project.string() + "' --design Design01 --pdf '" + pdf.string() + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("is not checked"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(pdf));
+  run = RunCli("report '" + Sample + "' --design 'Sewer main' --pdf '" + pdf.string() + "' --sheets graphs");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("unknown sheet \"graphs\""), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace tovrane::test
