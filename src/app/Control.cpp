@@ -20,6 +20,8 @@
 #include "AppSettings.h"
 #include "AppStyle.h"
 #include "DesignSheets.h"
+#include "calc/ConstructionPageRules.h"
+#include "calc/SummarySheet.h"
 #include "Diagram.h"
 #include "Help.h"
 #include "Main.h"
@@ -529,10 +531,11 @@ void TController::PrintClick() {
 
 void TController::PrintDesign(QWidget* owner, const TDesign& design) {
   if (!FPrintPreview) return;
-  const auto& vehicles = design.GetConstructionVehicleList();
-  const bool construction =
-      std::any_of(vehicles.begin(), vehicles.end(), [](const TConstructionVehicle& v) { return v.Consider(); });
-  TfrmPrintOpt options(Q(design.Data().Name()), design.Data().JointType(), construction, owner);
+  if (const std::string reason = CheckPrintableDesign(design); !reason.empty()) {
+    ErrorBox(QStringLiteral("The design \"%1\" cannot be printed: %2").arg(Q(design.Data().Name()), Q(reason)), owner);
+    return;
+  }
+  TfrmPrintOpt options(Q(design.Data().Name()), design.Data().JointType(), HasConstructionLoads(design), owner);
   if (ExecModal(options) != QDialog::Accepted) return;
   TSheetSelection& selection = SheetSelection();
   selection[6] = false;
@@ -546,6 +549,12 @@ void TController::PrintDesign(QWidget* owner, const TDesign& design) {
   events.SheetDrawer = [&design, project](int sheet, const TPageDevice& device) {
     return DesignSheetDrawer(sheet, device, design, project);
   };
+  if (BuildPageTable(events, TPageDevice::A4(600), {}).TotalPages == 0) {
+    InformationBox(QStringLiteral("The sheets chosen are not available in this version. Choose the Pipe Load Summary "
+                                  "Sheet."),
+                   owner);
+    return;
+  }
   TIniSettingsPrintPreview& zoom = TAppSettings::GetInstance().PrintPreview();
   const QString title = QStringLiteral("%1 - %2").arg(QString::fromUtf8(version::ProductName), Q(design.Data().Name()));
   zoom.ViewFit = FPrintPreview(owner, title, zoom.ViewFit, events);

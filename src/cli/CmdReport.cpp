@@ -1,4 +1,5 @@
 // tovrane-cli report: the printed sheets of a checked design as a PDF file.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -6,6 +7,7 @@
 #include "CliArgs.h"
 #include "Commands.h"
 #include "DesignSheets.h"
+#include "calc/SummarySheet.h"
 #include "model/Project.h"
 
 namespace tovrane::cli {
@@ -31,14 +33,15 @@ constexpr TSheetName SheetNames[] = {{"summary", SummarySheet}};
 
 std::vector<int> ParseSheets(const std::string& list) {
   std::vector<int> sheets;
-  std::istringstream in(list);
+  std::istringstream in(list + ",");
   for (std::string name; std::getline(in, name, ',');) {
     int sheet = 0;
     for (const TSheetName& s : SheetNames) sheet = name == s.Name ? s.Sheet : sheet;
     if (sheet == 0) throw EUsageError("unknown sheet \"" + name + "\" (the sheets: summary)");
-    sheets.push_back(sheet);
+    // Each sheet once, in the order of the printed document.
+    if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
   }
-  if (sheets.empty()) throw EUsageError("--sheets names no sheet");
+  std::sort(sheets.begin(), sheets.end());
   return sheets;
 }
 
@@ -54,6 +57,7 @@ int RunReport(const TArgs& words) {
     if (args.Positional().size() != 1 || !args.Has("design") || !args.Has("pdf")) {
       throw EUsageError("expected a project file, --design NAME and --pdf OUT.pdf");
     }
+    if (args.Value("pdf")->empty()) throw EUsageError("--pdf needs a file name");
     const std::vector<int> sheets = ParseSheets(args.Value("sheets").value_or("summary"));
     const std::string file = args.Positional().front();
     if (!OpenProject("report", file)) return ExitFailed;
@@ -65,6 +69,10 @@ int RunReport(const TArgs& words) {
     if (design.Data().Status() != DesignStatus::Checked) {
       std::cerr << "tovrane-cli report: design \"" << name
                 << "\" is not checked; only checked designs are printed (analyse it first)\n";
+      return ExitFailed;
+    }
+    if (const std::string reason = CheckPrintableDesign(design); !reason.empty()) {
+      std::cerr << "tovrane-cli report: design \"" << name << "\" cannot be printed: " << reason << "\n";
       return ExitFailed;
     }
     EnsureGuiApplication();

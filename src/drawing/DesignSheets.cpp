@@ -239,21 +239,58 @@ void TTovraneDrawer::DrawParagraph(int x, int& y, const QString& text) {
 
 // --- The summary sheet ------------------------------------------------------------------
 
-int TSsDrawer::ParametersHeight() {
-  const std::size_t rows = std::max<std::size_t>(SummaryParameterRows(Design()).size() + 1, 18) + 2;
-  return static_cast<int>(rows) * Line(9) + 2 * MmToPixels(0.35);
+TSsDrawer::TPlan TSsDrawer::Plan() {
+  // Heights of the parts of the sheet, as they are drawn below.
+  const int line = Line(9);
+  const TSheetTable inService = SummaryInServiceTable(Design());
+  const int rows = static_cast<int>(inService.Rows.size());
+  const int parameters = (std::max<int>(static_cast<int>(SummaryParameterRows(Design()).size()) + 1, 18) + 2) * line;
+  SaveFont();
+  SetPoints(9);
+  SetBold(true);
+  const TDesignData& d = Design().Data();
+  const int labels = TextWidth(QStringLiteral("Minimum Test Load:")) + SpaceWidth();
+  SetBold(false);
+  const int wraps = MeasureWrapped(labels, labels, Q(d.ControllingLoads())) + MeasureWrapped(labels, labels, Q(d.MinimumTestLoad()));
+  // The heading, the table's heading row, the footnote and its gap, the two result lines and a gap.
+  const auto inServiceHeight = [&](int shownRows, bool withResults) {
+    return (2 + shownRows + 2 + (withResults ? 3 + wraps : 0)) * line;
+  };
+  const int construction = static_cast<int>(SummaryConstructionTable(Design()).Rows.size());
+  int tail = construction > 0 ? (construction + 4) * line : 0;
+  SetPoints(12);
+  SetBold(true);
+  SetItalic(true);
+  tail += (MeasureWrapped(0, 0, Q(AdoptText(d))) + 1) * LineHeight() + LineHeight() / 2;
+  SetPoints(9);
+  SetBold(false);
+  SetItalic(false);
+  const int indent = TextWidth(QStringLiteral("00. "));
+  tail += line;
+  for (const std::string& note : DesignNotes(Design())) tail += (MeasureWrapped(indent, indent, Q(note)) + 1) * line;
+  RestoreFont();
+
+  const int frame = HeaderHeight() + TitleHeight() + FooterHeight();
+  const int first = PrintingHeight() - frame - ClientBlockHeight();
+  TPlan plan;
+  plan.Rows = rows;
+  if (parameters + inServiceHeight(rows, true) + tail <= first) {
+    plan.Pages = 1;
+    plan.RowsOnFirst = rows;
+    return plan;
+  }
+  // Two pages: the in-service rows that fit on the first, the rest (if any)
+  // at the top of the second, then the construction loads, result and notes.
+  plan.Pages = 2;
+  const int room = first - parameters - inServiceHeight(0, true);
+  plan.RowsOnFirst = std::clamp(room / std::max(1, line), 0, rows);
+  if (plan.RowsOnFirst < rows) {
+    plan.RowsOnFirst = std::clamp((first - parameters - inServiceHeight(0, false)) / std::max(1, line), 0, rows);
+  }
+  return plan;
 }
 
-int TSsDrawer::InServiceHeight() {
-  const std::size_t rows = SummaryInServiceTable(Design()).Rows.size();
-  // Rows, the heading and the table's heading row, the footnote, the two result lines and a gap.
-  return static_cast<int>(rows + 6) * Line(9) + static_cast<int>(rows + 2) * MmToPixels(0.1) + Line(8);
-}
-
-int TSsDrawer::NumberOfPages() {
-  const int room = PrintingHeight() - HeaderHeight() - TitleHeight() - ClientBlockHeight() - FooterHeight();
-  return room < ParametersHeight() + InServiceHeight() ? 2 : 1;
-}
+int TSsDrawer::NumberOfPages() { return Plan().Pages; }
 
 void TSsDrawer::DrawTable(int& y, const TSheetTable& table, const std::vector<bool>& centred) {
   const int w = PrintingWidth();
@@ -336,21 +373,25 @@ void TSsDrawer::DrawParameters(int& y) {
   y = top + height + line;
 }
 
-void TSsDrawer::DrawInService(int& y) {
+void TSsDrawer::DrawInService(int& y, int firstRow, int lastRow, bool continued) {
   const int line = Line(9);
   SetBold(true);
   const QString heading = QStringLiteral("In Service Load Cases/Combinations Considered ");
   TextAt(0, y, heading);
   const int after = TextWidth(heading);
   SetBold(false);
-  TextAt(after, y, QStringLiteral("(controlling load case/combination highlighted)"));
+  TextAt(after, y,
+         continued ? QStringLiteral("(continued)") : QStringLiteral("(controlling load case/combination highlighted)"));
   y += line;
-  const TSheetTable table = SummaryInServiceTable(Design());
+  TSheetTable table = SummaryInServiceTable(Design());
+  const int rows = static_cast<int>(table.Rows.size());
+  table.Rows = std::vector<TSheetTable::TRow>(table.Rows.begin() + std::clamp(firstRow, 0, rows),
+                                              table.Rows.begin() + std::clamp(lastRow, 0, rows));
   std::vector<bool> centred(table.Headings.size(), true);
   centred[0] = false;
   DrawTable(y, table, centred);
-  TextAt(0, y, QStringLiteral(" All loads in kN/m. *Includes earth load at fill height shown."));
-  y += 2 * line;
+  DrawFootnote(y, QStringLiteral(" All loads in kN/m. *Includes earth load at fill height shown."));
+  if (lastRow < rows) return;  // the results follow the last rows
   const TDesignData& d = Design().Data();
   for (const auto& [label, text] : {std::pair{QStringLiteral("Controlling Loads:"), Q(d.ControllingLoads())},
                                     std::pair{QStringLiteral("Minimum Test Load:"), Q(d.MinimumTestLoad())}}) {
@@ -362,6 +403,15 @@ void TSsDrawer::DrawInService(int& y) {
     y += line;
   }
   y += line;
+}
+
+void TSsDrawer::DrawFootnote(int& y, const QString& text) {
+  // Below the table's frame, which it must not cover.
+  y += LineSpacing();
+  SetTransparentText(true);
+  TextAt(0, y, text);
+  SetTransparentText(false);
+  y += 2 * Line(9) - LineSpacing();
 }
 
 void TSsDrawer::DrawConstruction(int& y) {
@@ -376,8 +426,7 @@ void TSsDrawer::DrawConstruction(int& y) {
   TextAt(after, y, Q(SummaryConstructionNote(Design().Data())));
   y += line;
   DrawTable(y, table, {false, true});
-  TextAt(0, y, QStringLiteral(" All loads in kN/m. ^Includes earth load at fill ranges shown."));
-  y += 2 * line;
+  DrawFootnote(y, QStringLiteral(" All loads in kN/m. ^Includes earth load at fill ranges shown."));
 }
 
 void TSsDrawer::DrawResult(int& y) {
@@ -413,19 +462,21 @@ void TSsDrawer::DrawNotes(int& y) {
 
 void TSsDrawer::DrawPage(int page) {
   FPage = page;
-  const int pages = NumberOfPages();
+  const TPlan plan = Plan();
   SetPoints(10);
   int y = 0;
-  DrawHeader(y, "", QStringLiteral("Page %1 of %2").arg(page).arg(pages), QStringLiteral("Pipe Load Summary Sheet"));
+  DrawHeader(y, "", QStringLiteral("Page %1 of %2").arg(page).arg(plan.Pages), QStringLiteral("Pipe Load Summary Sheet"));
   DrawTitle(y, Q(SummaryTitleLine(Design().Data())));
   if (page == 1) DrawClientBlock(y);
   SetPoints(9);
   if (page == 1) {
     DrawParameters(y);
     if (AbortDrawing) return;
-    DrawInService(y);
+    DrawInService(y, 0, plan.RowsOnFirst, false);
+  } else if (plan.RowsOnFirst < plan.Rows) {
+    DrawInService(y, plan.RowsOnFirst, plan.Rows, true);
   }
-  if (page == pages) {
+  if (page == plan.Pages) {
     DrawConstruction(y);
     DrawResult(y);
     DrawNotes(y);

@@ -64,10 +64,17 @@ class TSsDrawer final : public TTovraneDrawer {
   void DrawPage(int page) override;
 
  private:
-  int ParametersHeight();
-  int InServiceHeight();
+  // How the sheet is laid out: one page, or two with the in-service rows that
+  // fit on the first and the rest at the top of the second.
+  struct TPlan {
+    int Pages = 1;
+    int Rows = 0;
+    int RowsOnFirst = 0;
+  };
+  TPlan Plan();
   void DrawParameters(int& y);
-  void DrawInService(int& y);
+  void DrawInService(int& y, int firstRow, int lastRow, bool continued);
+  void DrawFootnote(int& y, const QString& text);
   void DrawConstruction(int& y);
   void DrawResult(int& y);
   void DrawNotes(int& y);

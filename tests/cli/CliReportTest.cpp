@@ -7,6 +7,8 @@
 #include <regex>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "CliRun.h"
 #include "TestSupport.h"
 
@@ -88,6 +90,12 @@ TEST_F(CliReport, EverySampleDesignPrintsAsItIsAnalysed) {
       EXPECT_EQ(shown[1], values[1]) << description;                           // Wg
       EXPECT_EQ(shown[shown.size() - 2], values[4]) << description;            // Tc
       EXPECT_EQ(shown.back(), values[5]) << description;                       // class
+      // Wq when the case has a live load (no design of the sample weighs internal water).
+      if (shown.size() == 5) {
+        EXPECT_EQ(shown[2], values[2]) << description;
+      } else {
+        EXPECT_EQ(values[2], "0.0") << description << ": a live load the sheet leaves out";
+      }
     }
     // Every font embedded.
     const std::string fonts = RunCommand("pdffonts '" + pdf.string() + "'").out;
@@ -114,6 +122,18 @@ TEST_F(CliReport, UncheckedDesignsAndUnknownSheetsAreRefused) {
   run = RunCli("report '" + Sample + "' --design 'Sewer main' --pdf '" + pdf.string() + "' --sheets graphs");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("unknown sheet \"graphs\""), std::string::npos) << run.err;
+  run = RunCli("report '" + Sample + "' --design 'Sewer main' --pdf ''");
+  EXPECT_EQ(run.status, 2) << run.Both();
+  // A design marked checked whose results no analysis gave (a damaged file).
+  auto record = nlohmann::json::parse(ReadFile(Sample));
+  record["Designs"][0]["Data"]["StPipeLoadClass"] = -3;
+  const fs::path damaged = FFolder / "damaged.ppr";
+  WriteFile(damaged, record.dump());
+  run = RunCli("report '" + damaged.string() + "' --design '" + record["Designs"][0]["Data"]["Name"].get<std::string>() +
+               "' --pdf '" + pdf.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_NE(run.err.find("cannot be printed"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(pdf));
 }
 
 }  // namespace

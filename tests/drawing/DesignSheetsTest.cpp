@@ -99,35 +99,53 @@ TEST_F(SummarySheetTest, AnOverstressedDesignSaysWhatClassItNeeds) {
   EXPECT_EQ(text.find("Adopt "), std::string::npos);
 }
 
-TEST_F(SummarySheetTest, ManyCasesAndVehiclesTakeTwoPages) {
-  // Thirty more load cases and nine construction vehicles, one that cannot be used.
-  const TLoadCase earth = FDesign.LoadCase(0);
-  for (int i = 0; i < 30; ++i) FDesign.AddLoadCase(earth);
-  for (int i = 0; i < 9; ++i) {
-    TConstructionVehicle v;
-    v.SetId(i == 0 ? "ROLLER11T" : "DOZER18T");
-    v.SetConsider(true);
-    if (i > 0) {
-      v.AddFillRange(0.6, 1.2);
-      v.AddFillRange(2.0, 4.5);
+TEST_F(SummarySheetTest, ManyCasesAndVehiclesTakeTwoPagesAndLoseNothing) {
+  // Nine construction vehicles, one that cannot be used, and more load cases:
+  // 14 more still fit on page 1 (the construction table, result and notes go
+  // to page 2); 30 more continue the in-service table on page 2.
+  for (const auto& [extra, continued] : {std::pair{14, false}, std::pair{30, true}}) {
+    SetUp();
+    const TLoadCase earth = FDesign.LoadCase(0);
+    for (int i = 0; i < extra; ++i) FDesign.AddLoadCase(earth);
+    for (int i = 0; i < 9; ++i) {
+      TConstructionVehicle v;
+      v.SetId(i == 0 ? "ROLLER11T" : "DOZER18T");
+      v.SetConsider(true);
+      if (i > 0) {
+        v.AddFillRange(0.6, 1.2);
+        v.AddFillRange(2.0, 4.5);
+      }
+      FDesign.AddConstructionVehicle(v);
     }
-    FDesign.AddConstructionVehicle(v);
+    TSsDrawer sheet(TPageDevice::A4(600), FDesign, Project());
+    ASSERT_EQ(sheet.TotalPages(), 2) << extra;
+    const std::string text = PdfText("two" + std::to_string(extra));
+    const std::size_t second = text.find("Page 2 of 2");
+    ASSERT_NE(second, std::string::npos);
+    // Page 2 has no client block; the in-service rows that did not fit come first.
+    EXPECT_EQ(text.find("Client And Project Details", second), std::string::npos);
+    EXPECT_EQ(text.find("(continued)") != std::string::npos, continued) << extra;
+    const std::size_t controlling = text.find("Controlling Loads:");
+    EXPECT_EQ(controlling > second, continued) << extra;
+    const std::size_t construction = text.find("Construction Load Cases/Combinations Considered");
+    EXPECT_GT(construction, second);
+    EXPECT_GT(construction, controlling);
+    EXPECT_NE(text.find("ROLLER11T (Const)"), std::string::npos) << text;
+    EXPECT_NE(text.find("cannot be used"), std::string::npos);
+    EXPECT_NE(text.find("0.600 - 1.200, 2.000 - 4.500"), std::string::npos);
+    // Every in-service row is printed once: the HLP400 row and the earth rows.
+    std::size_t earthRows = 0;
+    for (std::size_t at = text.find("\n earth "); at != std::string::npos; at = text.find("\n earth ", at + 1)) ++earthRows;
+    EXPECT_EQ(earthRows, static_cast<std::size_t>(extra + 1)) << extra;
+    EXPECT_NE(text.find("HLP400"), std::string::npos);
+    const std::size_t adopt = text.find("Adopt 1200 dia. Class 2 RRJ pipe");
+    ASSERT_NE(adopt, std::string::npos) << extra;
+    EXPECT_GT(adopt, construction);
+    EXPECT_GT(text.find("Design Notes:"), adopt);
+    EXPECT_NE(text.find("Construction loads are considered as acting directly"), std::string::npos);
+    // Nothing is drawn over the footer of either page.
+    EXPECT_GT(text.find("Tovrane v0.1.0"), text.find("All loads in kN/m."));
   }
-  TSsDrawer sheet(TPageDevice::A4(600), FDesign, Project());
-  ASSERT_EQ(sheet.TotalPages(), 2);
-  const std::string text = PdfText("two");
-  const std::size_t second = text.find("Page 2 of 2");
-  ASSERT_NE(second, std::string::npos);
-  // Page 2 has no client block and starts with the construction table.
-  EXPECT_EQ(text.find("Client And Project Details", second), std::string::npos);
-  const std::size_t construction = text.find("Construction Load Cases/Combinations Considered");
-  EXPECT_GT(construction, second);
-  EXPECT_NE(text.find("ROLLER11T (Const)"), std::string::npos) << text;
-  EXPECT_NE(text.find("cannot be used"), std::string::npos);
-  EXPECT_NE(text.find("0.600 - 1.200, 2.000 - 4.500"), std::string::npos);
-  EXPECT_GT(text.find("Design Notes:"), construction);
-  // The construction loads note: the distribution of construction loads.
-  EXPECT_NE(text.find("Construction loads are considered as acting directly"), std::string::npos);
 }
 
 TEST(SummarySheetRows, ParametersFollowTheInstallationCondition) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "calc/DesignRules.h"
 #include "calc/InstallationPageRules.h"
 #include "calc/LoadDialogRules.h"
 #include "calc/PipePageRules.h"
@@ -34,6 +36,30 @@ std::string Upper(std::string text) {
 bool InService(int lcType) { return lcType != LcTypeCode::NotInUse && lcType < LcTypeCode::FirstConstructionVehicle; }
 
 }  // namespace
+
+std::string CheckPrintableDesign(const TDesign& design) {
+  const std::string inputs = CheckAnalysisInputs(design);
+  if (!inputs.empty()) return inputs;
+  const TDesignData& d = design.Data();
+  for (const auto& [name, code] : {std::pair{"PipeLoadClass", d.PipeLoadClass()}, std::pair{"StPipeLoadClass", d.StPipeLoadClass()}}) {
+    if (ByCode(PipeLoadClasses, code) == nullptr) return StrFormat("%s (%d) is not one of its codes.", name, code);
+  }
+  if (!std::isfinite(d.OverStress()) || d.WorstLoadCase() < 0 ||
+      static_cast<std::size_t>(d.WorstLoadCase()) >= design.NumLoadCases()) {
+    return "The results of the design are not those of an analysis; analyse it again.";
+  }
+  for (std::size_t i = 0; i < design.NumLoadCases(); ++i) {
+    const TLoadCase& lc = design.LoadCase(i);
+    if (!InService(lc.LcType())) continue;
+    for (double v : {lc.FillHeight(), lc.Wg(), lc.Wq(), lc.Ww(), lc.Tc()}) {
+      if (!std::isfinite(v) || std::fabs(v) > 1e6) return "The results of the design are not those of an analysis; analyse it again.";
+    }
+    if (ByCode(PipeLoadClasses, lc.Tovrane()) == nullptr) {
+      return "The results of the design are not those of an analysis; analyse it again.";
+    }
+  }
+  return {};
+}
 
 std::string SummaryTitleLine(const TDesignData& d) {
   return StrFormat("DESIGN OF %d DIA. %s %s PIPE", d.NominalDiameter(), ShortJointName(d).c_str(),
@@ -94,8 +120,9 @@ std::vector<TSheetRow> SummaryParameterRows(const TDesign& design) {
   if (!jacked) row("Support Type:", NameIn(SupportTypes, d.SupportType()));
   row("Bedding Factor:", StrFormat("%.1f", d.BeddingFactor()));
   if (d.PipeApplication() == PipeApplicationCode::Pressure) {
-    const std::pair<int, const TInternalPressureLoad*> pressures[] = {{1, &d.GravityPipelinePressureLoad()},
-                                                                      {2, &d.PumpedPipelinePressureLoad()}};
+    const std::pair<int, const TInternalPressureLoad*> pressures[] = {
+        {PipelineTypeCode::Gravity, &d.GravityPipelinePressureLoad()},
+        {PipelineTypeCode::Pumped, &d.PumpedPipelinePressureLoad()}};
     for (const auto& [type, load] : pressures) {
       if (!load->Consider()) continue;
       row(StrFormat("Pressure Pipe - %s Pipeline", PipelineTypeName(type).c_str()), "");

@@ -18,6 +18,12 @@ struct TSheetRow {
   bool operator==(const TSheetRow&) const = default;
 };
 
+// Whether a checked design's record can be printed: its inputs as the
+// analysis needs them and its results (classes, load cases, worst case) in
+// range. Empty when it can, else the reason. (A damaged file can hold a
+// design marked checked with results no analysis gave.)
+std::string CheckPrintableDesign(const TDesign& design);
+
 // "DESIGN OF %d DIA. %s %s PIPE".
 std::string SummaryTitleLine(const TDesignData& d);
 
