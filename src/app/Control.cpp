@@ -512,21 +512,23 @@ void TController::CopyClick() {
   FocusDesign(name);
 }
 
+bool TController::OfferCheck(const TDesign& design, const char* done) {
+  if (design.Data().Status() == DesignStatus::Checked) return true;
+  const QString text = QStringLiteral(
+                           "The selected design \"%1\" is new or requires review and cannot be %2 until it is checked. "
+                           "Do you want to check the design now?")
+                           .arg(Q(design.Data().Name()), QString::fromLatin1(done));
+  if (MessageDlg(text, TMessageBoxKind::Information, mbYes | mbNo, mbYes, 0, Owner()) == ModalResult::Yes) {
+    ModifyClick();
+  }
+  return false;
+}
+
 void TController::PrintClick() {
   const int index = GetDesignIndex();
   if (index < 0) return;
   const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
-  if (design.Data().Status() != DesignStatus::Checked) {
-    const QString text = QStringLiteral(
-                             "The selected design \"%1\" is new or requires review and cannot be printed until it "
-                             "is checked. Do you want to check the design now?")
-                             .arg(Q(design.Data().Name()));
-    if (MessageDlg(text, TMessageBoxKind::Information, mbYes | mbNo, mbYes, 0, Owner()) == ModalResult::Yes) {
-      ModifyClick();
-    }
-    return;
-  }
-  PrintDesign(Owner(), design);
+  if (OfferCheck(design, "printed")) PrintDesign(Owner(), design);
 }
 
 void TController::PrintDesign(QWidget* owner, const TDesign& design) {
@@ -564,16 +566,7 @@ void TController::ExportClick() {
   const int index = GetDesignIndex();
   if (index < 0) return;
   const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
-  if (design.Data().Status() != DesignStatus::Checked) {
-    const QString text = QStringLiteral(
-                             "The selected design \"%1\" is new or requires review and cannot be exported until it "
-                             "is checked. Do you want to check the design now?")
-                             .arg(Q(design.Data().Name()));
-    if (MessageDlg(text, TMessageBoxKind::Information, mbYes | mbNo, mbYes, 0, Owner()) == ModalResult::Yes) {
-      ModifyClick();
-    }
-    return;
-  }
+  if (!OfferCheck(design, "exported")) return;
   TfrmExportOpt options(Q(design.Data().Name()), Owner());
   if (ExecModal(options) != QDialog::Accepted) return;
   switch (ExportChoice()) {

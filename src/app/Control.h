@@ -149,6 +149,9 @@ class TController final : public QObject {
   // working copy) after the print options.
   void PrintClick();
   void PrintDesign(QWidget* owner, const TDesign& design);
+  // True for a checked design; otherwise asks whether to check it now ("...
+  // cannot be printed until it is checked") and opens the design dialog on Yes.
+  bool OfferCheck(const TDesign& design, const char* done);
 
   // The progress of printing and of saving as PDF: the status windows,
   // owned by the window that prints, shown without blocking. PrintStart

@@ -299,14 +299,17 @@ void TSsDrawer::DrawTable(int& y, const TSheetTable& table, const std::vector<bo
   const auto edge = [&](std::size_t i) { return static_cast<int>(std::lround(table.Edges[i] * w)); };
   const int top = y;
   const QPen frame = Canvas().pen();
-  SetBold(true);
-  for (std::size_t c = 0; c < table.Headings.size(); ++c) {
-    if (centred[c]) {
-      TextCentredIn(edge(c), edge(c + 1), y + inset, Q(table.Headings[c]));
-    } else {
-      TextClipped(edge(c), edge(c + 1), y + inset, Q(table.Headings[c]));
+  const auto cells = [&](const std::vector<std::string>& texts) {
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+      if (centred[c]) {
+        TextCentredIn(edge(c), edge(c + 1), y + inset, Q(texts[c]));
+      } else {
+        TextClipped(edge(c), edge(c + 1), y + inset, Q(texts[c]));
+      }
     }
-  }
+  };
+  SetBold(true);
+  cells(table.Headings);
   SetBold(false);
   y += line;
   for (const TSheetTable::TRow& row : table.Rows) {
@@ -322,13 +325,7 @@ void TSsDrawer::DrawTable(int& y, const TSheetTable& table, const std::vector<bo
       }
     }
     SetTransparentText(true);
-    for (std::size_t c = 0; c < row.Cells.size(); ++c) {
-      if (centred[c]) {
-        TextCentredIn(edge(c), edge(c + 1), y + inset, Q(row.Cells[c]));
-      } else {
-        TextClipped(edge(c), edge(c + 1), y + inset, Q(row.Cells[c]));
-      }
-    }
+    cells(row.Cells);
     SetTransparentText(false);
     SetBold(false);
     SetItalic(false);

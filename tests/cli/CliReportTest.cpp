@@ -98,15 +98,9 @@ TEST_F(CliReport, EverySampleDesignPrintsAsItIsAnalysed) {
       }
     }
     // Every font embedded.
-    const std::string fonts = RunCommand("pdffonts '" + pdf.string() + "'").out;
-    std::istringstream lines(fonts);
-    int listed = 0;
-    for (std::string l; std::getline(lines, l);) {
-      if (l.rfind("name", 0) == 0 || l.rfind("---", 0) == 0) continue;
-      ++listed;
-      EXPECT_NE(l.find(" yes "), std::string::npos) << "not embedded: " << l;
-    }
-    EXPECT_GT(listed, 0);
+    const TPdfFonts fonts = PdfFonts(pdf.string());
+    EXPECT_GT(fonts.listed, 0);
+    EXPECT_TRUE(fonts.notEmbedded.empty()) << fonts.notEmbedded.front();
   }
 }
 

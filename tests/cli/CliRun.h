@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 struct TRun {
   int status = -1;
@@ -54,3 +55,21 @@ inline TRun RunProgram(const std::string& program, const std::string& arguments)
 }
 
 inline TRun RunCli(const std::string& arguments) { return RunProgram("tovrane-cli", arguments); }
+
+// The fonts pdffonts lists for a PDF file that are not embedded, and how many
+// it lists in all.
+struct TPdfFonts {
+  int listed = 0;
+  std::vector<std::string> notEmbedded;
+};
+inline TPdfFonts PdfFonts(const std::string& pdf) {
+  TPdfFonts fonts;
+  std::istringstream lines(RunCommand("pdffonts '" + pdf + "'").out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("name", 0) == 0 || line.rfind("---", 0) == 0 || line.empty()) continue;
+    ++fonts.listed;
+    // Columns: name type encoding emb sub uni object ID; "emb" is the first yes/no.
+    if (line.find(" yes ") == std::string::npos) fonts.notEmbedded.push_back(line);
+  }
+  return fonts;
+}

@@ -222,17 +222,9 @@ TEST_F(PrintOutput, ThePdfReadsBackWithItsPagesTextsAndFonts) {
   EXPECT_NE(text.out.find("Tovrane test sheet, page 1 of 2"), std::string::npos);
   EXPECT_NE(text.out.find("Tovrane test sheet, page 2 of 2"), std::string::npos);
 
-  const TRun fonts = RunCommand("pdffonts '" + pdf.string() + "'");
-  ASSERT_EQ(fonts.status, 0) << fonts.Both();
-  std::istringstream lines(fonts.out);
-  int listed = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("name", 0) == 0 || line.rfind("----", 0) == 0) continue;
-    ++listed;
-    // Columns: name type encoding emb sub uni object ID; "emb" is the first yes/no.
-    EXPECT_NE(line.find(" yes "), std::string::npos) << "not embedded: " << line;
-  }
-  EXPECT_GT(listed, 0);
+  const TPdfFonts fonts = PdfFonts(pdf.string());
+  EXPECT_GT(fonts.listed, 0);
+  EXPECT_TRUE(fonts.notEmbedded.empty()) << fonts.notEmbedded.front();
 }
 
 TEST_F(PrintOutput, ThePdfPageLooksAsThePreviewShowsIt) {
