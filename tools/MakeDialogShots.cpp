@@ -4,6 +4,7 @@
 //   make-dialog-shots docs/screenshots
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
@@ -11,9 +12,12 @@
 #include <functional>
 
 #include "AppStyle.h"
+#include "Control.h"
 #include "Design.h"
 #include "DrawUDV.h"
 #include "LoadDialogs.h"
+#include "ConstructionProject.h"
+#include "GraphDialog.h"
 #include "PrintPreview.h"
 #include "ProjectSettings.h"
 #include "TestSheet.h"
@@ -264,6 +268,19 @@ int main(int argc, char** argv) {
     QTest::qWait(150);
     ok &= preview.grab().save(folder.filePath("print-preview.png"));
     preview.hide();
+  }
+  // The construction load graph of the sample culvert's dozer.
+  {
+    const QString file = folder.filePath(QStringLiteral("construction-shot.ppr"));
+    TProject construction;
+    // Printing as the program has it (the shot shows the button enabled).
+    TController::GetInstance().SetPrintPreview(
+        [](QWidget*, const QString&, TViewFit fit, const TQxPreviewEvents&) { return fit; });
+    if (tovrane::test::WriteConstructionProject(file.toStdString()) && construction.Open(file.toStdString()) == 0) {
+      tovrane::editor::TfrmGraph graph(construction.Design(0), 0);
+      ok &= Shoot(graph, folder, "graph-dialog");
+    }
+    QFile::remove(file);
   }
   THelpWindow help;
   help.ShowTopic(1060);

@@ -19,6 +19,7 @@
 
 #include "AppSettings.h"
 #include "AppStyle.h"
+#include "ConstructionGraph.h"
 #include "DesignSheets.h"
 #include "calc/ConstructionPageRules.h"
 #include "calc/SummarySheet.h"
@@ -560,6 +561,38 @@ void TController::PrintDesign(QWidget* owner, const TDesign& design) {
   TIniSettingsPrintPreview& zoom = TAppSettings::GetInstance().PrintPreview();
   const QString title = QStringLiteral("%1 - %2").arg(QString::fromUtf8(version::ProductName), Q(design.Data().Name()));
   zoom.ViewFit = FPrintPreview(owner, title, zoom.ViewFit, events);
+}
+
+void TController::PrintGraph(QWidget* owner, const TDesign& design, std::size_t vehicle, double maxFill) {
+  if (!FPrintPreview) return;
+  TQxPreviewEvents events = ProgressEvents(owner);
+  // The job is the graph; the PDF chooser proposes no name.
+  events.PrintStart = [this, owner](const std::string& printer) {
+    FPrintStatus = std::make_unique<TfrmPrint>(QStringLiteral("Construction Load Graph"), Q(printer), owner);
+    FPrintStatus->show();
+    QCoreApplication::processEvents();
+    return FPrintStatus->JobTitle().toStdString();
+  };
+  events.PdfFileNameQuery = [this, owner] {
+    TFileRequest request;
+    request.Mode = TFileRequest::TMode::Save;
+    request.Title = QStringLiteral("Save to PDF");
+    request.Filter = QStringLiteral("Adobe PDF files (*.pdf)");
+    request.DefaultSuffix = QStringLiteral("pdf");
+    request.Folder = Q(FExportPath);
+    return AskFileName(owner, request).toStdString();
+  };
+  const TSheetProject project{TProject::GetInstance().Details(), GetProjectFileName()};
+  events.NumberOfSheets = [] { return 1; };
+  events.SheetIsActive = [](int) { return true; };
+  events.SheetDrawer = [&design, project, vehicle, maxFill](int, const TPageDevice& device) {
+    auto drawer = std::make_unique<TClgDrawer>(device, design, project);
+    drawer->SetVehicle(vehicle, maxFill);
+    return std::unique_ptr<TQxSheetDrawer>(std::move(drawer));
+  };
+  TIniSettingsPrintPreview& zoom = TAppSettings::GetInstance().PrintPreview();
+  zoom.ViewFit = FPrintPreview(owner, QStringLiteral("%1 - Construction Load Graph").arg(QString::fromUtf8(version::ProductName)),
+                               zoom.ViewFit, events);
 }
 
 void TController::ExportClick() {

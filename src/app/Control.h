@@ -149,6 +149,8 @@ class TController final : public QObject {
   // working copy) after the print options.
   void PrintClick();
   void PrintDesign(QWidget* owner, const TDesign& design);
+  // Prints the construction load graph of one vehicle over a fill range (the graph dialog).
+  void PrintGraph(QWidget* owner, const TDesign& design, std::size_t vehicle, double maxFill);
   // True for a checked design; otherwise asks whether to check it now ("...
   // cannot be printed until it is checked") and opens the design dialog on Yes.
   bool OfferCheck(const TDesign& design, const char* done);

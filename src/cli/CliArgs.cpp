@@ -1,4 +1,7 @@
 #include "CliArgs.h"
+#include "util/UserMessages.h"
+#include "vlib/VLibManager.h"
+#include <filesystem>
 
 #include <algorithm>
 #include <charconv>
@@ -119,6 +122,26 @@ std::string FormatNumber(double v) {
   char buffer[64];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
   return ec == std::errc() ? std::string(buffer, end) : std::string("null");
+}
+
+}  // namespace tovrane::cli
+
+namespace tovrane::cli {
+
+bool LoadVehicleLibraries(const char* command, const std::optional<std::string>& userLibrary) {
+  TVLibManager& library = TVLibManager::GetInstance();
+  TCliMessages errors(command);
+  errors.Context = "vehicle library";
+  TUserMessagesScope scope(&errors);
+  library.LoadSystemLibrary();
+  if (userLibrary) {
+    if (!std::filesystem::exists(*userLibrary)) {
+      std::cerr << "tovrane-cli " << command << ": " << *userLibrary << ": the file does not exist\n";
+      return false;
+    }
+    library.LoadUserLibrary(*userLibrary);
+  }
+  return errors.Errors == 0;
 }
 
 }  // namespace tovrane::cli

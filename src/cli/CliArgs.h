@@ -67,6 +67,10 @@ class TCliMessages final : public IUserMessages {
   bool FDropWarnings;
 };
 
+// Loads the delivered vehicle library and, when given, a user library; the
+// messages of loading go to standard error. False when either failed.
+bool LoadVehicleLibraries(const char* command, const std::optional<std::string>& userLibrary);
+
 // Locale-independent JSON number: the shortest text that reads back as the
 // same double ("null" for a value that is not finite).
 std::string FormatNumber(double v);

@@ -151,17 +151,7 @@ int RunAnalyse(const TArgs& words) {
     // Messages of the calculation, with the name of the design being analysed.
     TCliMessages messages("analyse");
     TUserMessagesScope scope(&messages);
-    TVLibManager& library = TVLibManager::GetInstance();
-    messages.Context = "vehicle library";
-    library.LoadSystemLibrary();
-    if (const auto user = args.Value("user-library")) {
-      if (!std::filesystem::exists(*user)) {
-        std::cerr << "tovrane-cli analyse: " << *user << ": the file does not exist\n";
-        return ExitFailed;
-      }
-      library.LoadUserLibrary(*user);
-    }
-    if (messages.Errors > 0) {
+    if (!LoadVehicleLibraries("analyse", args.Value("user-library"))) {
       return ExitFailed;
     }
 

@@ -78,22 +78,10 @@ int RunFootprint(const TArgs& words) {
       throw EUsageError("option --sleeper-length must be positive");
     }
 
-    TVLibManager& library = TVLibManager::GetInstance();
-    TCliMessages errors("footprint");
-    {
-      TUserMessagesScope scope(&errors);
-      library.LoadSystemLibrary();
-      if (const auto user = args.Value("user")) {
-        if (!std::filesystem::exists(*user)) {
-          std::cerr << "tovrane-cli footprint: " << *user << ": the file does not exist\n";
-          return ExitFailed;
-        }
-        library.LoadUserLibrary(*user);
-      }
-    }
-    if (errors.Errors > 0) {
+    if (!LoadVehicleLibraries("footprint", args.Value("user"))) {
       return ExitFailed;
     }
+    TVLibManager& library = TVLibManager::GetInstance();
     TFootprint footprint;
     try {
       library.Footprint(args.Positional().front(), depth, passing, laneWidth, sleeperLength, args.Flag("limit"),

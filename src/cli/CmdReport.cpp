@@ -15,21 +15,23 @@ namespace tovrane::cli {
 namespace {
 
 const char* const ReportHelp =
-    R"(Usage: tovrane-cli report FILE.ppr --design NAME --pdf OUT.pdf [--sheets summary,...]
+    R"(Usage: tovrane-cli report FILE.ppr --design NAME --pdf OUT.pdf [--sheets summary,...] [--user-library FILE.vlb]
 
 Writes the printed sheets of a design as a PDF file (A4, fonts embedded), as
 the application prints them. --sheets chooses the sheets, separated by
 commas; the sheets available so far: summary (the Pipe Load Summary Sheet,
-the default). Only a checked design (one analysed without changes since) is
+the default) and graphs (the construction load graph of each considered
+construction vehicle, a landscape page each). Only a checked design (one analysed without changes since) is
 printed, as in the application; run 'tovrane-cli analyse FILE.ppr --save
-FILE.ppr' first.
+FILE.ppr' first. The vehicles come from the delivered library and, with
+--user-library, from a user library.
 )";
 
 struct TSheetName {
   const char* Name;
   int Sheet;
 };
-constexpr TSheetName SheetNames[] = {{"summary", SummarySheet}};
+constexpr TSheetName SheetNames[] = {{"summary", SummarySheet}, {"graphs", GraphsSheet}};
 
 std::vector<int> ParseSheets(const std::string& list) {
   std::vector<int> sheets;
@@ -37,7 +39,7 @@ std::vector<int> ParseSheets(const std::string& list) {
   for (std::string name; std::getline(in, name, ',');) {
     int sheet = 0;
     for (const TSheetName& s : SheetNames) sheet = name == s.Name ? s.Sheet : sheet;
-    if (sheet == 0) throw EUsageError("unknown sheet \"" + name + "\" (the sheets: summary)");
+    if (sheet == 0) throw EUsageError("unknown sheet \"" + name + "\" (the sheets: summary, graphs)");
     // Each sheet once, in the order of the printed document.
     if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
   }
@@ -49,7 +51,7 @@ std::vector<int> ParseSheets(const std::string& list) {
 
 int RunReport(const TArgs& words) {
   try {
-    const TCliArgs args(words, {"design", "pdf", "sheets"}, {"help"});
+    const TCliArgs args(words, {"design", "pdf", "sheets", "user-library"}, {"help"});
     if (args.Flag("help")) {
       std::cout << ReportHelp;
       return ExitOk;
@@ -60,6 +62,8 @@ int RunReport(const TArgs& words) {
     if (args.Value("pdf")->empty()) throw EUsageError("--pdf needs a file name");
     const std::vector<int> sheets = ParseSheets(args.Value("sheets").value_or("summary"));
     const std::string file = args.Positional().front();
+    // The construction graphs read the vehicles' wheels from the libraries.
+    if (!LoadVehicleLibraries("report", args.Value("user-library"))) return ExitFailed;
     if (!OpenProject("report", file)) return ExitFailed;
     const std::string name = *args.Value("design");
     const int index = FindDesignOrReport("report", file, name);

@@ -19,6 +19,7 @@ int RunConvert(const TArgs& args);
 int RunExport(const TArgs& args);
 int RunDiagram(const TArgs& args);
 int RunReport(const TArgs& args);
+int RunGraph(const TArgs& args);
 
 // Creates the offscreen GUI application that drawing needs (once).
 void EnsureGuiApplication();

@@ -31,6 +31,7 @@ const TSubcommand Subcommands[] = {
     {"export", "write the DXF drawing, RTF specification or PNG diagram of a design", tovrane::cli::RunExport},
     {"diagram", "render the installation diagram of a design as a PNG image", tovrane::cli::RunDiagram},
     {"report", "write the printed sheets of a design as a PDF file", tovrane::cli::RunReport},
+    {"graph", "draw the construction-load graph of a vehicle as a PNG image", tovrane::cli::RunGraph},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ConstructionGraph.h"
 #include "Diagram.h"
 #include "Version.h"
 #include "calc/ResultTexts.h"
@@ -486,6 +487,7 @@ void TSsDrawer::DrawPage(int page) {
 std::unique_ptr<TQxSheetDrawer> DesignSheetDrawer(int sheet, const TPageDevice& device, const TDesign& design,
                                                   const TSheetProject& project) {
   if (sheet == SummarySheet) return std::make_unique<TSsDrawer>(device, design, project);
+  if (sheet == GraphsSheet) return std::make_unique<TClgDrawer>(device, design, project);
   return nullptr;
 }
 

@@ -85,6 +85,7 @@ class TSsDrawer final : public TTovraneDrawer {
 // The sheets of a design by number (1 summary; the others come with their
 // sheets): the drawer of a sheet, null for one that does not exist yet.
 inline constexpr int SummarySheet = 1;
+inline constexpr int GraphsSheet = 5;
 std::unique_ptr<TQxSheetDrawer> DesignSheetDrawer(int sheet, const TPageDevice& device, const TDesign& design,
                                                   const TSheetProject& project);
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Design.h"
+#include "GraphDialog.h"
 #include "InServiceLoads.h"
 #include "DiagramView.h"
 #include "PageWidgets.h"
@@ -199,9 +200,13 @@ TDesignPage04::TDesignPage04(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   connect(cobNewPipeLoadClass, &QComboBox::currentIndexChanged, this, [this] { NewPipeLoadClassChange(); });
   connect(cobConstructionDistribution, &QComboBox::currentIndexChanged, this, [this] { ConstructionDistributionChange(); });
   connect(lvConstructionLoads, &QTableWidget::currentCellChanged, this, [this] {
-    if (!FLatched) bbCLGraph->setEnabled(false);
+    if (!FLatched) bbCLGraph->setEnabled(ConstructionGraphEnabled(FDesign, lvConstructionLoads->currentRow()));
   });
   connect(bbCLAdd, &QPushButton::clicked, this, [this] { AddClick(); });
+  connect(bbCLGraph, &QPushButton::clicked, this, [this] {
+    const int row = lvConstructionLoads->currentRow();
+    if (ConstructionGraphEnabled(FDesign, row)) ShowConstructionGraph(FWidget, FDesign, static_cast<std::size_t>(row));
+  });
   connect(bbCLRemove, &QPushButton::clicked, this, [this] { RemoveClick(); });
 }
 
@@ -213,7 +218,7 @@ void TDesignPage04::Show(int focusedRow) {
   ShowLoadRows(*lvConstructionLoads, Rows(view.ConstructionLoads), focusedRow);
   bbCLAdd->setEnabled(view.AddEnabled);
   bbCLRemove->setEnabled(view.RemoveEnabled);
-  bbCLGraph->setEnabled(false);  // the graph dialog comes with the construction-load graph
+  bbCLGraph->setEnabled(view.GraphEnabled);
   lblFillRangeNote->setVisible(view.FillRangeNoteVisible);
   gbAdjustments->setVisible(view.AdjustmentsVisible);
   const auto showAdjustment = [](const TAdjustmentView& a, QCheckBox* box, QLabel* label, QComboBox* list) {

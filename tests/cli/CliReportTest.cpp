@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
+#include "ConstructionProject.h"
 #include "TestSupport.h"
 
 namespace tovrane::test {
@@ -113,9 +114,9 @@ TEST_F(CliReport, UncheckedDesignsAndUnknownSheetsAreRefused) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("is not checked"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(pdf));
-  run = RunCli("report '" + Sample + "' --design 'Sewer main' --pdf '" + pdf.string() + "' --sheets graphs");
+  run = RunCli("report '" + Sample + "' --design 'Sewer main' --pdf '" + pdf.string() + "' --sheets loads");
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("unknown sheet \"graphs\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("unknown sheet \"loads\""), std::string::npos) << run.err;
   run = RunCli("report '" + Sample + "' --design 'Sewer main' --pdf ''");
   EXPECT_EQ(run.status, 2) << run.Both();
   // A design marked checked whose results no analysis gave (a damaged file).
@@ -128,6 +129,37 @@ TEST_F(CliReport, UncheckedDesignsAndUnknownSheetsAreRefused) {
   EXPECT_EQ(run.status, 1) << run.Both();
   EXPECT_NE(run.err.find("cannot be printed"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(CliReport, TheConstructionLoadGraphsAsPagesAndImages) {
+  const fs::path project = FFolder / "construction.ppr";
+  ASSERT_TRUE(WriteConstructionProject(project));
+  const fs::path pdf = FFolder / "graphs.pdf";
+  TRun run = RunCli("report '" + project.string() + "' --design 'Culvert under road' --sheets summary,graphs --pdf '" +
+                    pdf.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  // The summary and a landscape page per vehicle.
+  const std::string info = RunCommand("pdfinfo -f 1 -l 4 '" + pdf.string() + "'").out;
+  EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +4\n"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex("Page +2 size: +842 x 595"))) << info;
+  const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -").out;
+  for (const char* id : {"DOZER18T", "ROLLER11T", "EXC22T"}) {
+    EXPECT_NE(text.find(std::string(id) + " on a 1200mm dia. rubber ring joint Class"), std::string::npos) << id;
+  }
+  for (const char* label : {"Construction Load Graph", "Fill depth (m)", "Load (kN/m)", "Earth load", "Proof load",
+                            "Design fill height", "(1.500 m)", "Disallowed fill heights"}) {
+    EXPECT_NE(text.find(label), std::string::npos) << label;
+  }
+  // One vehicle as an image.
+  const fs::path png = FFolder / "dozer.png";
+  run = RunCli("graph '" + project.string() + "' --design 'Culvert under road' --vehicle DOZER18T --png '" +
+               png.string() + "' --width 600 --height 400");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
+  run = RunCli("graph '" + project.string() + "' --design 'Culvert under road' --vehicle NOSUCH --png '" +
+               png.string() + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no construction vehicle \"NOSUCH\""), std::string::npos) << run.err;
 }
 
 }  // namespace
