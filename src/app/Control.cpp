@@ -394,7 +394,7 @@ bool TController::PrintCancelQuery() const { return FPrintStatus && FPrintStatus
 
 void TController::PrintEnd() { FPrintStatus.reset(); }
 
-std::string TController::PdfFileNameQuery() {
+std::string TController::PdfFileNameQuery(QWidget* owner, bool proposeName) {
   TFileRequest request;
   request.Mode = TFileRequest::TMode::Save;
   request.Title = QStringLiteral("Save to PDF");
@@ -402,9 +402,11 @@ std::string TController::PdfFileNameQuery() {
   request.DefaultSuffix = QStringLiteral("pdf");
   request.Folder = Q(FExportPath);
   const std::string name = GetProjectFileName();
-  if (!name.empty() && name != NewProjectName) request.FileName = QFileInfo(Q(name)).completeBaseName() + ".pdf";
+  if (proposeName && !name.empty() && name != NewProjectName) {
+    request.FileName = QFileInfo(Q(name)).completeBaseName() + ".pdf";
+  }
   // The export folder is where the chooser opens; choosing elsewhere does not move it.
-  return AskFileName(Owner(), request).toStdString();
+  return AskFileName(owner, request).toStdString();
 }
 
 void TController::PdfStart(QWidget* owner) {
@@ -428,7 +430,7 @@ TQxPreviewEvents TController::ProgressEvents(QWidget* owner) {
   events.PrintNewPage = [this](int page, int total) { PrintNewPage(page, total); };
   events.PrintCancelQuery = [this] { return PrintCancelQuery(); };
   events.PrintEnd = [this] { PrintEnd(); };
-  events.PdfFileNameQuery = [this] { return PdfFileNameQuery(); };
+  events.PdfFileNameQuery = [this, owner] { return PdfFileNameQuery(owner, true); };
   events.PdfStart = [this, owner] { PdfStart(owner); };
   events.PdfNewPage = [this](int page, int total) { PdfNewPage(page, total); };
   events.PdfCancelQuery = [this] { return PdfCancelQuery(); };
@@ -573,15 +575,7 @@ void TController::PrintGraph(QWidget* owner, const TDesign& design, std::size_t 
     QCoreApplication::processEvents();
     return FPrintStatus->JobTitle().toStdString();
   };
-  events.PdfFileNameQuery = [this, owner] {
-    TFileRequest request;
-    request.Mode = TFileRequest::TMode::Save;
-    request.Title = QStringLiteral("Save to PDF");
-    request.Filter = QStringLiteral("Adobe PDF files (*.pdf)");
-    request.DefaultSuffix = QStringLiteral("pdf");
-    request.Folder = Q(FExportPath);
-    return AskFileName(owner, request).toStdString();
-  };
+  events.PdfFileNameQuery = [this, owner] { return PdfFileNameQuery(owner, false); };
   const TSheetProject project{TProject::GetInstance().Details(), GetProjectFileName()};
   events.NumberOfSheets = [] { return 1; };
   events.SheetIsActive = [](int) { return true; };

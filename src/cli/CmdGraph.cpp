@@ -37,6 +37,7 @@ int RunGraph(const TArgs& words) {
     if (args.Positional().size() != 1 || !args.Has("design") || !args.Has("vehicle") || !args.Has("png")) {
       throw EUsageError("expected a project file, --design NAME, --vehicle ID and --png OUT.png");
     }
+    if (args.Value("png")->empty()) throw EUsageError("--png needs a file name");
     const int width = args.Has("width") ? args.RequiredInt("width") : 900;
     const int height = args.Has("height") ? args.RequiredInt("height") : 500;
     const double ppi = args.Has("ppi") ? args.RequiredDouble("ppi") : 96.0;
@@ -49,6 +50,7 @@ int RunGraph(const TArgs& words) {
     const int index = FindDesignOrReport("graph", file, *args.Value("design"));
     if (index < 0) return ExitFailed;
     const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
+    if (!PrintableOrReport("graph", design)) return ExitFailed;
     const std::string id = *args.Value("vehicle");
     std::size_t vehicle = design.NumConstructionVehicles();
     for (std::size_t i = 0; i < design.NumConstructionVehicles(); ++i) {
@@ -59,9 +61,20 @@ int RunGraph(const TArgs& words) {
                 << "\"\n";
       return ExitFailed;
     }
+    if (!design.ConstructionVehicle(vehicle).Consider()) {
+      std::cerr << "tovrane-cli graph: construction vehicle \"" << id << "\" is not considered in design \""
+                << *args.Value("design") << "\"; it has no fill ranges to show\n";
+      return ExitFailed;
+    }
     EnsureGuiApplication();
+    bool drawn = false;
     const QImage image = ConstructionLoadGraphImage(design, vehicle, GraphMaxFill(design.Data().HeightOfFill()), width,
-                                                    height, ppi);
+                                                    height, ppi, &drawn);
+    if (!drawn) {
+      std::cerr << "tovrane-cli graph: a " << width << " x " << height << " image at " << ppi
+                << " ppi is too small for the graph; give a larger --width and --height or a lower --ppi\n";
+      return ExitUsage;
+    }
     if (!SaveImageAsPng(image, *args.Value("png"))) {
       std::cerr << "tovrane-cli graph: " << *args.Value("png") << ": the image could not be written\n";
       return ExitFailed;

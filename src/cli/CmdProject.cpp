@@ -3,6 +3,7 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
+#include "calc/SummarySheet.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
 
@@ -200,6 +201,20 @@ int RunInfo(const TArgs& words) {
     std::cerr << "tovrane-cli info: " << e.what() << "\nTry 'tovrane-cli info --help'.\n";
     return ExitUsage;
   }
+}
+
+bool PrintableOrReport(const char* command, const TDesign& design) {
+  const std::string& name = design.Data().Name();
+  if (design.Data().Status() != DesignStatus::Checked) {
+    std::cerr << "tovrane-cli " << command << ": design \"" << name
+              << "\" is not checked; only checked designs are printed (analyse it first)\n";
+    return false;
+  }
+  if (const std::string reason = CheckPrintableDesign(design); !reason.empty()) {
+    std::cerr << "tovrane-cli " << command << ": design \"" << name << "\" cannot be printed: " << reason << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tovrane::cli

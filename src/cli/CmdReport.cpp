@@ -15,23 +15,34 @@ namespace tovrane::cli {
 namespace {
 
 const char* const ReportHelp =
-    R"(Usage: tovrane-cli report FILE.ppr --design NAME --pdf OUT.pdf [--sheets summary,...] [--user-library FILE.vlb]
+    R"(Usage: tovrane-cli report FILE.ppr --design NAME --pdf OUT.pdf [--sheets NAME,...] [--user-library FILE.vlb]
 
 Writes the printed sheets of a design as a PDF file (A4, fonts embedded), as
 the application prints them. --sheets chooses the sheets, separated by
-commas; the sheets available so far: summary (the Pipe Load Summary Sheet,
-the default) and graphs (the construction load graph of each considered
-construction vehicle, a landscape page each). Only a checked design (one analysed without changes since) is
-printed, as in the application; run 'tovrane-cli analyse FILE.ppr --save
-FILE.ppr' first. The vehicles come from the delivered library and, with
---user-library, from a user library.
+commas, printed in this order whatever the order given:
+  summary         the Pipe Load Summary Sheet
+  installation    the Pipe Installation and Quantities Sheet
+  loads           the Detailed Load Report
+  specification   the Installation Specification of the design's support
+                  (not for a jacking pipe joint)
+  graphs          the Construction Load Graph of each considered construction
+                  vehicle, a landscape page each ("graph" also)
+Without --sheets every sheet the design has is written. Only a checked design
+(one analysed without changes since) is printed, as in the application; run
+'tovrane-cli analyse FILE.ppr --save FILE.ppr' first. The vehicles come from
+the delivered library and, with --user-library, from a user library.
 )";
 
 struct TSheetName {
   const char* Name;
   int Sheet;
 };
-constexpr TSheetName SheetNames[] = {{"summary", SummarySheet}, {"graphs", GraphsSheet}};
+constexpr TSheetName SheetNames[] = {{"summary", SummarySheet},
+                                     {"installation", InstallationSheet},
+                                     {"loads", LoadReportSheet},
+                                     {"specification", SpecificationSheet},
+                                     {"graphs", GraphsSheet},
+                                     {"graph", GraphsSheet}};
 
 std::vector<int> ParseSheets(const std::string& list) {
   std::vector<int> sheets;
@@ -39,7 +50,9 @@ std::vector<int> ParseSheets(const std::string& list) {
   for (std::string name; std::getline(in, name, ',');) {
     int sheet = 0;
     for (const TSheetName& s : SheetNames) sheet = name == s.Name ? s.Sheet : sheet;
-    if (sheet == 0) throw EUsageError("unknown sheet \"" + name + "\" (the sheets: summary, graphs)");
+    if (sheet == 0) {
+      throw EUsageError("unknown sheet \"" + name + "\" (the sheets: summary, installation, loads, specification, graphs)");
+    }
     // Each sheet once, in the order of the printed document.
     if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
   }
@@ -60,7 +73,8 @@ int RunReport(const TArgs& words) {
       throw EUsageError("expected a project file, --design NAME and --pdf OUT.pdf");
     }
     if (args.Value("pdf")->empty()) throw EUsageError("--pdf needs a file name");
-    const std::vector<int> sheets = ParseSheets(args.Value("sheets").value_or("summary"));
+    const std::optional<std::string> chosen = args.Value("sheets");
+    std::vector<int> sheets = ParseSheets(chosen.value_or("summary,installation,loads,specification,graphs"));
     const std::string file = args.Positional().front();
     // The construction graphs read the vehicles' wheels from the libraries.
     if (!LoadVehicleLibraries("report", args.Value("user-library"))) return ExitFailed;
@@ -70,14 +84,17 @@ int RunReport(const TArgs& words) {
     if (index < 0) return ExitFailed;
     const TProject& project = TProject::GetInstance();
     const TDesign& design = project.Design(static_cast<std::size_t>(index));
-    if (design.Data().Status() != DesignStatus::Checked) {
-      std::cerr << "tovrane-cli report: design \"" << name
-                << "\" is not checked; only checked designs are printed (analyse it first)\n";
-      return ExitFailed;
-    }
-    if (const std::string reason = CheckPrintableDesign(design); !reason.empty()) {
-      std::cerr << "tovrane-cli report: design \"" << name << "\" cannot be printed: " << reason << "\n";
-      return ExitFailed;
+    if (!PrintableOrReport("report", design)) return ExitFailed;
+    // Every sheet by default; a sheet chosen that the design does not have is an error.
+    for (auto sheet = sheets.begin(); sheet != sheets.end();) {
+      if (const std::string why = DesignSheetUnavailable(*sheet, design); why.empty()) {
+        ++sheet;
+      } else if (chosen) {
+        std::cerr << "tovrane-cli report: design \"" << name << "\" has no " << why << "\n";
+        return ExitFailed;
+      } else {
+        sheet = sheets.erase(sheet);
+      }
     }
     EnsureGuiApplication();
     const TSheetProject sheetProject{project.Details(), std::filesystem::path(file).filename().string()};

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+
+#include "model/Design.h"
 #include <vector>
 
 namespace tovrane::cli {
@@ -37,5 +39,9 @@ bool OpenProject(const char* command, const std::string& file);
 // Index of the named design of the open project; -1 after saying on standard
 // error that there is none.
 int FindDesignOrReport(const char* command, const std::string& file, const std::string& name);
+
+// Whether a design may be printed (checked, with the results of an analysis);
+// otherwise says why on standard error.
+bool PrintableOrReport(const char* command, const TDesign& design);
 
 }  // namespace tovrane::cli

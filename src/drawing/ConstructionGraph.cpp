@@ -19,6 +19,15 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
+const std::array<std::pair<TGraphColour, const char*>, 5>& GraphLineLegend() {
+  static const std::array<std::pair<TGraphColour, const char*>, 5> items = {{{gcEarthLoad, "Earth load"},
+                                                                             {gcConstLoad, "Construction load"},
+                                                                             {gcCombinedLoad, "Combined load"},
+                                                                             {gcProofLoad, "Proof load"},
+                                                                             {gcFillHeight, "Design fill height"}}};
+  return items;
+}
+
 QColor GetGraphColour(TGraphColour colour) {
   switch (colour) {
     case gcGrid: return {128, 128, 128};
@@ -32,13 +41,13 @@ QColor GetGraphColour(TGraphColour colour) {
   }
 }
 
-void DrawConstructionLoadGraph(QPainter& canvas, const QRect& dest, double ppi, const TDesign& design,
+bool DrawConstructionLoadGraph(QPainter& canvas, const QRect& dest, double ppi, const TDesign& design,
                                std::size_t vehicle, double maxFill) {
   canvas.save();
   canvas.fillRect(dest, Qt::white);
   if (vehicle >= design.NumConstructionVehicles() || ppi <= 0) {
     canvas.restore();
-    return;
+    return false;
   }
   const double px = ppi / 96.0;  // one screen pixel at the target's resolution
   QFont font(QStringLiteral("Arial"));
@@ -56,7 +65,7 @@ void DrawConstructionLoadGraph(QPainter& canvas, const QRect& dest, double ppi, 
   const double bottom = std::round(dest.bottom() - 2.0 * fh - P(4) - P(5) - P(5));
   if (right - left < 10 || bottom - top < 10) {
     canvas.restore();
-    return;
+    return false;
   }
   const int columns = static_cast<int>(right - left) + 1;
   const TGraphSeries s = ConstructionGraphSeries(design, vehicle, maxFill, columns);
@@ -65,7 +74,9 @@ void DrawConstructionLoadGraph(QPainter& canvas, const QRect& dest, double ppi, 
   const auto X = [&](double fill) { return left + (fill - s.MinFill) * kx; };
   const auto Y = [&](double load) { return bottom - load * ky; };
 
-  // Frame and axes.
+  // Frame, axes and grid crisp, one pixel of the target wide.
+  const bool smooth = canvas.testRenderHint(QPainter::Antialiasing);
+  canvas.setRenderHint(QPainter::Antialiasing, false);
   QPen pen(GetGraphColour(gcLegend), std::max(1, P(1)));
   canvas.setPen(pen);
   canvas.drawLine(QPointF(left - P(5), bottom), QPointF(right, bottom));
@@ -119,6 +130,7 @@ void DrawConstructionLoadGraph(QPainter& canvas, const QRect& dest, double ppi, 
   canvas.restore();
 
   // Bars, curves and lines, clipped to the plot.
+  canvas.setRenderHint(QPainter::Antialiasing, smooth);
   canvas.setClipRect(QRectF(QPointF(left + 0.5, top + 0.5), QPointF(right - 0.5, bottom - 0.5)));
   const double lineWidth = 2.0 * px;
   for (std::size_t c = 0; c < s.Fill.size(); ++c) {
@@ -148,10 +160,11 @@ void DrawConstructionLoadGraph(QPainter& canvas, const QRect& dest, double ppi, 
   canvas.setPen(QPen(GetGraphColour(gcFillHeight), lineWidth));
   canvas.drawLine(QPointF(X(s.HeightOfFill), top), QPointF(X(s.HeightOfFill), bottom));
   canvas.restore();
+  return true;
 }
 
 QImage ConstructionLoadGraphImage(const TDesign& design, std::size_t vehicle, double maxFill, int width, int height,
-                                  double ppi) {
+                                  double ppi, bool* drawn) {
   QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
   image.fill(Qt::white);
   const int dpm = static_cast<int>(std::lround(ppi / 0.0254));
@@ -160,7 +173,9 @@ QImage ConstructionLoadGraphImage(const TDesign& design, std::size_t vehicle, do
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  DrawConstructionLoadGraph(painter, QRect(0, 0, image.width(), image.height()), ppi, design, vehicle, maxFill);
+  const bool plotted =
+      DrawConstructionLoadGraph(painter, QRect(0, 0, image.width(), image.height()), ppi, design, vehicle, maxFill);
+  if (drawn != nullptr) *drawn = plotted;
   return image;
 }
 
@@ -204,16 +219,14 @@ void TClgDrawer::DrawPage(int page) {
   TextCentred(w / 2, y, Q(ConstructionGraphTitle(Design(), v)));
   SetBold(false);
   y += 2 * line;
-  const int graphHeight = PrintingHeight() / 2;
+  // Half the page, or less when the legend (seven lines and a gap) would
+  // otherwise run into the footer.
+  const int graphHeight = std::max(0, std::min(PrintingHeight() / 2, PrintingHeight() - FooterHeight() - y - 8 * line));
   SetTransparentText(true);
   DrawConstructionLoadGraph(Canvas(), QRect(0, y, w, graphHeight), VertPPI(), Design(), vehicle, maxFill);
   y += graphHeight + 2 * line;
   // The legend: five lines with their names.
-  const std::pair<TGraphColour, QString> items[] = {{gcEarthLoad, QStringLiteral("Earth load")},
-                                                    {gcConstLoad, QStringLiteral("Construction load")},
-                                                    {gcCombinedLoad, QStringLiteral("Combined load")},
-                                                    {gcProofLoad, QStringLiteral("Proof load")},
-                                                    {gcFillHeight, QStringLiteral("Design fill height")}};
+  const auto& items = GraphLineLegend();
   const int sample = 20 * SpaceWidth();
   const QPen pen = Canvas().pen();
   for (int i = 0; i < 5; ++i) {
@@ -221,7 +234,7 @@ void TClgDrawer::DrawPage(int page) {
     Canvas().setPen(QPen(GetGraphColour(items[i].first), MmToPixels(0.5)));
     HorzLine(y, x, x + sample);
     Canvas().setPen(pen);
-    TextAt(x, y + line / 2, items[i].second);
+    TextAt(x, y + line / 2, QString::fromLatin1(items[i].second));
   }
   TextAt(4 * w / 5, y + line / 2 + line, QStringLiteral("(%1 m)").arg(Design().Data().HeightOfFill(), 0, 'f', 3));
   y += 3 * line;
@@ -237,7 +250,7 @@ void TClgDrawer::DrawPage(int page) {
   TextClipped(0, w / 5, y + line, QStringLiteral("Disallowed fill heights"));
   if (v.NumFillRanges() > 0) {
     swatch(w / 5, gcGoodFillRange);
-    std::string text = v.NumFillRanges() == 1 ? "Allowable fill range (m):" : "Allowable fill ranges (m):";
+    std::string text = AllowableRangesLabel(v.NumFillRanges());
     for (std::size_t r = 0; r < v.NumFillRanges(); ++r) {
       text = StrFormat(r == 0 ? "%s %.3f - %.3f" : "%s, %.3f - %.3f", text.c_str(), v.FillRange(r).Lower(),
                        v.FillRange(r).Upper());

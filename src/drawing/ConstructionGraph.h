@@ -6,6 +6,9 @@
 // images; the figures are the core's (calc/ConstructionGraph.h).
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include <QColor>
 #include <QPainter>
 #include <QRect>
@@ -29,16 +32,20 @@ enum TGraphColour {
   gcBadFillRange,
 };
 QColor GetGraphColour(TGraphColour colour);
+// The lines of the legend with their names, in order.
+const std::array<std::pair<TGraphColour, const char*>, 5>& GraphLineLegend();
 
 // Draws the graph of the design's construction vehicle (by index) over fill
 // depths 0.15 m to maxFill into dest, at ppi pixels per inch (text 8 points).
-// A white area only when there is no such vehicle.
-void DrawConstructionLoadGraph(QPainter& canvas, const QRect& dest, double ppi, const TDesign& design,
+// A white area only, and false, when there is no such vehicle or the area is
+// too small for the plot at that resolution.
+bool DrawConstructionLoadGraph(QPainter& canvas, const QRect& dest, double ppi, const TDesign& design,
                                std::size_t vehicle, double maxFill);
 
-// The graph as an image of the given size (for the screen and PNG files).
+// The graph as an image of the given size (for the screen and PNG files);
+// drawn tells whether the plot was drawn.
 QImage ConstructionLoadGraphImage(const TDesign& design, std::size_t vehicle, double maxFill, int width, int height,
-                                  double ppi);
+                                  double ppi, bool* drawn = nullptr);
 
 // Sheet 5, the construction load graphs: landscape, one page per considered
 // construction vehicle (or the one vehicle given), each with the client

@@ -8,7 +8,9 @@
 
 #include "ConstructionGraph.h"
 #include "Diagram.h"
+#include "ReportSheets.h"
 #include "Version.h"
+#include "calc/ConstructionPageRules.h"
 #include "calc/ResultTexts.h"
 #include "calc/SummarySheet.h"
 #include "util/Format.h"
@@ -32,12 +34,19 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // The silver of a highlighted row or result.
 const QColor Silver(192, 192, 192);
 
+const TDesign& NoDesign() {
+  static const TDesign none;
+  return none;
+}
+
 }  // namespace
 
 // --- The frame ------------------------------------------------------------------------
 
 TTovraneDrawer::TTovraneDrawer(const TPageDevice& device, const TDesign& design, TSheetProject project)
     : TQxSheetDrawer(device), FDesign(design), FProject(std::move(project)) {}
+
+TTovraneDrawer::TTovraneDrawer(const TPageDevice& device) : TTovraneDrawer(device, NoDesign(), {}) {}
 
 void TTovraneDrawer::SetPoints(double points) {
   const QFont current = Canvas().font();
@@ -245,7 +254,7 @@ TSsDrawer::TPlan TSsDrawer::Plan() {
   const int line = Line(9);
   const TSheetTable inService = SummaryInServiceTable(Design());
   const int rows = static_cast<int>(inService.Rows.size());
-  const int parameters = (std::max<int>(static_cast<int>(SummaryParameterRows(Design()).size()) + 1, 18) + 2) * line;
+  const int parameters = ParametersHeight(SummaryParameterRows(Design()).size());
   SaveFont();
   SetPoints(9);
   SetBold(true);
@@ -293,7 +302,7 @@ TSsDrawer::TPlan TSsDrawer::Plan() {
 
 int TSsDrawer::NumberOfPages() { return Plan().Pages; }
 
-void TSsDrawer::DrawTable(int& y, const TSheetTable& table, const std::vector<bool>& centred) {
+void TTovraneDrawer::DrawTable(int& y, const TSheetTable& table, const std::vector<bool>& centred) {
   const int w = PrintingWidth();
   const int line = Line(9);
   const int inset = LineSpacing() / 2;  // the text clear of the rule above it
@@ -339,7 +348,11 @@ void TSsDrawer::DrawTable(int& y, const TSheetTable& table, const std::vector<bo
   Canvas().setPen(frame);
 }
 
-void TSsDrawer::DrawParameters(int& y) {
+int TTovraneDrawer::ParametersHeight(std::size_t rows) {
+  return (static_cast<int>(std::max<std::size_t>(rows + 1, 18)) + 2) * Line(9);
+}
+
+void TTovraneDrawer::DrawParameters(int& y, const std::vector<TSheetRow>& rows, int diagramType) {
   const int w = PrintingWidth();
   const int line = Line(9);
   const int space = SpaceWidth();
@@ -347,7 +360,6 @@ void TSsDrawer::DrawParameters(int& y) {
   TextAt(0, y, QStringLiteral("Design Parameters"));
   SetBold(false);
   y += line;
-  const std::vector<TSheetRow> rows = SummaryParameterRows(Design());
   const int height = static_cast<int>(std::max<std::size_t>(rows.size() + 1, 18)) * line;
   const int top = y;
   int rowY = y + line / 2;
@@ -364,15 +376,14 @@ void TSsDrawer::DrawParameters(int& y) {
   constexpr double DiagramPpi = 200.0;
   const double k = DiagramPpi / HorzPPI();
   const QImage picture = TDiagramDrawer::GetInstance().Render(
-      omPaper, dtInstallation, Design(), static_cast<int>(diagram.width() * k), static_cast<int>(diagram.height() * k),
+      omPaper, static_cast<TDiagramType>(diagramType), Design(), static_cast<int>(diagram.width() * k), static_cast<int>(diagram.height() * k),
       DiagramPpi);
   Canvas().drawImage(diagram, picture);
   QCoreApplication::processEvents();
   y = top + height + line;
 }
 
-void TSsDrawer::DrawInService(int& y, int firstRow, int lastRow, bool continued) {
-  const int line = Line(9);
+void TTovraneDrawer::DrawInServiceTable(int& y, int firstRow, int lastRow, bool continued) {
   SetBold(true);
   const QString heading = QStringLiteral("In Service Load Cases/Combinations Considered ");
   TextAt(0, y, heading);
@@ -380,7 +391,7 @@ void TSsDrawer::DrawInService(int& y, int firstRow, int lastRow, bool continued)
   SetBold(false);
   TextAt(after, y,
          continued ? QStringLiteral("(continued)") : QStringLiteral("(controlling load case/combination highlighted)"));
-  y += line;
+  y += Line(9);
   TSheetTable table = SummaryInServiceTable(Design());
   const int rows = static_cast<int>(table.Rows.size());
   table.Rows = std::vector<TSheetTable::TRow>(table.Rows.begin() + std::clamp(firstRow, 0, rows),
@@ -389,7 +400,10 @@ void TSsDrawer::DrawInService(int& y, int firstRow, int lastRow, bool continued)
   centred[0] = false;
   DrawTable(y, table, centred);
   DrawFootnote(y, QStringLiteral(" All loads in kN/m. *Includes earth load at fill height shown."));
-  if (lastRow < rows) return;  // the results follow the last rows
+}
+
+void TSsDrawer::DrawInServiceResults(int& y) {
+  const int line = Line(9);
   const TDesignData& d = Design().Data();
   for (const auto& [label, text] : {std::pair{QStringLiteral("Controlling Loads:"), Q(d.ControllingLoads())},
                                     std::pair{QStringLiteral("Minimum Test Load:"), Q(d.MinimumTestLoad())}}) {
@@ -403,7 +417,7 @@ void TSsDrawer::DrawInService(int& y, int firstRow, int lastRow, bool continued)
   y += line;
 }
 
-void TSsDrawer::DrawFootnote(int& y, const QString& text) {
+void TTovraneDrawer::DrawFootnote(int& y, const QString& text) {
   // Below the table's frame, which it must not cover.
   y += LineSpacing();
   SetTransparentText(true);
@@ -412,7 +426,7 @@ void TSsDrawer::DrawFootnote(int& y, const QString& text) {
   y += 2 * Line(9) - LineSpacing();
 }
 
-void TSsDrawer::DrawConstruction(int& y) {
+void TTovraneDrawer::DrawConstructionTable(int& y) {
   const TSheetTable table = SummaryConstructionTable(Design());
   if (table.Rows.empty()) return;
   const int line = Line(9);
@@ -468,14 +482,16 @@ void TSsDrawer::DrawPage(int page) {
   if (page == 1) DrawClientBlock(y);
   SetPoints(9);
   if (page == 1) {
-    DrawParameters(y);
+    DrawParameters(y, SummaryParameterRows(Design()), dtInstallation);
     if (AbortDrawing) return;
-    DrawInService(y, 0, plan.RowsOnFirst, false);
+    DrawInServiceTable(y, 0, plan.RowsOnFirst, false);
   } else if (plan.RowsOnFirst < plan.Rows) {
-    DrawInService(y, plan.RowsOnFirst, plan.Rows, true);
+    DrawInServiceTable(y, plan.RowsOnFirst, plan.Rows, true);
   }
+  // The results follow the last rows.
+  if (plan.RowsOnFirst == plan.Rows ? page == 1 : page == 2) DrawInServiceResults(y);
   if (page == plan.Pages) {
-    DrawConstruction(y);
+    DrawConstructionTable(y);
     DrawResult(y);
     DrawNotes(y);
   }
@@ -486,9 +502,24 @@ void TSsDrawer::DrawPage(int page) {
 
 std::unique_ptr<TQxSheetDrawer> DesignSheetDrawer(int sheet, const TPageDevice& device, const TDesign& design,
                                                   const TSheetProject& project) {
-  if (sheet == SummarySheet) return std::make_unique<TSsDrawer>(device, design, project);
-  if (sheet == GraphsSheet) return std::make_unique<TClgDrawer>(device, design, project);
-  return nullptr;
+  switch (sheet) {
+    case SummarySheet: return std::make_unique<TSsDrawer>(device, design, project);
+    case InstallationSheet: return std::make_unique<TIsDrawer>(device, design, project);
+    case LoadReportSheet: return std::make_unique<TLrDrawer>(device, design, project);
+    case SpecificationSheet: return std::make_unique<TSpDrawer>(device, design.Data().SupportType());
+    case GraphsSheet: return std::make_unique<TClgDrawer>(device, design, project);
+    default: return nullptr;
+  }
+}
+
+std::string DesignSheetUnavailable(int sheet, const TDesign& design) {
+  if (sheet == SpecificationSheet && design.Data().JointType() == JointTypeCode::JackingPipeJoint) {
+    return "installation specification (a jacking pipe joint)";
+  }
+  if (sheet == GraphsSheet && !HasConstructionLoads(design)) {
+    return "construction load graphs (no construction vehicle considered)";
+  }
+  return {};
 }
 
 std::string WriteDesignSheetsPdf(const TDesign& design, const TSheetProject& project, const std::vector<int>& sheets,
@@ -500,6 +531,7 @@ std::string WriteDesignSheetsPdf(const TDesign& design, const TSheetProject& pro
     return DesignSheetDrawer(sheets.at(static_cast<std::size_t>(index - 1)), device, design, project);
   };
   events.PdfFileNameQuery = [&fileName] { return fileName; };
+  if (BuildPageTable(events, TPageDevice::A4(600), {}).TotalPages == 0) return "the sheets chosen have no pages for this design";
   std::string error;
   if (!SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error,
                          StrFormat("%s - %s", version::ProductName, design.Data().Name().c_str()))) {

@@ -21,6 +21,8 @@ struct TSheetProject {
 class TTovraneDrawer : public TQxSheetDrawer {
  public:
   TTovraneDrawer(const TPageDevice& device, const TDesign& design, TSheetProject project);
+  // A sheet of no design (the installation specification).
+  explicit TTovraneDrawer(const TPageDevice& device);
 
  protected:
   const TDesign& Design() const { return FDesign; }
@@ -45,6 +47,21 @@ class TTovraneDrawer : public TQxSheetDrawer {
   void DrawParagraph(int x, int& y, const QString& text);
   // A pen of that many millimetres.
   void SetPenWidth(double mm);
+
+  // A framed table over the width (9 points): bold headings, rows ruled,
+  // highlighted rows on silver (bold italic on a monochrome printer).
+  void DrawTable(int& y, const struct TSheetTable& table, const std::vector<bool>& centred);
+  // "Design Parameters": the rows framed in the left half (at least 18 rows
+  // high), the installation diagram of that type in the right half.
+  void DrawParameters(int& y, const std::vector<struct TSheetRow>& rows, int diagramType);
+  // Its height with that many rows.
+  int ParametersHeight(std::size_t rows);
+  // A note below a table's frame.
+  void DrawFootnote(int& y, const QString& text);
+  // The in-service load cases firstRow to lastRow under their heading, with
+  // the footnote; the construction load cases likewise (nothing without any).
+  void DrawInServiceTable(int& y, int firstRow, int lastRow, bool continued);
+  void DrawConstructionTable(int& y);
 
  private:
   std::vector<QString> WrapLines(int x0, int x, const QString& text);
@@ -72,22 +89,29 @@ class TSsDrawer final : public TTovraneDrawer {
     int RowsOnFirst = 0;
   };
   TPlan Plan();
-  void DrawParameters(int& y);
-  void DrawInService(int& y, int firstRow, int lastRow, bool continued);
-  void DrawFootnote(int& y, const QString& text);
-  void DrawConstruction(int& y);
+  void DrawInServiceResults(int& y);
   void DrawResult(int& y);
   void DrawNotes(int& y);
-  void DrawTable(int& y, const struct TSheetTable& table, const std::vector<bool>& centred);
   int FPage = 0;
 };
 
-// The sheets of a design by number (1 summary; the others come with their
-// sheets): the drawer of a sheet, null for one that does not exist yet.
+// The sheets of a design by number: the summary, the installation and
+// quantities, the detailed load report, the installation specification of
+// the design's support and the construction load graphs; null for another
+// number. (Sheet 6, a specification without a design, is a TSpDrawer of the
+// support chosen.)
 inline constexpr int SummarySheet = 1;
+inline constexpr int InstallationSheet = 2;
+inline constexpr int LoadReportSheet = 3;
+inline constexpr int SpecificationSheet = 4;
 inline constexpr int GraphsSheet = 5;
+inline constexpr int StandaloneSpecificationSheet = 6;
 std::unique_ptr<TQxSheetDrawer> DesignSheetDrawer(int sheet, const TPageDevice& device, const TDesign& design,
                                                   const TSheetProject& project);
+// Why a design has no such sheet, as the print options tell it ("installation
+// specification (a jacking pipe joint)", "construction load graphs (no
+// construction vehicle considered)"); empty when it has.
+std::string DesignSheetUnavailable(int sheet, const TDesign& design);
 
 // Writes the given sheets of a design as a PDF file (A4, 600 ppi): empty on
 // success, else the reason.

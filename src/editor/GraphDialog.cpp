@@ -94,14 +94,10 @@ TfrmGraph::TfrmGraph(const TDesign& design, std::size_t vehicle, QWidget* parent
 
   // The legend.
   auto* legend = new QGridLayout;
-  const std::pair<TGraphColour, QString> lines[] = {
-      {gcEarthLoad, QStringLiteral("Earth load")},
-      {gcConstLoad, QStringLiteral("Construction load")},
-      {gcCombinedLoad, QStringLiteral("Combined load")},
-      {gcProofLoad, QStringLiteral("Proof load")},
-      {gcFillHeight, QStringLiteral("Design fill height\n(%1 m)").arg(design.Data().HeightOfFill(), 0, 'f', 3)}};
   int row = 0;
-  for (const auto& [colour, text] : lines) {
+  for (const auto& [colour, name] : GraphLineLegend()) {
+    QString text = QString::fromLatin1(name);
+    if (colour == gcFillHeight) text += QStringLiteral("\n(%1 m)").arg(design.Data().HeightOfFill(), 0, 'f', 3);
     legend->addWidget(Swatch(this, colour, true), row, 0, Qt::AlignTop);
     legend->addWidget(new QLabel(text, this), row++, 1);
   }
@@ -113,8 +109,7 @@ TfrmGraph::TfrmGraph(const TDesign& design, std::size_t vehicle, QWidget* parent
       ranges << QString::fromStdString(StrFormat("%.3f - %.3f", v.FillRange(r).Lower(), v.FillRange(r).Upper()));
     }
     auto* allowed = new QLabel(
-        (v.NumFillRanges() == 1 ? QStringLiteral("Allowable fill range (m):") : QStringLiteral("Allowable fill ranges (m):")) +
-            QLatin1Char('\n') + ranges.join(QLatin1Char('\n')),
+        QString::fromStdString(AllowableRangesLabel(v.NumFillRanges())) + QLatin1Char('\n') + ranges.join(QLatin1Char('\n')),
         this);
     allowed->setObjectName(QStringLiteral("lblFillRanges"));
     legend->addWidget(Swatch(this, gcGoodFillRange, false), row, 0, Qt::AlignTop);

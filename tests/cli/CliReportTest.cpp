@@ -114,9 +114,19 @@ TEST_F(CliReport, UncheckedDesignsAndUnknownSheetsAreRefused) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("is not checked"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(pdf));
-  run = RunCli("report '" + Sample + "' --design 'Sewer main' --pdf '" + pdf.string() + "' --sheets loads");
+  run = RunCli("report '" + Sample + "' --design 'Sewer main' --pdf '" + pdf.string() + "' --sheets drawings");
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("unknown sheet \"loads\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("unknown sheet \"drawings\""), std::string::npos) << run.err;
+  // Sheets the design does not have, asked for by name: refused, the file left alone.
+  WriteFile(pdf, "old");
+  run = RunCli("report '" + Sample + "' --design 'Sewer main' --pdf '" + pdf.string() + "' --sheets graphs");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_NE(run.err.find("no construction load graphs"), std::string::npos) << run.err;
+  run = RunCli("report '" + Sample + "' --design 'Jacked crossing' --pdf '" + pdf.string() + "' --sheets specification");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_NE(run.err.find("no installation specification"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(pdf), "old");
+  fs::remove(pdf);
   run = RunCli("report '" + Sample + "' --design 'Sewer main' --pdf ''");
   EXPECT_EQ(run.status, 2) << run.Both();
   // A design marked checked whose results no analysis gave (a damaged file).
@@ -150,16 +160,52 @@ TEST_F(CliReport, TheConstructionLoadGraphsAsPagesAndImages) {
                             "Design fill height", "(1.500 m)", "Disallowed fill heights"}) {
     EXPECT_NE(text.find(label), std::string::npos) << label;
   }
+  // The legend stands clear of the footer's rule: its last words end above the footer by more
+  // than the rule's gap (a line spacing, about 2 pt).
+  const std::string boxes = RunCommand("pdftotext -bbox -f 2 -l 2 '" + pdf.string() + "' -").out;
+  const auto yOf = [&](const std::string& word, const char* edge) {
+    const std::regex re("<word [^>]*" + std::string(edge) + "=\"([0-9.]+)\"[^>]*>" + word + "</word>");
+    std::smatch m;
+    return std::regex_search(boxes, m, re) ? std::stod(m[1]) : -1.0;
+  };
+  const double legendBottom = std::max(yOf("heights", "yMax"), yOf("range", "yMax"));
+  const double footerTop = yOf("v[0-9]+\\.[0-9]+\\.[0-9]+", "yMin");  // "Tovrane vX.Y.Z"
+  ASSERT_GT(legendBottom, 0) << boxes.substr(0, 400);
+  EXPECT_LT(legendBottom + 3.0, footerTop);
   // One vehicle as an image.
   const fs::path png = FFolder / "dozer.png";
   run = RunCli("graph '" + project.string() + "' --design 'Culvert under road' --vehicle DOZER18T --png '" +
                png.string() + "' --width 600 --height 400");
   ASSERT_EQ(run.status, 0) << run.Both();
   EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
-  run = RunCli("graph '" + project.string() + "' --design 'Culvert under road' --vehicle NOSUCH --png '" +
-               png.string() + "'");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("no construction vehicle \"NOSUCH\""), std::string::npos) << run.err;
+  // Refused: a vehicle the design lacks or does not consider, a design not checked, an image too small.
+  auto record = nlohmann::json::parse(ReadFile(project));
+  record["Designs"][0]["ConstructionVehicles"][1]["Consider"] = false;
+  const fs::path leftOut = FFolder / "left-out.ppr";
+  WriteFile(leftOut, record.dump());
+  record = nlohmann::json::parse(ReadFile(project));
+  record["Designs"][0]["Data"]["Status"] = 3;
+  const fs::path review = FFolder / "review.ppr";
+  WriteFile(review, record.dump());
+  const struct {
+    fs::path file;
+    std::string options;
+    int status;
+    const char* message;
+  } refused[] = {
+      {project, "--vehicle NOSUCH", 1, "no construction vehicle \"NOSUCH\""},
+      {leftOut, "--vehicle ROLLER11T", 1, "is not considered"},
+      {review, "--vehicle DOZER18T", 1, "is not checked"},
+      {project, "--vehicle DOZER18T --width 50 --height 40", 2, "too small for the graph"},
+      {project, "--vehicle DOZER18T --ppi 2400", 2, "too small for the graph"},
+  };
+  fs::remove(png);
+  for (const auto& c : refused) {
+    run = RunCli("graph '" + c.file.string() + "' --design 'Culvert under road' " + c.options + " --png '" + png.string() + "'");
+    EXPECT_EQ(run.status, c.status) << c.options << run.Both();
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(png)) << c.options;
+  }
 }
 
 }  // namespace

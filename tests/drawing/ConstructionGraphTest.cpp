@@ -48,6 +48,19 @@ TEST_F(ConstructionGraphTest, TheFiguresAreTheCalculatorsAndTheAxisCoversThem) {
       EXPECT_GE(s.Earth[c], s.Earth[c - 1] - 1e-9);  // earth load grows with the fill
     }
   }
+  // Earth load at 1.5 m (column 27 of 58 at 0.05 m steps): the embankment load governs the trench
+  // load (Ct = 0.750 gives 50.20 kN/m); with Kmu = 0.11 it is 46.53 kN/m, over the bedding factor
+  // 2.5 that is 18.61 kN/m.
+  const TGraphSeries steps = ConstructionGraphSeries(FDesign, 0, 3.0, 58);
+  ASSERT_NEAR(steps.Fill[27], 1.5, 1e-9);
+  EXPECT_NEAR(steps.Earth[27], 18.61, 0.02);
+  // The roller's peak at shallow fill (about 94 kN/m) sets the top of the load axis:
+  // 1.1 x peak rounded up to 10 kN/m is 110, above 1.1 x the proof load.
+  const TGraphSeries roller = ConstructionGraphSeries(FDesign, 1, 3.0, 101);
+  const double peak = *std::max_element(roller.Combined.begin(), roller.Combined.begin() + 17);  // to 0.6 m
+  EXPECT_GT(peak * 1.1, roller.ProofLoad * 1.1);
+  EXPECT_EQ(roller.YMax, std::ceil(peak * 1.1 / 10.0) * 10.0);
+  EXPECT_EQ(roller.YMax, 110.0);
   // At a fill inside a stored range the combined load stays below the proof load.
   const TConstructionVehicle& dozer = FDesign.ConstructionVehicle(0);
   ASSERT_GT(dozer.NumFillRanges(), 0u);

@@ -16,12 +16,6 @@ namespace {
 
 constexpr double GraphMinFill = 0.15;
 
-template <typename TInfo, std::size_t N>
-std::string NameOf(const std::array<TInfo, N>& table, int code) {
-  const TInfo* info = ByCode(table, code);
-  return info != nullptr ? info->Name : "";
-}
-
 }  // namespace
 
 const std::vector<double>& GraphFillRanges() {
@@ -38,16 +32,19 @@ double GraphMaxFill(double heightOfFill) {
 
 std::string ConstructionGraphTitle(const TDesign& design, const TConstructionVehicle& vehicle) {
   const TDesignData& d = design.Data();
-  const char* const* application = ByCode(PipeApplicationNames, d.PipeApplication());
   const std::string title =
       StrFormat("%s on a %dmm dia. %s Class %d %s pipe", vehicle.Id().c_str(), d.NominalDiameter(),
-                NameOf(JointTypes, d.JointType()).c_str(), PipeClassOfCode(d.StPipeLoadClass()),
-                application != nullptr ? *application : "");
+                std::string(NameOfCode(JointTypes, d.JointType())).c_str(), PipeClassOfCode(d.StPipeLoadClass()),
+                std::string(NameOfCode(PipeApplicationNames, d.PipeApplication())).c_str());
   if (d.InstallationCondition() == ConditionCode::JackingPipe) {
     return StrFormat("%s (BF = %.1f)", title.c_str(), d.StBeddingFactor());
   }
-  return StrFormat("%s with %s support (BF = %.1f)", title.c_str(), NameOf(SupportTypes, d.StSupportType()).c_str(),
+  return StrFormat("%s with %s support (BF = %.1f)", title.c_str(), std::string(NameOfCode(SupportTypes, d.StSupportType())).c_str(),
                    d.StBeddingFactor());
+}
+
+std::string AllowableRangesLabel(std::size_t ranges) {
+  return ranges == 1 ? "Allowable fill range (m):" : "Allowable fill ranges (m):";
 }
 
 std::vector<std::size_t> ConsideredConstructionVehicles(const TDesign& design) {

@@ -20,6 +20,9 @@ double GraphMaxFill(double heightOfFill);
 // "%s on a %dmm dia. %s Class %d %s pipe" and the support and bedding factor.
 std::string ConstructionGraphTitle(const TDesign& design, const TConstructionVehicle& vehicle);
 
+// "Allowable fill range (m):" for one range, "Allowable fill ranges (m):" for more.
+std::string AllowableRangesLabel(std::size_t ranges);
+
 // The considered construction vehicles of a design, by their index.
 std::vector<std::size_t> ConsideredConstructionVehicles(const TDesign& design);
 

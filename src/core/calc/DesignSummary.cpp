@@ -14,12 +14,9 @@ int ClassNumber(int code) {
   return number != nullptr ? *number : 0;
 }
 
-std::string Name(const char* const* entry) { return entry != nullptr ? *entry : ""; }
-
-template <typename TInfo, std::size_t N>
-std::string NameOf(const std::array<TInfo, N>& table, int code) {
-  const TInfo* info = ByCode(table, code);
-  return info != nullptr ? info->Name : "";
+template <typename TTable>
+std::string NameOf(const TTable& table, int code) {
+  return std::string(NameOfCode(table, code));
 }
 
 class TSummary {
@@ -48,7 +45,7 @@ std::vector<TSummaryLine> DesignSummary(const TDesign& design) {
 
   s.Heading("Pipe");
   s.Line(StrFormat("  %dmm diameter %s Class %d %s pipe.", d.NominalDiameter(), NameOf(JointTypes, d.JointType()).c_str(),
-                   ClassNumber(d.StPipeLoadClass()), Name(ByCode(PipeApplicationNames, d.PipeApplication())).c_str()));
+                   ClassNumber(d.StPipeLoadClass()), NameOf(PipeApplicationNames, d.PipeApplication()).c_str()));
   s.Line(d.MultipleBarrels() ? StrFormat("  Multiple barrels with %d barrels at %.0fmm spacing between pipes.",
                                          d.NumberOfBarrels(), d.BarrelSpacing())
                              : std::string("  Single barrel."));
@@ -99,7 +96,7 @@ std::vector<TSummaryLine> DesignSummary(const TDesign& design) {
     standard.push_back(v.Passing() ? StrFormat("%s (passing)", v.Id().c_str()) : v.Id());
   }
   if (!standard.empty()) {
-    s.Line(StrFormat("  %s:", Name(ByCode(StandardNames, d.Standard())).c_str()));
+    s.Line(StrFormat("  %s:", NameOf(StandardNames, d.Standard()).c_str()));
     s.Line("    " + Joined(standard, ", "));
   }
   if (d.RailwayLoad().Consider()) s.Line(StrFormat("  %s railway load", d.RailwayLoad().Id().c_str()));

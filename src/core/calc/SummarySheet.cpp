@@ -17,21 +17,12 @@ namespace tovrane {
 
 namespace {
 
-template <typename TTable>
-std::string NameIn(const TTable& table, int code) {
-  const auto* entry = ByCode(table, code);
-  if (entry == nullptr) return "";
-  if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(*entry)>>) {
-    return *entry;
-  } else {
-    return entry->Name;
-  }
-}
-
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
 }
+
+std::string ApplicationCaps(const TDesignData& d) { return Upper(std::string(NameOfCode(PipeApplicationNames, d.PipeApplication()))); }
 
 bool InService(int lcType) { return lcType != LcTypeCode::NotInUse && lcType < LcTypeCode::FirstConstructionVehicle; }
 
@@ -63,10 +54,24 @@ std::string CheckPrintableDesign(const TDesign& design) {
 
 std::string SummaryTitleLine(const TDesignData& d) {
   return StrFormat("DESIGN OF %d DIA. %s %s PIPE", d.NominalDiameter(), ShortJointName(d).c_str(),
-                   Upper(NameIn(PipeApplicationNames, d.PipeApplication())).c_str());
+                   ApplicationCaps(d).c_str());
 }
 
-std::vector<TSheetRow> SummaryParameterRows(const TDesign& design) {
+std::string InstallationTitleLine(const TDesignData& d) {
+  return StrFormat("INSTALLATION OF %d DIA. CLASS %d %s %s PIPE", d.NominalDiameter(), PipeClassOfCode(d.StPipeLoadClass()),
+                   ShortJointName(d).c_str(), ApplicationCaps(d).c_str());
+}
+
+std::string LoadReportTitleLine(const TDesignData& d) {
+  return StrFormat("DESIGN OF %d DIA. CLASS %d %s %s PIPE", d.NominalDiameter(), PipeClassOfCode(d.StPipeLoadClass()),
+                   ShortJointName(d).c_str(), ApplicationCaps(d).c_str());
+}
+
+namespace {
+
+// The parameters of the summary sheet (soil and bedding factor) or of the
+// installation sheet (support laid on, excavation and grout volumes).
+std::vector<TSheetRow> ParameterRows(const TDesign& design, bool installation) {
   const TDesignData& d = design.Data();
   const int c = d.InstallationCondition();
   const bool trench = c >= ConditionCode::TrenchVertical && c <= ConditionCode::TrenchSlopingFromTop;
@@ -86,14 +91,16 @@ std::vector<TSheetRow> SummaryParameterRows(const TDesign& design) {
       row("Barrel Spacing, Ic (mm):", StrFormat("%.0f", d.BarrelSpacing()));
     }
   }
-  row("Pipeline Orientation:", NameIn(OrientationNames, d.PipelineOrientation()));
-  row("Soil Type:", jacked ? NameIn(JackingSoils, d.SoilType()) : NameIn(Soils, d.SoilType()));
-  row("Soil Density (kN/m\u00B3):", StrFormat("%.0f", d.SoilDensity()));
-  row("Soil Parameter K\u03BC:", StrFormat("%.4f", d.SoilKu()));
-  if (jacked) row("Soil Cohesion:", StrFormat("%.0f", d.SoilCohesion()));
-  if (negative) {
-    row("Foundation Type:", NameIn(FoundationTypes, d.FoundationType()));
-    row("Settlement Ratio:", StrFormat("%.1f", d.SettlementRatio()));
+  row("Pipeline Orientation:", std::string(NameOfCode(OrientationNames, d.PipelineOrientation())));
+  if (!installation) {
+    row("Soil Type:", jacked ? std::string(NameOfCode(JackingSoils, d.SoilType())) : std::string(NameOfCode(Soils, d.SoilType())));
+    row("Soil Density (kN/m\u00B3):", StrFormat("%.0f", d.SoilDensity()));
+    row("Soil Parameter K\u03BC:", StrFormat("%.4f", d.SoilKu()));
+    if (jacked) row("Soil Cohesion:", StrFormat("%.0f", d.SoilCohesion()));
+    if (negative) {
+      row("Foundation Type:", std::string(NameOfCode(FoundationTypes, d.FoundationType())));
+      row("Settlement Ratio:", StrFormat("%.1f", d.SettlementRatio()));
+    }
   }
   if (trench || negative) row("Trench Width, B (m):", StrFormat("%.3f", d.TrenchWidth()));
   if (positive || jacked) row("Width, B (m):", StrFormat("%.3f", d.TrenchWidth()));
@@ -101,7 +108,7 @@ std::vector<TSheetRow> SummaryParameterRows(const TDesign& design) {
   if (d.FillAs() == FillAsCode::DepthToInvert) row("Depth To Invert, Hi (m):", StrFormat("%.3f", d.FillDepth()));
   const TFlexiblePavementLoad& pavement = d.FlexiblePavementLoad();
   if (pavement.Consider()) {
-    row("Flexible Pavement Type:", NameIn(PavementTypes, pavement.PavementType()));
+    row("Flexible Pavement Type:", std::string(NameOfCode(PavementTypes, pavement.PavementType())));
     row("Flexible Pavement Density (kN/m3):", StrFormat("%.3f", pavement.Density()));
     row("Flexible Pavement Thickness (m):", StrFormat("%.3f", pavement.Thickness()));
     row("Effective Height Of Fill, He (m):", StrFormat("%.3f", d.EffectiveHeightOfFill()));
@@ -117,8 +124,17 @@ std::vector<TSheetRow> SummaryParameterRows(const TDesign& design) {
     row("Projection Depth, h' (m):", StrFormat("%.3f", d.ProjectionHeight()));
     row("Projection Ratio, p' (h'/B):", StrFormat("%.3f", d.ProjectionRatio()));
   }
-  if (!jacked) row("Support Type:", NameIn(SupportTypes, d.SupportType()));
-  row("Bedding Factor:", StrFormat("%.1f", d.BeddingFactor()));
+  if (!installation) {
+    if (!jacked) row("Support Type:", std::string(NameOfCode(SupportTypes, d.SupportType())));
+    row("Bedding Factor:", StrFormat("%.1f", d.BeddingFactor()));
+  } else {
+    if (!jacked) {
+      row(d.AdjustSupportType() ? "Adjusted support Type:" : "Support Type:",
+          std::string(NameOfCode(SupportTypes, d.StSupportType())));
+    }
+    row("Excavation Volume (solid) (m\u00B3/m):", StrFormat("%.1f", d.ExcavationVolume()));
+    if (jacked) row("Volume Of Grout (if used) (m\u00B3/m):", StrFormat("%.3f", d.GroutVolume()));
+  }
   if (d.PipeApplication() == PipeApplicationCode::Pressure) {
     const std::pair<int, const TInternalPressureLoad*> pressures[] = {
         {PipelineTypeCode::Gravity, &d.GravityPipelinePressureLoad()},
@@ -132,6 +148,12 @@ std::vector<TSheetRow> SummaryParameterRows(const TDesign& design) {
   }
   return rows;
 }
+
+}  // namespace
+
+std::vector<TSheetRow> SummaryParameterRows(const TDesign& design) { return ParameterRows(design, false); }
+
+std::vector<TSheetRow> InstallationParameterRows(const TDesign& design) { return ParameterRows(design, true); }
 
 TSheetTable SummaryInServiceTable(const TDesign& design) {
   const TDesignData& d = design.Data();
@@ -173,9 +195,9 @@ std::string SummaryConstructionNote(const TDesignData& d) {
     const int pipeClass = PipeClassOfCode(d.StPipeLoadClass());
     return jacked || !supportChanged ? StrFormat("(adjusted to pipe class %d)", pipeClass)
                                      : StrFormat("(adjusted to pipe class %d on %s support)", pipeClass,
-                                                 NameIn(SupportTypes, d.StSupportType()).c_str());
+                                                 std::string(NameOfCode(SupportTypes, d.StSupportType())).c_str());
   }
-  if (!jacked && supportChanged) return StrFormat("(adjusted to %s support)", NameIn(SupportTypes, d.StSupportType()).c_str());
+  if (!jacked && supportChanged) return StrFormat("(adjusted to %s support)", std::string(NameOfCode(SupportTypes, d.StSupportType())).c_str());
   return "";
 }
 
@@ -191,24 +213,9 @@ TSheetTable SummaryConstructionTable(const TDesign& design) {
   return t;
 }
 
-std::vector<std::string> DesignNotes(const TDesign& design) {
-  const TDesignData& d = design.Data();
+std::vector<std::string> DesignWarnings(const TDesignData& d) {
   const bool jacked = d.InstallationCondition() == ConditionCode::JackingPipe;
   std::vector<std::string> notes;
-  notes.push_back(d.InServiceDistribution() == DistributionCode::DoNotDistribute
-                      ? "In service live loads are considered as acting directly (no distribution) on the pipe (for "
-                        "cover < 0.4 m) in accordance with AS/NZS 3725:2007."
-                      : "In service live loads include distribution of loads for fill heights from 200 mm upwards.");
-  const auto& vehicles = design.GetConstructionVehicleList();
-  if (std::any_of(vehicles.begin(), vehicles.end(),
-                  [](const TConstructionVehicle& v) { return v.Consider() && v.NumFillRanges() > 0; })) {
-    notes.push_back(d.ConstructionDistribution() == DistributionCode::DoNotDistribute
-                        ? "Construction loads are considered as acting directly (no distribution) on the pipe (for "
-                          "cover < 0.4 m) in accordance with AS/NZS 3725:2007."
-                        : "Construction loads include distribution of loads for fill heights from 200 mm upwards.");
-  }
-  notes.push_back(StrFormat("A nominal pipe wall thickness of %d mm has been assumed.", d.WallThickness()));
-  if (jacked) notes.push_back("Additional strength requirements due to jacking forces may be required.");
   if (!jacked && d.MultipleBarrels()) {
     const double recommended = RoundToStep(RecommendedBarrelSpacingFor(d), 1.0);
     if (RoundToStep(d.BarrelSpacing(), 1.0) < recommended) {
@@ -233,6 +240,28 @@ std::vector<std::string> DesignNotes(const TDesign& design) {
                                     "vehicles.",
                               recommendedFill));
   }
+  return notes;
+}
+
+std::vector<std::string> DesignNotes(const TDesign& design) {
+  const TDesignData& d = design.Data();
+  const bool jacked = d.InstallationCondition() == ConditionCode::JackingPipe;
+  std::vector<std::string> notes;
+  notes.push_back(d.InServiceDistribution() == DistributionCode::DoNotDistribute
+                      ? "In service live loads are considered as acting directly (no distribution) on the pipe (for "
+                        "cover < 0.4 m) in accordance with AS/NZS 3725:2007."
+                      : "In service live loads include distribution of loads for fill heights from 200 mm upwards.");
+  const auto& vehicles = design.GetConstructionVehicleList();
+  if (std::any_of(vehicles.begin(), vehicles.end(),
+                  [](const TConstructionVehicle& v) { return v.Consider() && v.NumFillRanges() > 0; })) {
+    notes.push_back(d.ConstructionDistribution() == DistributionCode::DoNotDistribute
+                        ? "Construction loads are considered as acting directly (no distribution) on the pipe (for "
+                          "cover < 0.4 m) in accordance with AS/NZS 3725:2007."
+                        : "Construction loads include distribution of loads for fill heights from 200 mm upwards.");
+  }
+  notes.push_back(StrFormat("A nominal pipe wall thickness of %d mm has been assumed.", d.WallThickness()));
+  if (jacked) notes.push_back("Additional strength requirements due to jacking forces may be required.");
+  for (std::string& warning : DesignWarnings(d)) notes.push_back(std::move(warning));
   return notes;
 }
 

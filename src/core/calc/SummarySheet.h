@@ -24,8 +24,13 @@ struct TSheetRow {
 // design marked checked with results no analysis gave.)
 std::string CheckPrintableDesign(const TDesign& design);
 
-// "DESIGN OF %d DIA. %s %s PIPE".
+// The title lines of the design sheets: "DESIGN OF %d DIA. %s %s PIPE"
+// (summary and graphs), "INSTALLATION OF %d DIA. CLASS %d %s %s PIPE"
+// (installation) and "DESIGN OF %d DIA. CLASS %d %s %s PIPE" (load report),
+// with the selected class.
 std::string SummaryTitleLine(const TDesignData& d);
+std::string InstallationTitleLine(const TDesignData& d);
+std::string LoadReportTitleLine(const TDesignData& d);
 
 // The design parameters in the order the sheet lists them, the rows of the
 // design's installation condition (and of its pavement and pressure loads).
@@ -52,5 +57,8 @@ std::string SummaryConstructionNote(const TDesignData& d);
 
 // The numbered design notes, without their numbers.
 std::vector<std::string> DesignNotes(const TDesign& design);
+// The notes that warn of a barrel spacing, a width or a height of fill below
+// its minimum.
+std::vector<std::string> DesignWarnings(const TDesignData& d);
 
 }  // namespace tovrane

@@ -36,6 +36,7 @@ class TDesign : public TDesignBase {
   void RemoveLiveLoad(std::size_t index);
 
   std::size_t NumLoadCases() const noexcept { return FLoadCases.size(); }
+  const std::vector<TLoadCase>& GetLoadCaseList() const noexcept { return FLoadCases; }
   TLoadCase& LoadCase(std::size_t i) { return FLoadCases.at(i); }
   const TLoadCase& LoadCase(std::size_t i) const { return FLoadCases.at(i); }
   void ClearLoadCases() { FLoadCases.clear(); }

@@ -243,6 +243,13 @@ constexpr std::string_view NameOfCode(const std::array<const char*, N>& names, i
   const char* const* entry = ByCode(names, code);
   return entry != nullptr ? std::string_view(*entry) : std::string_view();
 }
+// Name of a code in a table of records with a Name; empty for a code out of range.
+template <typename T, std::size_t N>
+  requires requires(const T& t) { std::string_view(t.Name); }
+constexpr std::string_view NameOfCode(const std::array<T, N>& table, int code) {
+  const T* entry = ByCode(table, code);
+  return entry != nullptr ? std::string_view(entry->Name) : std::string_view();
+}
 
 // The soil list that applies to an installation condition.
 std::span<const TSoilInfo> SoilListFor(int installationCondition);

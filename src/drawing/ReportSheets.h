@@ -1,0 +1,82 @@
+// The printed sheets that document how a design is built and calculated: the
+// Pipe Installation and Quantities Sheet, the Detailed Load Report and the
+// Installation Specification of a support type. What they say comes from the
+// core (calc/InstallationSheet.h, calc/LoadReport.h, export/InstallationSpec.h).
+#pragma once
+
+#include "DesignSheets.h"
+#include "calc/Details.h"
+#include "calc/LoadReport.h"
+
+namespace tovrane {
+
+// Sheet 2: the installation parameters and diagram, the quantities and
+// compaction of each zone, the grading of the select fill, the construction
+// equipment allowed and the design notes. One page when all of it fits,
+// otherwise the equipment and notes on a second.
+class TIsDrawer final : public TTovraneDrawer {
+ public:
+  using TTovraneDrawer::TTovraneDrawer;
+  int NumberOfPages() override;
+
+ protected:
+  void DrawPage(int page) override;
+
+ private:
+  int QuantitiesHeight();
+  int GradingHeight();
+  int EquipmentHeight();
+  int NotesHeight();
+  void DrawQuantities(int& y);
+  void DrawGrading(int& y);
+  void DrawEquipment(int& y);
+  void DrawNotes(int& y);
+  // Text cut from its end, with "...", until it fits between x1 and x2.
+  QString Shortened(const QString& text, int width);
+  // The fill ranges cut at ", " into lines that fit the width.
+  std::vector<QString> RangeLines(const QString& text, int width);
+};
+
+// Sheet 3: the load case tables, then the calculation lines of every
+// in-service load case in groups that are never split across pages.
+class TLrDrawer final : public TTovraneDrawer {
+ public:
+  TLrDrawer(const TPageDevice& device, const TDesign& design, TSheetProject project);
+  int NumberOfPages() override;
+
+ protected:
+  void DrawPage(int page) override;
+
+ private:
+  // Lines of groups placed on a page: group, first and last line (0 is the
+  // heading, the group's lines follow, then an empty line).
+  struct TPlaced {
+    std::size_t Group = 0;
+    int First = 0;
+    int Last = 0;
+  };
+  const std::vector<std::vector<TPlaced>>& Plan();
+  int TablesHeight();
+
+  TCalculationDetails FDetails;
+  std::vector<TReportGroup> FGroups;
+  std::vector<std::vector<TPlaced>> FPlan;
+  bool FPlanned = false;
+};
+
+// The Installation Specification of support type 1-6 (U to HS3): two pages
+// for U, three for the others, none for any other code. No design.
+class TSpDrawer final : public TTovraneDrawer {
+ public:
+  TSpDrawer(const TPageDevice& device, int supportType);
+  int NumberOfPages() override;
+
+ protected:
+  void DrawPage(int page) override;
+
+ private:
+  void DrawSpecTable(int& y, int table);
+  int FSupportType = 0;
+};
+
+}  // namespace tovrane
