@@ -34,6 +34,7 @@ inline constexpr int MenusAndToolbar = 1070;
 inline constexpr int ProjectDetails = 1080;
 inline constexpr int Messages = 1090;
 inline constexpr int SettingsFile = 1095;
+inline constexpr int InstallationSpecifications = 1590;
 }  // namespace HelpTopic
 
 }  // namespace tovrane::app

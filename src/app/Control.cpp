@@ -21,6 +21,7 @@
 #include "AppStyle.h"
 #include "ConstructionGraph.h"
 #include "DesignSheets.h"
+#include "ReportSheets.h"
 #include "calc/ConstructionPageRules.h"
 #include "calc/SummarySheet.h"
 #include "Diagram.h"
@@ -555,9 +556,7 @@ void TController::PrintDesign(QWidget* owner, const TDesign& design) {
     return DesignSheetDrawer(sheet, device, design, project);
   };
   if (BuildPageTable(events, TPageDevice::A4(600), {}).TotalPages == 0) {
-    InformationBox(QStringLiteral("The sheets chosen are not available in this version. Choose the Pipe Load Summary "
-                                  "Sheet."),
-                   owner);
+    InformationBox(QStringLiteral("The sheets chosen have no pages for this design."), owner);
     return;
   }
   TIniSettingsPrintPreview& zoom = TAppSettings::GetInstance().PrintPreview();
@@ -565,29 +564,56 @@ void TController::PrintDesign(QWidget* owner, const TDesign& design) {
   zoom.ViewFit = FPrintPreview(owner, title, zoom.ViewFit, events);
 }
 
-void TController::PrintGraph(QWidget* owner, const TDesign& design, std::size_t vehicle, double maxFill) {
+void TController::PreviewOneSheet(QWidget* owner, const QString& name,
+                                  std::function<std::unique_ptr<TQxSheetDrawer>(const TPageDevice&)> drawer) {
   if (!FPrintPreview) return;
   TQxPreviewEvents events = ProgressEvents(owner);
-  // The job is the graph; the PDF chooser proposes no name.
-  events.PrintStart = [this, owner](const std::string& printer) {
-    FPrintStatus = std::make_unique<TfrmPrint>(QStringLiteral("Construction Load Graph"), Q(printer), owner);
+  // The job is the sheet; the PDF chooser proposes no name.
+  events.PrintStart = [this, owner, name](const std::string& printer) {
+    FPrintStatus = std::make_unique<TfrmPrint>(name, Q(printer), owner);
     FPrintStatus->show();
     QCoreApplication::processEvents();
     return FPrintStatus->JobTitle().toStdString();
   };
   events.PdfFileNameQuery = [this, owner] { return PdfFileNameQuery(owner, false); };
-  const TSheetProject project{TProject::GetInstance().Details(), GetProjectFileName()};
   events.NumberOfSheets = [] { return 1; };
   events.SheetIsActive = [](int) { return true; };
-  events.SheetDrawer = [&design, project, vehicle, maxFill](int, const TPageDevice& device) {
-    auto drawer = std::make_unique<TClgDrawer>(device, design, project);
-    drawer->SetVehicle(vehicle, maxFill);
-    return std::unique_ptr<TQxSheetDrawer>(std::move(drawer));
-  };
+  events.SheetDrawer = [drawer = std::move(drawer)](int, const TPageDevice& device) { return drawer(device); };
   TIniSettingsPrintPreview& zoom = TAppSettings::GetInstance().PrintPreview();
-  zoom.ViewFit = FPrintPreview(owner, QStringLiteral("%1 - Construction Load Graph").arg(QString::fromUtf8(version::ProductName)),
+  zoom.ViewFit = FPrintPreview(owner, QStringLiteral("%1 - %2").arg(QString::fromUtf8(version::ProductName), name),
                                zoom.ViewFit, events);
 }
+
+void TController::PrintGraph(QWidget* owner, const TDesign& design, std::size_t vehicle, double maxFill) {
+  const TSheetProject project{TProject::GetInstance().Details(), GetProjectFileName()};
+  PreviewOneSheet(owner, QStringLiteral("Construction Load Graph"),
+                  [&design, project, vehicle, maxFill](const TPageDevice& device) {
+                    auto drawer = std::make_unique<TClgDrawer>(device, design, project);
+                    drawer->SetVehicle(vehicle, maxFill);
+                    return std::unique_ptr<TQxSheetDrawer>(std::move(drawer));
+                  });
+}
+
+void TController::InstSpecs(int initialSupport, bool allowSupportSelection, QWidget* owner) {
+  if (owner == nullptr) owner = Owner();
+  FInstSpecSupportType = 1;
+  TfrmInstSpecs form(initialSupport, allowSupportSelection, owner);
+  if (ExecModal(form) != QDialog::Accepted) return;
+  FInstSpecSupportType = form.SupportType();
+  if (form.PrintSpec()) {
+    TSheetSelection& selection = SheetSelection();
+    for (int sheet = 1; sheet <= 5; ++sheet) selection[sheet] = false;
+    selection[StandaloneSpecificationSheet] = true;
+    const int support = FInstSpecSupportType;
+    PreviewOneSheet(owner, QStringLiteral("Installation Specification"), [support](const TPageDevice& device) {
+      return std::unique_ptr<TQxSheetDrawer>(std::make_unique<TSpDrawer>(device, support));
+    });
+  } else if (form.ExportSpec()) {
+    ExportInstallationSpecification();
+  }
+}
+
+void TController::ToolsInstallations() { InstSpecs(1, true); }
 
 void TController::ExportClick() {
   const int index = GetDesignIndex();

@@ -94,6 +94,11 @@ class TController final : public QObject {
   void SetVehicleLibrary(TWindowCommand command) { FVehicleLibrary = std::move(command); }
   bool HasVehicleLibrary() const { return static_cast<bool>(FVehicleLibrary); }
   void ToolsVehicles();
+  // The installation specifications dialog with that support type (fixed, or
+  // none chosen when the user may choose); then prints the specification of
+  // the chosen support through the preview or exports it as RTF.
+  void InstSpecs(int initialSupport, bool allowSupportSelection, QWidget* owner = nullptr);
+  void ToolsInstallations();
 
   void Init();
 
@@ -151,6 +156,10 @@ class TController final : public QObject {
   void PrintDesign(QWidget* owner, const TDesign& design);
   // Prints the construction load graph of one vehicle over a fill range (the graph dialog).
   void PrintGraph(QWidget* owner, const TDesign& design, std::size_t vehicle, double maxFill);
+  // The preview of one sheet named name ("Tovrane - name"); the print job
+  // takes the name, the PDF chooser proposes no file name.
+  void PreviewOneSheet(QWidget* owner, const QString& name,
+                       std::function<std::unique_ptr<TQxSheetDrawer>(const TPageDevice&)> drawer);
   // True for a checked design; otherwise asks whether to check it now ("...
   // cannot be printed until it is checked") and opens the design dialog on Yes.
   bool OfferCheck(const TDesign& design, const char* done);

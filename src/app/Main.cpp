@@ -177,7 +177,6 @@ void TMainForm::BuildActions() {
   actHelpAbout = MakeAction(this, "actHelpAbout", QStringLiteral("&About Tovrane..."));
   // The vehicle library and the installation specifications come with their own windows.
   actToolsVehicles->setEnabled(false);
-  actToolsInstallations->setEnabled(false);
 }
 
 void TMainForm::BuildMenus() {
@@ -376,6 +375,9 @@ void TMainForm::ConnectControls() {
   // The vehicle library runs after the menu event that asked for it.
   const auto vehicles = [this, c] { QMetaObject::invokeMethod(this, [c] { c->ToolsVehicles(); }, Qt::QueuedConnection); };
   connect(actToolsVehicles, &QAction::triggered, this, vehicles);
+  connect(actToolsInstallations, &QAction::triggered, this, [this, c] {
+    QMetaObject::invokeMethod(this, [c] { c->ToolsInstallations(); }, Qt::QueuedConnection);
+  });
   connect(tbVehicles, &QAction::triggered, this, vehicles);
   connect(actToolsPreferences, &QAction::triggered, this, [c] { c->ToolsPreferences(); });
   connect(tbPreferences, &QAction::triggered, this, [c] { c->ToolsPreferences(); });

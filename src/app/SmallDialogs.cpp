@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QProgressBar>
 #include <QDir>
 #include <QEvent>
@@ -30,6 +31,8 @@
 #include "Pictures.h"
 #include "SharedChoices.h"
 #include "Version.h"
+#include "export/InstallationSpec.h"
+#include "model/DesignTypes.h"
 #include "model/Project.h"
 #include "util/Statements.h"
 #include "util/SystemInfo.h"
@@ -355,6 +358,69 @@ void TfrmExportOpt::accept() {
   ExportChoice() = choice;
   TAppSettings::GetInstance().ExportOptions().ExportOption = choice;
   QDialog::accept();
+}
+
+// ---------------------------------------------------------------------------
+// Installation specifications
+
+TfrmInstSpecs::TfrmInstSpecs(int supportType, bool allowSupportSelection, QWidget* parent)
+    : QDialog(parent), FSupportType(allowSupportSelection ? 0 : supportType) {
+  PrepareDialog(*this, "frmInstSpecs", QStringLiteral("Installation Specifications"),
+                HelpTopic::InstallationSpecifications);
+  auto* prompt = new QLabel(QStringLiteral("&Select a support type:"), this);
+  prompt->setObjectName(QStringLiteral("lblSupportType"));
+  FList = new QComboBox(this);
+  FList->setObjectName(QStringLiteral("cobSupportType"));
+  for (const TSupportTypeInfo& support : SupportTypes) FList->addItem(QString::fromLatin1(support.Name));
+  FList->setCurrentIndex(FSupportType >= 1 && FSupportType <= static_cast<int>(SupportTypes.size()) ? FSupportType - 1 : -1);
+  prompt->setBuddy(FList);
+  prompt->setEnabled(allowSupportSelection);
+  FList->setEnabled(allowSupportSelection);
+  connect(FList, &QComboBox::currentIndexChanged, this, [this](int index) {
+    FSupportType = index + 1;
+    UpdateNote();
+  });
+  FNote = new QLabel(this);
+  FNote->setObjectName(QStringLiteral("lblNote"));
+  FNote->setWordWrap(true);
+  FNote->setTextFormat(Qt::PlainText);
+  FNote->setMinimumWidth(360);
+
+  QPushButton* print = MakeButton(QStringLiteral("&Print"), "bbPrint", this);
+  print->setDefault(true);
+  QPushButton* exportButton = MakeButton(QStringLiteral("&Export"), "bbExport", this);
+  QPushButton* cancel = MakeButton(QStringLiteral("Cancel"), "bbCancel", this);
+  connect(print, &QPushButton::clicked, this, [this] { Choose(true); });
+  connect(exportButton, &QPushButton::clicked, this, [this] { Choose(false); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addWidget(prompt);
+  row->addWidget(FList);
+  row->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addWidget(FNote);
+  layout->addSpacing(6);
+  layout->addLayout(ButtonRow({print, exportButton, cancel, HelpButton(*this, HelpTopic::InstallationSpecifications)}));
+  UpdateNote();
+  FixSize(layout);
+}
+
+void TfrmInstSpecs::UpdateNote() {
+  const std::string note = SpecificationSuitabilityNote(FSupportType);
+  FNote->setText(QString::fromStdString(note));
+  FNote->setVisible(!note.empty());
+}
+
+void TfrmInstSpecs::Choose(bool print) {
+  if (FSupportType < 1 || FSupportType > static_cast<int>(SupportTypes.size())) {
+    MessageDlg(QStringLiteral("Please select a support type for the installation specification."),
+               TMessageBoxKind::Warning, mbOK, mbOK, 0, this);
+    return;
+  }
+  FPrintSpec = print;
+  FExportSpec = !print;
+  accept();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QCheckBox;
+class QComboBox;
 class QProgressBar;
 class QRadioButton;
 class QTimer;
@@ -119,6 +120,28 @@ class TfrmExportOpt final : public QDialog {
   QRadioButton* FPng;
   QRadioButton* FDxf;
   QRadioButton* FRtf;
+};
+
+// The installation specifications: a support type (U to HS3) to print or
+// export. Without support selection the type is fixed; with it none is
+// chosen at first, and Print or Export asks for one.
+class TfrmInstSpecs final : public QDialog {
+  Q_OBJECT
+
+ public:
+  TfrmInstSpecs(int supportType, bool allowSupportSelection, QWidget* parent = nullptr);
+  int SupportType() const { return FSupportType; }
+  bool PrintSpec() const { return FPrintSpec; }
+  bool ExportSpec() const { return FExportSpec; }
+
+ private:
+  void Choose(bool print);
+  void UpdateNote();
+  QComboBox* FList;
+  QLabel* FNote;
+  int FSupportType = 0;
+  bool FPrintSpec = false;
+  bool FExportSpec = false;
 };
 
 // The sheets of a design to print: five check boxes preset from the

@@ -16,6 +16,7 @@
 #include "SmallDialogs.h"
 #include "Design02.h"
 #include "Design03.h"
+#include "DetailsDialog.h"
 #include "DesignPage.h"
 #include "HeaderStrip.h"
 #include "PageWidgets.h"
@@ -93,10 +94,10 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   bbHelp->setFocusPolicy(Qt::TabFocus);
   for (QPushButton* b : {bbDetails, bbExport, bbBack, bbNext, bbCancel}) b->setProperty("helpTopic", DesignHelpTopic::Dialog);
   // The details and printing come with their own windows.
-  bbDetails->setEnabled(false);
   bbPrint->setEnabled(app::TController::GetInstance().CanPrint());
   connect(bbExport, &QPushButton::clicked, this, [this] { ExportClick(); });
   // The working copy is printed as it stands on the summary page.
+  connect(bbDetails, &QPushButton::clicked, this, [this] { ShowCalculationDetails(this, FDesign); });
   connect(bbPrint, &QPushButton::clicked, this, [this] { app::TController::GetInstance().PrintDesign(this, FDesign); });
   connect(bbBack, &QPushButton::clicked, this, [this] { BackNextClick(false); });
   connect(bbNext, &QPushButton::clicked, this, [this] { BackNextClick(true); });

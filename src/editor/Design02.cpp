@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Control.h"
 #include "Design.h"
 #include "DiagramView.h"
 #include "PageControls.h"
@@ -82,8 +83,10 @@ TDesignPage02::TDesignPage02(TfrmDesign& dialog, TDesign& design) : TDesignPage(
   lblSupportComment = MakeNote(support, "lblSupportComment");
   lblCompactionNote = MakeNote(support, "lblCompactionNote");
   bbMoreInfo = MakeButton(support, "bbMoreInfo", QStringLiteral("More Info..."));
-  bbMoreInfo->setEnabled(false);  // opens the installation specifications, which come with their dialog
   lnkClsm = MakeHelpLink(support, "lnkClsm", QStringLiteral("More on CLSM."), DesignHelpTopic::Support);
+  // The specification of the support chosen, fixed.
+  connect(bbMoreInfo, &QPushButton::clicked, page,
+          [this, page] { app::TController::GetInstance().InstSpecs(FDesign.Data().SupportType(), false, page); });
   auto* supportGrid = new QGridLayout(support);
   supportGrid->addWidget(lblSupportType, 0, 0);
   supportGrid->addWidget(cobSupportType, 0, 1, Qt::AlignLeft);

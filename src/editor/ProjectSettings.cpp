@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "AppStyle.h"
+#include "Control.h"
 #include "Design.h"
 #include "DesignPage.h"
 #include "DiagramView.h"
@@ -151,8 +152,9 @@ QWidget* TfrmProjectSettings::MakeEarthTab() {
   lblCompactionNote = MakeNote(support, "lblCompactionNote");
   lblCompactionNote->setText(QString::fromLatin1(CompactionNote));
   bbMoreInfo = MakeButton(support, "bbMoreInfo", QStringLiteral("More Info..."));
-  bbMoreInfo->setEnabled(false);  // opens the installation specifications, which come with their dialog
   lnkClsm = MakeHelpLink(support, "lnkClsm", QStringLiteral("More on CLSM."), DesignHelpTopic::Support);
+  connect(bbMoreInfo, &QPushButton::clicked, this,
+          [this] { app::TController::GetInstance().InstSpecs(FSettings.Data().SupportType(), false, this); });
   auto* supportGrid = new QGridLayout(support);
   supportGrid->addWidget(lblSupportType, 0, 0);
   supportGrid->addWidget(cobSupportType, 0, 1, Qt::AlignLeft);

@@ -213,6 +213,13 @@ const TSpecTable& SpecificationTable(int table) {
   }
 }
 
+std::string SpecificationSuitabilityNote(int supportType) {
+  if (supportType < 1 || supportType > 3) return {};
+  return std::string("The bedding support specification has been developed for steel reinforced concrete pipe. ") +
+         Supports[static_cast<std::size_t>(supportType - 1)].Name +
+         " bedding support type may not be suitable for use with fibre reinforced cement pipes.";
+}
+
 std::string InstallationSpecificationTemplate(int supportType) {
   if (supportType < 1 || supportType > 6) {
     return {};

@@ -33,6 +33,11 @@ const TSpecTable& SpecificationTable(int table);
 // The RTF document of a support type's specification (the delivered template).
 std::string InstallationSpecificationRtf(int supportType);
 
+// The note of the installation specifications dialog for support type 1-3
+// (U, H1, H2): those supports may not suit fibre reinforced cement pipes;
+// empty for the others.
+std::string SpecificationSuitabilityNote(int supportType);
+
 // Template file names "IS-U.rtf" ... "IS-HS3.rtf"; empty for other codes.
 std::string InstallationSpecificationTemplate(int supportType);
 

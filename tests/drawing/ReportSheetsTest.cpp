@@ -1,0 +1,240 @@
+// The Pipe Installation and Quantities Sheet, the Detailed Load Report and the
+// Installation Specification sheet: their rows from the core, and their pages
+// read back from PDF files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "ReportSheets.h"
+#include "TestSupport.h"
+#include "calc/Analysis.h"
+#include "calc/InstallationSheet.h"
+#include "calc/LoadReport.h"
+#include "cli/CliRun.h"
+#include "model/Project.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportSheetsTest : public TFolderTest {
+ protected:
+  void SetUp() override {
+    TFolderTest::SetUp();
+    TVLibManager::GetInstance().LoadSystemLibrary();  // the analyses read the vehicles
+    ASSERT_EQ(FProject.Open(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"), ProjectResult::Ok);
+    FCulvert = FProject.Design(0);  // 1200 RRJ, HS2, trench 1.829 m, 1.5 m of fill
+    FJacked = FProject.Design(2);
+    ASSERT_EQ(FCulvert.Data().Name(), "Culvert under road");
+    ASSERT_EQ(FJacked.Data().Name(), "Jacked crossing");
+  }
+  // The pages of the sheet as texts (pdftotext, a form feed between pages).
+  std::vector<std::string> Pages(const TDesign& design, int sheet) {
+    const fs::path pdf = FFolder / ("sheet" + std::to_string(++FFiles) + ".pdf");
+    EXPECT_EQ(WriteDesignSheetsPdf(design, {FProject.Details(), "Sample.ppr"}, {sheet}, pdf.string()), "");
+    std::vector<std::string> pages;
+    std::stringstream text(RunCommand("pdftotext -layout '" + pdf.string() + "' -").out);
+    for (std::string page; std::getline(text, page, '\f');) {
+      if (!page.empty()) pages.push_back(page);
+    }
+    return pages;
+  }
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+
+  TProject FProject;
+  TDesign FCulvert;
+  TDesign FJacked;
+  int FFiles = 0;
+};
+
+TEST_F(ReportSheetsTest, QuantitiesRowsByZoneAndSupport) {
+  // HS2 in a 1.829 m trench: the bed zone 100 mm deep is 0.1829 m3/m solid (to 0.001 up: 0.183)
+  // and 1.2 times that loose (0.2195: 0.220); the backfill is the 1.500 m of fill less the
+  // 150 mm overlay. No compressible material, so five rows.
+  std::vector<std::vector<std::string>> rows = QuantitiesRows(FCulvert);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{" Bed zone", "X = 100", "0.183", "0.220", "60", "-"}));
+  EXPECT_EQ(rows[2][0], " Side zone");
+  EXPECT_EQ(rows[2][5], "90");
+  EXPECT_EQ(rows[3][4], AsPerProjectSpec);
+  EXPECT_EQ(rows[4], (std::vector<std::string>{" Backfill", "1350", rows[4][2], rows[4][3], AsPerProjectSpec,
+                                                AsPerProjectSpec}));
+  // A zone under half a millimetre deep has no row.
+  TDesign shallow = FCulvert;
+  shallow.Quantities(3).SetDepth(0.4);
+  EXPECT_EQ(QuantitiesRows(shallow).size(), 4u);
+  // Compaction by the support the pipe is laid on.
+  const struct {
+    int support;
+    const char* density;
+    const char* side;
+    std::size_t gradingRows;
+    const char* bedLabel;
+  } supports[] = {
+      {SupportCode::U, "-", "-", 1, " Bed Zone (% mass passing)"},
+      {SupportCode::H1, "50", "-", 1, " Bed & Haunch Zones (% mass passing)"},
+      {SupportCode::HS3, "70", "95", 2, " Bed & Haunch Zones (% mass passing)"},
+  };
+  for (const auto& c : supports) {
+    TDesign d = FCulvert;
+    d.Data().SetStSupportType(c.support);
+    rows = QuantitiesRows(d);
+    EXPECT_EQ(rows[0][4], c.density) << c.support;
+    EXPECT_EQ(rows[2][5], c.side) << c.support;
+    const auto grading = GradingRows(d.Data());
+    ASSERT_EQ(grading.size(), c.gradingRows) << c.support;
+    EXPECT_EQ(grading[0][0], c.bedLabel);
+    EXPECT_EQ(grading[0].size(), GradingSieves().size() + 1);
+  }
+  EXPECT_EQ(InstallationTitleLine(FCulvert.Data()), "INSTALLATION OF 1200 DIA. CLASS 2 RRJ DRAINAGE PIPE");
+}
+
+TEST_F(ReportSheetsTest, TheInstallationSheetOfATrenchAndOfAJackedPipe) {
+  std::vector<std::string> pages = Pages(FCulvert, InstallationSheet);
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* text : {"Pipe Installation and Quantities Sheet", "Page 1 of 1",
+                           "INSTALLATION OF 1200 DIA. CLASS 2 RRJ DRAINAGE PIPE", "Excavation Volume (solid) (m³/m):",
+                           "Installation Quantities", "X = 100", "Material Grading Requirements",
+                           "Side Zone (% mass passing)", "No construction vehicles considered.",
+                           "A nominal pipe wall thickness of"}) {
+    EXPECT_NE(pages[0].find(text), std::string::npos) << text;
+  }
+  // The jacked pipe: its grout, neither quantities nor grading.
+  pages = Pages(FJacked, InstallationSheet);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("Volume Of Grout (if used) (m³/m):"), std::string::npos);
+  EXPECT_EQ(pages[0].find("Installation Quantities"), std::string::npos);
+  EXPECT_EQ(pages[0].find("Material Grading"), std::string::npos);
+  EXPECT_EQ(pages[0].find("Support Type:"), std::string::npos);
+}
+
+TEST_F(ReportSheetsTest, EquipmentIsCutToItsColumnAndKeepsEveryRange) {
+  // A long description ends in "..."; five ranges wrap rather than run off the page; nine
+  // vehicles move the equipment and notes to a second page.
+  for (int i = 0; i < 9; ++i) {
+    TConstructionVehicle v;
+    v.SetId(i == 0 ? "ROLLER11T" : "DOZER18T");
+    v.SetDescription(std::string("Tracked dozer with ripper and a long list of attachments ") + std::string(80, 'x') +
+                     "TAIL");
+    v.SetConsider(true);
+    for (double f = 0.2; i > 0 && f < 4.5; f += 0.9) v.AddFillRange(f, f + 0.5);
+    FCulvert.AddConstructionVehicle(v);
+  }
+  const std::vector<std::string> pages = Pages(FCulvert, InstallationSheet);
+  ASSERT_EQ(pages.size(), 2u);
+  const std::string& second = pages[1];
+  EXPECT_NE(second.find("Construction Equipment Requirements"), std::string::npos);
+  EXPECT_EQ(second.find("TAIL"), std::string::npos);
+  EXPECT_EQ(Count(second, "..."), 9);
+  EXPECT_NE(second.find("cannot be used"), std::string::npos);
+  for (const char* range : {"0.200 - 0.700", "3.800 - 4.300"}) EXPECT_EQ(Count(second, range), 8) << range;
+  EXPECT_NE(second.find("^Equipment is not to be used outside of these fill ranges over top of pipe."),
+            std::string::npos);
+  EXPECT_GT(second.find("Design Notes:"), second.find("^Equipment"));
+}
+
+TEST_F(ReportSheetsTest, DetailsListAndReportGroups) {
+  // With internal water: the water first, then the load cases in order (earth, then W80).
+  TDesign wet = FCulvert;
+  wet.Data().SetWeightOfInternalWater(true);
+  const TAnalysisOutcome outcome = AnalyseDesign(wet);
+  ASSERT_TRUE(outcome.Ok) << outcome.Reason;
+  const std::vector<TDetailsEntry> entries = DetailsEntries(wet);
+  const auto inService = std::count_if(wet.GetLoadCaseList().begin(), wet.GetLoadCaseList().end(), [](const TLoadCase& lc) {
+    return lc.LcType() > 0 && lc.LcType() < LcTypeCode::FirstConstructionVehicle;
+  });
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(inService) + 1);
+  EXPECT_EQ(entries[0].Text, "weight of internal water");
+  EXPECT_EQ(entries[0].LcType, LcTypeCode::InternalWater);
+  EXPECT_EQ(entries[1].LcType, LcTypeCode::Earth);
+  EXPECT_EQ(entries[2].Text, "W80(AS/NZS3725)");  // the first road vehicle (load cases of type 0 are skipped)
+  EXPECT_EQ(entries[2].LcType, 4);
+  TCalculationDetails details;
+  details.Build(wet);
+  EXPECT_GT(details.Count(entries[2].LcType, entries[2].Passing), 0);
+  // A passing vehicle: its group follows the one of the same vehicle, " (passing)".
+  TDesign passing = FCulvert;
+  TStandardVehicle& first = passing.StandardVehicle(0);
+  first.SetPassing(true);
+  first.SetLaneWidth(3.5);
+  ASSERT_TRUE(AnalyseDesign(passing).Ok);
+  details.Build(passing);
+  const std::vector<TReportGroup> groups = LoadReportGroups(passing, details);
+  const auto at = std::find_if(groups.begin(), groups.end(), [&](const TReportGroup& g) { return g.Heading == first.Id(); });
+  ASSERT_NE(at, groups.end());
+  ASSERT_NE(at + 1, groups.end());
+  EXPECT_EQ((at + 1)->Heading, first.Id() + " (passing)");
+  EXPECT_EQ(groups.front().Heading, "earth");
+  EXPECT_TRUE(IsLoadLine("Working load due to earth fill, Wg = 50.2 kN/m"));
+  EXPECT_FALSE(IsLoadLine("Impact factor = 1.15"));
+}
+
+TEST_F(ReportSheetsTest, TheLoadReportNeverSplitsAGroup) {
+  // The culvert's report runs to three pages; every group stands whole on one page.
+  const std::vector<std::string> pages = Pages(FCulvert, LoadReportSheet);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[0].find("In Service Load Cases/Combinations Considered"), std::string::npos);
+  EXPECT_NE(pages[0].find("DESIGN OF 1200 DIA. CLASS 2 RRJ DRAINAGE PIPE"), std::string::npos);
+  EXPECT_NE(pages[2].find("Page 3 of 3"), std::string::npos);
+  TCalculationDetails details;
+  details.Build(FCulvert);
+  const auto trimmed = [](std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  };
+  for (const TReportGroup& group : LoadReportGroups(FCulvert, details)) {
+    int found = 0;
+    for (const std::string& page : pages) {
+      std::vector<std::string> lines;
+      std::stringstream in(page);
+      for (std::string line; std::getline(in, line);) lines.push_back(trimmed(line));
+      const auto head = std::find(lines.begin(), lines.end(), group.Heading);
+      if (head == lines.end()) continue;
+      ++found;
+      // Its lines follow on the same page, blank lines as they are.
+      std::vector<std::string> body(head + 1, lines.end());
+      std::vector<std::string> wanted;
+      for (const std::string& l : group.Lines) wanted.push_back(trimmed(l));
+      ASSERT_GE(body.size(), wanted.size()) << group.Heading;
+      EXPECT_TRUE(std::equal(wanted.begin(), wanted.end(), body.begin())) << group.Heading;
+    }
+    EXPECT_EQ(found, 1) << group.Heading;
+  }
+}
+
+TEST_F(ReportSheetsTest, TheSpecificationByItsSupportType) {
+  const struct {
+    int support;
+    std::size_t pages;
+    int sieveTables;
+    int thicknessTables;
+  } cases[] = {{SupportCode::U, 2, 0, 0}, {SupportCode::H2, 3, 1, 1}, {SupportCode::HS3, 3, 2, 1}};
+  for (const auto& c : cases) {
+    TDesign d = FCulvert;
+    d.Data().SetSupportType(c.support);
+    const std::vector<std::string> pages = Pages(d, SpecificationSheet);
+    ASSERT_EQ(pages.size(), c.pages) << c.support;
+    std::string all;
+    for (const std::string& page : pages) all += page;
+    EXPECT_NE(all.find("Installation Specification for Type " + std::string(NameOfCode(SupportTypes, c.support)) +
+                       " Support"),
+              std::string::npos);
+    EXPECT_EQ(Count(all, "Sieve Size (mm)"), c.sieveTables) << c.support;
+    EXPECT_EQ(Count(all, "Minimum bed zone"), c.thicknessTables) << c.support;
+    const std::string last = "Page " + std::to_string(c.pages) + " of " + std::to_string(c.pages);
+    EXPECT_NE(pages.back().find(last), std::string::npos) << c.support;
+  }
+  EXPECT_EQ(TSpDrawer(TPageDevice::A4(600), 7).TotalPages(), 0);
+  EXPECT_EQ(TSpDrawer(TPageDevice::A4(600), 0).TotalPages(), 0);
+}
+
+}  // namespace
+}  // namespace tovrane::test
