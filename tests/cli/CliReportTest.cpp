@@ -11,6 +11,7 @@
 
 #include "CliRun.h"
 #include "ConstructionProject.h"
+#include "SixConditionsProject.h"
 #include "TestSupport.h"
 
 namespace tovrane::test {
@@ -65,6 +66,73 @@ std::vector<std::string> Numbers(const std::string& text) {
 }
 
 class CliReport : public TFolderTest {};
+
+// The pages of a PDF file as texts.
+std::vector<std::string> PdfPages(const fs::path& pdf) {
+  std::vector<std::string> pages;
+  std::stringstream text(RunCommand("pdftotext -layout '" + pdf.string() + "' -").out);
+  for (std::string page; std::getline(text, page, '\f');) {
+    if (!page.empty()) pages.push_back(page);
+  }
+  return pages;
+}
+
+TEST_F(CliReport, EverySheetOfEveryDesignInEveryCondition) {
+  const fs::path six = FFolder / "six.ppr";
+  ASSERT_TRUE(WriteSixConditionsProject(six));
+  int files = 0;
+  for (const std::string& project : {Sample, six.string()}) {
+    const auto record = nlohmann::json::parse(ReadFile(project));
+    for (const auto& design : record["Designs"]) {
+      const auto& d = design["Data"];
+      const std::string name = d["Name"];
+      const bool jacked = d["InstallationCondition"] == 6;
+      const fs::path pdf = FFolder / ("all" + std::to_string(++files) + ".pdf");
+      const TRun run = RunCli("report '" + project + "' --design '" + name + "' --pdf '" + pdf.string() + "'");
+      ASSERT_EQ(run.status, 0) << name << ": " << run.Both();
+      // Each sheet's pages in order, each page with its heading and "Page n of m".
+      std::vector<std::pair<std::string, int>> sheets = {{"Pipe Load Summary Sheet", 0},
+                                                         {"Pipe Installation and Quantities Sheet", 0},
+                                                         {"Detailed Load Report", 0},
+                                                         {"Installation Specification", 0}};
+      for (const std::string& page : PdfPages(pdf)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(page, m, std::regex("\\n *(\\S.*\\S) +Page (\\d+) of (\\d+)"))) << page;
+        const auto sheet = std::find_if(sheets.begin(), sheets.end(), [&](const auto& s) { return s.first == m[1].str(); });
+        ASSERT_NE(sheet, sheets.end()) << m[1];
+        EXPECT_EQ(std::stoi(m[2]), ++sheet->second) << name << ": " << sheet->first;
+        const auto fixed = [&](const char* key, int decimals) {
+          char text[64];
+          std::snprintf(text, sizeof text, "%.*f", decimals, d[key].get<double>());
+          return std::string(text);
+        };
+        if (sheet->first == "Pipe Installation and Quantities Sheet" && m[2] == "1") {
+          EXPECT_TRUE(std::regex_search(page, std::regex("Height Of Fill, H \\(m\\): +" + fixed("HeightOfFill", 3))))
+              << name;
+          EXPECT_TRUE(std::regex_search(page, std::regex("Excavation Volume \\(solid\\) \\(m³/m\\): +" +
+                                                         fixed("ExcavationVolume", 1))))
+              << name << page;
+          EXPECT_EQ(page.find("Installation Quantities") == std::string::npos, jacked) << name;
+        }
+        if (sheet->first == "Detailed Load Report" && m[2] == "1") {
+          EXPECT_NE(page.find("In Service Load Cases/Combinations Considered"), std::string::npos) << name;
+          EXPECT_NE(page.find("earth"), std::string::npos) << name;
+        }
+        if (sheet->first == "Installation Specification" && m[2] == "1") {
+          const char* supports[] = {"U", "H1", "H2", "HS1", "HS2", "HS3"};
+          const int support = d["SupportType"];
+          EXPECT_NE(page.find(std::string("Installation Specification for Type ") + supports[support - 1] + " Support"),
+                    std::string::npos)
+              << name;
+        }
+      }
+      EXPECT_EQ(sheets[0].second, 1) << name;
+      EXPECT_GE(sheets[1].second, 1) << name;
+      EXPECT_GE(sheets[2].second, 1) << name;
+      EXPECT_EQ(sheets[3].second, jacked ? 0 : (d["SupportType"] == 1 ? 2 : 3)) << name;
+    }
+  }
+}
 
 TEST_F(CliReport, EverySampleDesignPrintsAsItIsAnalysed) {
   const std::map<std::string, TPrinted> designs = Analysed(Sample);
