@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "cli/CliRun.h"
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "export/InstallationSpec.h"
@@ -106,6 +108,55 @@ TEST_F(RtfExportTest, FailuresLeaveNoFile) {
     left.push_back(entry.path().filename());
   }
   EXPECT_EQ(left, std::vector<fs::path>{"c.rtf"});  // no target and no temporary file
+}
+
+TEST_F(RtfExportTest, AWordProcessorReadsEverySpecification) {
+  // LibreOffice converts each delivered template and an exported copy to PDF;
+  // poppler reads back the headings and every row of the tables.
+  std::vector<std::pair<int, fs::path>> files;
+  for (int support = 1; support <= 6; ++support) {
+    const fs::path file = FFolder / InstallationSpecificationTemplate(support);
+    fs::copy_file(fs::path(TOVRANE_BIN_DIR) / InstallationSpecificationTemplate(support), file);
+    files.emplace_back(support, file);
+  }
+  ASSERT_TRUE(TRtfExporter::ExportToRtf(5, FFolder / "exported.rtf", TOVRANE_BIN_DIR));
+  files.emplace_back(5, FFolder / "exported.rtf");
+  std::string command = "cd '" + FFolder.string() + "' && soffice --headless -env:UserInstallation=file://" +
+                        (FFolder / "office").string() + " --convert-to pdf --outdir '" + FFolder.string() + "'";
+  for (const auto& [support, file] : files) command += " '" + file.filename().string() + "'";
+  const TRun run = RunCommand(command + " 2>&1");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto stripped = [](std::string text) {
+    for (std::size_t at; (at = text.find("\xC2\xB6")) != std::string::npos;) text.erase(at, 2);
+    return text;
+  };
+  for (const auto& [support, file] : files) {
+    fs::path pdf = file;
+    pdf.replace_extension(".pdf");
+    ASSERT_TRUE(fs::exists(pdf)) << pdf << "\n" << run.out;
+    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -").out;
+    // Every heading and title of the specification, in its order.
+    std::size_t at = 0;
+    for (const TSpecPage& page : InstallationSpecification(support)) {
+      for (const TSpecBlock& block : page.Blocks) {
+        if (block.Kind == TSpecBlock::TKind::Title || block.Kind == TSpecBlock::TKind::Heading) {
+          const std::size_t found = text.find(stripped(block.Text), at);
+          EXPECT_NE(found, std::string::npos) << file.filename() << ": " << stripped(block.Text);
+          if (found != std::string::npos) at = found;
+        } else if (block.Kind == TSpecBlock::TKind::Table) {
+          // Each row's cells on one line.
+          for (const auto& row : SpecificationTable(block.Table).Rows) {
+            const std::string last = row.back();
+            std::string first = row.front();
+            first = first.substr(first.find_first_not_of("\xE2\x89\xA4 "));  // the sign of "<= 1500mm" aside
+            const std::regex line(std::regex_replace(first, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                                  " +" + last + "\\b");
+            EXPECT_TRUE(std::regex_search(text, line)) << file.filename() << ": " << first << " | " << last;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
