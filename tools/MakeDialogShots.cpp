@@ -3,6 +3,7 @@
 // grabbed and written as PNG into the folder given.
 //   make-dialog-shots docs/screenshots
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "DrawUDV.h"
 #include "LoadDialogs.h"
 #include "ConstructionProject.h"
+#include "DetailsDialog.h"
 #include "GraphDialog.h"
 #include "PrintPreview.h"
 #include "ProjectSettings.h"
@@ -279,7 +281,15 @@ int main(int argc, char** argv) {
     if (tovrane::test::WriteConstructionProject(file.toStdString()) && construction.Open(file.toStdString()) == 0) {
       tovrane::editor::TfrmGraph graph(construction.Design(0), 0);
       ok &= Shoot(graph, folder, "graph-dialog");
+      // The calculation details of its first road vehicle.
+      tovrane::editor::TfrmShowDetails details(construction.Design(0));
+      details.SelectEntry(1);
+      ok &= Shoot(details, folder, "details-dialog");
     }
+    // The installation specifications with type U chosen (its note shown).
+    TfrmInstSpecs specs(1, true);
+    specs.findChild<QComboBox*>(QStringLiteral("cobSupportType"))->setCurrentIndex(0);
+    ok &= Shoot(specs, folder, "installation-specifications");
     QFile::remove(file);
   }
   THelpWindow help;

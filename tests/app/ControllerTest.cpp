@@ -4,6 +4,7 @@
 // prompt is answered through the modal seam.
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QFileDialog>
 
@@ -20,6 +21,7 @@
 #include "AppTestSupport.h"
 #include "AppSettings.h"
 #include "Control.h"
+#include "SharedChoices.h"
 #include "SmallDialogs.h"
 #include "Main.h"
 #include "model/Project.h"
@@ -550,7 +552,7 @@ TEST_F(ControllerTest, PrintingADesignGoesThroughItsOptionsToThePreview) {
     ++previews;
     title = t;
     pages = BuildPageTable(events, TPageDevice::A4(600), {});
-    EXPECT_EQ(fit, TViewFit::vfActual);
+    EXPECT_EQ(fit, previews == 1 ? TViewFit::vfActual : TViewFit::vfWidth);  // as the last preview left it
     return TViewFit::vfWidth;
   });
   ASSERT_EQ(C().FileOpen(file.string()), 0);
@@ -563,7 +565,25 @@ TEST_F(ControllerTest, PrintingADesignGoesThroughItsOptionsToThePreview) {
     C().PrintClick();
   }
   EXPECT_EQ(previews, 0);
-  // The summary sheet only (the other sheets are not drawn yet): one page.
+  // Every sheet the design has (no graphs without construction vehicles): the summary, the
+  // installation sheet, three pages of load report and three of the HS2 specification.
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      for (const char* box : {"ckbSummary", "ckbInstallation", "ckbLoads", "ckbSpec"}) {
+        auto* b = d.findChild<QCheckBox*>(box);
+        if (!b->isChecked()) b->click();
+      }
+      EXPECT_FALSE(d.findChild<QCheckBox*>("ckbGraphs")->isEnabled());
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    C().PrintClick();
+  }
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(pages.TotalPages, 8);
+  EXPECT_EQ(pages.Sheets[3], (TQxSheetData{3, 3}));
+  EXPECT_EQ(pages.Sheets[4], (TQxSheetData{6, 3}));
+  // The summary sheet only: one page.
   {
     TModalScript script;
     script.Then([](QDialog& d) {
@@ -575,7 +595,7 @@ TEST_F(ControllerTest, PrintingADesignGoesThroughItsOptionsToThePreview) {
     });
     C().PrintClick();
   }
-  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(previews, 2);
   EXPECT_EQ(title, "Tovrane - " + QString::fromStdString(P().Design(0).Data().Name()));
   EXPECT_EQ(pages.TotalPages, 1);
   EXPECT_EQ(pages.Sheets[1], (TQxSheetData{1, 1}));
@@ -589,7 +609,7 @@ TEST_F(ControllerTest, PrintingADesignGoesThroughItsOptionsToThePreview) {
     });
     C().PrintClick();
   }
-  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(previews, 2);
   // A design not checked is offered to the design dialog instead.
   P().Design(0).Data().SetStatus(DesignStatus::Review);
   {
@@ -598,6 +618,76 @@ TEST_F(ControllerTest, PrintingADesignGoesThroughItsOptionsToThePreview) {
     C().PrintClick();
     ASSERT_EQ(script.Messages.size(), 1u);
     EXPECT_NE(script.Messages[0].find("cannot be printed until it is checked"), std::string::npos);
+  }
+  EXPECT_EQ(previews, 2);
+}
+
+TEST_F(ControllerTest, TheInstallationSpecificationsFromTheToolsMenu) {
+  int previews = 0;
+  TQxPageTable pages;
+  QString title;
+  C().SetPrintPreview([&](QWidget*, const QString& t, TViewFit fit, const TQxPreviewEvents& events) {
+    ++previews;
+    title = t;
+    pages = BuildPageTable(events, TPageDevice::A4(600), {});
+    return fit;
+  });
+  const auto choose = [](int index) {
+    return [index](QDialog& d) {
+      d.findChild<QComboBox*>("cobSupportType")->setCurrentIndex(index);
+      return static_cast<int>(QDialog::Rejected);
+    };
+  };
+  {
+    // No support chosen at first: Print asks for one and the dialog stays; then U shows
+    // its note, HS2 none, and Print previews the three pages of HS2.
+    TModalScript script;
+    script.Then([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), "Installation Specifications");
+      auto* list = d.findChild<QComboBox*>("cobSupportType");
+      EXPECT_EQ(list->currentIndex(), -1);
+      EXPECT_TRUE(list->isEnabled());
+      EXPECT_EQ(list->count(), 6);
+      TModalScript::ClickIn(d, "bbPrint");
+      EXPECT_TRUE(d.isVisible());
+      choose(0)(d);
+      auto* note = d.findChild<QLabel*>("lblNote");
+      EXPECT_TRUE(note->isVisibleTo(&d));
+      EXPECT_EQ(note->text(), "The bedding support specification has been developed for steel reinforced concrete "
+                              "pipe. U bedding support type may not be suitable for use with fibre reinforced cement "
+                              "pipes.");
+      choose(4)(d);
+      EXPECT_FALSE(note->isVisibleTo(&d));
+      return TModalScript::ClickIn(d, "bbPrint");
+    });
+    script.Then([](QDialog& box) { return TModalScript::ClickIn(box, "bbOk"); });
+    C().ToolsInstallations();
+    ASSERT_EQ(script.Messages.size(), 1u);
+    EXPECT_EQ(script.Messages[0], "Please select a support type for the installation specification.");
+  }
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(title, "Tovrane - Installation Specification");
+  EXPECT_EQ(pages.TotalPages, 3);
+  EXPECT_EQ(C().InstSpecSupportType(), SupportCode::HS2);
+  for (int sheet = 1; sheet <= 6; ++sheet) EXPECT_EQ(SheetSelection()[sheet], sheet == 6) << sheet;
+  // Export with the support fixed (as from the installation page): the RTF of U.
+  const fs::path rtf = FFolder / "u.rtf";
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      EXPECT_FALSE(d.findChild<QComboBox*>("cobSupportType")->isEnabled());
+      EXPECT_EQ(d.findChild<QComboBox*>("cobSupportType")->currentText(), "U");
+      return TModalScript::ClickIn(d, "bbExport");
+    });
+    script.Click("bbYes").Choose(rtf);
+    C().InstSpecs(SupportCode::U, false);
+  }
+  EXPECT_EQ(ReadFile(rtf), ReadFile(fs::path(TOVRANE_BIN_DIR) / "IS-U.rtf"));
+  // Cancel does nothing.
+  {
+    TModalScript script;
+    script.Click("bbCancel");
+    C().InstSpecs(SupportCode::H1, false);
   }
   EXPECT_EQ(previews, 1);
 }
