@@ -275,10 +275,8 @@ TSsDrawer::TPlan TSsDrawer::Plan() {
   SetPoints(9);
   SetBold(false);
   SetItalic(false);
-  const int indent = TextWidth(QStringLiteral("00. "));
-  tail += line;
-  for (const std::string& note : DesignNotes(Design())) tail += (MeasureWrapped(indent, indent, Q(note)) + 1) * line;
   RestoreFont();
+  tail += NotesHeight(DesignNotes(Design()));
 
   const int frame = HeaderHeight() + TitleHeight() + FooterHeight();
   const int first = PrintingHeight() - frame - ClientBlockHeight();
@@ -457,7 +455,19 @@ void TSsDrawer::DrawResult(int& y) {
   RestoreFont();
 }
 
-void TSsDrawer::DrawNotes(int& y) {
+int TTovraneDrawer::NotesHeight(const std::vector<std::string>& notes) {
+  SaveFont();
+  SetPoints(9);
+  SetBold(false);
+  SetItalic(false);
+  const int indent = TextWidth(QStringLiteral("00. "));
+  int lines = 1;
+  for (const std::string& note : notes) lines += MeasureWrapped(indent, indent, Q(note)) + 1;
+  RestoreFont();
+  return lines * Line(9);
+}
+
+void TTovraneDrawer::DrawNotes(int& y, const std::vector<std::string>& notes) {
   const int line = Line(9);
   SetBold(true);
   TextAt(0, y, QStringLiteral("Design Notes:"));
@@ -465,7 +475,7 @@ void TSsDrawer::DrawNotes(int& y) {
   y += line;
   int n = 0;
   const int indent = TextWidth(QStringLiteral("00. "));
-  for (const std::string& note : DesignNotes(Design())) {
+  for (const std::string& note : notes) {
     TextAt(0, y, QStringLiteral("%1.").arg(++n));
     DrawWrapped(indent, indent, Q(note), line, y);
     y += line;
@@ -493,7 +503,7 @@ void TSsDrawer::DrawPage(int page) {
   if (page == plan.Pages) {
     DrawConstructionTable(y);
     DrawResult(y);
-    DrawNotes(y);
+    DrawNotes(y, DesignNotes(Design()));
   }
   DrawFooter(PrintingHeight() - FooterHeight());
 }

@@ -56,6 +56,10 @@ class TTovraneDrawer : public TQxSheetDrawer {
   void DrawParameters(int& y, const std::vector<struct TSheetRow>& rows, int diagramType);
   // Its height with that many rows.
   int ParametersHeight(std::size_t rows);
+  // "Design Notes:" and the notes numbered, wrapped under their numbers; the
+  // height they take.
+  void DrawNotes(int& y, const std::vector<std::string>& notes);
+  int NotesHeight(const std::vector<std::string>& notes);
   // A note below a table's frame.
   void DrawFootnote(int& y, const QString& text);
   // The in-service load cases firstRow to lastRow under their heading, with
@@ -91,7 +95,6 @@ class TSsDrawer final : public TTovraneDrawer {
   TPlan Plan();
   void DrawInServiceResults(int& y);
   void DrawResult(int& y);
-  void DrawNotes(int& y);
   int FPage = 0;
 };
 

@@ -44,20 +44,10 @@ int TIsDrawer::EquipmentHeight() {
   return (1 + 1 + lines + 3) * Line(9);
 }
 
-int TIsDrawer::NotesHeight() {
-  SaveFont();
-  SetPoints(9);
-  const int indent = TextWidth(QStringLiteral("00. "));
-  int lines = 1;
-  for (const std::string& note : InstallationNotes(Design())) lines += MeasureWrapped(indent, indent, Q(note)) + 1;
-  RestoreFont();
-  return lines * Line(9);
-}
-
 int TIsDrawer::NumberOfPages() {
   const int room = PrintingHeight() - HeaderHeight() - TitleHeight() - ClientBlockHeight() - FooterHeight();
   const int first = ParametersHeight(InstallationParameterRows(Design()).size()) + QuantitiesHeight() + GradingHeight();
-  return first + EquipmentHeight() + NotesHeight() <= room ? 1 : 2;
+  return first + EquipmentHeight() + NotesHeight(InstallationNotes(Design())) <= room ? 1 : 2;
 }
 
 QString TIsDrawer::Shortened(const QString& text, int width) {
@@ -204,21 +194,6 @@ void TIsDrawer::DrawEquipment(int& y) {
   DrawFootnote(y, QStringLiteral("^Equipment is not to be used outside of these fill ranges over top of pipe."));
 }
 
-void TIsDrawer::DrawNotes(int& y) {
-  const int line = Line(9);
-  SetBold(true);
-  TextAt(0, y, QStringLiteral("Design Notes:"));
-  SetBold(false);
-  y += line;
-  int n = 0;
-  const int indent = TextWidth(QStringLiteral("00. "));
-  for (const std::string& note : InstallationNotes(Design())) {
-    TextAt(0, y, QStringLiteral("%1.").arg(++n));
-    DrawWrapped(indent, indent, Q(note), line, y);
-    y += line;
-  }
-}
-
 void TIsDrawer::DrawPage(int page) {
   const int pages = NumberOfPages();
   SetPoints(10);
@@ -240,7 +215,7 @@ void TIsDrawer::DrawPage(int page) {
   if (page == pages) {
     DrawEquipment(y);
     QCoreApplication::processEvents();
-    DrawNotes(y);
+    DrawNotes(y, InstallationNotes(Design()));
   }
   DrawFooter(PrintingHeight() - FooterHeight());
 }

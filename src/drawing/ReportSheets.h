@@ -26,11 +26,9 @@ class TIsDrawer final : public TTovraneDrawer {
   int QuantitiesHeight();
   int GradingHeight();
   int EquipmentHeight();
-  int NotesHeight();
   void DrawQuantities(int& y);
   void DrawGrading(int& y);
   void DrawEquipment(int& y);
-  void DrawNotes(int& y);
   // Text cut from its end, with "...", until it fits between x1 and x2.
   QString Shortened(const QString& text, int width);
   // The fill ranges cut at ", " into lines that fit the width.

@@ -16,10 +16,13 @@
 #include <string>
 
 #include "AppSettings.h"
+#include "Control.h"
 #include "MessageBox.h"
 #include "SmallDialogs.h"
 #include "ModalSeam.h"
 #include "TestSupport.h"
+#include "model/Project.h"
+#include "vlib/VLibManager.h"
 
 namespace tovrane::test {
 
@@ -74,6 +77,25 @@ class THomeTest : public TFolderTest {
  private:
   std::optional<TEnvironmentScope> FHomeScope;
   std::optional<TEnvironmentScope> FConfigScope;
+};
+
+// A window test with a fresh project, controller and vehicle library (the
+// delivered one loaded), all reset again afterwards.
+class TWindowStateTest : public THomeTest {
+ protected:
+  void SetUp() override {
+    THomeTest::SetUp();
+    TProject::ResetInstance();
+    app::TController::ResetInstance();
+    TVLibManager::ResetInstance();
+    TVLibManager::GetInstance().LoadSystemLibrary();
+  }
+  void TearDown() override {
+    app::TController::ResetInstance();
+    TProject::ResetInstance();
+    TVLibManager::ResetInstance();
+    THomeTest::TearDown();
+  }
 };
 
 // Answers the modal dialogs in the order they come, one step each; records

@@ -18,23 +18,14 @@
 namespace tovrane::test {
 namespace {
 
-class GraphDialogTest : public THomeTest {
+class GraphDialogTest : public TWindowStateTest {
  protected:
   void SetUp() override {
-    THomeTest::SetUp();
-    TProject::ResetInstance();
-    app::TController::ResetInstance();
-    TVLibManager::ResetInstance();
+    TWindowStateTest::SetUp();
     const auto file = FFolder / "construction.ppr";
     ASSERT_TRUE(WriteConstructionProject(file));
     ASSERT_EQ(FProject.Open(file), ProjectResult::Ok);
     FDesign = FProject.Design(0);
-  }
-  void TearDown() override {
-    app::TController::ResetInstance();
-    TProject::ResetInstance();
-    TVLibManager::ResetInstance();
-    THomeTest::TearDown();
   }
   TProject FProject;
   TDesign FDesign;

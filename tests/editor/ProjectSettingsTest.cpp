@@ -24,21 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using editor::TfrmProjectSettings;
 
-class ProjectSettingsTest : public THomeTest {
+class ProjectSettingsTest : public TWindowStateTest {
  protected:
-  void SetUp() override {
-    THomeTest::SetUp();
-    TProject::ResetInstance();
-    app::TController::ResetInstance();
-    TVLibManager::ResetInstance();
-    TVLibManager::GetInstance().LoadSystemLibrary();
-  }
-  void TearDown() override {
-    app::TController::ResetInstance();
-    TProject::ResetInstance();
-    TVLibManager::ResetInstance();
-    THomeTest::TearDown();
-  }
   std::unique_ptr<TfrmProjectSettings> Open() {
     TProject project;
     project.New();

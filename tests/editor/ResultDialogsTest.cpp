@@ -20,22 +20,12 @@
 namespace tovrane::test {
 namespace {
 
-class ResultDialogsTest : public THomeTest {
+class ResultDialogsTest : public TWindowStateTest {
  protected:
   void SetUp() override {
-    THomeTest::SetUp();
-    TProject::ResetInstance();
-    app::TController::ResetInstance();
-    TVLibManager::ResetInstance();
-    TVLibManager::GetInstance().LoadSystemLibrary();
+    TWindowStateTest::SetUp();
     ASSERT_EQ(FProject.Open(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"), ProjectResult::Ok);
     FDesign = FProject.Design(0);  // "Culvert under road", HS2 in a trench
-  }
-  void TearDown() override {
-    app::TController::ResetInstance();
-    TProject::ResetInstance();
-    TVLibManager::ResetInstance();
-    THomeTest::TearDown();
   }
   TProject FProject;
   TDesign FDesign;
