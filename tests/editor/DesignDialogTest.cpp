@@ -37,20 +37,9 @@ namespace {
 
 using editor::TfrmDesign;
 
-class DesignDialogTest : public ::testing::Test {
+// The delivered library loaded, as the program loads it at start-up.
+class DesignDialogTest : public TWindowStateTest {
  protected:
-  void SetUp() override {
-    TProject::ResetInstance();
-    app::TController::ResetInstance();
-    // The delivered library, as the program loads it at start-up.
-    TVLibManager::ResetInstance();
-    TVLibManager::GetInstance().LoadSystemLibrary();
-  }
-  void TearDown() override {
-    app::TController::ResetInstance();
-    TProject::ResetInstance();
-    TVLibManager::ResetInstance();
-  }
 
   std::unique_ptr<TfrmDesign> Open(const TDesign& design) {
     auto dialog = std::make_unique<TfrmDesign>();
