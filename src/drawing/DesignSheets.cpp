@@ -201,15 +201,10 @@ std::vector<QString> TTovraneDrawer::WrapLines(int x0, int x, const QString& tex
       lines.push_back(rest);
       break;
     }
-    // The last space that fits; a single word too long is cut 10 characters short of its end.
-    int cut = -1;
-    for (int i = rest.size() - 1; i > 0; --i) {
-      if (rest[i] == QLatin1Char(' ') && start + TextWidth(rest.left(i)) <= w) {
-        cut = i;
-        break;
-      }
-    }
-    if (cut <= 0) cut = std::max<int>(1, static_cast<int>(rest.size()) - 10);
+    // The last space within what fits; a word too long for the line is cut where it stops fitting.
+    const int fits = FittingLength(rest, w - start);
+    int cut = static_cast<int>(rest.lastIndexOf(QLatin1Char(' '), fits));
+    if (cut <= 0) cut = std::max(1, fits);
     lines.push_back(rest.left(cut));
     rest = rest.mid(cut).trimmed();
     start = x0;
@@ -266,8 +261,9 @@ TSsDrawer::TPlan TSsDrawer::Plan() {
   const auto inServiceHeight = [&](int shownRows, bool withResults) {
     return (2 + shownRows + 2 + (withResults ? 3 + wraps : 0)) * line;
   };
-  const int construction = static_cast<int>(SummaryConstructionTable(Design()).Rows.size());
-  int tail = construction > 0 ? (construction + 4) * line : 0;
+  const TSheetTable construction = SummaryConstructionTable(Design());
+  // Its heading, the table, the footnote and a gap.
+  int tail = construction.Rows.empty() ? 0 : line + TableHeight(construction, 1) + 2 * line;
   SetPoints(12);
   SetBold(true);
   SetItalic(true);
@@ -300,21 +296,49 @@ TSsDrawer::TPlan TSsDrawer::Plan() {
 
 int TSsDrawer::NumberOfPages() { return Plan().Pages; }
 
-void TTovraneDrawer::DrawTable(int& y, const TSheetTable& table, const std::vector<bool>& centred) {
+int TTovraneDrawer::TableHeight(const TSheetTable& table, int wrapColumn) {
+  SaveFont();
+  SetPoints(9);
+  const int w = PrintingWidth();
+  int lines = 1;
+  for (const TSheetTable::TRow& row : table.Rows) {
+    lines += wrapColumn >= 0 && static_cast<std::size_t>(wrapColumn) < row.Cells.size()
+                 ? static_cast<int>(ListLines(Q(row.Cells[static_cast<std::size_t>(wrapColumn)]),
+                                              static_cast<int>(std::lround(
+                                                  (table.Edges[static_cast<std::size_t>(wrapColumn) + 1] -
+                                                   table.Edges[static_cast<std::size_t>(wrapColumn)]) * w)))
+                                        .size())
+                 : 1;
+  }
+  RestoreFont();
+  return lines * Line(9);
+}
+
+void TTovraneDrawer::DrawTable(int& y, const TSheetTable& table, const std::vector<bool>& centred, int wrapColumn) {
   const int w = PrintingWidth();
   const int line = Line(9);
   const int inset = LineSpacing() / 2;  // the text clear of the rule above it
   const auto edge = [&](std::size_t i) { return static_cast<int>(std::lround(table.Edges[i] * w)); };
   const int top = y;
   const QPen frame = Canvas().pen();
+  // The row's cells; returns the lines the row takes.
   const auto cells = [&](const std::vector<std::string>& texts) {
+    int rows = 1;
     for (std::size_t c = 0; c < texts.size(); ++c) {
-      if (centred[c]) {
-        TextCentredIn(edge(c), edge(c + 1), y + inset, Q(texts[c]));
-      } else {
-        TextClipped(edge(c), edge(c + 1), y + inset, Q(texts[c]));
+      std::vector<QString> parts = {Q(texts[c])};
+      if (static_cast<int>(c) == wrapColumn) parts = ListLines(parts.front(), edge(c + 1) - edge(c));
+      int at = y + inset;
+      for (const QString& part : parts) {
+        if (centred[c]) {
+          TextCentredIn(edge(c), edge(c + 1), at, part);
+        } else {
+          TextClipped(edge(c), edge(c + 1), at, part);
+        }
+        at += line;
       }
+      rows = std::max(rows, static_cast<int>(parts.size()));
     }
+    return rows;
   };
   SetBold(true);
   cells(table.Headings);
@@ -324,12 +348,19 @@ void TTovraneDrawer::DrawTable(int& y, const TSheetTable& table, const std::vect
     SetPenWidth(0.1);
     HorzLine(y, 0, edge(table.Headings.size()));
     const bool mono = ColourType() == 1;
+    int rows = 1;
+    if (wrapColumn >= 0 && static_cast<std::size_t>(wrapColumn) < row.Cells.size()) {
+      rows = static_cast<int>(ListLines(Q(row.Cells[static_cast<std::size_t>(wrapColumn)]),
+                                        edge(static_cast<std::size_t>(wrapColumn) + 1) -
+                                            edge(static_cast<std::size_t>(wrapColumn)))
+                                  .size());
+    }
     if (row.Highlighted) {
       if (mono) {
         SetBold(true);
         SetItalic(true);
       } else {
-        Canvas().fillRect(QRect(1, y + 1, edge(table.Headings.size()) - 2, line - 1), Silver);
+        Canvas().fillRect(QRect(1, y + 1, edge(table.Headings.size()) - 2, rows * line - 1), Silver);
       }
     }
     SetTransparentText(true);
@@ -337,13 +368,29 @@ void TTovraneDrawer::DrawTable(int& y, const TSheetTable& table, const std::vect
     SetTransparentText(false);
     SetBold(false);
     SetItalic(false);
-    y += line;
+    y += rows * line;
   }
   SetPenWidth(0.1);
   for (std::size_t c = 1; c < table.Headings.size(); ++c) VertLine(edge(c), top, y);
   SetPenWidth(0.35);
   FrameRect(0, top, edge(table.Headings.size()), y);
   Canvas().setPen(frame);
+}
+
+std::vector<QString> TTovraneDrawer::ListLines(const QString& text, int width) {
+  std::vector<QString> lines;
+  QString line;
+  for (const QString& range : text.split(QStringLiteral(", "))) {
+    const QString longer = line.isEmpty() ? QStringLiteral(" ") + range : line + QStringLiteral(", ") + range;
+    if (!line.isEmpty() && TextWidth(longer + QLatin1Char(',')) > width) {
+      lines.push_back(line + QLatin1Char(','));
+      line = QStringLiteral(" ") + range;
+    } else {
+      line = longer;
+    }
+  }
+  lines.push_back(line);
+  return lines;
 }
 
 int TTovraneDrawer::ParametersHeight(std::size_t rows) {
@@ -435,7 +482,7 @@ void TTovraneDrawer::DrawConstructionTable(int& y) {
   SetBold(false);
   TextAt(after, y, Q(SummaryConstructionNote(Design().Data())));
   y += line;
-  DrawTable(y, table, {false, true});
+  DrawTable(y, table, {false, true}, 1);
   DrawFootnote(y, QStringLiteral(" All loads in kN/m. ^Includes earth load at fill ranges shown."));
 }
 

@@ -50,7 +50,13 @@ class TTovraneDrawer : public TQxSheetDrawer {
 
   // A framed table over the width (9 points): bold headings, rows ruled,
   // highlighted rows on silver (bold italic on a monochrome printer).
-  void DrawTable(int& y, const struct TSheetTable& table, const std::vector<bool>& centred);
+  // The cells of wrapColumn (if any) go on over more lines of their row,
+  // broken after the commas of their list.
+  void DrawTable(int& y, const struct TSheetTable& table, const std::vector<bool>& centred, int wrapColumn = -1);
+  int TableHeight(const struct TSheetTable& table, int wrapColumn = -1);
+  // A list such as "0.150 - 0.600, 1.200 - 2.000" broken after its commas into
+  // lines that fit the width (each starting with a space).
+  std::vector<QString> ListLines(const QString& text, int width);
   // "Design Parameters": the rows framed in the left half (at least 18 rows
   // high), the installation diagram of that type in the right half.
   void DrawParameters(int& y, const std::vector<struct TSheetRow>& rows, int diagramType);
@@ -67,9 +73,10 @@ class TTovraneDrawer : public TQxSheetDrawer {
   void DrawInServiceTable(int& y, int firstRow, int lastRow, bool continued);
   void DrawConstructionTable(int& y);
 
- private:
+  // A text broken into the lines that fit the page from x (later lines from x0).
   std::vector<QString> WrapLines(int x0, int x, const QString& text);
 
+ private:
   const TDesign& FDesign;
   TSheetProject FProject;
 };

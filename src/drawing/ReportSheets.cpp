@@ -20,15 +20,14 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // --- Pipe Installation and Quantities Sheet --------------------------------------------
 
 int TIsDrawer::QuantitiesHeight() {
+  // Heading, three heading lines, the rows, a gap; nothing without rows (a jacked pipe).
   const std::size_t rows = QuantitiesRows(Design()).size();
-  // Heading, three heading lines, the rows, a gap.
-  return Design().Data().InstallationCondition() == ConditionCode::JackingPipe ? 0
-                                                                               : static_cast<int>(1 + 3 + rows + 1) * Line(9);
+  return rows == 0 ? 0 : static_cast<int>(1 + 3 + rows + 1) * Line(9);
 }
 
 int TIsDrawer::GradingHeight() {
-  if (Design().Data().InstallationCondition() == ConditionCode::JackingPipe) return 0;
-  return static_cast<int>(1 + 1 + GradingRows(Design().Data()).size() + 1) * Line(9);
+  const std::size_t rows = GradingRows(Design().Data()).size();
+  return rows == 0 ? 0 : static_cast<int>(1 + 1 + rows + 1) * Line(9);
 }
 
 int TIsDrawer::EquipmentHeight() {
@@ -38,7 +37,7 @@ int TIsDrawer::EquipmentHeight() {
   SetPoints(9);
   const int w = PrintingWidth();
   int lines = 0;
-  for (const auto& row : rows) lines += static_cast<int>(RangeLines(Q(row[2]), w - w * 5 / 8).size());
+  for (const auto& row : rows) lines += static_cast<int>(ListLines(Q(row[2]), w - w * 5 / 8).size());
   RestoreFont();
   // Heading, the table's heading, the rows, the note and a gap.
   return (1 + 1 + lines + 3) * Line(9);
@@ -52,30 +51,15 @@ int TIsDrawer::NumberOfPages() {
 
 QString TIsDrawer::Shortened(const QString& text, int width) {
   if (TextWidth(text) <= width) return text;
-  QString cut = text;
-  while (!cut.isEmpty() && TextWidth(cut + QStringLiteral("...")) > width) cut.chop(1);
-  return cut + QStringLiteral("...");
-}
-
-std::vector<QString> TIsDrawer::RangeLines(const QString& text, int width) {
-  std::vector<QString> lines;
-  QString line;
-  for (const QString& range : text.split(QStringLiteral(", "))) {
-    const QString longer = line.isEmpty() ? QStringLiteral(" ") + range : line + QStringLiteral(", ") + range;
-    if (!line.isEmpty() && TextWidth(longer + QLatin1Char(',')) > width) {
-      lines.push_back(line + QLatin1Char(','));
-      line = QStringLiteral(" ") + range;
-    } else {
-      line = longer;
-    }
-  }
-  lines.push_back(line);
-  return lines;
+  const QString dots = QStringLiteral("...");
+  QString cut = text.left(FittingLength(text, width, dots));
+  while (cut.endsWith(QLatin1Char(' '))) cut.chop(1);  // "word..." rather than "word ..."
+  return cut + dots;
 }
 
 void TIsDrawer::DrawQuantities(int& y) {
   const std::vector<std::vector<std::string>> rows = QuantitiesRows(Design());
-  if (Design().Data().InstallationCondition() == ConditionCode::JackingPipe) return;
+  if (rows.empty()) return;
   const int w = PrintingWidth();
   const int line = Line(9);
   const int inset = LineSpacing() / 2;
@@ -123,7 +107,8 @@ void TIsDrawer::DrawQuantities(int& y) {
 }
 
 void TIsDrawer::DrawGrading(int& y) {
-  if (Design().Data().InstallationCondition() == ConditionCode::JackingPipe) return;
+  const std::vector<std::vector<std::string>> rows = GradingRows(Design().Data());
+  if (rows.empty()) return;
   const int w = PrintingWidth();
   const int line = Line(9);
   const int inset = LineSpacing() / 2;
@@ -138,7 +123,7 @@ void TIsDrawer::DrawGrading(int& y) {
   for (std::size_t c = 0; c < sieves.size(); ++c) TextCentredIn(edge(c + 1), edge(c + 2), y + inset, Q(sieves[c]));
   SetBold(false);
   y += line;
-  for (const auto& row : GradingRows(Design().Data())) {
+  for (const auto& row : rows) {
     SetPenWidth(0.1);
     HorzLine(y, 0, w);
     TextClipped(edge(0), edge(1), y + inset, Q(row[0]));
@@ -180,7 +165,7 @@ void TIsDrawer::DrawEquipment(int& y) {
     SetPenWidth(0.1);
     HorzLine(y, 0, w);
     for (int c = 0; c < 2; ++c) TextAt(edges[c], y + inset, Shortened(Q(row[static_cast<std::size_t>(c)]), edges[c + 1] - edges[c]));
-    for (const QString& part : RangeLines(Q(row[2]), edges[3] - edges[2])) {
+    for (const QString& part : ListLines(Q(row[2]), edges[3] - edges[2])) {
       TextAt(edges[2], y + inset, part);
       y += line;
     }
@@ -232,8 +217,9 @@ int TLrDrawer::TablesHeight() {
   const int line = Line(9);
   // Heading, the table's heading, the rows and the footnote of each table.
   const int inService = static_cast<int>(2 + SummaryInServiceTable(Design()).Rows.size() + 2) * line;
-  const std::size_t construction = SummaryConstructionTable(Design()).Rows.size();
-  return inService + (construction > 0 ? static_cast<int>(2 + construction + 4) * line : 0);
+  const TSheetTable construction = SummaryConstructionTable(Design());
+  // Its heading, the table and the two notes.
+  return inService + (construction.Rows.empty() ? 0 : line + TableHeight(construction, 1) + 4 * line);
 }
 
 const std::vector<std::vector<TLrDrawer::TPlaced>>& TLrDrawer::Plan() {
@@ -243,9 +229,26 @@ const std::vector<std::vector<TLrDrawer::TPlaced>>& TLrDrawer::Plan() {
   const int frame = PrintingHeight() - HeaderHeight() - TitleHeight() - FooterHeight();
   const int perPage = std::max(3, frame / line);
   int room = std::max(0, (frame - ClientBlockHeight() - TablesHeight()) / line);
+  // The lines as printed: a line too long for the page goes on over more.
+  SaveFont();
+  SetPoints(9);
+  FLines.clear();
+  for (const TReportGroup& group : FGroups) {
+    std::vector<TLine> lines = {{Q(group.Heading), true, false}};
+    for (const std::string& text : group.Lines) {
+      const bool italic = IsLoadLine(text);
+      SetItalic(italic);
+      for (const QString& part : WrapLines(0, 0, Q(text))) lines.push_back({part, false, italic});
+      if (text.empty()) lines.push_back({});
+    }
+    SetItalic(false);
+    lines.push_back({});
+    FLines.push_back(std::move(lines));
+  }
+  RestoreFont();
   FPlan.assign(1, {});
   for (std::size_t g = 0; g < FGroups.size(); ++g) {
-    const int needs = static_cast<int>(FGroups[g].Lines.size()) + 2;
+    const int needs = static_cast<int>(FLines[g].size());
     // A group that fits a page is never split: it starts the next page.
     if (needs > room && (needs <= perPage || room < 3)) {
       FPlan.emplace_back();
@@ -292,22 +295,17 @@ void TLrDrawer::DrawPage(int page) {
     }
   }
   for (const TPlaced& placed : plan[static_cast<std::size_t>(page - 1)]) {
-    const TReportGroup& group = FGroups[placed.Group];
     for (int i = placed.First; i <= placed.Last; ++i) {
-      if (i == 0) {
-        SetBold(true);
-        SetUnderline(true);
-        TextAt(0, y, Q(group.Heading));
-        SetUnderline(false);
-        SetBold(false);
-      } else if (i <= static_cast<int>(group.Lines.size())) {
-        const std::string& text = group.Lines[static_cast<std::size_t>(i - 1)];
-        SetItalic(IsLoadLine(text));
-        TextAt(0, y, Q(text));
-        SetItalic(false);
-      }
+      const TLine& printed = FLines[placed.Group][static_cast<std::size_t>(i)];
+      SetBold(printed.Heading);
+      SetUnderline(printed.Heading);
+      SetItalic(printed.Italic);
+      TextAt(0, y, printed.Text);
       y += line;
     }
+    SetBold(false);
+    SetUnderline(false);
+    SetItalic(false);
   }
   DrawFooter(PrintingHeight() - FooterHeight());
 }

@@ -31,8 +31,6 @@ class TIsDrawer final : public TTovraneDrawer {
   void DrawEquipment(int& y);
   // Text cut from its end, with "...", until it fits between x1 and x2.
   QString Shortened(const QString& text, int width);
-  // The fill ranges cut at ", " into lines that fit the width.
-  std::vector<QString> RangeLines(const QString& text, int width);
 };
 
 // Sheet 3: the load case tables, then the calculation lines of every
@@ -46,8 +44,14 @@ class TLrDrawer final : public TTovraneDrawer {
   void DrawPage(int page) override;
 
  private:
-  // Lines of groups placed on a page: group, first and last line (0 is the
-  // heading, the group's lines follow, then an empty line).
+  // A line of a group as printed: its heading, a calculation line (or the
+  // part of one that fits the width), or the empty line after the group.
+  struct TLine {
+    QString Text;
+    bool Heading = false;
+    bool Italic = false;
+  };
+  // Lines of groups placed on a page: group, first and last of its lines.
   struct TPlaced {
     std::size_t Group = 0;
     int First = 0;
@@ -58,6 +62,7 @@ class TLrDrawer final : public TTovraneDrawer {
 
   TCalculationDetails FDetails;
   std::vector<TReportGroup> FGroups;
+  std::vector<std::vector<TLine>> FLines;  // of each group
   std::vector<std::vector<TPlaced>> FPlan;
   bool FPlanned = false;
 };

@@ -212,12 +212,22 @@ void TQxSheetDrawer::TextRight(int x, int y, const QString& text) { TextAt(x - T
 
 void TQxSheetDrawer::TextClipped(int x1, int x2, int y, const QString& text) {
   // Cut to what fits, so that the page's text is what it shows.
-  QString shown = text;
-  while (!shown.isEmpty() && x1 + TextWidth(shown) > x2) shown.chop(1);
+  const QString shown = text.left(FittingLength(text, x2 - x1));
   FCanvas->save();
   FCanvas->setClipRect(QRect(x1, y, std::max(0, x2 - x1), FCanvas->fontMetrics().height()), Qt::IntersectClip);
   TextAt(x1, y, shown);
   FCanvas->restore();
+}
+
+int TQxSheetDrawer::FittingLength(const QString& text, int width, const QString& suffix) {
+  if (TextWidth(text + suffix) <= width) return static_cast<int>(text.size());
+  int fits = 0;
+  int fails = static_cast<int>(text.size());
+  while (fails - fits > 1) {
+    const int n = fits + (fails - fits) / 2;
+    (TextWidth(text.left(n) + suffix) <= width ? fits : fails) = n;
+  }
+  return fits;
 }
 
 void TQxSheetDrawer::TextCentredIn(int x1, int x2, int y, const QString& text) {

@@ -122,6 +122,9 @@ class TQxSheetDrawer {
   void TextCentred(int x, int y, const QString& text);
   void TextRight(int x, int y, const QString& text);
   void TextClipped(int x1, int x2, int y, const QString& text);
+  // How many of the text's first characters, followed by the suffix, fit in
+  // the width (a binary search: long texts cost little).
+  int FittingLength(const QString& text, int width, const QString& suffix = {});
   void TextCentredIn(int x1, int x2, int y, const QString& text);
 
   int FXo = 0;

@@ -27,7 +27,7 @@ TfrmShowDetails::TfrmShowDetails(const TDesign& design, QWidget* parent)
   lbLoadCases->setObjectName(QStringLiteral("lbLoadCases"));
   for (const TDetailsEntry& entry : FEntries) lbLoadCases->addItem(QString::fromStdString(entry.Text));
   lbLoadCases->setMinimumWidth(220);
-  auto* casesLabel = MakeLabel(this, QStringLiteral("Load &cases:"), lbLoadCases);
+  auto* casesLabel = MakeLabel(this, QStringLiteral("&Load cases:"), lbLoadCases);
   lblCalculation = new QLabel(this);
   lblCalculation->setObjectName(QStringLiteral("lblCalculation"));
   lblCalculation->setTextFormat(Qt::PlainText);

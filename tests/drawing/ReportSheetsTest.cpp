@@ -3,7 +3,10 @@
 // read back from PDF files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <regex>
+#include <functional>
 #include <sstream>
 
 #include "ReportSheets.h"
@@ -11,6 +14,7 @@
 #include "calc/Analysis.h"
 #include "calc/InstallationSheet.h"
 #include "calc/LoadReport.h"
+#include "calc/SummarySheet.h"
 #include "cli/CliRun.h"
 #include "model/Project.h"
 #include "vlib/VLibManager.h"
@@ -138,6 +142,96 @@ TEST_F(ReportSheetsTest, EquipmentIsCutToItsColumnAndKeepsEveryRange) {
   EXPECT_NE(second.find("^Equipment is not to be used outside of these fill ranges over top of pipe."),
             std::string::npos);
   EXPECT_GT(second.find("Design Notes:"), second.find("^Equipment"));
+}
+
+TEST_F(ReportSheetsTest, DamagedResultsAreNotPrinted) {
+  // What a damaged file can hold in a design marked checked: none of it reaches a sheet.
+  EXPECT_EQ(CheckPrintableDesign(FCulvert), "");
+  const struct {
+    const char* what;
+    std::function<void(TDesign&)> damage;
+  } cases[] = {
+      {"support laid on outside its table", [](TDesign& d) { d.Data().SetStSupportType(99); }},
+      {"zone depth 1e308", [](TDesign& d) { d.Quantities(2).SetDepth(1e308); }},
+      {"negative solid volume", [](TDesign& d) { d.Quantities(1).SetSolid(-5.0); }},
+      {"loose volume not a number", [](TDesign& d) { d.Quantities(4).SetLoose(std::nan("")); }},
+      {"excavation 1e308", [](TDesign& d) { d.Data().SetExcavationVolume(1e308); }},
+      {"negative grout", [](TDesign& d) { d.Data().SetGroutVolume(-5.0); }},
+      {"negative fill range", [](TDesign& d) {
+         TConstructionVehicle v;
+         v.SetId("DOZER18T");
+         v.SetConsider(true);
+         v.AddFillRange(-5.0, 1.0);
+         d.AddConstructionVehicle(v);
+       }},
+      {"range upside down", [](TDesign& d) {
+         TConstructionVehicle v;
+         v.SetId("DOZER18T");
+         v.AddFillRange(2.0, 1.0);
+         d.AddConstructionVehicle(v);
+       }},
+      {"no earth load case", [](TDesign& d) {
+         for (std::size_t i = 0; i < d.NumLoadCases(); ++i) d.LoadCase(i).SetLcType(999);
+       }},
+  };
+  for (const auto& c : cases) {
+    TDesign damaged = FCulvert;
+    c.damage(damaged);
+    EXPECT_NE(CheckPrintableDesign(damaged), "") << c.what;
+  }
+}
+
+TEST_F(ReportSheetsTest, LongTextsAreCutOrWrappedQuickly) {
+  // A description of 200 000 characters is cut to its column at once.
+  TConstructionVehicle v;
+  v.SetId("DOZER18T");
+  v.SetDescription(std::string(200000, 'w') + " TAIL");
+  v.SetConsider(true);
+  v.AddFillRange(0.3, 1.2);
+  FCulvert.AddConstructionVehicle(v);
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<std::string> pages = Pages(FCulvert, InstallationSheet);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ASSERT_FALSE(pages.empty());
+  EXPECT_NE(pages.back().find("www..."), std::string::npos);
+  EXPECT_EQ(pages.back().find("TAIL"), std::string::npos);
+  // Five fill ranges over 10 m in the construction table of the summary sheet: all of them
+  // printed, on more lines of the row.
+  TDesign deep = FProject.Design(0);
+  TConstructionVehicle roller;
+  roller.SetId("ROLLER11T");
+  roller.SetConsider(true);
+  for (double f = 10.0; f < 60.0; f += 10.0) roller.AddFillRange(f + 0.125, f + 5.25);
+  deep.AddConstructionVehicle(roller);
+  const std::vector<std::string> summary = Pages(deep, SummarySheet);
+  std::string all;
+  for (const std::string& page : summary) all += page;
+  for (const char* range : {"10.125 - 15.250", "30.125 - 35.250", "50.125 - 55.250"}) {
+    EXPECT_NE(all.find(range), std::string::npos) << range;
+  }
+}
+
+TEST_F(ReportSheetsTest, LongCalculationLinesWrapWithinThePage) {
+  // An other vehicle's description of 220 characters: its line in the load report goes on
+  // over more lines rather than past the right margin of the page (595 pt wide).
+  TProject endToEnd;
+  ASSERT_EQ(endToEnd.Open(TOVRANE_TEST_DATA_DIR "/cli/data/EndToEnd.analysed.ppr"), ProjectResult::Ok);
+  TDesign design = endToEnd.Design(static_cast<std::size_t>(endToEnd.FindDesign("E4 other and construction")));
+  ASSERT_EQ(design.NumOtherVehicles(), 1u);
+  std::string description;
+  while (description.size() < 220) description += "long description of the water cart ";
+  design.OtherVehicle(0).SetDescription(description);
+  const fs::path pdf = FFolder / "long.pdf";
+  ASSERT_EQ(WriteDesignSheetsPdf(design, {endToEnd.Details(), "EndToEnd.ppr"}, {LoadReportSheet}, pdf.string()), "");
+  const std::string boxes = RunCommand("pdftotext -bbox '" + pdf.string() + "' -").out;
+  const std::regex word(R"re(xMax="([0-9.]+)")re");
+  double rightmost = 0.0;
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+    rightmost = std::max(rightmost, std::stod((*it)[1]));
+  }
+  EXPECT_GT(rightmost, 400.0);
+  EXPECT_LT(rightmost, 570.0);
+  EXPECT_NE(RunCommand("pdftotext '" + pdf.string() + "' -").out.find("water cart"), std::string::npos);
 }
 
 TEST_F(ReportSheetsTest, DetailsListAndReportGroups) {

@@ -95,10 +95,11 @@ void Evaluate(TLiveLoad& entry, F compute) {
   }
 }
 
-void RunLongTerm(TDesign& design) {
+// The loads of the in-service run at the design's height of fill: effective
+// height of fill, water, surcharge, earth and live loads.
+void ComputeLongTermLoads(TDesign& design) {
   RequireAnalysisInputs(design);
   TDesignData& d = design.Data();
-  const int classBefore = d.PipeLoadClass();
   const double h = d.HeightOfFill();
   const TFlexiblePavementLoad& pavement = d.FlexiblePavementLoad();
   d.SetEffectiveHeightOfFill(pavement.Consider() ? Calc().EffectiveHeightOfFill(h, d.SoilDensity(),
@@ -218,12 +219,24 @@ void RunLongTerm(TDesign& design) {
     Evaluate(pointEntry, [&] { compute(pointEntry, he, false, 0.0, 0.0); });
   }
 
+}
+
+// The load cases of the loads computed and the class they need on the
+// design's support and bedding factor.
+void FormLongTermResult(TDesign& design) {
+  TDesignData& d = design.Data();
+  const int classBefore = d.PipeLoadClass();
   Calc().LoadCaseSummary(design, false);
   CheckLongTermResults(design);
   Calc().PipeDesign(design);
   if (d.PipeLoadClass() != classBefore) {
     d.SetStPipeLoadClass(d.PipeLoadClass());
   }
+}
+
+void RunLongTerm(TDesign& design) {
+  ComputeLongTermLoads(design);
+  FormLongTermResult(design);
 }
 
 void RunShortTerm(TDesign& design, int index) {
@@ -302,6 +315,24 @@ TAnalysisOutcome AnalyseLongTermLoads(TDesign& design) {
     return {};
   } catch (const std::exception& e) {
     RestoreAfterFailure(design, std::move(before));
+    return {false, e.what()};
+  }
+}
+
+TAnalysisOutcome ComputeInServiceLoads(TDesign& design) {
+  try {
+    ComputeLongTermLoads(design);
+    return {};
+  } catch (const std::exception& e) {
+    return {false, e.what()};
+  }
+}
+
+TAnalysisOutcome SelectInServiceClass(TDesign& design) {
+  try {
+    FormLongTermResult(design);
+    return {};
+  } catch (const std::exception& e) {
     return {false, e.what()};
   }
 }

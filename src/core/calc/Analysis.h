@@ -31,6 +31,12 @@ std::string LoadCaseName(const TDesign& design, int lcType);
 // the run except that a checked design is marked for review.
 TAnalysisOutcome AnalyseLongTermLoads(TDesign& design);
 
+// The in-service run in its two stages, for analyses of one design over
+// many fills and supports: the loads at the design's height of fill, then the
+// load cases and the class on its support and bedding factor. A failure
+// leaves the design part-way (work on a copy).
+TAnalysisOutcome ComputeInServiceLoads(TDesign& design);
+TAnalysisOutcome SelectInServiceClass(TDesign& design);
 // The construction run for every construction vehicle (index -1) or one. A
 // failure leaves the design as it was, clears the fill ranges of every
 // construction vehicle and marks a checked design for review.

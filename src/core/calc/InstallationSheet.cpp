@@ -72,6 +72,7 @@ const std::vector<std::string>& GradingSieves() {
 std::vector<std::vector<std::string>> GradingRows(const TDesignData& d) {
   const int support = d.StSupportType();
   std::vector<std::vector<std::string>> rows;
+  if (d.InstallationCondition() == ConditionCode::JackingPipe) return rows;  // no select fill about a jacked pipe
   rows.push_back({StrFormat("%s (%% mass passing)", support == SupportCode::U ? " Bed Zone" : " Bed & Haunch Zones"), "-",
                   "100", "-", "100-50", "90-20", "60-10", "25-0", "10-0"});
   if (HasSideZone(support)) {

@@ -27,7 +27,8 @@ inline constexpr const char* AsPerProjectSpecShort = "as per project spec.";
 std::vector<std::vector<std::string>> QuantitiesRows(const TDesign& design);
 
 // The sieve sizes of the grading table and its rows (label, then a value per
-// sieve): the bed (and haunch) zones, and the side zone of an HS support.
+// sieve): the bed (and haunch) zones, and the side zone of an HS support;
+// none for a jacked pipe.
 const std::vector<std::string>& GradingSieves();
 std::vector<std::vector<std::string>> GradingRows(const TDesignData& d);
 

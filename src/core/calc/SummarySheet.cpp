@@ -39,6 +39,28 @@ std::string CheckPrintableDesign(const TDesign& design) {
       static_cast<std::size_t>(d.WorstLoadCase()) >= design.NumLoadCases()) {
     return "The results of the design are not those of an analysis; analyse it again.";
   }
+  const char* const notAnalysed = "The results of the design are not those of an analysis; analyse it again.";
+  const bool jacked = d.InstallationCondition() == ConditionCode::JackingPipe;
+  if (!jacked && ByCode(SupportTypes, d.StSupportType()) == nullptr) {
+    return StrFormat("StSupportType (%d) is not one of its codes 1 to %zu.", d.StSupportType(), SupportTypes.size());
+  }
+  // The quantities and fill ranges the sheets print: numbers an analysis can give.
+  const auto sane = [](double v, double most) { return std::isfinite(v) && v >= 0.0 && v <= most; };
+  for (int zone = 1; zone <= NumQuantityZones; ++zone) {
+    const TQuantities& q = design.Quantities(zone);
+    if (!sane(q.Depth(), 1e6) || !sane(q.Solid(), 1e6) || !sane(q.Loose(), 1e6)) return notAnalysed;
+  }
+  if (!sane(d.ExcavationVolume(), 1e6) || !sane(d.GroutVolume(), 1e6)) return notAnalysed;
+  for (const TConstructionVehicle& v : design.GetConstructionVehicleList()) {
+    for (const TFillRange& r : v.FillRanges()) {
+      if (!sane(r.Lower(), 1e4) || !sane(r.Upper(), 1e4) || r.Lower() > r.Upper()) return notAnalysed;
+    }
+  }
+  // Every analysed design has its earth load case.
+  const auto& cases = design.GetLoadCaseList();
+  if (std::none_of(cases.begin(), cases.end(), [](const TLoadCase& lc) { return lc.LcType() == LcTypeCode::Earth; })) {
+    return notAnalysed;
+  }
   for (std::size_t i = 0; i < design.NumLoadCases(); ++i) {
     const TLoadCase& lc = design.LoadCase(i);
     if (!InService(lc.LcType())) continue;
