@@ -5,6 +5,7 @@
 
 #include "calc/Analysis.h"
 #include "calc/Calc.h"
+#include "calc/FillHeightTable.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibManager.h"
@@ -53,7 +54,23 @@ void BM_CombinedFillAndLoadGraph(benchmark::State& state) {
   }
 }
 
+// The fill-height table: 100 heights (0.3 to 10.2 m) by the six support types.
+// Goal: under 6 frames of 60 Hz (100 ms).
+void BM_FillHeightTable(benchmark::State& state) {
+  const TDesign design = bench::HeavyDesign();
+  const std::vector<double> heights = FillTableHeights(0.3, 10.2, 0.1);
+  const std::vector<TFillTableColumn> columns = FillTableColumns(design.Data());
+  for (auto _ : state) {
+    const TFillTable table = ComputeFillHeightTable(design, heights, columns);
+    if (table.Cells.size() != 100 || table.Cells.back().back().State != TFillTableCell::TState::Class) {
+      state.SkipWithError("the table is not complete");
+    }
+    benchmark::DoNotOptimize(table);
+  }
+}
+
 BENCHMARK(BM_InServiceRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillHeightTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConstructionRunNineVehicles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CombinedFillAndLoadGraph)->Unit(benchmark::kMillisecond);
 

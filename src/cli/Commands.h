@@ -22,6 +22,7 @@ int RunExport(const TArgs& args);
 int RunDiagram(const TArgs& args);
 int RunReport(const TArgs& args);
 int RunGraph(const TArgs& args);
+int RunTable(const TArgs& args);
 
 // Creates the offscreen GUI application that drawing needs (once).
 void EnsureGuiApplication();

@@ -32,6 +32,7 @@ const TSubcommand Subcommands[] = {
     {"diagram", "render the installation diagram of a design as a PNG image", tovrane::cli::RunDiagram},
     {"report", "write the printed sheets of a design as a PDF file", tovrane::cli::RunReport},
     {"graph", "draw the construction-load graph of a vehicle as a PNG image", tovrane::cli::RunGraph},
+    {"table", "the pipe load class of a design over a range of fills, by support type", tovrane::cli::RunTable},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -480,6 +480,10 @@ TRange TrenchWidthRange(const TDesignData& d) {
 
 double RecommendedHeightOfFillFor(const TDesignData& d) { return RecommendedHeightOfFillOf(d); }
 
+double MinimumHeightOfFillFor(const TDesignData& d) { return MinimumHeightOfFillOf(d); }
+
+double FillDepthForHeight(const TDesignData& d, double heightOfFill) { return AsFillDepth(d, heightOfFill); }
+
 double RecommendedTrenchWidthFor(const TDesignData& d) {
   if (Jacked(d)) {
     return R3((Diameter(d) + 100.0) / 1000.0);

@@ -174,6 +174,10 @@ void ApplyProjectionRatioRule(TDesignData& d, TRuleForm form);
 // depths to invert when the fill is given that way).
 TRange FillDepthRange(const TDesignData& d);
 void ApplyFillDepthRule(TDesignData& d, TRuleForm form);
+// The least height of fill the installation allows (with a railway load, the
+// railway's), and the fill field's value for a height of fill.
+double MinimumHeightOfFillFor(const TDesignData& d);
+double FillDepthForHeight(const TDesignData& d, double heightOfFill);
 // The recommended height of fill of the installation (with a railway load, to top of rail).
 double RecommendedHeightOfFillFor(const TDesignData& d);
 void ApplyHeightOfFillRule(TDesignData& d);

@@ -1,0 +1,85 @@
+// tovrane-cli table: the fill-height table of a design, the pipe load class it
+// needs over a range of heights of fill for each support type.
+#include <iostream>
+#include <stdexcept>
+
+#include "CliArgs.h"
+#include "Commands.h"
+#include "calc/FillHeightTable.h"
+#include "model/Project.h"
+
+namespace tovrane::cli {
+
+namespace {
+
+const char* const TableHelp =
+    R"(Usage: tovrane-cli table FILE.ppr --design NAME [--from M --to M --step M]
+                         [--support ALL|U,H1,H2,HS1,HS2,HS3] [--csv | --json] [--user-library FILE.vlb]
+
+Prints the fill-height table of a design: for each height of fill from
+--from to --to in steps of --step (metres; 0.3 to 10 by 0.1 unless given, at
+most 50 m and 2000 heights) and each support type the installation offers
+(for a jacked pipe, each bedding factor, named "BF 2.0" or "2.0"), the pipe
+load class the in-service loads need ("> 10" when even class 10 falls short)
+with the test load Tc (kN/m) and the controlling load case. Everything else of
+the design stays as it is; a support type changes what the installation page
+changes with it (the bedding factor, and the widths or projection that depend
+on the support). A height below the installation's minimum height of fill is
+"not allowed". By default a table for the terminal (heights down, support
+types across, each cell the class with Tc in brackets); --csv writes CSV with the controlling
+load cases, --json a JSON record. The vehicles come from the delivered library
+and, with --user-library, from a user library.
+)";
+
+}  // namespace
+
+int RunTable(const TArgs& words) {
+  try {
+    const TCliArgs args(words, {"design", "from", "to", "step", "support", "user-library"}, {"help", "csv", "json"});
+    if (args.Flag("help")) {
+      std::cout << TableHelp;
+      return ExitOk;
+    }
+    if (args.Positional().size() != 1 || !args.Has("design")) {
+      throw EUsageError("expected a project file and --design NAME");
+    }
+    if (args.Flag("csv") && args.Flag("json")) throw EUsageError("choose one of --csv and --json");
+    const double from = args.Has("from") ? args.RequiredDouble("from") : 0.3;
+    const double to = args.Has("to") ? args.RequiredDouble("to") : 10.0;
+    const double step = args.Has("step") ? args.RequiredDouble("step") : 0.1;
+    std::vector<double> heights;
+    try {
+      heights = FillTableHeights(from, to, step);
+    } catch (const std::invalid_argument& e) {
+      throw EUsageError(e.what());
+    }
+    const std::string file = args.Positional().front();
+    if (!LoadVehicleLibraries("table", args.Value("user-library"))) return ExitFailed;
+    if (!OpenProject("table", file)) return ExitFailed;
+    const int index = FindDesignOrReport("table", file, *args.Value("design"));
+    if (index < 0) return ExitFailed;
+    const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
+    std::vector<TFillTableColumn> columns;
+    try {
+      columns = FillTableColumnsNamed(design.Data(), args.Value("support").value_or("ALL"));
+    } catch (const std::invalid_argument& e) {
+      throw EUsageError(std::string("--support: ") + e.what());
+    }
+    const TFillTable table = ComputeFillHeightTable(design, heights, columns);
+    if (args.Flag("csv")) {
+      std::cout << FillTableCsv(table);
+    } else if (args.Flag("json")) {
+      std::cout << WriteJsonText(FillTableJson(table));
+    } else {
+      std::cout << "Fill-height table of \"" << design.Data().Name()
+                << "\": pipe load class (test load Tc, kN/m) by height of fill\n"
+                << FillTableText(table);
+    }
+    return ExitOk;
+  } catch (const EUsageError& e) {
+    std::cerr << "tovrane-cli table: " << e.what() << "\nTry 'tovrane-cli table --help'.\n";
+    return ExitUsage;
+  }
+}
+
+}  // namespace tovrane::cli

@@ -1,0 +1,70 @@
+// The fill-height table of a design: the pipe load class it needs over a
+// range of heights of fill, for each support type its installation offers
+// (for a jacked pipe, each bedding factor), with the test load and the
+// controlling load case. Everything else of the design stays as it is; a
+// support type changes what the installation page changes with it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "json/JsonText.h"
+#include "model/Design.h"
+
+namespace tovrane {
+
+struct TFillTableColumn {
+  std::string Name;          // "H2", or "BF 2.0" for a jacked pipe
+  int SupportType = 0;       // 1-6; 0 for a jacked pipe
+  double BeddingFactor = 0;  // a jacked pipe's; otherwise the support's as the page sets it
+  bool operator==(const TFillTableColumn&) const = default;
+};
+
+struct TFillTableCell {
+  enum class TState { Class, NotAllowed, Failed };
+  TState State = TState::Failed;
+  int PipeLoadClass = 0;  // the class code 1-6 (classes 2 to 10)
+  bool Exceeds = false;   // even class 10 falls short: "> 10"
+  double Tc = 0.0;        // the test load of the controlling case, kN/m
+  std::string Controlling;
+  std::string Message;    // why the analysis failed
+};
+
+struct TFillTable {
+  std::vector<double> Heights;  // m
+  std::vector<TFillTableColumn> Columns;
+  std::vector<std::vector<TFillTableCell>> Cells;  // [height][column]
+};
+
+// Every column the design's installation offers.
+std::vector<TFillTableColumn> FillTableColumns(const TDesignData& d);
+// The columns named in a list such as "H2,HS2" (case-insensitive), or all for
+// "ALL"; throws std::invalid_argument naming an unknown or unoffered name.
+std::vector<TFillTableColumn> FillTableColumnsNamed(const TDesignData& d, const std::string& names);
+
+// Heights from `from` to `to` (inclusive, to the millimetre) in steps of
+// `step`; throws std::invalid_argument for a range that is not finite, not
+// positive, upside down, beyond 50 m, or of more than 2000 heights.
+std::vector<double> FillTableHeights(double from, double to, double step);
+
+// The table; the design need not be analysed (its inputs are).
+TFillTable ComputeFillHeightTable(const TDesign& design, const std::vector<double>& heights,
+                                  const std::vector<TFillTableColumn>& columns);
+
+// "2" .. "10", "> 10", "not allowed" or "failed".
+std::string FillTableClassText(const TFillTableCell& cell);
+
+// The table as CSV: a header row, then one row per height with, for each
+// column, its class, test load and controlling load case.
+std::string FillTableCsv(const TFillTable& table);
+
+// The table as text for a terminal: heights down, columns across, each cell
+// the class and the test load ("4 (38.4)").
+std::string FillTableText(const TFillTable& table);
+
+// The table as a JSON record: {"Columns": [{"Name", "SupportType",
+// "BeddingFactor"}], "Rows": [{"HeightOfFill", "Cells": [{"Class", "Tc",
+// "Controlling", "Message"}]}]}.
+TJson FillTableJson(const TFillTable& table);
+
+}  // namespace tovrane
