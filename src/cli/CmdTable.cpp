@@ -1,10 +1,14 @@
 // tovrane-cli table: the fill-height table of a design, the pipe load class it
 // needs over a range of heights of fill for each support type.
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 
 #include "CliArgs.h"
 #include "Commands.h"
+#include "FillHeightChart.h"
+#include "ImageFile.h"
 #include "calc/FillHeightTable.h"
 #include "model/Project.h"
 
@@ -14,7 +18,8 @@ namespace {
 
 const char* const TableHelp =
     R"(Usage: tovrane-cli table FILE.ppr --design NAME [--from M --to M --step M]
-                         [--support ALL|U,H1,H2,HS1,HS2,HS3] [--csv | --json] [--user-library FILE.vlb]
+                         [--support ALL|U,H1,H2,HS1,HS2,HS3] [--csv | --json] [--png CHART.png]
+                         [--pdf SHEET.pdf] [--user-library FILE.vlb]
 
 Prints the fill-height table of a design: for each height of fill from
 --from to --to in steps of --step (metres; 0.3 to 10 by 0.1 unless given, at
@@ -27,15 +32,17 @@ changes with it (the bedding factor, and the widths or projection that depend
 on the support). A height below the installation's minimum height of fill is
 "not allowed". By default a table for the terminal (heights down, support
 types across, each cell the class with Tc in brackets); --csv writes CSV with the controlling
-load cases, --json a JSON record. The vehicles come from the delivered library
-and, with --user-library, from a user library.
+load cases, --json a JSON record. --png also draws the chart of the test
+loads against the proof loads of the classes (1200 x 700 pixels at 96 ppi),
+--pdf writes the printed Fill-Height Table sheet (A4). The vehicles come from
+the delivered library and, with --user-library, from a user library.
 )";
 
 }  // namespace
 
 int RunTable(const TArgs& words) {
   try {
-    const TCliArgs args(words, {"design", "from", "to", "step", "support", "user-library"}, {"help", "csv", "json"});
+    const TCliArgs args(words, {"design", "from", "to", "step", "support", "png", "pdf", "user-library"}, {"help", "csv", "json"});
     if (args.Flag("help")) {
       std::cout << TableHelp;
       return ExitOk;
@@ -66,6 +73,25 @@ int RunTable(const TArgs& words) {
       throw EUsageError(std::string("--support: ") + e.what());
     }
     const TFillTable table = ComputeFillHeightTable(design, heights, columns);
+    for (const char* option : {"png", "pdf"}) {
+      if (args.Has(option) && args.Value(option)->empty()) throw EUsageError(std::string("--") + option + " needs a file name");
+    }
+    if (args.Has("png") || args.Has("pdf")) EnsureGuiApplication();
+    if (args.Has("png") &&
+        !SaveImageAsPng(FillHeightChartImage(table, design.Data().NominalDiameter(), 1200, 700, 96.0), *args.Value("png"))) {
+      std::cerr << "tovrane-cli table: " << *args.Value("png") << ": the image could not be written\n";
+      return ExitFailed;
+    }
+    if (args.Has("pdf")) {
+      const TSheetProject sheetProject{TProject::GetInstance().Details(), std::filesystem::path(file).filename().string()};
+      const std::string error = WriteSheetsPdf(
+          1, [&](int, const TPageDevice& device) { return std::make_unique<TFtDrawer>(device, design, sheetProject, table); },
+          "Fill-Height Table - " + design.Data().Name(), *args.Value("pdf"));
+      if (!error.empty()) {
+        std::cerr << "tovrane-cli table: " << *args.Value("pdf") << ": " << error << "\n";
+        return ExitFailed;
+      }
+    }
     if (args.Flag("csv")) {
       std::cout << FillTableCsv(table);
     } else if (args.Flag("json")) {

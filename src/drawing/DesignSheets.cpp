@@ -579,22 +579,27 @@ std::string DesignSheetUnavailable(int sheet, const TDesign& design) {
   return {};
 }
 
-std::string WriteDesignSheetsPdf(const TDesign& design, const TSheetProject& project, const std::vector<int>& sheets,
-                                 const std::string& fileName) {
+std::string WriteSheetsPdf(int sheets, const std::function<std::unique_ptr<TQxSheetDrawer>(int, const TPageDevice&)>& drawer,
+                           const std::string& title, const std::string& fileName) {
   TQxPreviewEvents events;
-  events.NumberOfSheets = [&sheets] { return static_cast<int>(sheets.size()); };
+  events.NumberOfSheets = [sheets] { return sheets; };
   events.SheetIsActive = [](int) { return true; };
-  events.SheetDrawer = [&](int index, const TPageDevice& device) {
-    return DesignSheetDrawer(sheets.at(static_cast<std::size_t>(index - 1)), device, design, project);
-  };
+  events.SheetDrawer = drawer;
   events.PdfFileNameQuery = [&fileName] { return fileName; };
   if (BuildPageTable(events, TPageDevice::A4(600), {}).TotalPages == 0) return "the sheets chosen have no pages for this design";
   std::string error;
-  if (!SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error,
-                         StrFormat("%s - %s", version::ProductName, design.Data().Name().c_str()))) {
-    return error;
-  }
+  if (!SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error, title)) return error;
   return {};
+}
+
+std::string WriteDesignSheetsPdf(const TDesign& design, const TSheetProject& project, const std::vector<int>& sheets,
+                                 const std::string& fileName) {
+  return WriteSheetsPdf(
+      static_cast<int>(sheets.size()),
+      [&](int index, const TPageDevice& device) {
+        return DesignSheetDrawer(sheets.at(static_cast<std::size_t>(index - 1)), device, design, project);
+      },
+      StrFormat("%s - %s", version::ProductName, design.Data().Name().c_str()), fileName);
 }
 
 }  // namespace tovrane

@@ -4,6 +4,8 @@
 // (calc/SummarySheet.h, calc/ResultTexts.h); here it is laid out on the page.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "SheetDrawer.h"
@@ -122,6 +124,11 @@ std::unique_ptr<TQxSheetDrawer> DesignSheetDrawer(int sheet, const TPageDevice& 
 // specification (a jacking pipe joint)", "construction load graphs (no
 // construction vehicle considered)"); empty when it has.
 std::string DesignSheetUnavailable(int sheet, const TDesign& design);
+
+// Writes sheets 1..sheets made by the drawer as a PDF file (A4, 600 ppi) with
+// that title: empty on success, else the reason.
+std::string WriteSheetsPdf(int sheets, const std::function<std::unique_ptr<TQxSheetDrawer>(int, const TPageDevice&)>& drawer,
+                           const std::string& title, const std::string& fileName);
 
 // Writes the given sheets of a design as a PDF file (A4, 600 ppi): empty on
 // success, else the reason.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "calc/Analysis.h"
+#include "calc/Calc.h"
 #include "calc/InstallationPageRules.h"
 #include "calc/ResultTexts.h"
 #include "model/DesignTypes.h"
@@ -185,6 +186,14 @@ TFillTable ComputeFillHeightTable(const TDesign& design, const std::vector<doubl
     }
   }
   return table;
+}
+
+std::vector<std::pair<int, double>> ClassProofLoads(int nominalDiameter) {
+  std::vector<std::pair<int, double>> loads;
+  for (int code = 1; code <= static_cast<int>(PipeLoadClasses.size()); ++code) {
+    loads.emplace_back(PipeClassOfCode(code), TCalculator::GetInstance().CrackLoad(nominalDiameter, code));
+  }
+  return loads;
 }
 
 std::string FillTableClassText(const TFillTableCell& cell) {

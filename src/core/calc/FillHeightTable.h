@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "json/JsonText.h"
@@ -50,6 +51,10 @@ std::vector<double> FillTableHeights(double from, double to, double step);
 // The table; the design need not be analysed (its inputs are).
 TFillTable ComputeFillHeightTable(const TDesign& design, const std::vector<double>& heights,
                                   const std::vector<TFillTableColumn>& columns);
+
+// The proof loads (kN/m) of the load classes 2, 3, 4, 6, 8 and 10 of a pipe
+// size, with the class numbers.
+std::vector<std::pair<int, double>> ClassProofLoads(int nominalDiameter);
 
 // "2" .. "10", "> 10", "not allowed" or "failed".
 std::string FillTableClassText(const TFillTableCell& cell);

@@ -1,0 +1,49 @@
+// The fill-height table of a design drawn: the colour of each class, the
+// chart of the test load over the height of fill for each support type
+// against the proof loads of the classes (one renderer for the window, PNG
+// images and the printed sheet), and the printed Fill-Height Table sheet.
+// The figures are the core's (calc/FillHeightTable.h).
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include "DesignSheets.h"
+#include "calc/FillHeightTable.h"
+
+namespace tovrane {
+
+// The background of a cell by its class (light for low classes, deep red for
+// "> 10", grey when not allowed or failed), and the text colour on it.
+QColor FillTableCellColour(const TFillTableCell& cell);
+QColor FillTableTextColour(const TFillTableCell& cell);
+// The colour of a column's line in the chart.
+QColor FillTableSeriesColour(std::size_t column);
+
+// Draws the chart into dest at ppi pixels per inch (text 8 points): the test
+// load Tc of each column over the heights, the proof loads of the classes as
+// dashed lines with their class, and the legend. False (a white area) when
+// the area is too small or the table empty.
+bool DrawFillHeightChart(QPainter& canvas, const QRect& dest, double ppi, const TFillTable& table, int nominalDiameter);
+QImage FillHeightChartImage(const TFillTable& table, int nominalDiameter, int width, int height, double ppi);
+
+// The printed Fill-Height Table: the chart and the table on page 1, the rows
+// that do not fit on the pages after it.
+class TFtDrawer final : public TTovraneDrawer {
+ public:
+  TFtDrawer(const TPageDevice& device, const TDesign& design, TSheetProject project, TFillTable table);
+  int NumberOfPages() override;
+
+ protected:
+  void DrawPage(int page) override;
+
+ private:
+  int RowsOnFirst();
+  int RowsPerPage();
+  void DrawRows(int& y, int first, int last);
+  TFillTable FTable;
+};
+
+}  // namespace tovrane
