@@ -11,6 +11,7 @@
 #include "AppStyle.h"
 #include "Control.h"
 #include "Design.h"
+#include "FillTableDialog.h"
 #include "PrintPreview.h"
 #include "ProjectSettings.h"
 #include "VLibDialogs.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
 
   tovrane::app::TController::GetInstance().SetDesignEditor(tovrane::editor::EditDesign);
   tovrane::app::TController::GetInstance().SetSettingsEditor(tovrane::editor::EditProjectSettings);
+  tovrane::app::TController::GetInstance().SetFillHeightTable(tovrane::editor::ShowFillHeightTable);
   tovrane::app::TController::GetInstance().SetPrintPreview(
       [](QWidget* owner, const QString& title, tovrane::TViewFit fit, const tovrane::TQxPreviewEvents& events) {
         tovrane::print::TQxPrintPreview preview;

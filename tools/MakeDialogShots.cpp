@@ -19,6 +19,7 @@
 #include "LoadDialogs.h"
 #include "ConstructionProject.h"
 #include "DetailsDialog.h"
+#include "FillTableDialog.h"
 #include "GraphDialog.h"
 #include "PrintPreview.h"
 #include "ProjectSettings.h"
@@ -285,6 +286,9 @@ int main(int argc, char** argv) {
       tovrane::editor::TfrmShowDetails details(construction.Design(0));
       details.SelectEntry(1);
       ok &= Shoot(details, folder, "details-dialog");
+      // The fill-height table of the culvert.
+      tovrane::editor::TfrmFillTable table(construction.Design(0));
+      ok &= Shoot(table, folder, "fill-height-table");
     }
     // The installation specifications with type U chosen (its note shown).
     TfrmInstSpecs specs(1, true);

@@ -231,6 +231,8 @@ void TController::UpdateDesignButtons() {
     b->setEnabled(any);
   }
   FMainForm->bbPrint->setEnabled(any && CanPrint());
+  FMainForm->actDesignFillTable->setEnabled(any && HasFillHeightTable());
+  FMainForm->SyncDesignListMenu();
   FMainForm->bbAdd->setEnabled(true);
 }
 
@@ -533,6 +535,13 @@ void TController::PrintClick() {
   if (index < 0) return;
   const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
   if (OfferCheck(design, "printed")) PrintDesign(Owner(), design);
+}
+
+void TController::FillHeightTableClick() {
+  const int index = GetDesignIndex();
+  if (index < 0 || !FFillHeightTable) return;
+  const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
+  if (OfferCheck(design, "shown in a fill-height table")) FFillHeightTable(Owner(), design);
 }
 
 void TController::PrintDesign(QWidget* owner, const TDesign& design) {

@@ -72,6 +72,13 @@ class TController final : public QObject {
   // Opens the design dialog on a copy of a design; the dialog returns true
   // on OK, the copy then holding the design to keep. Installed by the design
   // editor; without it designs cannot be modified.
+  // Shows a design's fill-height table; installed by the design editor.
+  using TDesignView = std::function<void(QWidget* owner, const TDesign& design)>;
+  void SetFillHeightTable(TDesignView view) { FFillHeightTable = std::move(view); }
+  bool HasFillHeightTable() const { return static_cast<bool>(FFillHeightTable); }
+  // The fill-height table of the focused design, once it is checked.
+  void FillHeightTableClick();
+
   using TDesignEditor = std::function<bool(QWidget* owner, TDesign& design)>;
   void SetDesignEditor(TDesignEditor editor) { FDesignEditor = std::move(editor); }
   bool CanModifyDesigns() const { return static_cast<bool>(FDesignEditor); }
@@ -216,6 +223,7 @@ class TController final : public QObject {
   std::unique_ptr<TfrmPrint> FPrintStatus;
   std::unique_ptr<TfrmPdfSave> FPdfStatus;
   TDesignEditor FDesignEditor;
+  TDesignView FFillHeightTable;
   TSettingsEditor FSettingsEditor;
   TPrintPreviewRunner FPrintPreview;
   TWindowCommand FVehicleLibrary;

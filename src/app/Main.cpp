@@ -338,6 +338,19 @@ QWidget* TMainForm::BuildCentre() {
   bbCopy = MakeButton(gbDesigns, "bbCopy", QStringLiteral("C&opy"), QStringLiteral("Duplicate selected design."));
   bbPrint = MakeButton(gbDesigns, "bbPrint", QStringLiteral("Pr&int"));
   bbExport = MakeButton(gbDesigns, "bbExport", QStringLiteral("E&xport"));
+  // The design list's menu: the commands of the selected design.
+  actDesignFillTable = MakeAction(this, "actDesignFillTable", QStringLiteral("Fill-Height &Table..."));
+  grdDesigns->setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (const auto& [button, name, text] :
+       {std::tuple{bbModify, "actDesignModify", QStringLiteral("&Modify...")},
+        std::tuple{bbPrint, "actDesignPrint", QStringLiteral("&Print...")},
+        std::tuple{bbExport, "actDesignExport", QStringLiteral("E&xport...")}}) {
+    QAction* action = MakeAction(this, name, text);
+    connect(action, &QAction::triggered, button, &QPushButton::click);
+    FListActions.emplace_back(action, button);
+    grdDesigns->addAction(action);
+    if (button == bbModify) grdDesigns->addAction(actDesignFillTable);
+  }
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {bbModify, bbAdd, bbRemove, bbRename, bbCopy, bbPrint, bbExport}) {
     b->setMinimumWidth(90);
@@ -407,6 +420,9 @@ void TMainForm::ConnectControls() {
   connect(bbCopy, &QPushButton::clicked, this, [c] { c->CopyClick(); });
   connect(bbExport, &QPushButton::clicked, this, [c] { c->ExportClick(); });
   connect(bbPrint, &QPushButton::clicked, this, [c] { c->PrintClick(); });
+  connect(actDesignFillTable, &QAction::triggered, this, [this, c] {
+    QMetaObject::invokeMethod(this, [c] { c->FillHeightTableClick(); }, Qt::QueuedConnection);
+  });
 
   InstallContextHelp(this, HelpTopic::Contents);
 }
@@ -560,6 +576,10 @@ void TMainForm::dropEvent(QDropEvent* event) {
   const std::string file = urls.first().toLocalFile().toStdString();
   // Opened after the drop has finished, so the file manager is not kept waiting on the dialogs.
   QMetaObject::invokeMethod(this, [this, file] { FController.FileOpen(file); }, Qt::QueuedConnection);
+}
+
+void TMainForm::SyncDesignListMenu() {
+  for (const auto& [action, button] : FListActions) action->setEnabled(button->isEnabled());
 }
 
 }  // namespace tovrane::app

@@ -108,6 +108,10 @@ class TMainForm final : public QMainWindow {
   QAction* actFileClose;
   QAction* actFileExit;
   QAction* actToolsVehicles;
+  QAction* actDesignFillTable;
+  // The design list's menu follows the design buttons.
+  void SyncDesignListMenu();
+  std::vector<std::pair<QAction*, QPushButton*>> FListActions;
   QAction* actToolsInstallations;
   QAction* actToolsPreferences;
   QAction* actHelpContents;

@@ -17,6 +17,7 @@
 #include "Design02.h"
 #include "Design03.h"
 #include "DetailsDialog.h"
+#include "FillTableDialog.h"
 #include "DesignPage.h"
 #include "HeaderStrip.h"
 #include "PageWidgets.h"
@@ -81,6 +82,7 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   lblFooterNote2->setObjectName(QStringLiteral("lblFooterNote2"));
 
   bbDetails = MakeButton(this, "bbDetails", QStringLiteral("&Details..."));
+  bbFillTable = MakeButton(this, "bbFillTable", QStringLiteral("Fill-height &table..."));
   bbPrint = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
   bbExport = MakeButton(this, "bbExport", QStringLiteral("&Export..."));
   bbHelp = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
@@ -92,12 +94,14 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   // for a value about to be dropped or still being worked on).
   bbCancel->setFocusPolicy(Qt::TabFocus);
   bbHelp->setFocusPolicy(Qt::TabFocus);
-  for (QPushButton* b : {bbDetails, bbExport, bbBack, bbNext, bbCancel}) b->setProperty("helpTopic", DesignHelpTopic::Dialog);
-  // The details and printing come with their own windows.
+  for (QPushButton* b : {bbDetails, bbFillTable, bbExport, bbBack, bbNext, bbCancel}) {
+    b->setProperty("helpTopic", DesignHelpTopic::Dialog);
+  }
   bbPrint->setEnabled(app::TController::GetInstance().CanPrint());
   connect(bbExport, &QPushButton::clicked, this, [this] { ExportClick(); });
   // The working copy is printed as it stands on the summary page.
   connect(bbDetails, &QPushButton::clicked, this, [this] { ShowCalculationDetails(this, FDesign); });
+  connect(bbFillTable, &QPushButton::clicked, this, [this] { ShowFillHeightTable(this, FDesign); });
   connect(bbPrint, &QPushButton::clicked, this, [this] { app::TController::GetInstance().PrintDesign(this, FDesign); });
   connect(bbBack, &QPushButton::clicked, this, [this] { BackNextClick(false); });
   connect(bbNext, &QPushButton::clicked, this, [this] { BackNextClick(true); });
@@ -106,7 +110,7 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   app::InstallContextHelp(this, DesignHelpTopic::Dialog);
 
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {bbDetails, bbPrint, bbExport}) buttons->addWidget(b);
+  for (QPushButton* b : {bbDetails, bbFillTable, bbPrint, bbExport}) buttons->addWidget(b);
   buttons->addStretch(1);
   for (QPushButton* b : {bbHelp, bbBack, bbNext, bbCancel}) buttons->addWidget(b);
   auto* footer = new QVBoxLayout;
@@ -155,6 +159,7 @@ void TfrmDesign::UpdateFooter() {
   lblFooterNote2->setText(QString::fromLatin1(notes.Second));
   const bool results = FPage == PageCount;
   bbDetails->setVisible(results);
+  bbFillTable->setVisible(results);
   bbPrint->setVisible(results);
   bbExport->setVisible(results);
   bbNext->setText(results ? QStringLiteral("&Finish") : QStringLiteral("&Next"));

@@ -73,6 +73,7 @@ class TfrmDesign final : public QDialog {
   QLabel* lblFooterNote1;
   QLabel* lblFooterNote2;
   QPushButton* bbDetails;
+  QPushButton* bbFillTable;
   QPushButton* bbPrint;
   QPushButton* bbExport;
   QPushButton* bbHelp;

@@ -622,6 +622,32 @@ TEST_F(ControllerTest, PrintingADesignGoesThroughItsOptionsToThePreview) {
   EXPECT_EQ(previews, 2);
 }
 
+TEST_F(ControllerTest, TheDesignListsMenuOpensTheFillHeightTableOfACheckedDesign) {
+  const fs::path file = FFolder / "Sample.ppr";
+  fs::copy_file(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr", file);
+  std::vector<std::string> shown;
+  C().SetFillHeightTable([&](QWidget*, const TDesign& design) { shown.push_back(design.Data().Name()); });
+  ASSERT_EQ(C().FileOpen(file.string()), 0);
+  C().UpdateDesignButtons();
+  // The list's menu: the commands of the selected design, the table among them.
+  QStringList menu;
+  for (QAction* action : Grid()->actions()) menu << action->objectName();
+  EXPECT_EQ(menu, (QStringList{"actDesignModify", "actDesignFillTable", "actDesignPrint", "actDesignExport"}));
+  auto* table = W<QAction>("actDesignFillTable");
+  ASSERT_TRUE(table->isEnabled());
+  table->trigger();
+  QCoreApplication::processEvents();  // the command runs after the menu has closed
+  EXPECT_EQ(shown, std::vector<std::string>{"Culvert under road"});
+  // A design not checked is offered to the design dialog instead.
+  P().Design(0).Data().SetStatus(DesignStatus::Review);
+  TModalScript script;
+  script.Click("bbNo");
+  C().FillHeightTableClick();
+  ASSERT_EQ(script.Messages.size(), 1u);
+  EXPECT_NE(script.Messages[0].find("cannot be shown in a fill-height table until it is checked"), std::string::npos);
+  EXPECT_EQ(shown.size(), 1u);
+}
+
 TEST_F(ControllerTest, TheInstallationSpecificationsFromTheToolsMenu) {
   int previews = 0;
   TQxPageTable pages;

@@ -1,0 +1,231 @@
+#include "FillTableDialog.h"
+
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "AppStyle.h"
+#include "Control.h"
+#include "FillHeightChart.h"
+#include "Help.h"
+#include "ImageFile.h"
+#include "MessageBox.h"
+#include "ModalSeam.h"
+#include "PageWidgets.h"
+#include "calc/SummarySheet.h"
+#include "model/Project.h"
+#include "util/FileUtils.h"
+
+namespace tovrane::editor {
+
+// The chart, drawn again at the view's size.
+class TFillChartView final : public QWidget {
+ public:
+  TFillChartView(const TFillTable& table, int nominalDiameter, QWidget* parent)
+      : QWidget(parent), FTable(table), FDiameter(nominalDiameter) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(420, 300);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    QImage image = FillHeightChartImage(FTable, FDiameter, static_cast<int>(width() * ratio),
+                                        static_cast<int>(height() * ratio), 96.0 * ratio);
+    image.setDevicePixelRatio(ratio);
+    painter.drawImage(QPoint(0, 0), image);
+  }
+
+ private:
+  const TFillTable& FTable;
+  int FDiameter;
+};
+
+namespace {
+
+QDoubleSpinBox* MakeMetres(QWidget* parent, const char* name, double value) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(0.001, 50.0);
+  box->setDecimals(3);
+  box->setSingleStep(0.1);
+  box->setValue(value);
+  box->setSuffix(QStringLiteral(" m"));
+  box->setKeyboardTracking(false);  // recalculated when a value is finished, not per key
+  return box;
+}
+
+}  // namespace
+
+TfrmFillTable::TfrmFillTable(const TDesign& design, QWidget* parent) : QDialog(parent), FDesign(design) {
+  setObjectName(QStringLiteral("frmFillTable"));
+  setWindowTitle(QStringLiteral("Fill-Height Table - %1").arg(QString::fromStdString(design.Data().Name())));
+  setFont(app::DialogFont());
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+  auto* heading = new QLabel(
+      QStringLiteral("Pipe load class needed, with the test load Tc (kN/m), by height of fill and support: %1")
+          .arg(QString::fromStdString(SummaryTitleLine(design.Data()))),
+      this);
+  heading->setObjectName(QStringLiteral("lblHeading"));
+  heading->setWordWrap(true);
+  edtFrom = MakeMetres(this, "edtFrom", 0.3);
+  edtTo = MakeMetres(this, "edtTo", 10.0);
+  edtStep = MakeMetres(this, "edtStep", 0.1);
+  lblStatus = new QLabel(this);
+  lblStatus->setObjectName(QStringLiteral("lblStatus"));
+  auto* range = new QHBoxLayout;
+  range->addWidget(MakeLabel(this, QStringLiteral("&From:"), edtFrom));
+  range->addWidget(edtFrom);
+  range->addSpacing(8);
+  range->addWidget(MakeLabel(this, QStringLiteral("&To:"), edtTo));
+  range->addWidget(edtTo);
+  range->addSpacing(8);
+  range->addWidget(MakeLabel(this, QStringLiteral("&Step:"), edtStep));
+  range->addWidget(edtStep);
+  range->addSpacing(12);
+  range->addWidget(lblStatus, 1);
+
+  grdTable = new QTableWidget(this);
+  grdTable->setObjectName(QStringLiteral("grdTable"));
+  grdTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdTable->verticalHeader()->setDefaultSectionSize(grdTable->fontMetrics().height() + 6);
+  FChart = new TFillChartView(FTable, design.Data().NominalDiameter(), this);
+  FChart->setObjectName(QStringLiteral("imgChart"));
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->addWidget(grdTable);
+  splitter->addWidget(FChart);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 1);
+
+  auto* csv = MakeButton(this, "bbExportCsv", QStringLiteral("Export &CSV..."));
+  auto* png = MakeButton(this, "bbExportPng", QStringLiteral("Export P&NG..."));
+  auto* print = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
+  print->setEnabled(app::TController::GetInstance().CanPrint());
+  auto* close = MakeButton(this, "bbClose", QStringLiteral("C&lose"));
+  auto* help = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
+  connect(csv, &QPushButton::clicked, this, [this] { ExportCsv(); });
+  connect(png, &QPushButton::clicked, this, [this] { ExportPng(); });
+  connect(print, &QPushButton::clicked, this, [this] { PrintClick(); });
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  connect(help, &QPushButton::clicked, this, [] { app::ShowHelpTopic(FillTableHelpTopic); });
+  for (QDoubleSpinBox* box : {edtFrom, edtTo, edtStep}) {
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { Recalculate(); });
+  }
+  app::InstallContextHelp(this, FillTableHelpTopic);
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {csv, png, print}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  buttons->addWidget(close);
+  buttons->addWidget(help);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading);
+  layout->addLayout(range);
+  layout->addWidget(splitter, 1);
+  layout->addLayout(buttons);
+  resize(1180, 640);
+  Recalculate();
+}
+
+void TfrmFillTable::Recalculate() {
+  std::vector<double> heights;
+  try {
+    heights = FillTableHeights(edtFrom->value(), edtTo->value(), edtStep->value());
+    lblStatus->clear();
+  } catch (const std::invalid_argument& e) {
+    lblStatus->setText(QStringLiteral("The heights cannot be tabled: %1.").arg(QString::fromUtf8(e.what())));
+    return;  // the table shown stays as it was
+  }
+  FTable = ComputeFillHeightTable(FDesign, heights, FillTableColumns(FDesign.Data()));
+  grdTable->clear();
+  grdTable->setRowCount(static_cast<int>(FTable.Heights.size()));
+  grdTable->setColumnCount(static_cast<int>(FTable.Columns.size()));
+  QStringList headings;
+  for (const TFillTableColumn& column : FTable.Columns) {
+    headings << (column.SupportType > 0 ? QStringLiteral("%1\n(BF %2)").arg(QString::fromStdString(column.Name))
+                                              .arg(column.BeddingFactor, 0, 'f', 1)
+                                        : QString::fromStdString(column.Name));
+  }
+  grdTable->setHorizontalHeaderLabels(headings);
+  QStringList rows;
+  int failures = 0;
+  for (std::size_t r = 0; r < FTable.Heights.size(); ++r) {
+    rows << QStringLiteral("%1 m").arg(FTable.Heights[r], 0, 'f', 3);
+    for (std::size_t c = 0; c < FTable.Columns.size(); ++c) {
+      const TFillTableCell& cell = FTable.Cells[r][c];
+      QString text = QString::fromStdString(FillTableClassText(cell));
+      if (cell.State == TFillTableCell::TState::Class) text += QStringLiteral(" (%1)").arg(cell.Tc, 0, 'f', 1);
+      auto* item = new QTableWidgetItem(text);
+      item->setTextAlignment(Qt::AlignCenter);
+      item->setBackground(FillTableCellColour(cell));
+      item->setForeground(FillTableTextColour(cell));
+      item->setToolTip(QString::fromStdString(cell.State == TFillTableCell::TState::Class
+                                                  ? "Controlling: " + cell.Controlling
+                                                  : cell.Message));
+      grdTable->setItem(static_cast<int>(r), static_cast<int>(c), item);
+      failures += cell.State == TFillTableCell::TState::Failed ? 1 : 0;
+    }
+  }
+  grdTable->setVerticalHeaderLabels(rows);
+  grdTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  if (failures > 0) lblStatus->setText(QStringLiteral("%1 cells could not be analysed (see their tips).").arg(failures));
+  FChart->update();
+}
+
+void TfrmFillTable::ExportCsv() {
+  app::TFileRequest request;
+  request.Mode = app::TFileRequest::TMode::Save;
+  request.Title = QStringLiteral("Export Fill-Height Table");
+  request.Filter = QStringLiteral("CSV files (*.csv)");
+  request.DefaultSuffix = QStringLiteral("csv");
+  request.Folder = QString::fromStdString(app::TController::GetInstance().ExportPath());
+  const QString file = app::AskFileName(this, request);
+  if (file.isEmpty()) return;
+  const std::string csv = FillTableCsv(FTable);
+  if (WriteFileSafely(file.toStdString(), [&csv] { return csv; }) != SafeWriteResult::Ok) {
+    app::ErrorBox(QStringLiteral("The table could not be written to %1. No file was changed.").arg(file), this);
+  }
+}
+
+void TfrmFillTable::ExportPng() {
+  app::TFileRequest request;
+  request.Mode = app::TFileRequest::TMode::Save;
+  request.Title = QStringLiteral("Export Fill-Height Chart");
+  request.Filter = QStringLiteral("PNG images (*.png)");
+  request.DefaultSuffix = QStringLiteral("png");
+  request.Folder = QString::fromStdString(app::TController::GetInstance().ExportPath());
+  const QString file = app::AskFileName(this, request);
+  if (file.isEmpty()) return;
+  if (!SaveImageAsPng(FillHeightChartImage(FTable, FDesign.Data().NominalDiameter(), 1600, 900, 120.0), file.toStdString())) {
+    app::ErrorBox(QStringLiteral("The chart could not be written to %1. No file was changed.").arg(file), this);
+  }
+}
+
+void TfrmFillTable::PrintClick() {
+  const TSheetProject project{TProject::GetInstance().Details(), app::TController::GetInstance().GetProjectFileName()};
+  const TDesign& design = FDesign;
+  const TFillTable table = FTable;
+  app::TController::GetInstance().PreviewOneSheet(this, QStringLiteral("Fill-Height Table"),
+                                                  [&design, project, table](const TPageDevice& device) {
+                                                    return std::unique_ptr<TQxSheetDrawer>(
+                                                        std::make_unique<TFtDrawer>(device, design, project, table));
+                                                  });
+}
+
+void ShowFillHeightTable(QWidget* owner, const TDesign& design) {
+  TfrmFillTable dialog(design, owner);
+  app::ExecModal(dialog);
+}
+
+}  // namespace tovrane::editor

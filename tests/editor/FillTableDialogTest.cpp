@@ -1,0 +1,105 @@
+// The fill-height table window: the table as computed, a new range of heights,
+// a range that cannot be tabled, the CSV and PNG exports, printing, and the
+// design dialog's button that opens it.
+#include <gtest/gtest.h>
+
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "../app/AppTestSupport.h"
+#include "Control.h"
+#include "Design.h"
+#include "EditorTestSupport.h"
+#include "FillTableDialog.h"
+
+namespace tovrane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FillTableDialogTest : public TWindowStateTest {
+ protected:
+  void SetUp() override {
+    TWindowStateTest::SetUp();
+    ASSERT_EQ(FProject.Open(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"), ProjectResult::Ok);
+    FDesign = FProject.Design(0);  // "Culvert under road": HS2, 1.5 m of fill, HLP400 controlling at 38.4 kN/m
+  }
+  TProject FProject;
+  TDesign FDesign;
+};
+
+TEST_F(FillTableDialogTest, TheTableForTheHeightsInItsFields) {
+  editor::TfrmFillTable dialog(FDesign);
+  auto* grid = W<QTableWidget>(dialog, "grdTable");
+  // 0.3 to 10 m by 0.1 m: 98 heights; the six supports.
+  ASSERT_EQ(grid->rowCount(), 98);
+  ASSERT_EQ(grid->columnCount(), 6);
+  EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), "HS2\n(BF 2.5)");
+  EXPECT_EQ(grid->verticalHeaderItem(12)->text(), "1.500 m");
+  EXPECT_EQ(grid->item(12, 4)->text(), "2 (38.4)");
+  EXPECT_EQ(grid->item(12, 4)->toolTip(), "Controlling: HLP400");
+  W<QDoubleSpinBox>(dialog, "edtFrom")->setValue(1.5);
+  W<QDoubleSpinBox>(dialog, "edtTo")->setValue(2.0);
+  W<QDoubleSpinBox>(dialog, "edtStep")->setValue(0.25);
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->item(0, 4)->text(), "2 (38.4)");
+  // A last height below the first: said, and the table kept.
+  W<QDoubleSpinBox>(dialog, "edtTo")->setValue(1.0);
+  EXPECT_TRUE(W<QLabel>(dialog, "lblStatus")->text().startsWith("The heights cannot be tabled:"));
+  EXPECT_EQ(grid->rowCount(), 3);
+}
+
+TEST_F(FillTableDialogTest, ExportsAndPrinting) {
+  editor::TfrmFillTable dialog(FDesign);
+  W<QDoubleSpinBox>(dialog, "edtTo")->setValue(2.0);
+  const fs::path csv = FFolder / "table.csv";
+  const fs::path png = FFolder / "chart.png";
+  {
+    TModalScript script;
+    script.Choose(csv).Choose(png).Choose({});
+    W<QPushButton>(dialog, "bbExportCsv")->click();
+    W<QPushButton>(dialog, "bbExportPng")->click();
+    W<QPushButton>(dialog, "bbExportCsv")->click();  // cancelled: nothing written
+  }
+  EXPECT_EQ(ReadFile(csv), FillTableCsv(dialog.Table()));
+  EXPECT_EQ(ReadFile(csv).substr(0, 19), "Height of fill (m),");
+  EXPECT_EQ(QImage(QString::fromStdString(png.string())).size(), QSize(1600, 900));
+  int previews = 0;
+  TQxPageTable pages;
+  QString title;
+  app::TController::GetInstance().SetPrintPreview(
+      [&](QWidget*, const QString& t, TViewFit fit, const TQxPreviewEvents& events) {
+        ++previews;
+        title = t;
+        pages = BuildPageTable(events, TPageDevice::A4(600), {});
+        return fit;
+      });
+  editor::TfrmFillTable printing(FDesign);  // the print button follows the preview installed
+  W<QPushButton>(printing, "bbPrint")->click();
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(title, "Tovrane - Fill-Height Table");
+  EXPECT_EQ(pages.TotalPages, 3);  // 98 heights: the chart and the first rows, then two pages of rows
+}
+
+TEST_F(FillTableDialogTest, TheResultsPageOpensIt) {
+  editor::TfrmDesign design;
+  design.SetDesign(FDesign);
+  design.show();
+  for (int i = 0; i < 4; ++i) design.BackNextClick(true);
+  ASSERT_EQ(design.Page(), 5);
+  auto* button = W<QPushButton>(design, "bbFillTable");
+  ASSERT_TRUE(button->isVisible());
+  TModalScript script;
+  script.Then([](QDialog& d) {
+    EXPECT_EQ(d.objectName(), "frmFillTable");
+    EXPECT_EQ(d.windowTitle(), "Fill-Height Table - Culvert under road");
+    return TModalScript::ClickIn(d, "bbClose");
+  });
+  button->click();
+}
+
+}  // namespace
+}  // namespace tovrane::test
