@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ImageFile.h"
 #include "calc/ConstructionGraph.h"
 #include "calc/SummarySheet.h"
 #include "util/Format.h"
@@ -165,11 +166,7 @@ bool DrawConstructionLoadGraph(QPainter& canvas, const QRect& dest, double ppi, 
 
 QImage ConstructionLoadGraphImage(const TDesign& design, std::size_t vehicle, double maxFill, int width, int height,
                                   double ppi, bool* drawn) {
-  QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  const int dpm = static_cast<int>(std::lround(ppi / 0.0254));
-  image.setDotsPerMeterX(dpm);
-  image.setDotsPerMeterY(dpm);
+  QImage image = WhiteImage(width, height, ppi);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ImageFile.h"
 #include "calc/SummarySheet.h"
 
 namespace tovrane {
@@ -206,11 +207,7 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& dest, double ppi, const 
 }
 
 QImage FillHeightChartImage(const TFillTable& table, int nominalDiameter, int width, int height, double ppi) {
-  QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  const int dpm = static_cast<int>(std::lround(ppi / 0.0254));
-  image.setDotsPerMeterX(dpm);
-  image.setDotsPerMeterY(dpm);
+  QImage image = WhiteImage(width, height, ppi);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::TextAntialiasing);
   DrawFillHeightChart(painter, image.rect(), ppi, table, nominalDiameter);

@@ -1,5 +1,8 @@
 #include "ImageFile.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <string>
@@ -7,6 +10,15 @@
 #include "util/FileUtils.h"
 
 namespace tovrane {
+
+QImage WhiteImage(int width, int height, double ppi) {
+  QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const int dpm = static_cast<int>(std::lround(ppi / 0.0254));
+  image.setDotsPerMeterX(dpm);
+  image.setDotsPerMeterY(dpm);
+  return image;
+}
 
 bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName, const TFileOps& ops) {
   if (image.isNull()) {

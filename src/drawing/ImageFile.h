@@ -9,6 +9,9 @@
 
 namespace tovrane {
 
+// A white image of that size (at least 1 x 1) that records its resolution.
+QImage WhiteImage(int width, int height, double ppi);
+
 // Writes the image as a PNG file; false when it could not be encoded or
 // written, with any previous file at the path left as it was.
 bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName,

@@ -183,14 +183,24 @@ void TfrmFillTable::Recalculate() {
   FChart->update();
 }
 
-void TfrmFillTable::ExportCsv() {
+namespace {
+
+// The file to export to, in the export folder; empty when cancelled.
+QString AskExportFile(QWidget* owner, const QString& title, const QString& filter, const QString& suffix) {
   app::TFileRequest request;
   request.Mode = app::TFileRequest::TMode::Save;
-  request.Title = QStringLiteral("Export Fill-Height Table");
-  request.Filter = QStringLiteral("CSV files (*.csv)");
-  request.DefaultSuffix = QStringLiteral("csv");
+  request.Title = title;
+  request.Filter = filter;
+  request.DefaultSuffix = suffix;
   request.Folder = QString::fromStdString(app::TController::GetInstance().ExportPath());
-  const QString file = app::AskFileName(this, request);
+  return app::AskFileName(owner, request);
+}
+
+}  // namespace
+
+void TfrmFillTable::ExportCsv() {
+  const QString file = AskExportFile(this, QStringLiteral("Export Fill-Height Table"), QStringLiteral("CSV files (*.csv)"),
+                                     QStringLiteral("csv"));
   if (file.isEmpty()) return;
   const std::string csv = FillTableCsv(FTable);
   if (WriteFileSafely(file.toStdString(), [&csv] { return csv; }) != SafeWriteResult::Ok) {
@@ -199,13 +209,8 @@ void TfrmFillTable::ExportCsv() {
 }
 
 void TfrmFillTable::ExportPng() {
-  app::TFileRequest request;
-  request.Mode = app::TFileRequest::TMode::Save;
-  request.Title = QStringLiteral("Export Fill-Height Chart");
-  request.Filter = QStringLiteral("PNG images (*.png)");
-  request.DefaultSuffix = QStringLiteral("png");
-  request.Folder = QString::fromStdString(app::TController::GetInstance().ExportPath());
-  const QString file = app::AskFileName(this, request);
+  const QString file = AskExportFile(this, QStringLiteral("Export Fill-Height Chart"), QStringLiteral("PNG images (*.png)"),
+                                     QStringLiteral("png"));
   if (file.isEmpty()) return;
   if (!SaveImageAsPng(FillHeightChartImage(FTable, FDesign.Data().NominalDiameter(), 1600, 900, 120.0), file.toStdString())) {
     app::ErrorBox(QStringLiteral("The chart could not be written to %1. No file was changed.").arg(file), this);
