@@ -36,6 +36,10 @@ load cases, --json a JSON record. --png also draws the chart of the test
 loads against the proof loads of the classes (1200 x 700 pixels at 96 ppi),
 --pdf writes the printed Fill-Height Table sheet (A4). The vehicles come from
 the delivered library and, with --user-library, from a user library.
+
+Exit status: 0 when every cell was analysed, 1 when some could not be (the
+table is still printed, with the reason) or a file could not be read or
+written, 2 for a usage error.
 )";
 
 }  // namespace
@@ -73,12 +77,23 @@ int RunTable(const TArgs& words) {
       throw EUsageError(std::string("--support: ") + e.what());
     }
     const TFillTable table = ComputeFillHeightTable(design, heights, columns);
+    // Both files are checked before either is written, so a failure leaves nothing behind.
     for (const char* option : {"png", "pdf"}) {
-      if (args.Has(option) && args.Value(option)->empty()) throw EUsageError(std::string("--") + option + " needs a file name");
+      if (!args.Has(option)) continue;
+      const std::filesystem::path out = *args.Value(option);
+      if (out.empty()) throw EUsageError(std::string("--") + option + " needs a file name");
+      std::error_code error;
+      const std::filesystem::path folder = out.parent_path().empty() ? std::filesystem::path(".") : out.parent_path();
+      if (std::filesystem::is_directory(out, error) || !std::filesystem::is_directory(folder, error)) {
+        std::cerr << "tovrane-cli table: " << out.string() << ": not a file in an existing folder\n";
+        return ExitFailed;
+      }
     }
     if (args.Has("png") || args.Has("pdf")) EnsureGuiApplication();
     if (args.Has("png") &&
-        !SaveImageAsPng(FillHeightChartImage(table, design.Data().NominalDiameter(), 1200, 700, 96.0), *args.Value("png"))) {
+        !SaveImageAsPng(FillHeightChartImage(table, design.Data().NominalDiameter(), 1200, 700, 96.0,
+                                             QString::fromStdString(FillChartTitle(design))),
+                        *args.Value("png"))) {
       std::cerr << "tovrane-cli table: " << *args.Value("png") << ": the image could not be written\n";
       return ExitFailed;
     }
@@ -101,7 +116,7 @@ int RunTable(const TArgs& words) {
                 << "\": pipe load class (test load Tc, kN/m) by height of fill\n"
                 << FillTableText(table);
     }
-    return ExitOk;
+    return FillTableHasFailures(table) ? ExitFailed : ExitOk;
   } catch (const EUsageError& e) {
     std::cerr << "tovrane-cli table: " << e.what() << "\nTry 'tovrane-cli table --help'.\n";
     return ExitUsage;

@@ -52,14 +52,18 @@ QColor FillTableTextColour(const TFillTableCell& cell) {
   return cell.State == TFillTableCell::TState::Class && cell.Exceeds ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+Qt::PenStyle FillTableSeriesStyle(std::size_t column) { return column % 2 == 0 ? Qt::SolidLine : Qt::DashLine; }
+
 QColor FillTableSeriesColour(std::size_t column) {
   static const QColor colours[] = {{120, 120, 120}, {0, 120, 200}, {0, 150, 60}, {220, 120, 0}, {160, 40, 160}, {200, 0, 0}};
   return colours[column % std::size(colours)];
 }
 
-bool DrawFillHeightChart(QPainter& canvas, const QRect& dest, double ppi, const TFillTable& table, int nominalDiameter) {
+bool DrawFillHeightChart(QPainter& canvas, const QRect& area, double ppi, const TFillTable& table, int nominalDiameter,
+                         const QString& title) {
   canvas.save();
-  canvas.fillRect(dest, Qt::white);
+  canvas.fillRect(area, Qt::white);
+  QRect dest = area;
   if (table.Heights.size() < 1 || table.Columns.empty() || ppi <= 0) {
     canvas.restore();
     return false;
@@ -71,6 +75,14 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& dest, double ppi, const 
   const QFontMetrics fm(font, canvas.device());
   const int fh = fm.height();
   const auto P = [px](double v) { return v * px; };
+  if (!title.isEmpty()) {
+    QFont bold = font;
+    bold.setBold(true);
+    canvas.setFont(bold);
+    canvas.drawText(QRectF(dest.left(), dest.top() + P(4), dest.width(), fh), Qt::AlignHCenter | Qt::AlignTop, title);
+    canvas.setFont(font);
+    dest.setTop(dest.top() + static_cast<int>(fh + P(6)));
+  }
 
   // The ranges: fill over the heights; load from 0 to above the largest test load, with the
   // proof loads of the classes that fall within it (and the first above, to show the margin).
@@ -166,7 +178,8 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& dest, double ppi, const 
   // Tc of each column, broken where a height is not allowed or failed.
   canvas.setClipRect(QRectF(QPointF(left, plotTop), QPointF(right, bottom)));
   for (std::size_t c = 0; c < table.Columns.size(); ++c) {
-    canvas.setPen(QPen(FillTableSeriesColour(c), P(2), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // Every other line dashed, so that one of two supports with the same loads shows through.
+    canvas.setPen(QPen(FillTableSeriesColour(c), P(2), FillTableSeriesStyle(c), Qt::FlatCap, Qt::RoundJoin));
     QPainterPath path;
     bool drawing = false;
     for (std::size_t r = 0; r < table.Heights.size() && r < table.Cells.size(); ++r) {
@@ -194,7 +207,7 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& dest, double ppi, const 
   for (std::size_t i = 0; i < names.size(); ++i) {
     const QPointF at(left + placed[i].x(), y + placed[i].y());
     if (i < table.Columns.size()) {
-      canvas.setPen(QPen(FillTableSeriesColour(i), P(3)));
+      canvas.setPen(QPen(FillTableSeriesColour(i), P(2), FillTableSeriesStyle(i), Qt::FlatCap));
     } else {
       canvas.setPen(dashed);
     }
@@ -206,11 +219,12 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& dest, double ppi, const 
   return true;
 }
 
-QImage FillHeightChartImage(const TFillTable& table, int nominalDiameter, int width, int height, double ppi) {
+QImage FillHeightChartImage(const TFillTable& table, int nominalDiameter, int width, int height, double ppi,
+                            const QString& title) {
   QImage image = WhiteImage(width, height, ppi);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  DrawFillHeightChart(painter, image.rect(), ppi, table, nominalDiameter);
+  DrawFillHeightChart(painter, image.rect(), ppi, table, nominalDiameter, title);
   return image;
 }
 
@@ -252,13 +266,11 @@ void TFtDrawer::DrawRows(int& y, int first, int last) {
   SetBold(false);
   y += line;
   for (int r = first; r < last; ++r) {
-    SetPenWidth(0.1);
-    HorzLine(y, 0, w);
     SetTransparentText(true);
     TextCentredIn(edge(0), edge(1), y + inset, QString::number(FTable.Heights[static_cast<std::size_t>(r)], 'f', 3));
     for (int c = 0; c < columns; ++c) {
       const TFillTableCell& cell = FTable.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      if (ColourType() != 1) Canvas().fillRect(QRect(edge(c + 1) + 1, y + 1, edge(c + 2) - edge(c + 1) - 1, line - 1), FillTableCellColour(cell));
+      if (ColourType() != 1) Canvas().fillRect(QRect(edge(c + 1), y, edge(c + 2) - edge(c + 1), line), FillTableCellColour(cell));
       QString text = Q(FillTableClassText(cell));
       if (HasResult(cell)) text += QStringLiteral(" (%1)").arg(cell.Tc, 0, 'f', 1);
       const QPen pen = Canvas().pen();
@@ -269,7 +281,9 @@ void TFtDrawer::DrawRows(int& y, int first, int last) {
     SetTransparentText(false);
     y += line;
   }
+  // The rules over the cells' colours.
   SetPenWidth(0.1);
+  for (int rowY = top + line; rowY < y; rowY += line) HorzLine(rowY, 0, w);
   for (int c = 1; c <= columns; ++c) VertLine(edge(c), top, y);
   SetPenWidth(0.35);
   FrameRect(0, top, w, y);

@@ -82,7 +82,7 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   lblFooterNote2->setObjectName(QStringLiteral("lblFooterNote2"));
 
   bbDetails = MakeButton(this, "bbDetails", QStringLiteral("&Details..."));
-  bbFillTable = MakeButton(this, "bbFillTable", QStringLiteral("Fill-height &table..."));
+  bbFillTable = MakeButton(this, "bbFillTable", QStringLiteral("Fill-Height &Table..."));
   bbPrint = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
   bbExport = MakeButton(this, "bbExport", QStringLiteral("&Export..."));
   bbHelp = MakeButton(this, "bbHelp", QStringLiteral("&Help"));

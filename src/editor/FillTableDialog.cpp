@@ -108,10 +108,12 @@ TfrmFillTable::TfrmFillTable(const TDesign& design, QWidget* parent) : QDialog(p
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 1);
 
-  auto* csv = MakeButton(this, "bbExportCsv", QStringLiteral("Export &CSV..."));
-  auto* png = MakeButton(this, "bbExportPng", QStringLiteral("Export P&NG..."));
-  auto* print = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
-  print->setEnabled(app::TController::GetInstance().CanPrint());
+  bbExportCsv = MakeButton(this, "bbExportCsv", QStringLiteral("Export &CSV..."));
+  bbExportPng = MakeButton(this, "bbExportPng", QStringLiteral("Export P&NG..."));
+  bbPrint = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
+  auto* csv = bbExportCsv;
+  auto* png = bbExportPng;
+  auto* print = bbPrint;
   auto* close = MakeButton(this, "bbClose", QStringLiteral("C&lose"));
   auto* help = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
   connect(csv, &QPushButton::clicked, this, [this] { ExportCsv(); });
@@ -145,8 +147,13 @@ void TfrmFillTable::Recalculate() {
     lblStatus->clear();
   } catch (const std::invalid_argument& e) {
     lblStatus->setText(QStringLiteral("The heights cannot be tabled: %1.").arg(QString::fromUtf8(e.what())));
-    return;  // the table shown stays as it was
+    // The table shown stays, but is not exported or printed for fields it does not match.
+    for (QPushButton* b : {bbExportCsv, bbExportPng, bbPrint}) b->setEnabled(false);
+    return;
   }
+  bbExportCsv->setEnabled(true);
+  bbExportPng->setEnabled(true);
+  bbPrint->setEnabled(app::TController::GetInstance().CanPrint());
   FTable = ComputeFillHeightTable(FDesign, heights, FillTableColumns(FDesign.Data()));
   grdTable->clear();
   grdTable->setRowCount(static_cast<int>(FTable.Heights.size()));
@@ -212,7 +219,9 @@ void TfrmFillTable::ExportPng() {
   const QString file = AskExportFile(this, QStringLiteral("Export Fill-Height Chart"), QStringLiteral("PNG images (*.png)"),
                                      QStringLiteral("png"));
   if (file.isEmpty()) return;
-  if (!SaveImageAsPng(FillHeightChartImage(FTable, FDesign.Data().NominalDiameter(), 1600, 900, 120.0), file.toStdString())) {
+  if (!SaveImageAsPng(FillHeightChartImage(FTable, FDesign.Data().NominalDiameter(), 1600, 900, 120.0,
+                                           QString::fromStdString(FillChartTitle(FDesign))),
+                      file.toStdString())) {
     app::ErrorBox(QStringLiteral("The chart could not be written to %1. No file was changed.").arg(file), this);
   }
 }

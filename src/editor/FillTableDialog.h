@@ -11,6 +11,7 @@
 
 class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace tovrane::editor {
@@ -40,6 +41,9 @@ class TfrmFillTable final : public QDialog {
   QDoubleSpinBox* edtTo;
   QDoubleSpinBox* edtStep;
   QLabel* lblStatus;
+  QPushButton* bbExportCsv;
+  QPushButton* bbExportPng;
+  QPushButton* bbPrint;
   QTableWidget* grdTable;
   TFillChartView* FChart;
 };

@@ -7,12 +7,18 @@
 #include "CliRun.h"
 #include "TestSupport.h"
 
+#include <filesystem>
+
 namespace tovrane::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 const std::string Sample = TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr";
 
-TEST(CliTable, TheTableAsTextCsvAndJson) {
+class CliTable : public TFolderTest {};
+
+TEST_F(CliTable, TheTableAsTextCsvAndJson) {
   TRun run = RunCli("table '" + Sample + "' --design 'Culvert under road' --from 1.2 --to 1.5 --step 0.3");
   ASSERT_EQ(run.status, 0) << run.Both();
   EXPECT_NE(run.out.find("HS2 (BF 2.5)"), std::string::npos) << run.out;
@@ -32,7 +38,31 @@ TEST(CliTable, TheTableAsTextCsvAndJson) {
   EXPECT_EQ(json["Rows"][0]["HeightOfFill"], 3.5);
 }
 
-TEST(CliTable, UsageErrors) {
+TEST_F(CliTable, FailuresWriteNothingAndSayWhy) {
+  // A PDF that cannot be written: the PNG asked for with it is not written either.
+  const fs::path png = FFolder / "chart.png";
+  WriteFile(png, "keep");
+  TRun run = RunCli("table '" + Sample + "' --design 'Culvert under road' --to 2 --png '" + png.string() + "' --pdf '" +
+                    FFolder.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_EQ(ReadFile(png), "keep");
+  run = RunCli("table '" + Sample + "' --design 'Culvert under road' --to 2 --png '" + png.string() + "' --pdf '" +
+               (FFolder / "sheet.pdf").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
+  EXPECT_EQ(ReadFile(FFolder / "sheet.pdf").substr(0, 5), "%PDF-");
+  // Cells that could not be analysed: the table with the reason once, and exit 1.
+  auto record = nlohmann::json::parse(ReadFile(Sample));
+  record["Designs"][0]["OtherVehicles"] = nlohmann::json::array({{{"Id", "NOSUCH"}, {"Consider", true}}});
+  const fs::path unknown = FFolder / "unknown.ppr";
+  WriteFile(unknown, record.dump());
+  run = RunCli("table '" + unknown.string() + "' --design 'Culvert under road' --from 1 --to 2");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_NE(run.out.find("failed at 66 cells (1.000 m, U, ...): "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("NOSUCH"), std::string::npos);
+}
+
+TEST_F(CliTable, UsageErrors) {
   for (const char* options : {"--from 2 --to 1", "--step 0", "--to 80", "--support XX", "--csv --json",
                               "--from 0.3 --to 50 --step 0.001"}) {
     const TRun run = RunCli("table '" + Sample + "' --design 'Culvert under road' " + std::string(options));

@@ -90,8 +90,40 @@ TEST_F(FillHeightTableTest, HeightsBelowTheMinimumAndFailuresAreMarked) {
   culvert.AddOtherVehicle(unknown);
   const TFillTable failed = ComputeFillHeightTable(culvert, {1.5}, FillTableColumnsNamed(culvert.Data(), "H2"));
   EXPECT_EQ(failed.Cells[0][0].State, TFillTableCell::TState::Failed);
-  EXPECT_FALSE(failed.Cells[0][0].Message.empty());
+  EXPECT_NE(failed.Cells[0][0].Message.find("NOSUCH"), std::string::npos) << failed.Cells[0][0].Message;
   EXPECT_NE(FillTableText(failed).find("failed at 1.500 m, H2: "), std::string::npos);
+  EXPECT_TRUE(FillTableHasFailures(failed));
+  EXPECT_FALSE(FillTableHasFailures(table));
+  // An input no analysis takes fails every cell with its reason (not "not allowed").
+  TDesign damaged = FSample.Design(0);
+  damaged.Data().SetFillAs(7);
+  const TFillTable refused = ComputeFillHeightTable(damaged, {1.0, 2.0}, FillTableColumnsNamed(damaged.Data(), "H2"));
+  for (const auto& row : refused.Cells) {
+    EXPECT_EQ(row[0].State, TFillTableCell::TState::Failed);
+    EXPECT_NE(row[0].Message.find("FillAs (7)"), std::string::npos) << row[0].Message;
+  }
+}
+
+TEST_F(FillHeightTableTest, TheDesignsOwnSupportKeepsTheDesignAsItStands) {
+  // HS2 with the reduced bedding factor 2.1 at 4.5 m of fill: its own column is the design
+  // itself (only the fill set), not HS2 with the largest factor 2.5.
+  TDesign culvert = FSample.Design(0);
+  culvert.Data().SetBeddingFactor(2.1);
+  culvert.Data().SetStBeddingFactor(2.1);
+  const std::vector<TFillTableColumn> columns = FillTableColumnsNamed(culvert.Data(), "HS2");
+  EXPECT_EQ(columns[0].BeddingFactor, 2.1);
+  const TFillTable table = ComputeFillHeightTable(culvert, {4.5}, columns);
+  TDesign copy = culvert;
+  copy.Data().SetHeightOfFill(4.5);
+  copy.Data().SetFillDepth(4.5);
+  ASSERT_TRUE(AnalyseLongTermLoads(copy).Ok);
+  const TFillTableCell& cell = table.Cells[0][0];
+  ASSERT_EQ(cell.State, TFillTableCell::TState::Class) << cell.Message;
+  EXPECT_EQ(cell.PipeLoadClass, copy.Data().PipeLoadClass());
+  EXPECT_DOUBLE_EQ(cell.Tc, copy.LoadCase(static_cast<std::size_t>(copy.Data().WorstLoadCase())).Tc());
+  EXPECT_EQ(FillTableClassText(cell), "4");  // with 2.5 it would read 3
+  // The other supports still take what the page gives them.
+  EXPECT_EQ(FillTableColumnsNamed(culvert.Data(), "HS3")[0].BeddingFactor, 4.0);
 }
 
 TEST_F(FillHeightTableTest, HeightsAndColumnsAsAskedFor) {
@@ -100,7 +132,7 @@ TEST_F(FillHeightTableTest, HeightsAndColumnsAsAskedFor) {
   EXPECT_EQ(FillTableHeights(0.3, 10.2, 0.1).size(), 100u);
   for (const auto& [from, to, step] : {std::tuple{0.0, 1.0, 0.1}, std::tuple{1.0, 0.5, 0.1}, std::tuple{0.3, 60.0, 1.0},
                                        std::tuple{0.3, 10.0, 0.0}, std::tuple{0.3, 50.0, 0.01},
-                                       std::tuple{0.3, std::nan(""), 0.1}}) {
+                                       std::tuple{0.3, std::nan(""), 0.1}, std::tuple{0.3, 0.302, 0.0004}}) {
     EXPECT_THROW(FillTableHeights(from, to, step), std::invalid_argument) << from << " " << to << " " << step;
   }
   const TDesignData& trench = FSample.Design(0).Data();

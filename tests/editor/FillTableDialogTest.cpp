@@ -50,6 +50,12 @@ TEST_F(FillTableDialogTest, TheTableForTheHeightsInItsFields) {
   W<QDoubleSpinBox>(dialog, "edtTo")->setValue(1.0);
   EXPECT_TRUE(W<QLabel>(dialog, "lblStatus")->text().startsWith("The heights cannot be tabled:"));
   EXPECT_EQ(grid->rowCount(), 3);
+  // ... but not exported or printed for fields it does not match, until they make sense again.
+  EXPECT_FALSE(W<QPushButton>(dialog, "bbExportCsv")->isEnabled());
+  EXPECT_FALSE(W<QPushButton>(dialog, "bbExportPng")->isEnabled());
+  W<QDoubleSpinBox>(dialog, "edtTo")->setValue(2.0);
+  EXPECT_TRUE(W<QPushButton>(dialog, "bbExportCsv")->isEnabled());
+  EXPECT_EQ(W<QLabel>(dialog, "lblStatus")->text(), "");
 }
 
 TEST_F(FillTableDialogTest, ExportsAndPrinting) {

@@ -8,8 +8,10 @@
 
 #include "calc/Analysis.h"
 #include "calc/Calc.h"
+#include "calc/DesignRules.h"
 #include "calc/InstallationPageRules.h"
 #include "calc/ResultTexts.h"
+#include "calc/SummarySheet.h"
 #include "model/DesignTypes.h"
 #include "util/Format.h"
 #include "util/Rounding.h"
@@ -25,10 +27,12 @@ constexpr std::size_t MaximumHeights = 2000;
 bool Jacked(const TDesignData& d) { return d.InstallationCondition() == ConditionCode::JackingPipe; }
 
 // The design's inputs set for a column: what the installation page changes
-// with the support type, or the jacked pipe's bedding factor.
+// with another support type, or the jacked pipe's bedding factor. The
+// design's own support keeps the design as it is (its bedding factor,
+// projection and widths).
 void ApplyColumn(TDesignData& d, const TFillTableColumn& column) {
   if (column.SupportType > 0) {
-    InstallationPageSupportTypeChanged(d, column.SupportType);
+    if (column.SupportType != d.SupportType()) InstallationPageSupportTypeChanged(d, column.SupportType);
   } else {
     d.SetBeddingFactor(column.BeddingFactor);
     d.SetStBeddingFactor(column.BeddingFactor);
@@ -84,7 +88,7 @@ std::vector<TFillTableColumn> FillTableColumns(const TDesignData& d) {
   }
   for (int support = 1; support <= static_cast<int>(SupportTypes.size()); ++support) {
     TDesignData laid = d;
-    InstallationPageSupportTypeChanged(laid, support);
+    ApplyColumn(laid, {std::string(), support, 0.0});
     columns.push_back({std::string(NameOfCode(SupportTypes, support)), support, laid.BeddingFactor()});
   }
   return columns;
@@ -116,6 +120,7 @@ std::vector<double> FillTableHeights(double from, double to, double step) {
   }
   if (to < from) throw std::invalid_argument("the last height is below the first");
   if (to > MaximumTableFill + 0.0005) throw std::invalid_argument("the heights go beyond 50 m of fill");
+  if (step < 0.001 - 1e-9) throw std::invalid_argument("the step is less than a millimetre");
   const double count = std::floor((to - from) / step + 1e-6) + 1.0;
   if (count > static_cast<double>(MaximumHeights)) {
     throw std::invalid_argument(StrFormat("more than %zu heights; take a larger step", MaximumHeights));
@@ -132,9 +137,21 @@ TFillTable ComputeFillHeightTable(const TDesign& design, const std::vector<doubl
   table.Columns = columns;
   TMessageCollector messages;
   TUserMessagesScope scope(&messages);
+  // Inputs no analysis takes fail every cell with their reason.
+  const std::string unusable = CheckAnalysisInputs(design);
   for (const double h : heights) {
+    if (!unusable.empty()) {
+      table.Cells.emplace_back(columns.size(), TFillTableCell{TFillTableCell::TState::Failed, 0, false, 0.0, {}, unusable});
+      continue;
+    }
     // The loads at this height, once for each set of load inputs the columns give.
-    std::vector<std::pair<TDesignData, TDesign>> loaded;
+    // Each with what the libraries said while the loads were computed.
+    struct TLoaded {
+      TDesignData Inputs;
+      TDesign Design;
+      std::string Message;
+    };
+    std::vector<TLoaded> loaded;
     std::vector<TFillTableCell>& row = table.Cells.emplace_back();
     for (const TFillTableColumn& column : columns) {
       TFillTableCell& cell = row.emplace_back();
@@ -150,11 +167,12 @@ TFillTable ComputeFillHeightTable(const TDesign& design, const std::vector<doubl
         continue;
       }
       const TDesignData inputs = LoadInputs(d);
-      auto at = std::find_if(loaded.begin(), loaded.end(), [&](const auto& entry) { return entry.first == inputs; });
+      auto at = std::find_if(loaded.begin(), loaded.end(), [&](const TLoaded& entry) { return entry.Inputs == inputs; });
       TDesign trial;
       messages.Last.clear();
       if (at != loaded.end()) {
-        trial = at->second;
+        trial = at->Design;
+        messages.Last = at->Message;
         trial.Data().SetSupportType(d.SupportType());
         trial.Data().SetStSupportType(d.StSupportType());
         trial.Data().SetBeddingFactor(d.BeddingFactor());
@@ -164,16 +182,17 @@ TFillTable ComputeFillHeightTable(const TDesign& design, const std::vector<doubl
         trial.Data() = d;
         const TAnalysisOutcome outcome = ComputeInServiceLoads(trial);
         if (!outcome.Ok) {
-          cell.Message = outcome.Reason;
+          cell.Message = messages.Last.empty() ? outcome.Reason : messages.Last;
           continue;
         }
-        loaded.emplace_back(inputs, trial);
+        loaded.push_back({inputs, trial, messages.Last});
       }
       const TAnalysisOutcome outcome = SelectInServiceClass(trial);
       const TDesignData& result = trial.Data();
       const int worst = result.WorstLoadCase();
       if (!outcome.Ok || worst < 0 || static_cast<std::size_t>(worst) >= trial.NumLoadCases()) {
-        cell.Message = !outcome.Reason.empty() ? outcome.Reason : messages.Last;
+        // A vehicle the libraries lack is the cause of what fails after it.
+        cell.Message = !messages.Last.empty() ? messages.Last : outcome.Reason;
         continue;
       }
       const TLoadCase& controlling = trial.LoadCase(static_cast<std::size_t>(worst));
@@ -194,6 +213,19 @@ std::vector<std::pair<int, double>> ClassProofLoads(int nominalDiameter) {
     loads.emplace_back(PipeClassOfCode(code), TCalculator::GetInstance().CrackLoad(nominalDiameter, code));
   }
   return loads;
+}
+
+std::string FillChartTitle(const TDesign& design) {
+  return "Fill-height table of " + design.Data().Name() + ": " + SummaryTitleLine(design.Data());
+}
+
+bool FillTableHasFailures(const TFillTable& table) {
+  for (const auto& row : table.Cells) {
+    for (const TFillTableCell& cell : row) {
+      if (cell.State == TFillTableCell::TState::Failed) return true;
+    }
+  }
+  return false;
 }
 
 std::string FillTableClassText(const TFillTableCell& cell) {
@@ -238,20 +270,26 @@ std::string FillTableText(const TFillTable& table) {
     text += StrFormat(" %*s", Width, name.c_str());
   }
   text += "\n";
-  std::vector<std::string> failures;
+  // The cells that failed, by reason (a reason often holds for every cell).
+  std::vector<std::pair<std::string, std::vector<std::string>>> failures;
   for (std::size_t r = 0; r < table.Heights.size(); ++r) {
     text += StrFormat("%9.3f", table.Heights[r]);
     for (std::size_t c = 0; c < table.Cells[r].size(); ++c) {
       const TFillTableCell& cell = table.Cells[r][c];
       text += StrFormat(" %*s", Width, cellText(cell).c_str());
       if (cell.State == TFillTableCell::TState::Failed) {
-        failures.push_back(StrFormat("%.3f m, %s: %s", table.Heights[r], table.Columns[c].Name.c_str(),
-                                     cell.Message.c_str()));
+        auto reason = std::find_if(failures.begin(), failures.end(), [&](const auto& f) { return f.first == cell.Message; });
+        if (reason == failures.end()) reason = failures.insert(failures.end(), {cell.Message, {}});
+        reason->second.push_back(StrFormat("%.3f m, %s", table.Heights[r], table.Columns[c].Name.c_str()));
       }
     }
     text += "\n";
   }
-  for (const std::string& failure : failures) text += "failed at " + failure + "\n";
+  for (const auto& [message, cells] : failures) {
+    text += cells.size() == 1 ? "failed at " + cells.front() + ": " + message + "\n"
+                              : StrFormat("failed at %zu cells (%s, ...): %s\n", cells.size(), cells.front().c_str(),
+                                          message.c_str());
+  }
   return text;
 }
 

@@ -45,7 +45,8 @@ std::vector<TFillTableColumn> FillTableColumnsNamed(const TDesignData& d, const 
 
 // Heights from `from` to `to` (inclusive, to the millimetre) in steps of
 // `step`; throws std::invalid_argument for a range that is not finite, not
-// positive, upside down, beyond 50 m, or of more than 2000 heights.
+// positive, upside down, beyond 50 m, in steps under a millimetre or of more
+// than 2000 heights.
 std::vector<double> FillTableHeights(double from, double to, double step);
 
 // The table; the design need not be analysed (its inputs are).
@@ -55,6 +56,12 @@ TFillTable ComputeFillHeightTable(const TDesign& design, const std::vector<doubl
 // The proof loads (kN/m) of the load classes 2, 3, 4, 6, 8 and 10 of a pipe
 // size, with the class numbers.
 std::vector<std::pair<int, double>> ClassProofLoads(int nominalDiameter);
+
+// The title of the chart as an image: "Culvert under road: DESIGN OF 1200 DIA. RRJ DRAINAGE PIPE".
+std::string FillChartTitle(const TDesign& design);
+
+// Whether any cell failed.
+bool FillTableHasFailures(const TFillTable& table);
 
 // "2" .. "10", "> 10", "not allowed" or "failed".
 std::string FillTableClassText(const TFillTableCell& cell);
