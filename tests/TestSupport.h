@@ -18,6 +18,15 @@
 
 namespace tovrane::test {
 
+// Whether the tests run under the sanitizers (scripts/test --sanitize), where
+// everything runs several times slower: time limits are not checked there.
+#ifdef TOVRANE_SANITIZED
+inline constexpr bool Sanitized = true;
+#else
+inline constexpr bool Sanitized = false;
+#endif
+
+
 inline std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
