@@ -1,0 +1,104 @@
+// Hostile and huge files: how long the loaders and the project take with the
+// files a review found costly (each refused or handled in bounded time).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "model/Project.h"
+#include "util/Format.h"
+#include "util/UserMessages.h"
+#include "vlib/VLibException.h"
+#include "vlib/VLibList.h"
+
+namespace {
+
+using namespace tovrane;
+namespace fs = std::filesystem;
+
+fs::path Folder() {
+  static const fs::path folder = [] {
+    const fs::path f = fs::temp_directory_path() / ("tovrane-bench-hostile-" + std::to_string(::getpid()));
+    fs::create_directories(f);
+    return f;
+  }();
+  return folder;
+}
+
+class TQuiet final : public IUserMessages {
+ public:
+  void Show(TMessageKind, const std::string&) override {}
+};
+
+// A VLB200 library of one vehicle with 5,000 axle records all numbered 1 and
+// 5,000 wheel records for axle 1 (490 KB): refused by the axle limit.
+void BM_Vlb200RepeatedWheels(benchmark::State& state) {
+  test::TPackedWriter w;
+  w.Str("VLB200", 6).Str("", 15).I32(1).I32(5000).I32(5000);
+  w.Str("X", 20).U8(0).U8(0).Str("", 255).I32(4).F64(1.0).I32(5000);
+  for (int i = 0; i < 5000; ++i) w.Str("X", 20).I32(1).F64(0.0).F64(10.0).I32(1);
+  for (int i = 0; i < 5000; ++i) w.Str("X", 20).I32(1).I32(i).F64(100.0).F64(100.0).F64(0.0);
+  const fs::path file = Folder() / "repeated.vlb";
+  test::WriteFile(file, w.Bytes());
+  for (auto _ : state) {
+    TVLibList list(TVLibStorageType::stUser);
+    list.SetFileName(file.string());
+    try {
+      list.Load();
+      state.SkipWithError("the hostile library was loaded");
+    } catch (const EVLibException&) {
+    }
+  }
+}
+
+// 30,000 vehicles in descending id order (600 KB), sorted once.
+void BM_DescendingLibrary(benchmark::State& state) {
+  std::string text = R"({"Signature": "VLB300", "Vehicles": [)";
+  for (int i = 29999; i >= 0; --i) text += StrFormat("%s{\"Id\": \"V%05d\"}", i == 29999 ? "" : ", ", i);
+  text += "]}";
+  const fs::path file = Folder() / "descending.vlb";
+  test::WriteFile(file, text);
+  for (auto _ : state) {
+    TVLibList list(TVLibStorageType::stUser);
+    list.SetFileName(file.string());
+    list.Load();
+    benchmark::DoNotOptimize(list.VehicleCount());
+  }
+}
+
+// 10,000 new designs added to a new project.
+void BM_AddTenThousandDesigns(benchmark::State& state) {
+  for (auto _ : state) {
+    TProject project;
+    project.New();
+    if (project.AddNewDesigns(10000) != ProjectResult::Ok) state.SkipWithError("not added");
+  }
+}
+
+// A project of 20,000 designs saved.
+void BM_SaveTwentyThousandDesigns(benchmark::State& state) {
+  TProject project;
+  project.New();
+  project.AddNewDesigns(20000);
+  const fs::path file = Folder() / "many.ppr";
+  for (auto _ : state) {
+    if (project.Save(file) != ProjectResult::Ok) state.SkipWithError("not saved");
+  }
+}
+
+BENCHMARK(BM_Vlb200RepeatedWheels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescendingLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddTenThousandDesigns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveTwentyThousandDesigns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TQuiet quiet;
+  TUserMessagesScope scope(&quiet);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(Folder());
+  return 0;
+}
