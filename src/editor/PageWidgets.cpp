@@ -177,21 +177,22 @@ namespace {
 class TLoadListToggles final : public QObject {
  public:
   TLoadListToggles(QTableWidget& list, std::function<void(int)> toggle)
-      : QObject(&list), FList(list), FToggle(std::move(toggle)) {
+      : QObject(&list), FList(list), FViewport(list.viewport()), FToggle(std::move(toggle)) {
     list.installEventFilter(this);
-    list.viewport()->installEventFilter(this);
+    FViewport->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &FList && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && watched == &FList) {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
         if (FList.currentRow() >= 0) FToggle(FList.currentRow());
         return true;
       }
     }
-    if (watched == FList.viewport() && event->type() == QEvent::MouseButtonPress) {
+    // The event's type first: the list's own calls are not made while it is being destroyed.
+    if (event->type() == QEvent::MouseButtonPress && watched == FViewport) {
       const QModelIndex index = FList.indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
       if (index.isValid() && index.column() == 0) {
         FList.setCurrentCell(index.row(), 0);
@@ -204,6 +205,7 @@ class TLoadListToggles final : public QObject {
 
  private:
   QTableWidget& FList;
+  QObject* FViewport;
   std::function<void(int)> FToggle;
 };
 
