@@ -192,6 +192,9 @@ TEST_F(AnalysisTest, InputsTheFormulasCannotTakeFailTheRun) {
          d.Data().SetNumberOfBarrels(2000000000);
        },
        "NumberOfBarrels (2000000000) must be 2 to 100."},
+      {"a wall thickness near the largest integer (found by fuzzing: twice it overflowed)",
+       [](TDesign& d) { d.Data().SetWallThickness(1768649327); },
+       "WallThickness (1768649327) must be less than half the outside diameter (1372 mm)."},
       {"trench narrower than the pipe", [](TDesign& d) { d.Data().SetTrenchWidth(1.371); },
        "TrenchWidth (1.371 m) is narrower than the pipe (1.372 m)."},
       {"two barrels in a trench for one",

@@ -141,7 +141,7 @@ void RequireAnalysisInputs(const TDesign& design) {
   RequireNotNegative("SoilCohesion", d.SoilCohesion());
   // The wall of the pipe: the bore and the quantities take the inside diameter.
   RequirePositive("WallThickness", d.WallThickness());
-  if (2 * d.WallThickness() >= d.OutsideDiameter()) {
+  if (2LL * d.WallThickness() >= d.OutsideDiameter()) {  // in 64 bits: a stored thickness may be near INT_MAX
     throw EAnalysisInput(StrFormat("WallThickness (%d) must be less than half the outside diameter (%d mm).",
                                    d.WallThickness(), d.OutsideDiameter()));
   }
