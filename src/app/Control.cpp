@@ -644,14 +644,18 @@ std::string TController::FolderOf(const QString& file) {
   return folder.toStdString();
 }
 
-void TController::ExportDiagramToPng(const TDesign& design) {
+QString TController::AskExportFile(QWidget* owner, const QString& title, const QString& filter, const QString& suffix) {
   TFileRequest request;
   request.Mode = TFileRequest::TMode::Save;
-  request.Title = QStringLiteral("Export As Image");
-  request.Filter = QStringLiteral("PNG (*.png)");
-  request.DefaultSuffix = QStringLiteral("png");
+  request.Title = title;
+  request.Filter = filter;
+  request.DefaultSuffix = suffix;
   request.Folder = Q(FExportPath);
-  const QString file = AskFileName(Owner(), request);
+  return AskFileName(owner, request);
+}
+
+void TController::ExportDiagramToPng(const TDesign& design) {
+  const QString file = AskExportFile(Owner(), QStringLiteral("Export As Image"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
   if (file.isEmpty()) return;
   FExportPath = FolderOf(file);
   std::string error;
@@ -659,13 +663,7 @@ void TController::ExportDiagramToPng(const TDesign& design) {
 }
 
 void TController::ExportDiagramToDxf(const TDesign& design) {
-  TFileRequest request;
-  request.Mode = TFileRequest::TMode::Save;
-  request.Title = QStringLiteral("Export To AutoCAD");
-  request.Filter = QStringLiteral("DXF files (*.dxf)");
-  request.DefaultSuffix = QStringLiteral("dxf");
-  request.Folder = Q(FExportPath);
-  const QString file = AskFileName(Owner(), request);
+  const QString file = AskExportFile(Owner(), QStringLiteral("Export To AutoCAD"), QStringLiteral("DXF files (*.dxf)"), QStringLiteral("dxf"));
   if (file.isEmpty()) return;
   FExportPath = FolderOf(file);
   TDxfExporter exporter;
@@ -684,13 +682,7 @@ void TController::ExportInstallationSpecification() {
       "No liability will be accepted by the QORA or any of its members, for changes made to this document outside "
       "the control of this software.\r\n\r\nDo you accept these conditions?");
   if (Question(conditions, Owner()) != ModalResult::Yes) return;
-  TFileRequest request;
-  request.Mode = TFileRequest::TMode::Save;
-  request.Title = QStringLiteral("Export To Word");
-  request.Filter = QStringLiteral("RTF files (*.rtf)");
-  request.DefaultSuffix = QStringLiteral("rtf");
-  request.Folder = Q(FExportPath);
-  const QString file = AskFileName(Owner(), request);
+  const QString file = AskExportFile(Owner(), QStringLiteral("Export To Word"), QStringLiteral("RTF files (*.rtf)"), QStringLiteral("rtf"));
   if (file.isEmpty()) return;
   FExportPath = FolderOf(file);
   TRtfExporter::ExportToRtf(FInstSpecSupportType, file.toStdString());  // failures reach the message box

@@ -202,6 +202,9 @@ class TController final : public QObject {
   void GetRecommendedValueChoice(int hc, const QString& msg, const QString& choice1, const QString& choice2,
                                  int& choice);
 
+  // The save chooser of an export, opened in the export folder (which it
+  // leaves as it is); empty when cancelled.
+  QString AskExportFile(QWidget* owner, const QString& title, const QString& filter, const QString& suffix);
   void ExportDiagramToPng(const TDesign& design);
   void ExportDiagramToDxf(const TDesign& design);
   void ExportInstSpecToRtf(const TDesign& design);

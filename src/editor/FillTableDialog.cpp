@@ -190,23 +190,8 @@ void TfrmFillTable::Recalculate() {
   FChart->update();
 }
 
-namespace {
-
-// The file to export to, in the export folder; empty when cancelled.
-QString AskExportFile(QWidget* owner, const QString& title, const QString& filter, const QString& suffix) {
-  app::TFileRequest request;
-  request.Mode = app::TFileRequest::TMode::Save;
-  request.Title = title;
-  request.Filter = filter;
-  request.DefaultSuffix = suffix;
-  request.Folder = QString::fromStdString(app::TController::GetInstance().ExportPath());
-  return app::AskFileName(owner, request);
-}
-
-}  // namespace
-
 void TfrmFillTable::ExportCsv() {
-  const QString file = AskExportFile(this, QStringLiteral("Export Fill-Height Table"), QStringLiteral("CSV files (*.csv)"),
+  const QString file = app::TController::GetInstance().AskExportFile(this, QStringLiteral("Export Fill-Height Table"), QStringLiteral("CSV files (*.csv)"),
                                      QStringLiteral("csv"));
   if (file.isEmpty()) return;
   const std::string csv = FillTableCsv(FTable);
@@ -216,7 +201,7 @@ void TfrmFillTable::ExportCsv() {
 }
 
 void TfrmFillTable::ExportPng() {
-  const QString file = AskExportFile(this, QStringLiteral("Export Fill-Height Chart"), QStringLiteral("PNG images (*.png)"),
+  const QString file = app::TController::GetInstance().AskExportFile(this, QStringLiteral("Export Fill-Height Chart"), QStringLiteral("PNG images (*.png)"),
                                      QStringLiteral("png"));
   if (file.isEmpty()) return;
   if (!SaveImageAsPng(FillHeightChartImage(FTable, FDesign.Data().NominalDiameter(), 1600, 900, 120.0,
