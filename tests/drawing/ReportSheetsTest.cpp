@@ -68,7 +68,9 @@ TEST_F(ReportSheetsTest, QuantitiesRowsByZoneAndSupport) {
   EXPECT_EQ(rows[2][0], " Side zone");
   EXPECT_EQ(rows[2][5], "90");
   EXPECT_EQ(rows[3][4], AsPerProjectSpec);
-  EXPECT_EQ(rows[4], (std::vector<std::string>{" Backfill", "1350", rows[4][2], rows[4][3], AsPerProjectSpec,
+  // Backfill: 1.350 m x 1.829 m = 2.46915 m3/m solid (up to 0.001: 2.470), 1.5 times that loose
+  // (3.7037: 3.704).
+  EXPECT_EQ(rows[4], (std::vector<std::string>{" Backfill", "1350", "2.470", "3.704", AsPerProjectSpec,
                                                 AsPerProjectSpec}));
   // A zone under half a millimetre deep has no row.
   TDesign shallow = FCulvert;
