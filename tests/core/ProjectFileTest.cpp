@@ -143,6 +143,7 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
       {"integer beyond 64 bits", ""},
       {"NUL byte inside a string", ""},
       {"invalid UTF-8 inside a string", ""},
+      {"a design that is not a record", "", "Designs[1]: expected an object, found"},
   };
   TJson j = valid;
   j["Designs"][0]["Data"]["Colour"] = "red";
@@ -179,6 +180,9 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
   big = text;
   big.replace(big.find("J-042"), 5, "J-\xC3\x28" "2");
   cases[17].text = big;
+  j = valid;
+  j["Designs"][1] = 5;
+  cases[18].text = WriteJsonText(j);
 
   for (const auto& c : cases) {
     TProject p;
@@ -192,6 +196,38 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
     EXPECT_EQ(p.Design(0).Data().Name(), "Previous") << c.what;
     EXPECT_EQ(p.Details().Project(), "New Project") << c.what;
   }
+}
+
+TEST_F(ProjectFileTest, LargeProjectsAreWrittenAndReadADesignAtATime) {
+  // 800 designs make several megabytes, written in pieces of about one: the
+  // text is the one the whole document gives, and reads back design by design.
+  TProject p = Sample();
+  for (int i = 0; i < 800; ++i) {
+    p.AddDesign("Copy " + std::to_string(i));
+  }
+  const fs::path file = FFolder / "large.ppr";
+  ASSERT_EQ(p.Save(file, NoWait), ProjectResult::Ok);
+  const std::string text = ReadFile(file);
+  ASSERT_GT(text.size(), 3u << 20);
+  EXPECT_EQ(text, WriteJsonText(p.SaveToJson()));
+  // (Compared as written: a computed default such as the barrel spacing
+  // keeps only its 15 significant digits in a file.)
+  TProject reopened;
+  ASSERT_EQ(reopened.Open(file, NoWait), ProjectResult::Ok) << reopened.OpenFailureReason();
+  ASSERT_EQ(reopened.NumDesigns(), p.NumDesigns());
+  EXPECT_EQ(reopened.Design(799).Data().Name(), p.Design(799).Data().Name());
+  EXPECT_EQ(WriteJsonText(reopened.SaveToJson()), text);
+
+  // A key given twice: the last one holds, as in any JSON reader.
+  std::string twice = text;
+  twice.replace(twice.rfind("\r\n}"), 3, ",\r\n  \"Designs\": []\r\n}");
+  WriteFile(file, twice);
+  ASSERT_EQ(reopened.Open(file, NoWait), ProjectResult::Ok) << reopened.OpenFailureReason();
+  EXPECT_EQ(reopened.NumDesigns(), 0u);
+  // And a project without designs writes an empty list.
+  ASSERT_EQ(reopened.Save(file, NoWait), ProjectResult::Ok);
+  EXPECT_EQ(ReadFile(file), WriteJsonText(reopened.SaveToJson()));
+  EXPECT_EQ(ReadFile(file).rfind("{\r\n  \"Designs\": [],\r\n", 0), 0u);
 }
 
 TEST_F(ProjectFileTest, ZonesBeyondTheSixthAreIgnored) {
@@ -288,8 +324,25 @@ TEST_F(SaveFailureTest, TemporaryFileCannotBeCreated) {
 TEST_F(SaveFailureTest, WriteErrorDeletesTheTemporaryFile) {
   TProject p = Sample();
   TFileOps ops = TFileOps::Real();
-  ops.Write = [](std::FILE*, const std::string&) { return false; };
+  ops.Write = [](std::FILE*, std::string_view) { return false; };
   EXPECT_EQ(p.Save(FTarget, NoWait, ops), ProjectResult::WriteError);
+  EXPECT_EQ(ReadFile(FTarget), "old content");
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(SaveFailureTest, AWriteFailingPartWayLeavesTheOldFile) {
+  // A project large enough to be written in several pieces, the third failing.
+  TProject p = Sample();
+  for (int i = 0; i < 800; ++i) {
+    p.AddDesign("Copy " + std::to_string(i));
+  }
+  TFileOps ops = TFileOps::Real();
+  int pieces = 0;
+  ops.Write = [&](std::FILE* f, std::string_view piece) {
+    return ++pieces < 3 && TFileOps::Real().Write(f, piece);
+  };
+  EXPECT_EQ(p.Save(FTarget, NoWait, ops), ProjectResult::WriteError);
+  EXPECT_EQ(pieces, 3);
   EXPECT_EQ(ReadFile(FTarget), "old content");
   EXPECT_TRUE(TemporaryFiles().empty());
 }

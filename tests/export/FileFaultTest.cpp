@@ -75,8 +75,11 @@ std::vector<std::pair<const char*, TFileOps>> Faults() {
   ops.Create = [](const fs::path&) { return TFilePtr(); };
   faults.emplace_back("create", ops);
   ops = TFileOps::Real();
-  ops.Write = [](std::FILE*, const std::string&) { return false; };
+  ops.Write = [](std::FILE*, std::string_view) { return false; };
   faults.emplace_back("write", ops);
+  ops = TFileOps::Real();
+  ops.Flush = [](std::FILE*) { return false; };
+  faults.emplace_back("flush", ops);
   ops = TFileOps::Real();
   ops.Close = [](std::FILE* f) {
     std::fclose(f);

@@ -194,6 +194,11 @@ bool TJsonSchema::Validate(const TJson& value, std::string& reason) const {
   return Check(value, {}, &reason);
 }
 
+bool TJsonSchema::Validate(const TJson& value, const std::string& place, std::string& reason) const {
+  reason.clear();
+  return Check(value, place, &reason);
+}
+
 bool TJsonSchema::Check(const TJson& value, const std::string& path, std::string* reason) const {
   auto fail = [&](const std::string& why) {
     if (reason != nullptr) {

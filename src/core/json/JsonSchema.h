@@ -42,6 +42,9 @@ class TJsonSchema {
   // or an exponent (float), found the integer 140"); for the value itself
   // the reason starts with "expected".
   bool Validate(const TJson& value, std::string& reason) const;
+  // The same for a value at a place in a larger document, the place in front
+  // of the reason ("Designs[3]").
+  bool Validate(const TJson& value, const std::string& place, std::string& reason) const;
 
   TKind Kind() const { return FKind; }
 

@@ -5,18 +5,19 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace tovrane {
 
 namespace {
 
-// Builds the tree like the library's own DOM builder, and notes an integer
+// Builds the tree like the library's own DOM builders, and notes an integer
 // literal too large for 64 bits, which the library would otherwise keep as a
 // float although it was not written as one.
-class TStrictDomBuilder : public nlohmann::detail::json_sax_dom_parser<TJson> {
+template <typename Base>
+class TStrict : public Base {
  public:
-  using Base = nlohmann::detail::json_sax_dom_parser<TJson>;
-  explicit TStrictDomBuilder(TJson& root) : Base(root, /*allow_exceptions=*/false) {}
+  using Base::Base;
 
   bool number_float(TJson::number_float_t value, const TJson::string_t& literal) {
     if (literal.find_first_of(".eE") == TJson::string_t::npos) {
@@ -29,15 +30,90 @@ class TStrictDomBuilder : public nlohmann::detail::json_sax_dom_parser<TJson> {
   bool FOverflowingInteger = false;
 };
 
+using TStrictDomBuilder = TStrict<nlohmann::detail::json_sax_dom_parser<TJson>>;
+using TStrictCallbackBuilder = TStrict<nlohmann::detail::json_sax_dom_callback_parser<TJson>>;
+
+// A file read in blocks as the parser's input, noting its first byte that is
+// not blank.
+class TFileInput {
+ public:
+  using char_type = char;
+
+  explicit TFileInput(std::FILE* file) : FFile(file), FBuffer(std::make_unique<char[]>(BlockSize)) {}
+
+  std::char_traits<char>::int_type get_character() {
+    if (FNext == FEnd) {
+      FEnd = std::fread(FBuffer.get(), 1, BlockSize, FFile);
+      FNext = 0;
+      if (FEnd == 0) {
+        return std::char_traits<char>::eof();
+      }
+    }
+    const char c = FBuffer[FNext++];
+    if (*FFirstByte < 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+      *FFirstByte = static_cast<unsigned char>(c);
+    }
+    return std::char_traits<char>::to_int_type(c);
+  }
+
+  int* FFirstByte = nullptr;
+
+ private:
+  static constexpr std::size_t BlockSize = 1 << 16;
+  std::FILE* FFile;
+  std::unique_ptr<char[]> FBuffer;
+  std::size_t FNext = 0;
+  std::size_t FEnd = 0;
+};
+
 }  // namespace
 
 std::optional<TJson> ParseJsonText(std::string_view text) {
   // The parser keeps its own stack (no recursion on nesting depth) and
   // rejects control characters and ill-formed UTF-8 inside strings.
   TJson value;
-  TStrictDomBuilder builder(value);
+  TStrictDomBuilder builder(value, /*allow_exceptions=*/false);
   const bool ok = TJson::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
                                    /*strict=*/true);
+  if (!ok || builder.FOverflowingInteger || builder.is_errored() || value.is_discarded()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<TJson> ParseJsonFile(std::FILE* file, std::string_view arrayKey, const TJsonArrayReader& reader,
+                                   int& firstByte) {
+  using TEvent = TJson::parse_event_t;
+  firstByte = -1;
+  bool inArray = false;      // within the array under arrayKey
+  bool keyIsArray = false;   // the root's key just read is arrayKey
+  std::size_t index = 0;
+  // Depth 1 holds the root's keys and values, depth 2 the elements of its
+  // arrays; an element of the array read whole is handed over and dropped.
+  const auto callback = [&](int depth, TEvent event, TJson& parsed) {
+    if (depth == 1 && event == TEvent::key) {
+      keyIsArray = parsed.is_string() && parsed.get_ref<const std::string&>() == arrayKey;
+      inArray = false;
+    } else if (depth == 1 && event == TEvent::array_start && keyIsArray) {
+      inArray = true;
+      index = 0;
+      reader.Start();
+    } else if (depth == 1 && event == TEvent::array_end) {
+      inArray = false;
+    } else if (depth == 2 && inArray &&
+               (event == TEvent::object_end || event == TEvent::array_end || event == TEvent::value)) {
+      reader.Element(index++, parsed);
+      return false;
+    }
+    return true;
+  };
+  TJson value;
+  TStrictCallbackBuilder builder(value, callback, /*allow_exceptions=*/false);
+  TFileInput input(file);
+  input.FFirstByte = &firstByte;
+  const bool ok = nlohmann::detail::parser<TJson, TFileInput>(std::move(input), nullptr, /*allow_exceptions=*/false,
+                                                              /*skip_comments=*/false)
+                      .sax_parse(&builder, /*strict=*/true);
   if (!ok || builder.FOverflowingInteger || builder.is_errored() || value.is_discarded()) {
     return std::nullopt;
   }
@@ -311,6 +387,44 @@ std::string WriteJsonText(const nlohmann::ordered_json& value) {
   WriteValue(out, value, 0);
   out += LineEnd;
   return out;
+}
+
+void WriteJsonTextInPieces(const TJson& members, const std::string& arrayKey, std::size_t count,
+                           const std::function<TJson(std::size_t)>& element,
+                           const std::function<void(std::string_view)>& put) {
+  constexpr std::size_t PieceSize = 1 << 20;
+  TJson shape = members;
+  shape[arrayKey] = TJson::array();  // its place among the keys
+  std::string out = "{";
+  for (auto it = shape.begin(); it != shape.end(); ++it) {
+    out += it == shape.begin() ? "" : ",";
+    out += LineEnd;
+    out.append(static_cast<std::size_t>(IndentStep), ' ');
+    AppendJsonString(out, it.key());
+    out += ": ";
+    if (it.key() != arrayKey || count == 0) {
+      WriteValue(out, it.value(), IndentStep);
+      continue;
+    }
+    out += '[';
+    for (std::size_t i = 0; i < count; ++i) {
+      out += i == 0 ? "" : ",";
+      out += LineEnd;
+      out.append(static_cast<std::size_t>(2 * IndentStep), ' ');
+      WriteValue(out, element(i), 2 * IndentStep);
+      if (out.size() >= PieceSize) {
+        put(out);
+        out.clear();
+      }
+    }
+    out += LineEnd;
+    out.append(static_cast<std::size_t>(IndentStep), ' ');
+    out += ']';
+  }
+  out += LineEnd;
+  out += '}';
+  out += LineEnd;
+  put(out);
 }
 
 }  // namespace tovrane

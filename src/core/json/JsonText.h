@@ -3,6 +3,8 @@
 // character-code order, floats always with a fraction, 7-bit text only).
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +18,24 @@ using TJson = nlohmann::json;
 // Parses strict JSON; nothing when the text is not JSON (or not valid UTF-8).
 std::optional<TJson> ParseJsonText(std::string_view text);
 
+// Takes the elements of the root object's array under a given key as soon
+// as each is read; the element is dropped from the tree afterwards.
+struct TJsonArrayReader {
+  // The array begins (again when its key is given twice: as in any JSON
+  // reader, the last one holds).
+  std::function<void()> Start;
+  std::function<void(std::size_t index, TJson& element)> Element;
+};
+
+// Parses strict JSON from a file as it is read, for documents too large to
+// hold whole (a project of thousands of designs): the elements of the root's
+// array under arrayKey go to the reader one by one and the tree returned
+// holds that array empty. Nothing when the text is not JSON; firstByte is the first
+// byte of the file that is not blank (-1 for none), which tells what else the
+// file may be.
+std::optional<TJson> ParseJsonFile(std::FILE* file, std::string_view arrayKey, const TJsonArrayReader& reader,
+                                   int& firstByte);
+
 // Thrown by the writers for an infinity or a NaN, which JSON cannot hold.
 class ENonFiniteNumber : public std::domain_error {
  public:
@@ -27,6 +47,15 @@ class ENonFiniteNumber : public std::domain_error {
 std::string WriteJsonText(const TJson& value);
 // The same, keys in the order they were set.
 std::string WriteJsonText(const nlohmann::ordered_json& value);
+
+// Writes an object in the same text piece by piece, for documents too large
+// to hold whole: members are its members but the array under arrayKey, whose
+// count elements element(i) makes one at a time; put receives the text as it
+// is made (about a megabyte at a time). The text is the one WriteJsonText
+// gives for the whole object.
+void WriteJsonTextInPieces(const TJson& members, const std::string& arrayKey, std::size_t count,
+                           const std::function<TJson(std::size_t)>& element,
+                           const std::function<void(std::string_view)>& put);
 
 // A float as written: up to 15 significant digits (rounded, but toward zero
 // where rounding would leave the range of a double), always a decimal point

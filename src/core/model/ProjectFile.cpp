@@ -23,12 +23,15 @@ const TJsonSchema& DocumentSchema() {
   return schema;
 }
 
-enum class TReadOutcome { Ok, CannotOpen, ReadError };
+const TJsonSchema& DesignSchema() {
+  static const TJsonSchema schema = TJsonSchema::Parse(TDesign::SchemaText());
+  return schema;
+}
 
-// Reads the whole of a regular file, with the retries of the file helpers.
-TReadOutcome ReadWholeFile(const std::filesystem::path& fileName, const TRetryWait& wait, std::string& content) {
+// Opens a regular file for reading, with the retries of the file helpers.
+TFilePtr OpenRegularFile(const std::filesystem::path& fileName, const TRetryWait& wait) {
   TFilePtr file;
-  const bool opened = RetryFileOperation(
+  RetryFileOperation(
       [&] {
         file.reset(std::fopen(fileName.c_str(), "rb"));
         if (!file) {
@@ -42,49 +45,102 @@ TReadOutcome ReadWholeFile(const std::filesystem::path& fileName, const TRetryWa
         return true;
       },
       wait);
-  if (!opened) {
-    return TReadOutcome::CannotOpen;
-  }
-  content.clear();
+  return file;
+}
+
+// Reads the rest of an open file; false on a read error.
+bool ReadRest(std::FILE* file, std::string& content) {
   char buffer[1 << 16];
   std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
     content.append(buffer, n);
   }
-  return std::ferror(file.get()) != 0 ? TReadOutcome::ReadError : TReadOutcome::Ok;
+  return std::ferror(file) == 0;
 }
 
 }  // namespace
 
 // Builds the details, settings and designs of a document before any of
-// them reaches the project, so a document that cannot be loaded changes nothing.
+// them reaches the project, so a document that cannot be loaded changes
+// nothing. The designs are checked and loaded one by one as the file is
+// read, so that the text of thousands of designs is never held at once.
 class TProjectFileReader {
  public:
-  // A part that cannot be loaded names its place ("Designs[2]: missing Data").
-  static void Load(const TJson& root, TProject& project) {
+  // The document's designs begin (again when the key is given twice: the
+  // last array holds).
+  void Start() {
+    FDesigns.clear();
+    FSchemaFailure.clear();
+    FLoadFailure.clear();
+  }
+
+  // One element of the document's designs, read.
+  void Design(std::size_t index, const TJson& element) {
+    if (!FSchemaFailure.empty()) {
+      return;
+    }
+    const std::string place = "Designs[" + std::to_string(index) + "]";
+    if (std::string reason; !DesignSchema().Validate(element, place, reason)) {
+      FSchemaFailure = reason;
+      return;
+    }
+    if (!FLoadFailure.empty()) {
+      return;
+    }
+    try {
+      if (!element.is_object()) {
+        throw EJsonMissing("not an object");
+      }
+      FDesigns.emplace_back().LoadFromJson(element);
+    } catch (const EJsonMissing& e) {
+      FLoadFailure = place + ": " + e.what();
+    }
+  }
+
+  // The rest of the document, its designs taken out: checked against the
+  // project format and loaded with the designs read. A part that is not
+  // there or cannot be loaded names its place ("Designs[2]: missing Data").
+  int Finish(const TJson& root, TProject& project, std::string& failure) {
+    std::string reason;
+    if (!FSchemaFailure.empty() || !DocumentSchema().Validate(root, reason)) {
+      // The designs come first in the document's key order.
+      failure = FSchemaFailure.empty() ? reason : FSchemaFailure;
+      return ProjectResult::NotProjectFile;
+    }
+    std::string signature;
+    JsonGet(root, "Signature", signature);
+    int sig = 0;
+    if (!TProject::FindSignature(signature, sig) || sig < SignatureCode::Ppr302) {
+      failure = "Signature: \"" + signature + "\" is not the signature of a project file";
+      return ProjectResult::NotProjectFile;
+    }
     TProjectDetails details;
     TProjectSettings settings;
-    std::vector<TDesign> designs;
-    JsonGet(root, "Details", details);
     try {
-      JsonGet(root, "Settings", settings);
-    } catch (const EJsonMissing& e) {
-      throw EJsonMissing(std::string("Settings: ") + e.what());
-    }
-    const TJson& elements = JsonRequired(root, "Designs", TJson::value_t::array);
-    designs.reserve(elements.size());
-    for (std::size_t i = 0; i < elements.size(); ++i) {
+      JsonGet(root, "Details", details);
       try {
-        if (!elements[i].is_object()) {
-          throw EJsonMissing("not an object");
-        }
-        designs.emplace_back().LoadFromJson(elements[i]);
+        JsonGet(root, "Settings", settings);
       } catch (const EJsonMissing& e) {
-        throw EJsonMissing("Designs[" + std::to_string(i) + "]: " + e.what());
+        throw EJsonMissing(std::string("Settings: ") + e.what());
       }
+      JsonRequired(root, "Designs", TJson::value_t::array);
+    } catch (const EJsonMissing& e) {
+      // Valid in structure but without a part every project has.
+      failure = e.what();
+      return ProjectResult::NotProjectFile;
     }
-    project.ReplaceContents(std::move(details), std::move(settings), std::move(designs));
+    if (!FLoadFailure.empty()) {
+      failure = FLoadFailure;
+      return ProjectResult::NotProjectFile;
+    }
+    project.ReplaceContents(std::move(details), std::move(settings), std::move(FDesigns));
+    return ProjectResult::Ok;
   }
+
+ private:
+  std::vector<TDesign> FDesigns;
+  std::string FSchemaFailure;  // the first design not in the format
+  std::string FLoadFailure;    // the first design that could not be loaded
 };
 
 void TProject::ReplaceContents(TProjectDetails details, TProjectSettings settings, std::vector<TDesign> designs) {
@@ -120,11 +176,18 @@ TJson TProject::SaveToJson() const {
 }
 
 int TProject::Save(const std::filesystem::path& fileName, const TRetryWait& wait, const TFileOps& ops) {
-  return WriteFileSafely(
+  // Written a design at a time: the text of a project of thousands of
+  // designs is never held whole.
+  return WriteFileSafelyInPieces(
       fileName,
-      [&] {
+      [&](const TPieceSink& put) {
         FDetails.SetModifiedOn(TodayStamp());
-        return WriteJsonText(SaveToJson());
+        TJson members = TJson::object();
+        members["Signature"] = Signatures[SignatureCode::Ppr302 - 1];
+        members["Details"] = FDetails.SaveToJson();
+        members["Settings"] = FSettings.SaveToJson();
+        WriteJsonTextInPieces(
+            members, "Designs", FDesigns.size(), [&](std::size_t i) { return FDesigns[i].SaveToJson(); }, put);
       },
       wait, ops);
 }
@@ -147,57 +210,44 @@ int TProject::Open(const std::filesystem::path& fileName, const TRetryWait& wait
     return ProjectResult::NotFound;
   }
   try {
-    std::string content;
-    switch (ReadWholeFile(fileName, wait, content)) {
-      case TReadOutcome::CannotOpen:
-        return ProjectResult::CannotOpen;
-      case TReadOutcome::ReadError:
+    TFilePtr file = OpenRegularFile(fileName, wait);
+    if (!file) {
+      return ProjectResult::CannotOpen;
+    }
+    if (std::fgetc(file.get()) == BinarySignatureLength) {
+      // One of the older binary formats (JSON text never starts with the byte 6).
+      std::rewind(file.get());
+      std::string content;
+      if (!ReadRest(file.get(), content)) {
         Close();
         return ProjectResult::ReadError;
-      case TReadOutcome::Ok:
-        break;
-    }
-
-    if (std::optional<TJson> root = ParseJsonText(content)) {
-      // JSON text is never one of the binary formats (those start with the byte 6).
-      std::string reason;
-      if (!DocumentSchema().Validate(*root, reason)) {
-        FOpenFailure = reason;
-        return ProjectResult::NotProjectFile;
       }
-      std::string signature;
-      JsonGet(*root, "Signature", signature);
       int sig = 0;
-      if (!FindSignature(signature, sig) || sig < SignatureCode::Ppr302) {
-        FOpenFailure = "Signature: \"" + signature + "\" is not the signature of a project file";
+      if (content.size() < 1u + BinarySignatureLength ||
+          !FindSignature(content.substr(1, BinarySignatureLength), sig) || sig > SignatureCode::Krd220) {
         return ProjectResult::NotProjectFile;
       }
-      try {
-        TProjectFileReader::Load(*root, *this);
-      } catch (const EJsonMissing& e) {
-        // Valid in structure but without a part every project has.
-        FOpenFailure = e.what();
-        return ProjectResult::NotProjectFile;
+      return ReadLegacyProject(content, sig, *this);
+    }
+    std::rewind(file.get());
+    TProjectFileReader reader;
+    int firstByte = -1;
+    const std::optional<TJson> root =
+        ParseJsonFile(file.get(), "Designs",
+                      {[&] { reader.Start(); }, [&](std::size_t index, const TJson& element) { reader.Design(index, element); }},
+                      firstByte);
+    if (std::ferror(file.get()) != 0) {
+      Close();
+      return ProjectResult::ReadError;
+    }
+    if (!root) {
+      // A text that starts like a JSON document says why it was not read.
+      if (firstByte == '{' || firstByte == '[') {
+        FOpenFailure = "the text is not well-formed JSON, or a number in it lies outside the range of a double";
       }
-      return ProjectResult::Ok;
-    }
-
-    // Not JSON: perhaps one of the older binary formats. (A text that starts
-    // like a JSON document says why it was not read.)
-    if (const auto first = content.find_first_not_of(" \t\r\n"); first != std::string::npos &&
-                                                                    (content[first] == '{' || content[first] == '[')) {
-      FOpenFailure = "the text is not well-formed JSON, or a number in it lies outside the range of a double";
-    }
-    std::string signature;
-    if (content.size() >= 1u + BinarySignatureLength &&
-        static_cast<unsigned char>(content[0]) == BinarySignatureLength) {
-      signature = content.substr(1, BinarySignatureLength);
-    }
-    int sig = 0;
-    if (!FindSignature(signature, sig) || sig > SignatureCode::Krd220) {
       return ProjectResult::NotProjectFile;
     }
-    return ReadLegacyProject(content, sig, *this);
+    return reader.Finish(*root, *this, FOpenFailure);
   } catch (const std::bad_alloc&) {
     Close();
     return ProjectResult::OutOfMemory;

@@ -79,9 +79,10 @@ TFileOps TFileOps::Real() {
   TFileOps ops;
   // "x": created exclusively, never an existing file.
   ops.Create = [](const std::filesystem::path& p) { return TFilePtr(std::fopen(p.c_str(), "wbx")); };
-  ops.Write = [](std::FILE* f, const std::string& content) {
-    return std::fwrite(content.data(), 1, content.size(), f) == content.size() && std::fflush(f) == 0;
+  ops.Write = [](std::FILE* f, std::string_view content) {
+    return std::fwrite(content.data(), 1, content.size(), f) == content.size();
   };
+  ops.Flush = [](std::FILE* f) { return std::fflush(f) == 0; };
   ops.Close = [](std::FILE* f) { return std::fclose(f) == 0; };
   ops.Copy = [](const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code ec;
@@ -123,8 +124,21 @@ std::filesystem::path ResolvedTarget(const std::filesystem::path& path) {
 
 }  // namespace
 
-int WriteFileSafely(const std::filesystem::path& requested, const std::function<std::string()>& produce,
+namespace {
+
+// Stops the production of a content whose piece could not be written.
+struct EPieceNotWritten {};
+
+}  // namespace
+
+int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
                     const TRetryWait& wait, const TFileOps& ops, const std::filesystem::path& backup) {
+  return WriteFileSafelyInPieces(
+      target, [&](const TPieceSink& put) { put(produce()); }, wait, ops, backup);
+}
+
+int WriteFileSafelyInPieces(const std::filesystem::path& requested, const std::function<void(const TPieceSink&)>& produce,
+                            const TRetryWait& wait, const TFileOps& ops, const std::filesystem::path& backup) {
   const std::filesystem::path target = ResolvedTarget(requested);
   if (!IsReplaceable(target) || (!backup.empty() && !IsReplaceable(backup))) {
     return SafeWriteResult::CannotReplace;
@@ -154,10 +168,16 @@ int WriteFileSafely(const std::filesystem::path& requested, const std::function<
   };
   bool written = false;
   try {
-    written = ops.Write(file.get(), produce());
+    produce([&](std::string_view piece) {
+      if (!ops.Write(file.get(), piece)) {
+        throw EPieceNotWritten();
+      }
+    });
+    written = ops.Flush(file.get());
   } catch (...) {
     // Content that cannot be produced (no memory, a value that must not be
-    // written) is a failed write: the old file stays.
+    // written) or a piece that could not be written is a failed write: the
+    // old file stays.
     written = false;
   }
   const bool closed = ops.Close(file.release());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tovrane {
 
@@ -57,8 +58,9 @@ inline constexpr int CannotReplace = -9;  // the target (or its backup) could no
 // RTF, PNG).
 struct TFileOps {
   std::function<TFilePtr(const std::filesystem::path&)> Create;  // exclusive creation, null on failure
-  std::function<bool(std::FILE*, const std::string&)> Write;  // writes and flushes
-  std::function<bool(std::FILE*)> Close;                      // closes the file in any case
+  std::function<bool(std::FILE*, std::string_view)> Write;      // writes one piece of the content
+  std::function<bool(std::FILE*)> Flush;                        // flushes the content to the file
+  std::function<bool(std::FILE*)> Close;                        // closes the file in any case
   // Copies a file over another (the backup of the old target).
   std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> Copy;
   // Renames a file over another in one atomic step.
@@ -79,5 +81,15 @@ struct TFileOps {
 int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
                     const TRetryWait& wait = SleepMilliseconds, const TFileOps& ops = TFileOps::Real(),
                     const std::filesystem::path& backup = {});
+
+// Receives one piece of a content written in pieces.
+using TPieceSink = std::function<void(std::string_view)>;
+
+// The same for a content too large to hold as one text (a project of
+// thousands of designs): produce hands the content to the sink piece by
+// piece as it makes it, and each piece goes to the temporary file at once.
+int WriteFileSafelyInPieces(const std::filesystem::path& target, const std::function<void(const TPieceSink&)>& produce,
+                            const TRetryWait& wait = SleepMilliseconds, const TFileOps& ops = TFileOps::Real(),
+                            const std::filesystem::path& backup = {});
 
 }  // namespace tovrane

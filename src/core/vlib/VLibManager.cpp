@@ -39,11 +39,6 @@ std::vector<TAxleLoad> MTrain(double l110, double l220, double l144, double l276
           {2800, l144}, {1500, l144}, {1800, l144}, {1500, l144}, {20000, l276}, {2100, l276}};
 }
 
-bool Contains(const std::vector<std::string>& sorted, std::string_view s) {
-  return std::binary_search(sorted.begin(), sorted.end(), s,
-                            [](std::string_view a, std::string_view b) { return a < b; });
-}
-
 // The first id made of the start of `id` and a number 1, 2, ... that
 // `taken` does not know, at most 20 characters long.
 template <typename TTaken>
