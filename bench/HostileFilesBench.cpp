@@ -86,10 +86,24 @@ void BM_SaveTwentyThousandDesigns(benchmark::State& state) {
   }
 }
 
+// The same project opened again, its designs read one at a time.
+void BM_OpenTwentyThousandDesigns(benchmark::State& state) {
+  TProject project;
+  project.New();
+  project.AddNewDesigns(20000);
+  const fs::path file = Folder() / "many.ppr";
+  if (project.Save(file) != ProjectResult::Ok) state.SkipWithError("not saved");
+  for (auto _ : state) {
+    TProject opened;
+    if (opened.Open(file) != ProjectResult::Ok || opened.NumDesigns() != 20000) state.SkipWithError("not opened");
+  }
+}
+
 BENCHMARK(BM_Vlb200RepeatedWheels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DescendingLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddTenThousandDesigns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveTwentyThousandDesigns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenTwentyThousandDesigns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

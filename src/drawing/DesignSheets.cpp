@@ -580,7 +580,7 @@ std::string DesignSheetUnavailable(int sheet, const TDesign& design) {
 }
 
 std::string WriteSheetsPdf(int sheets, const std::function<std::unique_ptr<TQxSheetDrawer>(int, const TPageDevice&)>& drawer,
-                           const std::string& title, const std::string& fileName) {
+                           const std::string& title, const std::string& fileName, const TFileOps& ops) {
   TQxPreviewEvents events;
   events.NumberOfSheets = [sheets] { return sheets; };
   events.SheetIsActive = [](int) { return true; };
@@ -588,7 +588,7 @@ std::string WriteSheetsPdf(int sheets, const std::function<std::unique_ptr<TQxSh
   events.PdfFileNameQuery = [&fileName] { return fileName; };
   if (BuildPageTable(events, TPageDevice::A4(600), {}).TotalPages == 0) return "the sheets chosen have no pages for this design";
   std::string error;
-  if (!SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error, title)) return error;
+  if (!SaveDocumentAsPdf(events, TPageDevice::A4(600), {}, error, title, ops)) return error;
   return {};
 }
 

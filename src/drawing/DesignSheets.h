@@ -128,7 +128,8 @@ std::string DesignSheetUnavailable(int sheet, const TDesign& design);
 // Writes sheets 1..sheets made by the drawer as a PDF file (A4, 600 ppi) with
 // that title: empty on success, else the reason.
 std::string WriteSheetsPdf(int sheets, const std::function<std::unique_ptr<TQxSheetDrawer>(int, const TPageDevice&)>& drawer,
-                           const std::string& title, const std::string& fileName);
+                           const std::string& title, const std::string& fileName,
+                           const TFileOps& ops = TFileOps::Real());
 
 // Writes the given sheets of a design as a PDF file (A4, 600 ppi): empty on
 // success, else the reason.

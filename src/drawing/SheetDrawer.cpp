@@ -307,7 +307,7 @@ void ReplayPage(QPainter& painter, const TQxSheetDrawer& drawer, const QRectF& t
 }
 
 bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& reference, const TQxMargins& margins,
-                       std::string& error, const std::string& title) {
+                       std::string& error, const std::string& title, const TFileOps& ops) {
   const std::string fileName = events.PdfFileNameQuery ? events.PdfFileNameQuery() : std::string();
   if (fileName.empty()) return true;
   QCoreApplication::processEvents();
@@ -353,8 +353,10 @@ bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& refere
   }
   if (written == 0) return true;  // cancelled before the first page
   const QByteArray bytes = buffer.data();
-  const int result = WriteFileSafely(std::filesystem::path(fileName),
-                                     [&bytes] { return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())); });
+  const int result = WriteFileSafelyInPieces(
+      std::filesystem::path(fileName),
+      [&bytes](const TPieceSink& put) { put(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))); },
+      SleepMilliseconds, ops);
   if (result != SafeWriteResult::Ok) {
     error = "The PDF file could not be written. Check that the folder exists, that you may write to it and that "
             "the disk is not full.";

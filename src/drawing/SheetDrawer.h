@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "util/FileUtils.h"
+
 namespace tovrane {
 
 enum class TPrinterOrientation : int { poPortrait = 0, poLandscape = 1 };
@@ -228,6 +230,6 @@ void ReplayPage(QPainter& painter, const TQxSheetDrawer& drawer, const QRectF& t
 // false with a reason when it could not be, the previous file then as it was.
 // A cancelled document is ended with the pages so far (none: nothing written).
 bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& reference, const TQxMargins& margins,
-                       std::string& error, const std::string& title = {});
+                       std::string& error, const std::string& title = {}, const TFileOps& ops = TFileOps::Real());
 
 }  // namespace tovrane

@@ -144,6 +144,7 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
       {"NUL byte inside a string", ""},
       {"invalid UTF-8 inside a string", ""},
       {"a design that is not a record", "", "Designs[1]: expected an object, found"},
+      {"more designs than a project may hold", "", "Designs: more than the 100000 designs a project may hold"},
   };
   TJson j = valid;
   j["Designs"][0]["Data"]["Colour"] = "red";
@@ -183,6 +184,12 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
   j = valid;
   j["Designs"][1] = 5;
   cases[18].text = WriteJsonText(j);
+  j = valid;
+  j["Designs"] = TJson::array();
+  cases[19].text = WriteJsonText(j);
+  std::string records = "{}";
+  for (std::size_t i = 0; i < MaxProjectDesigns; ++i) records += ", {}";
+  cases[19].text.replace(cases[19].text.find("[]"), 2, "[" + records + "]");
 
   for (const auto& c : cases) {
     TProject p;

@@ -1,11 +1,12 @@
 // Library files: the VLB300 JSON form, the binary VLB200 and VLB210 forms
-// (fixtures laid out byte by byte below), saving with a backup, and the
+// (fixtures laid out byte by byte in LegacyLibraryFiles.h and below), saving with a backup, and the
 // manager's loading, renaming and messages.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <limits>
 
+#include "LegacyLibraryFiles.h"
 #include "TestSupport.h"
 #include "util/Format.h"
 
@@ -142,16 +143,8 @@ TEST_F(VLibFileTest, FilesThatAreNotLibraries) {
 }
 
 TEST_F(VLibFileTest, Vlb210IsReadWithItsAxlesAndWheels) {
-  TLegacyWriter w;
-  w.Str("VLB210", 6).Str("20050301T101500", 15).I32(2);
-  // vehicle 1: two axles, the second with two wheel records
-  w.Str("SCRAPER", 20).Str("Scraper 631 \xE9l\xE9vateur \x80", 255).I32(4).F64(1.4).U8(1).F64(3.5).F64(2.5).I32(2);
-  w.F64(0.0).F64(300.0).I32(1).F64(600.0).F64(400.0).F64(0.0);
-  w.F64(7500.0).F64(450.0).I32(2).F64(700.0).F64(500.0).F64(2800.0).F64(300.0).F64(200.0).F64(0.0);
-  // vehicle 2: one axle without wheels
-  w.Str("ROLLER", 20).Str("", 255).I32(1).F64(1.0).U8(0).F64(0.0).F64(0.0).I32(1);
-  w.F64(0.0).F64(100.0).I32(0);
-  WriteFile(FFolder / "old.vlb", w.Bytes());
+  const std::string bytes = test::legacy::Vlb210Library();
+  WriteFile(FFolder / "old.vlb", bytes);
 
   const TVLibList list = LoadList(FFolder / "old.vlb");
   EXPECT_EQ(list.TimeStamp(), "20050301T101500");
@@ -177,36 +170,16 @@ TEST_F(VLibFileTest, Vlb210IsReadWithItsAxlesAndWheels) {
 
   // Cut anywhere, the file fails cleanly.
   const std::string invalidRead = "Stream read error.\r\r" + (FFolder / "cut.vlb").string();
-  for (std::size_t size = 7; size < w.Bytes().size(); size += 13) {
-    WriteFile(FFolder / "cut.vlb", w.Bytes().substr(0, size));
+  for (std::size_t size = 7; size < bytes.size(); size += 13) {
+    WriteFile(FFolder / "cut.vlb", bytes.substr(0, size));
     EXPECT_EQ(FailureOf([&] { LoadList(FFolder / "cut.vlb"); }), invalidRead) << size;
   }
 }
 
 TEST_F(VLibFileTest, Vlb200MatchesAxlesAndWheelsByVehicleAndAxleNumber) {
-  TLegacyWriter w;
-  w.Str("VLB200", 6).Str("19990101T000000", 15).I32(2).I32(3).I32(4);  // 35-byte header
-  auto vehicle = [&](const char* id, const char* description, int impact, double factor) {
-    // 0 id, 21 standard flag, 22 selected flag, 23 description, 279 impact, 283 factor, 291 axle count
-    w.Str(id, 20).U8(1).U8(0).Str(description, 255).I32(impact).F64(factor).I32(99);
-  };
-  vehicle("TRUCK", "Tipper", 1, 1.0);
-  vehicle("CRANE", "Mobile crane", 4, 1.1);
-  auto axle = [&](const char* id, int number, double spacing, double loading) {
-    w.Str(id, 20).I32(number).F64(spacing).F64(loading).I32(7);  // 45 bytes
-  };
-  axle("CRANE", 1, 0.0, 200.0);
-  axle("TRUCK", 1, 0.0, 60.0);
-  axle("TRUCK", 2, 4000.0, 90.0);
-  auto wheel = [&](const char* id, int axleNumber, double width, double length, double spacing) {
-    w.Str(id, 20).I32(axleNumber).I32(1).F64(width).F64(length).F64(spacing);  // 53 bytes
-  };
-  wheel("TRUCK", 2, 500.0, 200.0, 1800.0);
-  wheel("TRUCK", 1, 300.0, 200.0, 2000.0);
-  wheel("CRANE", 1, 600.0, 300.0, 2400.0);
-  wheel("TRUCK", 2, 250.0, 200.0, 0.0);
-  ASSERT_EQ(w.Bytes().size(), 35u + 2 * 295 + 3 * 45 + 4 * 53);
-  WriteFile(FFolder / "old.vlb", w.Bytes());
+  const std::string bytes = test::legacy::Vlb200Library();
+  ASSERT_EQ(bytes.size(), 35u + 2 * 295 + 3 * 45 + 4 * 53);
+  WriteFile(FFolder / "old.vlb", bytes);
 
   const TVLibList list = LoadList(FFolder / "old.vlb");
   ASSERT_EQ(list.VehicleCount(), 2u);
@@ -226,7 +199,7 @@ TEST_F(VLibFileTest, Vlb200MatchesAxlesAndWheelsByVehicleAndAxleNumber) {
   EXPECT_EQ(truck.Axle(1).Wheel(1).Width(), 250.0);
   EXPECT_FALSE(truck.HasUdl());
 
-  WriteFile(FFolder / "cut.vlb", w.Bytes().substr(0, w.Bytes().size() - 1));
+  WriteFile(FFolder / "cut.vlb", bytes.substr(0, bytes.size() - 1));
   EXPECT_THROW(LoadList(FFolder / "cut.vlb"), EVLibInvalidFileFormat);
 }
 

@@ -1,12 +1,13 @@
-// Every writer of the program through the one file-operation seam: each
-// operation of a safe replacement fails in turn, and every time the writer
-// reports the failure, the previous file stays byte for byte and no
-// temporary file is left.
+// Every writer of the program through the one file-operation seam (project,
+// vehicle library, DXF, RTF, PDF, PNG): each operation of a safe replacement
+// fails in turn, and every time the writer reports the failure, the previous
+// file stays byte for byte and no temporary file is left.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <functional>
 
+#include "DesignSheets.h"
 #include "ImageFile.h"
 #include "TestSupport.h"
 #include "export/DxfOut.h"
@@ -58,6 +59,14 @@ std::vector<TWriter> Writers() {
       {"RTF",
        [](const fs::path& target, const TFileOps& ops) {
          return TRtfExporter::ExportToRtf(SupportCode::H2, target, TOVRANE_BIN_DIR, ops);
+       }},
+      {"PDF",
+       [](const fs::path& target, const TFileOps& ops) {
+         const TDesign design = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+         return WriteSheetsPdf(
+                    1, [&](int, const TPageDevice& device) { return DesignSheetDrawer(1, device, design, {}); },
+                    "Faults", target.string(), ops)
+             .empty();
        }},
       {"PNG",
        [](const fs::path& target, const TFileOps& ops) {

@@ -499,6 +499,10 @@ int ReadLegacyProject(const std::string& content, int signatureNumber, TProject&
 
     std::vector<TDesign> designs;
     const std::int32_t count = r.I32();
+    if (count > 0 && static_cast<std::size_t>(count) > MaxProjectDesigns) {
+      // More than any project holds: a damaged file.
+      throw EEndOfData();
+    }
     if (count > 0) {
       r.RequireRecords(count, DesignBytes);
     }

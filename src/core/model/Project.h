@@ -29,6 +29,10 @@ inline constexpr int AlreadyExists = -8;       // a design of that name exists
 inline constexpr int CannotDelete = -9;        // the existing file could not be replaced
 }  // namespace ProjectResult
 
+// The most designs a project file may hold, far beyond any real project: a
+// file with more is refused before they are loaded.
+inline constexpr std::size_t MaxProjectDesigns = 100000;
+
 // Project file signatures and their numbers.
 namespace SignatureCode {
 inline constexpr int Krd200 = 1;

@@ -79,6 +79,11 @@ class TProjectFileReader {
     if (!FSchemaFailure.empty()) {
       return;
     }
+    if (index >= MaxProjectDesigns) {
+      FSchemaFailure = "Designs: more than the " + std::to_string(MaxProjectDesigns) + " designs a project may hold";
+      FDesigns = {};
+      return;
+    }
     const std::string place = "Designs[" + std::to_string(index) + "]";
     if (std::string reason; !DesignSchema().Validate(element, place, reason)) {
       FSchemaFailure = reason;
