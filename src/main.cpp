@@ -9,16 +9,11 @@
 #include <optional>
 
 #include "AppStyle.h"
-#include "Control.h"
-#include "Design.h"
-#include "FillTableDialog.h"
-#include "PrintPreview.h"
-#include "ProjectSettings.h"
-#include "VLibDialogs.h"
 #include "Main.h"
 #include "MessageBox.h"
 #include "ModalSeam.h"
 #include "Version.h"
+#include "Wiring.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -59,20 +54,7 @@ int main(int argc, char** argv) {
     });
   }
 
-  tovrane::app::TController::GetInstance().SetDesignEditor(tovrane::editor::EditDesign);
-  tovrane::app::TController::GetInstance().SetSettingsEditor(tovrane::editor::EditProjectSettings);
-  tovrane::app::TController::GetInstance().SetFillHeightTable(tovrane::editor::ShowFillHeightTable);
-  tovrane::app::TController::GetInstance().SetPrintPreview(
-      [](QWidget* owner, const QString& title, tovrane::TViewFit fit, const tovrane::TQxPreviewEvents& events) {
-        tovrane::print::TQxPrintPreview preview;
-        preview.Settings.EnablePdf = true;
-        preview.Settings.PrintTitle = title;
-        preview.Settings.ViewFit = fit;
-        preview.Events = events;
-        preview.Execute(owner);
-        return preview.Settings.ViewFit;
-      });
-  tovrane::app::TController::GetInstance().SetVehicleLibrary(tovrane::editor::ToolsVehicles);
+  tovrane::ConnectApplicationWindows();
   tovrane::app::TMainForm window(options);
   int pictureResult = 1;  // until the picture is written
   if (!picture.isEmpty()) {

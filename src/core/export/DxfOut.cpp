@@ -159,7 +159,7 @@ void TDxfExtents::Add(double x, double y) {
   maxY = std::max(maxY, y);
 }
 
-TDxfExporter::TDxfExporter() : FTemplatePath(ProgramFolder() / DxfTemplateFileName) {}
+TDxfExporter::TDxfExporter() : FTemplatePath(DataFolder() / DxfTemplateFileName) {}
 
 std::string TDxfExporter::FormatHandle(int n) { return StrFormat("%X", static_cast<unsigned>(n)); }
 std::string TDxfExporter::FormatInt6(int n) { return StrFormat("%6d", n); }

@@ -11,7 +11,7 @@
 namespace tovrane {
 
 bool TRtfExporter::ExportToRtf(int supportType, const std::filesystem::path& rtfOutName) {
-  return ExportToRtf(supportType, rtfOutName, ProgramFolder());
+  return ExportToRtf(supportType, rtfOutName, DataFolder());
 }
 
 bool TRtfExporter::ExportToRtf(int supportType, const std::filesystem::path& rtfOutName,

@@ -106,7 +106,7 @@ std::string ReasonOf(const std::exception& e) {
 
 }  // namespace
 
-void TVLibManager::LoadSystemLibrary() { LoadSystemLibrary(ProgramFolder() / SystemLibraryFileName); }
+void TVLibManager::LoadSystemLibrary() { LoadSystemLibrary(DataFolder() / SystemLibraryFileName); }
 
 void TVLibManager::LoadSystemLibrary(const std::filesystem::path& fileName) {
   FSystemList.SetFileName(fileName.string());

@@ -1,0 +1,226 @@
+// The walkthrough of a first design, in this process on the build tree, as an
+// engineer goes through it: the application starts and the statement is
+// accepted, a new project is made, a pipe is designed through the design
+// dialog, all its sheets are printed to PDF from the preview, the diagram,
+// drawing and specification are exported, the project is saved and opened
+// again. Every file is then read by an independent reader (poppler, ezdxf,
+// LibreOffice, QImage) and the saved project is analysed by tovrane-cli.
+//
+// With TOVRANE_WALKTHROUGH_SHOTS=FOLDER each step leaves a picture there
+// (docs/walkthrough/ is made so by scripts/walkthrough-shots).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <cstdlib>
+
+#include "../app/AppTestSupport.h"
+#include "../editor/EditorTestSupport.h"
+#include "Design.h"
+#include "Main.h"
+#include "Wiring.h"
+#include "cli/CliRun.h"
+#include "util/Format.h"
+
+namespace tovrane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tovrane::app;
+
+class Walkthrough : public TWindowStateTest {
+ protected:
+  // Keeps a picture of the window for the documentation, when asked to.
+  void Shot(QWidget& window, const std::string& name) {
+    const char* folder = std::getenv("TOVRANE_WALKTHROUGH_SHOTS");
+    if (folder == nullptr || *folder == '\0') return;
+    QApplication::processEvents();
+    const fs::path file = fs::path(folder) / (std::to_string(++FShots).insert(0, FShots < 10 ? "0" : "") + "-" + name + ".png");
+    EXPECT_TRUE(window.grab().save(QString::fromStdString(file.string()), "PNG")) << file;
+  }
+
+  int FShots = 0;
+};
+
+TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
+  ConnectApplicationWindows();
+  TController& c = TController::GetInstance();
+  const fs::path work = FFolder / "work";
+  fs::create_directories(work);
+
+  // Start: the title picture, then the scope and liability statement, accepted.
+  TMainForm form;
+  form.resize(1000, 700);
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      d.accept();
+      return d.result();
+    });
+    script.Then([this](QDialog& d) {
+      d.show();
+      Shot(d, "statement");
+      return TModalScript::ClickIn(d, "bbAccept");
+    });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Started(); }, 5000));
+    EXPECT_EQ(script.Names, (std::vector<std::string>{"frmTitle", "frmLiability"}));
+  }
+
+  // A new project and its first design, named in the name dialog and then
+  // designed in the design dialog.
+  form.findChild<QAction*>("actFileNew")->trigger();
+  ASSERT_EQ(c.ProjectState(), ProjectState::New);
+  Shot(form, "new-project");
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      auto* name = d.findChild<QLineEdit*>("edDesignName");
+      EXPECT_NE(name, nullptr);
+      if (name != nullptr) name->setText("Stormwater DN900");
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    W<QPushButton>(form, "bbAdd")->click();
+  }
+  {
+    TModalScript script;
+    // The design dialog: a DN 900 drainage pipe under 2.5 m of fill in a
+    // trench, HS2 support, the road vehicles of the project, a roller for
+    // construction; Finish on the last page.
+    script.Then([this](QDialog& d) {
+      auto& dialog = static_cast<editor::TfrmDesign&>(d);
+      dialog.show();
+      Select(dialog, "cobNominalDiameter", "900");
+      Shot(dialog, "design-pipe");
+      dialog.BackNextClick(true);
+      Select(dialog, "cobSupportType", "HS2");
+      Type(dialog, "medFillDepth", "2.5");
+      Shot(dialog, "design-earth-loads");
+      dialog.BackNextClick(true);
+      auto* road = W<QTableWidget>(dialog, "lvStandardVehicles");
+      road->setCurrentCell(0, 1);
+      QTest::keyClick(road, Qt::Key_Space);
+      Shot(dialog, "design-in-service");
+      dialog.BackNextClick(true);
+      W<QPushButton>(dialog, "bbCLAdd")->click();
+      Shot(dialog, "design-construction");
+      dialog.BackNextClick(true);
+      Shot(dialog, "design-summary");
+      dialog.BackNextClick(true);  // Finish
+      return d.result();
+    });
+    script.Then([](QDialog& library) {
+      auto* grid = W<QTableWidget>(library, "grdVehicles");
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->item(row, 0)->text() == "DOZER18T") grid->setCurrentCell(row, 0);
+      }
+      return TModalScript::ClickIn(library, "bbSelect");
+    });
+    W<QPushButton>(form, "bbModify")->click();
+  }
+  ASSERT_EQ(TProject::GetInstance().NumDesigns(), 1u);
+  const TDesign& design = TProject::GetInstance().Design(0);
+  ASSERT_EQ(design.Data().Name(), "Stormwater DN900");
+  ASSERT_EQ(design.Data().Status(), DesignStatus::Checked);
+  ASSERT_EQ(design.Data().NominalDiameter(), 900);
+  ASSERT_EQ(design.NumConstructionVehicles(), 1u);
+  const std::string selected = StrFormat("Pipe load class %d selected.", PipeClassOfCode(design.Data().PipeLoadClass()));
+  Shot(form, "designed");
+
+  // Print: every sheet ticked in the options, then PDF from the preview.
+  const fs::path pdf = work / "stormwater.pdf";
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      for (const char* box : {"ckbSummary", "ckbInstallation", "ckbLoads", "ckbSpec", "ckbGraphs"}) {
+        auto* b = d.findChild<QCheckBox*>(box);
+        EXPECT_TRUE(b != nullptr && b->isEnabled()) << box;
+        if (b != nullptr && !b->isChecked()) b->click();
+      }
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    script.Then([this](QDialog& preview) {
+      preview.show();
+      QApplication::processEvents();
+      Shot(preview, "print-preview");
+      preview.findChild<QAction*>("actPdf")->trigger();
+      preview.findChild<QAction*>("actClose")->trigger();
+      return preview.result();
+    });
+    script.Choose(pdf);
+    W<QPushButton>(form, "bbPrint")->click();
+  }
+  ASSERT_TRUE(fs::exists(pdf));
+
+  // Exports: the diagram as PNG, the drawing as DXF, the specification as RTF.
+  const auto exportAs = [&](const char* option, const fs::path& file, bool conditions) {
+    TModalScript script;
+    script.Then([option](QDialog& d) {
+      d.findChild<QRadioButton*>(option)->click();
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    if (conditions) script.Click("bbYes");  // the specification's conditions, accepted
+    script.Choose(file);
+    W<QPushButton>(form, "bbExport")->click();
+  };
+  exportAs("rbPng", work / "stormwater.png", false);
+  exportAs("rbDxf", work / "stormwater.dxf", false);
+  exportAs("rbRtf", work / "stormwater.rtf", true);
+
+  // Saved, closed and opened again.
+  const fs::path project = work / "Stormwater.ppr";
+  {
+    TModalScript script;
+    script.Choose(project);
+    form.findChild<QAction*>("actFileSaveAs")->trigger();
+  }
+  ASSERT_TRUE(fs::exists(project));
+  form.findChild<QAction*>("actFileClose")->trigger();
+  ASSERT_EQ(TProject::GetInstance().NumDesigns(), 0u);
+  {
+    TModalScript script;
+    script.Choose(project);
+    form.findChild<QAction*>("actFileOpen")->trigger();
+  }
+  ASSERT_EQ(c.ProjectState(), ProjectState::File);
+  ASSERT_EQ(TProject::GetInstance().NumDesigns(), 1u);
+  EXPECT_EQ(TProject::GetInstance().Design(0).Data().Name(), "Stormwater DN900");
+  EXPECT_EQ(form.windowTitle(), "Tovrane v0.1.0 - Stormwater.ppr");
+  Shot(form, "reopened");
+
+  // Every file through its own reader. The PDF: the summary, installation,
+  // load report, specification and graph sheets in their order.
+  const std::string info = RunCommand("pdfinfo '" + pdf.string() + "'").out;
+  EXPECT_NE(info.find("Title:           Tovrane - Stormwater DN900"), std::string::npos) << info;
+  const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -").out;
+  std::size_t at = 0;
+  for (const char* heading : {"Pipe Load Summary Sheet", "Pipe Installation and Quantities Sheet",
+                              "Detailed Load Report", "Installation Specification", "Construction Load Graph"}) {
+    at = text.find(heading, at);
+    EXPECT_NE(at, std::string::npos) << heading << " in its place";
+  }
+  EXPECT_NE(text.find("Stormwater DN900"), std::string::npos);
+  EXPECT_EQ(QImage(QString::fromStdString((work / "stormwater.png").string())).size(), QSize(2000, 1600));
+  EXPECT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/check_dxf.py' '" +
+                         (work / "stormwater.dxf").string() + "'")
+                            .c_str()),
+            0);
+  const TRun office = RunCommand("cd '" + work.string() + "' && soffice --headless -env:UserInstallation=file://" +
+                                 (FFolder / "office").string() + " --convert-to txt:Text --outdir '" +
+                                 work.string() + "' stormwater.rtf 2>&1");
+  ASSERT_EQ(office.status, 0) << office.out;
+  const std::string specification = ReadFile(work / "stormwater.txt");
+  EXPECT_NE(specification.find("HS2"), std::string::npos) << specification.substr(0, 500);
+
+  // The saved project analysed again by the command-line tool: the same class.
+  const TRun analysed = RunProgram("tovrane-cli", "analyse '" + project.string() + "'");
+  ASSERT_EQ(analysed.status, 0) << analysed.Both();
+  EXPECT_NE(analysed.out.find("Stormwater DN900"), std::string::npos) << analysed.out;
+  EXPECT_NE(analysed.out.find(selected), std::string::npos) << selected << "\n" << analysed.out;
+}
+
+}  // namespace
+}  // namespace tovrane::test
