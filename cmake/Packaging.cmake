@@ -44,8 +44,9 @@ foreach(file changelog tovrane.1 tovrane-cli.1)
 endforeach()
 add_custom_target(tovrane_packaging_files ALL DEPENDS ${TOVRANE_COMPRESSED})
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${TOVRANE_DOC_DIR})
+# The user guide with the pictures it shows.
 install(FILES docs/user-guide.md DESTINATION ${TOVRANE_DOC_DIR})
-install(DIRECTORY docs/user-guide DESTINATION ${TOVRANE_DOC_DIR} OPTIONAL)
+install(DIRECTORY docs/walkthrough docs/screenshots DESTINATION ${TOVRANE_DOC_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/tovrane.1.gz ${CMAKE_BINARY_DIR}/packaging/tovrane-cli.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -55,18 +56,19 @@ set(CPACK_PACKAGE_VENDOR QORA)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "QORA <support@qora.com.au>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design of buried concrete pipelines to AS/NZS 3725:2007")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "design of buried concrete pipelines to AS/NZS 3725:2007
- Tovrane keeps projects of named pipeline designs. For each design it computes
- the earth load by Marston's theory, the live loads of road, rail and
- construction vehicles spread through the fill, internal water and pressure,
- forms the load cases and selects the minimum pipe load class for the bedding
- support chosen. It finds the fill heights over which construction vehicles may
- cross, keeps a vehicle library, and documents each design as printed sheets
- and PDF, a DXF drawing, an RTF installation specification and a PNG image.
- .
- The package holds the desktop application tovrane and the command-line tool
- tovrane-cli.")
+# The synopsis is the summary above; CPack indents the long description and
+# turns its empty line into a paragraph break.
+set(CPACK_PACKAGE_DESCRIPTION
+  "Tovrane keeps projects of named pipeline designs. For each design it computes
+the earth load by Marston's theory, the live loads of road, rail and
+construction vehicles spread through the fill, internal water and pressure,
+forms the load cases and selects the minimum pipe load class for the bedding
+support chosen. It finds the fill heights over which construction vehicles may
+cross, keeps a vehicle library, and documents each design as printed sheets
+and PDF, a DXF drawing, an RTF installation specification and a PNG image.
+
+The package holds the desktop application tovrane and the command-line tool
+tovrane-cli.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
