@@ -410,13 +410,7 @@ TEST_F(DesignDialogTest, ConstructionPageFindsTheFillRanges) {
   EXPECT_FALSE(W(*dialog, "gbAdjustments")->isVisible());  // no vehicle yet
   {
     TModalScript script;
-    script.Then([](QDialog& library) {
-      auto* grid = W<QTableWidget>(library, "grdVehicles");
-      for (int row = 0; row < grid->rowCount(); ++row) {
-        if (grid->item(row, 0)->text() == "DOZER18T") grid->setCurrentCell(row, 0);
-      }
-      return TModalScript::ClickIn(library, "bbSelect");
-    });
+    script.Then([](QDialog& library) { return PickLibraryVehicle(library, "DOZER18T"); });
     W<QPushButton>(*dialog, "bbCLAdd")->click();
   }
   auto* list = W<QTableWidget>(*dialog, "lvConstructionLoads");

@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <map>
 
@@ -73,6 +75,17 @@ inline void ExpectUniqueAccelerators(QWidget& window, const std::string& where) 
                                      << used[letter].toStdString() << "\" and \"" << text.toStdString() << "\"";
     used[letter] = text;
   }
+}
+
+// Picks a vehicle by its id in the vehicle library's chooser and selects it;
+// the chooser's result, for a modal script.
+inline int PickLibraryVehicle(QDialog& library, const QString& id) {
+  auto* grid = W<QTableWidget>(library, "grdVehicles");
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    if (grid->item(row, 0)->text() == id) grid->setCurrentCell(row, 0);
+  }
+  QTest::mouseClick(W<QPushButton>(library, "bbSelect"), Qt::LeftButton);
+  return library.result();
 }
 
 }  // namespace tovrane::test

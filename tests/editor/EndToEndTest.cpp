@@ -73,13 +73,7 @@ TEST_F(EndToEndTest, AWindowDesignAnalysesAsTheCommandLineDoes) {
     dialog.BackNextClick(true);  // Finish
     return d.result();
   });
-  script.Then([](QDialog& library) {
-    auto* grid = W<QTableWidget>(library, "grdVehicles");
-    for (int row = 0; row < grid->rowCount(); ++row) {
-      if (grid->item(row, 0)->text() == "DOZER18T") grid->setCurrentCell(row, 0);
-    }
-    return TModalScript::ClickIn(library, "bbSelect");
-  });
+  script.Then([](QDialog& library) { return PickLibraryVehicle(library, "DOZER18T"); });
   c.ModifyClick();
   const TDesign& made = TProject::GetInstance().Design(0);
   ASSERT_EQ(made.Data().Status(), DesignStatus::Checked);

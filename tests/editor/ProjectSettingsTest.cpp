@@ -142,13 +142,7 @@ TEST_F(ProjectSettingsTest, ANewDesignCarriesTheSettingsAndCancelChangesNothing)
       Type(d, "medBedZone", "1.4");
       return TModalScript::ClickIn(d, "bbOk");
     });
-    script.Then([](QDialog& library) {
-      auto* grid = W<QTableWidget>(library, "grdVehicles");
-      for (int row = 0; row < grid->rowCount(); ++row) {
-        if (grid->item(row, 0)->text() == "DOZER18T") grid->setCurrentCell(row, 0);
-      }
-      return TModalScript::ClickIn(library, "bbSelect");
-    });
+    script.Then([](QDialog& library) { return PickLibraryVehicle(library, "DOZER18T"); });
     c.SettingsClick();
   }
   EXPECT_TRUE(c.ProjectModified());

@@ -112,13 +112,7 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
       dialog.BackNextClick(true);  // Finish
       return d.result();
     });
-    script.Then([](QDialog& library) {
-      auto* grid = W<QTableWidget>(library, "grdVehicles");
-      for (int row = 0; row < grid->rowCount(); ++row) {
-        if (grid->item(row, 0)->text() == "DOZER18T") grid->setCurrentCell(row, 0);
-      }
-      return TModalScript::ClickIn(library, "bbSelect");
-    });
+    script.Then([](QDialog& library) { return PickLibraryVehicle(library, "DOZER18T"); });
     W<QPushButton>(form, "bbModify")->click();
   }
   ASSERT_EQ(TProject::GetInstance().NumDesigns(), 1u);
