@@ -57,6 +57,24 @@ TEST_F(CliHostileFiles, AreRefusedOrHandledWithinTheirTimeAndMemory) {
   EXPECT_LT(Seconds(start), 1.0);
   EXPECT_LT(PeakOfProgramsMb(), 100);
 
+  // Projects with many small objects outside their designs (under 1 MB):
+  // 90,000 under a key the format does not have, refused by the format once
+  // read in linear time, and 300,000, more values than any project holds,
+  // refused as they are read.
+  for (const int objects : {90000, 300000}) {
+    std::string text = R"({"Junk": [{})";
+    for (int i = 1; i < objects; ++i) text += ",{}";
+    text += R"(], "Designs": []})";
+    tovrane::test::WriteFile(FFolder / "junk.ppr", text);
+    start = Clock::now();
+    run = RunCli("info '" + (FFolder / "junk.ppr").string() + "'");
+    EXPECT_EQ(run.status, 1) << objects << ": " << run.Both();
+    EXPECT_NE(run.err.find(objects < 100000 ? "Junk: a key the format does not have" : "more than the 100000 values"),
+              std::string::npos)
+        << run.err;
+    EXPECT_LT(Seconds(start), 1.0) << objects;
+  }
+
   // Ten thousand new designs, added at once and saved.
   start = Clock::now();
   run = RunCli("new '" + (FFolder / "many.ppr").string() + "' --designs 10000");

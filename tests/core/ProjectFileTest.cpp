@@ -1,6 +1,7 @@
 // Saving and opening project files: text form, round trip, validation,
 // hostile input and the failure codes of both directions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -145,6 +146,7 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
       {"invalid UTF-8 inside a string", ""},
       {"a design that is not a record", "", "Designs[1]: expected an object, found"},
       {"more designs than a project may hold", "", "Designs: more than the 100000 designs a project may hold"},
+      {"a key of a megabyte", "", "a key the format does not have"},
   };
   TJson j = valid;
   j["Designs"][0]["Data"]["Colour"] = "red";
@@ -190,6 +192,9 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
   std::string records = "{}";
   for (std::size_t i = 0; i < MaxProjectDesigns; ++i) records += ", {}";
   cases[19].text.replace(cases[19].text.find("[]"), 2, "[" + records + "]");
+  j = valid;
+  j[std::string(1 << 20, 'K')] = 1;
+  cases[20].text = WriteJsonText(j);
 
   for (const auto& c : cases) {
     TProject p;
@@ -199,6 +204,7 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
     WriteFile(file, c.text);
     EXPECT_EQ(p.Open(file, NoWait), ProjectResult::NotProjectFile) << c.what;
     EXPECT_NE(p.OpenFailureReason().find(c.reason), std::string::npos) << c.what << ": " << p.OpenFailureReason();
+    EXPECT_LT(p.OpenFailureReason().size(), 400u) << c.what;  // never the file's text at length
     ASSERT_EQ(p.NumDesigns(), 1u) << c.what;
     EXPECT_EQ(p.Design(0).Data().Name(), "Previous") << c.what;
     EXPECT_EQ(p.Details().Project(), "New Project") << c.what;
@@ -281,6 +287,10 @@ TEST_F(ProjectFileTest, OpenFailures) {
   fs::create_directories(FFolder / "folder.ppr");
   EXPECT_EQ(p.Open(FFolder / "folder.ppr", [&](int ms) { waits.push_back(ms); }), ProjectResult::CannotOpen);
   EXPECT_EQ(waits.size(), 5u);
+  EXPECT_EQ(p.NumDesigns(), 1u);
+  // A named pipe is refused without waiting for a writer.
+  ASSERT_EQ(::mkfifo((FFolder / "pipe.ppr").c_str(), 0600), 0);
+  EXPECT_EQ(p.Open(FFolder / "pipe.ppr", NoWait), ProjectResult::CannotOpen);
   EXPECT_EQ(p.NumDesigns(), 1u);
 }
 

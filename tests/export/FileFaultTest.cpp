@@ -1,5 +1,5 @@
 // Every writer of the program through the one file-operation seam (project,
-// vehicle library, DXF, RTF, PDF, PNG): each operation of a safe replacement
+// a converted older project, vehicle library, DXF, RTF, PDF, PNG): each operation of a safe replacement
 // fails in turn, and every time the writer reports the failure, the previous
 // file stays byte for byte and no temporary file is left.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "DesignSheets.h"
 #include "ImageFile.h"
+#include "LegacyProjectFiles.h"
 #include "TestSupport.h"
 #include "export/DxfOut.h"
 #include "export/RtfOut.h"
@@ -37,6 +38,15 @@ std::vector<TWriter> Writers() {
          p.New();
          p.AddDesign("D");
          return p.Save(target, [](int) {}, ops) == ProjectResult::Ok;
+       }},
+      {"legacy convert",
+       [](const fs::path& target, const TFileOps& ops) {
+         // An older binary project opened and saved in the current form, as
+         // tovrane-cli convert and the application's Save do.
+         const fs::path old = target.parent_path() / "old.ppr";
+         test::WriteFile(old, test::legacy::ProjectFile(3, {test::legacy::TStoredDesign{}}));
+         TProject p;
+         return p.Open(old, [](int) {}) == ProjectResult::Ok && p.Save(target, [](int) {}, ops) == ProjectResult::Ok;
        }},
       {"vehicle library",
        [](const fs::path& target, const TFileOps& ops) {

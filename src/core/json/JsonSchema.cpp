@@ -153,6 +153,20 @@ const char* KindName(TJsonSchema::TKind kind) {
 }
 
 // What a value is, in words, with short values shown.
+// A key as named in a reason: a hostile file's key, repeated in full, could
+// run to megabytes.
+std::string KeyName(const std::string& key) {
+  constexpr std::size_t Longest = 60;
+  if (key.size() <= Longest) {
+    return key;
+  }
+  std::size_t cut = Longest;
+  while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80) {
+    --cut;  // not inside a character
+  }
+  return key.substr(0, cut) + "...";
+}
+
 std::string Found(const TJson& value) {
   switch (value.type()) {
     case TJson::value_t::object:
@@ -188,6 +202,7 @@ std::string JsonElementReason(std::string_view key, std::size_t index, std::stri
 }
 
 bool TJsonSchema::Validate(const TJson& value) const { return Check(value, {}, nullptr); }
+
 
 bool TJsonSchema::Validate(const TJson& value, std::string& reason) const {
   reason.clear();
@@ -234,7 +249,7 @@ bool TJsonSchema::Check(const TJson& value, const std::string& path, std::string
       for (auto it = value.begin(); it != value.end(); ++it) {
         // Paths are only built when a reason is wanted.
         const std::string key =
-            reason == nullptr ? std::string() : path.empty() ? it.key() : path + "." + it.key();
+            reason == nullptr ? std::string() : path.empty() ? KeyName(it.key()) : path + "." + KeyName(it.key());
         const auto schema = FMapping.find(it.key());
         if (schema == FMapping.end()) {
           if (reason != nullptr) {

@@ -31,7 +31,6 @@ class TStrict : public Base {
 };
 
 using TStrictDomBuilder = TStrict<nlohmann::detail::json_sax_dom_parser<TJson>>;
-using TStrictCallbackBuilder = TStrict<nlohmann::detail::json_sax_dom_callback_parser<TJson>>;
 
 // A file read in blocks as the parser's input, noting its first byte that is
 // not blank.
@@ -81,40 +80,168 @@ std::optional<TJson> ParseJsonText(std::string_view text) {
   return value;
 }
 
-std::optional<TJson> ParseJsonFile(std::FILE* file, std::string_view arrayKey, const TJsonArrayReader& reader,
-                                   int& firstByte) {
-  using TEvent = TJson::parse_event_t;
-  firstByte = -1;
-  bool inArray = false;      // within the array under arrayKey
-  bool keyIsArray = false;   // the root's key just read is arrayKey
-  std::size_t index = 0;
-  // Depth 1 holds the root's keys and values, depth 2 the elements of its
-  // arrays; an element of the array read whole is handed over and dropped.
-  const auto callback = [&](int depth, TEvent event, TJson& parsed) {
-    if (depth == 1 && event == TEvent::key) {
-      keyIsArray = parsed.is_string() && parsed.get_ref<const std::string&>() == arrayKey;
-      inArray = false;
-    } else if (depth == 1 && event == TEvent::array_start && keyIsArray) {
-      inArray = true;
-      index = 0;
-      reader.Start();
-    } else if (depth == 1 && event == TEvent::array_end) {
-      inArray = false;
-    } else if (depth == 2 && inArray &&
-               (event == TEvent::object_end || event == TEvent::array_end || event == TEvent::value)) {
-      reader.Element(index++, parsed);
+namespace {
+
+// Builds the tree of a document but for the elements of the root's array
+// under one key: each of those is built on its own, handed to the reader as
+// soon as it is complete and dropped. Counts the values of the tree and of
+// each element against a budget, so that a hostile file cannot make a tree
+// that costs memory out of proportion to any project.
+class TStreamingBuilder {
+ public:
+  using TString = TJson::string_t;
+
+  TStreamingBuilder(TJson& root, std::string_view arrayKey, const TJsonArrayReader& reader, std::size_t budget)
+      : FRootBuilder(root, /*allow_exceptions=*/false), FArrayKey(arrayKey), FReader(reader), FBudget(budget) {}
+
+  bool null() { return Value([](auto& b) { return b.null(); }); }
+  bool boolean(bool v) { return Value([v](auto& b) { return b.boolean(v); }); }
+  bool number_integer(TJson::number_integer_t v) { return Value([v](auto& b) { return b.number_integer(v); }); }
+  bool number_unsigned(TJson::number_unsigned_t v) { return Value([v](auto& b) { return b.number_unsigned(v); }); }
+  bool number_float(TJson::number_float_t v, const TString& literal) {
+    if (literal.find_first_of(".eE") == TString::npos) {
+      // An integer too large for 64 bits, which would be kept as a float.
+      FOverflowingInteger = true;
+      return false;
+    }
+    return Value([&](auto& b) { return b.number_float(v, literal); });
+  }
+  bool string(TString& v) { return Value([&](auto& b) { return b.string(v); }); }
+  bool binary(TJson::binary_t& v) { return Value([&](auto& b) { return b.binary(v); }); }
+  bool key(TString& k) {
+    if (FDepth == 1) {
+      FKeyIsArray = k == FArrayKey;
+    }
+    return Count() && Builder().key(k);
+  }
+  bool start_object(std::size_t n) {
+    return Open([n](auto& b) { return b.start_object(n); });
+  }
+  bool start_array(std::size_t n) {
+    if (FDepth == 1 && FKeyIsArray) {
+      // The array itself stays in the tree, empty; its elements go to the reader.
+      FKeyIsArray = false;
+      FInArray = true;
+      FReader.Start();
+      FIndex = 0;
+      ++FDepth;
+      return FRootBuilder.start_array(n);
+    }
+    return Open([n](auto& b) { return b.start_array(n); });
+  }
+  bool end_object() { return Close([](auto& b) { return b.end_object(); }); }
+  bool end_array() {
+    if (FInArray && FDepth == 2) {
+      FInArray = false;
+      --FDepth;
+      return FRootBuilder.end_array();
+    }
+    return Close([](auto& b) { return b.end_array(); });
+  }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    FErrored = true;
+    return Builder().parse_error(position, token, e);
+  }
+
+  bool Errored() const { return FErrored || FOverflowingInteger || FRootBuilder.is_errored(); }
+  bool OverBudget() const { return FOverBudget; }
+
+ private:
+
+ private:
+  using TDom = nlohmann::detail::json_sax_dom_parser<TJson>;
+
+  // Within an element of the array: depth 2 is the array itself.
+  bool InElement() const { return FInArray && FDepth >= 2; }
+  TDom& Builder() { return InElement() ? *FElementBuilder : FRootBuilder; }
+
+  bool Count() {
+    if (++(InElement() ? FElementValues : FRootValues) > FBudget) {
+      FOverBudget = true;
       return false;
     }
     return true;
-  };
+  }
+
+  // An element begins at depth 2: a fresh tree of its own.
+  void StartElementIfDue() {
+    if (InElement() && FDepth == 2) {
+      FElement = TJson();
+      FElementBuilder.emplace(FElement, /*allow_exceptions=*/false);
+      FElementValues = 0;
+    }
+  }
+
+  // An element is complete when the depth is back at 2.
+  bool EndElementIfDue() {
+    if (InElement() && FDepth == 2) {
+      const bool ok = !FElementBuilder->is_errored();
+      FElementBuilder.reset();
+      if (ok) {
+        FReader.Element(FIndex++, FElement);
+      }
+      FElement = TJson();
+      return ok;
+    }
+    return true;
+  }
+
+  template <typename F>
+  bool Value(F forward) {
+    StartElementIfDue();
+    return Count() && forward(Builder()) && EndElementIfDue();
+  }
+
+  template <typename F>
+  bool Open(F forward) {
+    StartElementIfDue();
+    if (!Count() || !forward(Builder())) {
+      return false;
+    }
+    ++FDepth;
+    return true;
+  }
+
+  template <typename F>
+  bool Close(F forward) {
+    if (!forward(Builder())) {
+      return false;
+    }
+    --FDepth;
+    return EndElementIfDue();
+  }
+
+  TDom FRootBuilder;
+  std::string_view FArrayKey;
+  const TJsonArrayReader& FReader;
+  std::size_t FBudget;
+  TJson FElement;
+  std::optional<TDom> FElementBuilder;
+  std::size_t FRootValues = 0;     // in the tree outside the array
+  std::size_t FElementValues = 0;  // in the element being read
+  int FDepth = 0;           // containers open: the root is depth 1
+  bool FKeyIsArray = false;
+  bool FInArray = false;
+  std::size_t FIndex = 0;
+  bool FErrored = false;
+  bool FOverflowingInteger = false;
+  bool FOverBudget = false;
+};
+
+}  // namespace
+
+std::optional<TJson> ParseJsonFile(std::FILE* file, std::string_view arrayKey, const TJsonArrayReader& reader,
+                                   std::size_t budget, int& firstByte, bool& overBudget) {
+  firstByte = -1;
   TJson value;
-  TStrictCallbackBuilder builder(value, callback, /*allow_exceptions=*/false);
+  TStreamingBuilder builder(value, arrayKey, reader, budget);
   TFileInput input(file);
   input.FFirstByte = &firstByte;
   const bool ok = nlohmann::detail::parser<TJson, TFileInput>(std::move(input), nullptr, /*allow_exceptions=*/false,
                                                               /*skip_comments=*/false)
                       .sax_parse(&builder, /*strict=*/true);
-  if (!ok || builder.FOverflowingInteger || builder.is_errored() || value.is_discarded()) {
+  overBudget = builder.OverBudget();
+  if (!ok || builder.Errored() || value.is_discarded()) {
     return std::nullopt;
   }
   return value;

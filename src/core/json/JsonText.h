@@ -30,11 +30,13 @@ struct TJsonArrayReader {
 // Parses strict JSON from a file as it is read, for documents too large to
 // hold whole (a project of thousands of designs): the elements of the root's
 // array under arrayKey go to the reader one by one and the tree returned
-// holds that array empty. Nothing when the text is not JSON; firstByte is the first
-// byte of the file that is not blank (-1 for none), which tells what else the
-// file may be.
+// holds that array empty. The tree outside the array and each element may
+// hold at most budget values (keys included); beyond that the parse stops and
+// overBudget is set. Nothing when the text is not JSON (or beyond the budget);
+// firstByte is the first byte of the file that is not blank (-1 for none),
+// which tells what else the file may be.
 std::optional<TJson> ParseJsonFile(std::FILE* file, std::string_view arrayKey, const TJsonArrayReader& reader,
-                                   int& firstByte);
+                                   std::size_t budget, int& firstByte, bool& overBudget);
 
 // Thrown by the writers for an infinity or a NaN, which JSON cannot hold.
 class ENonFiniteNumber : public std::domain_error {

@@ -1,6 +1,5 @@
 // The project file: a JSON document with the signature "PPR302", validated
 // in full before anything is loaded, and written through a temporary file.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <new>
@@ -23,6 +22,10 @@ const TJsonSchema& DocumentSchema() {
   return schema;
 }
 
+// The most values (keys included) a design, or the rest of a project file,
+// may hold: a design has about a thousand.
+constexpr std::size_t MaxJsonValues = 100000;
+
 const TJsonSchema& DesignSchema() {
   static const TJsonSchema schema = TJsonSchema::Parse(TDesign::SchemaText());
   return schema;
@@ -33,16 +36,8 @@ TFilePtr OpenRegularFile(const std::filesystem::path& fileName, const TRetryWait
   TFilePtr file;
   RetryFileOperation(
       [&] {
-        file.reset(std::fopen(fileName.c_str(), "rb"));
-        if (!file) {
-          return false;
-        }
-        struct stat info {};
-        if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
-          file.reset();
-          return false;
-        }
-        return true;
+        file = OpenRegularFileForReading(fileName);
+        return file != nullptr;
       },
       wait);
   return file;
@@ -116,6 +111,9 @@ class TProjectFileReader {
     JsonGet(root, "Signature", signature);
     int sig = 0;
     if (!TProject::FindSignature(signature, sig) || sig < SignatureCode::Ppr302) {
+      if (signature.size() > 60) {
+        signature = signature.substr(0, 60) + "...";  // a hostile file's text is not repeated in full
+      }
       failure = "Signature: \"" + signature + "\" is not the signature of a project file";
       return ProjectResult::NotProjectFile;
     }
@@ -171,11 +169,21 @@ const std::string& TProject::DocumentSchemaText() {
   return text;
 }
 
-TJson TProject::SaveToJson() const {
+namespace {
+
+// The members of a project document but its designs.
+TJson DocumentWithoutDesigns(const TProjectDetails& details, const TProjectSettings& settings) {
   TJson root = TJson::object();
   root["Signature"] = Signatures[SignatureCode::Ppr302 - 1];
-  root["Details"] = FDetails.SaveToJson();
-  root["Settings"] = FSettings.SaveToJson();
+  root["Details"] = details.SaveToJson();
+  root["Settings"] = settings.SaveToJson();
+  return root;
+}
+
+}  // namespace
+
+TJson TProject::SaveToJson() const {
+  TJson root = DocumentWithoutDesigns(FDetails, FSettings);
   JsonPut(root, "Designs", FDesigns);
   return root;
 }
@@ -187,12 +195,8 @@ int TProject::Save(const std::filesystem::path& fileName, const TRetryWait& wait
       fileName,
       [&](const TPieceSink& put) {
         FDetails.SetModifiedOn(TodayStamp());
-        TJson members = TJson::object();
-        members["Signature"] = Signatures[SignatureCode::Ppr302 - 1];
-        members["Details"] = FDetails.SaveToJson();
-        members["Settings"] = FSettings.SaveToJson();
         WriteJsonTextInPieces(
-            members, "Designs", FDesigns.size(), [&](std::size_t i) { return FDesigns[i].SaveToJson(); }, put);
+            DocumentWithoutDesigns(FDetails, FSettings), "Designs", FDesigns.size(), [&](std::size_t i) { return FDesigns[i].SaveToJson(); }, put);
       },
       wait, ops);
 }
@@ -237,13 +241,19 @@ int TProject::Open(const std::filesystem::path& fileName, const TRetryWait& wait
     std::rewind(file.get());
     TProjectFileReader reader;
     int firstByte = -1;
+    bool overBudget = false;
     const std::optional<TJson> root =
         ParseJsonFile(file.get(), "Designs",
                       {[&] { reader.Start(); }, [&](std::size_t index, const TJson& element) { reader.Design(index, element); }},
-                      firstByte);
+                      MaxJsonValues, firstByte, overBudget);
     if (std::ferror(file.get()) != 0) {
       Close();
       return ProjectResult::ReadError;
+    }
+    if (overBudget) {
+      FOpenFailure = "more than the " + std::to_string(MaxJsonValues) +
+                     " values any design, or the rest of a project, holds: a damaged file";
+      return ProjectResult::NotProjectFile;
     }
     if (!root) {
       // A text that starts like a JSON document says why it was not read.

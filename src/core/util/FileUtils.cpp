@@ -1,5 +1,9 @@
 #include "util/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <new>
@@ -62,6 +66,24 @@ bool RetryFileOperation(const std::function<bool()>& attempt, const TRetryWait& 
     }
   }
   return false;
+}
+
+TFilePtr OpenRegularFileForReading(const std::filesystem::path& path) {
+  // Without O_NONBLOCK, opening a named pipe waits for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return nullptr;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  TFilePtr file(fdopen(fd, "rb"));
+  if (!file) {
+    ::close(fd);
+  }
+  return file;
 }
 
 TFilePtr OpenFileWithRetry(const std::filesystem::path& path, const char* mode, const TRetryWait& wait) {

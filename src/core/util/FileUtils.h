@@ -41,6 +41,10 @@ void SleepMilliseconds(int milliseconds);
 // retry; true as soon as one attempt succeeds.
 bool RetryFileOperation(const std::function<bool()>& attempt, const TRetryWait& wait = SleepMilliseconds);
 
+// Opens a regular file for reading ("rb"); null for anything else. A named
+// pipe or a device is refused without blocking on it.
+TFilePtr OpenRegularFileForReading(const std::filesystem::path& path);
+
 // Opens (mode as for fopen) with the retries above; null when every attempt failed.
 TFilePtr OpenFileWithRetry(const std::filesystem::path& path, const char* mode,
                            const TRetryWait& wait = SleepMilliseconds);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
-#include <sys/stat.h>
 
 #include "util/FileUtils.h"
 #include "json/JsonFields.h"
@@ -224,9 +223,8 @@ void TVLibList::Load() {
   const std::string invalid = WithFile("Invalid file format.\r\r", FFileName);
   std::string content;
   {
-    TFilePtr file(std::fopen(FFileName.c_str(), "rb"));
-    struct stat info {};
-    if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const TFilePtr file = OpenRegularFileForReading(FFileName);
+    if (!file) {
       throw EVLibInvalidFileFormat(invalid);
     }
     char buffer[1 << 16];
