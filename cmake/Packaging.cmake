@@ -44,9 +44,13 @@ foreach(file changelog tovrane.1 tovrane-cli.1)
 endforeach()
 add_custom_target(tovrane_packaging_files ALL DEPENDS ${TOVRANE_COMPRESSED})
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${TOVRANE_DOC_DIR})
-# The user guide with the pictures it shows.
-install(FILES docs/user-guide.md DESTINATION ${TOVRANE_DOC_DIR})
-install(DIRECTORY docs/walkthrough docs/screenshots DESTINATION ${TOVRANE_DOC_DIR})
+# The user guide with the pictures it shows, and the sources of the vehicle
+# library it points to.
+install(FILES docs/user-guide.md docs/vehicle-library.md DESTINATION ${TOVRANE_DOC_DIR})
+install(DIRECTORY docs/walkthrough DESTINATION ${TOVRANE_DOC_DIR})
+foreach(picture fill-height-table graph-dialog library-vehicle library settings-earth)
+  install(FILES docs/screenshots/${picture}.png DESTINATION ${TOVRANE_DOC_DIR}/screenshots)
+endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/packaging/tovrane.1.gz ${CMAKE_BINARY_DIR}/packaging/tovrane-cli.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

@@ -24,6 +24,8 @@ void PrepareApplication() {
   QLocale::setDefault(QLocale::c());
   QApplication::setApplicationName(QString::fromUtf8(version::ProductName));
   QApplication::setOrganizationName(QString::fromUtf8(version::CompanyName));
+  // The desktop entry it is installed with, for the desktop to match its windows.
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.qora.tovrane"));
   QApplication::setApplicationVersion(QString::fromUtf8(version::VersionString));
   QApplication::setWindowIcon(ApplicationIcon());
   // The core's messages (a repaired file, a library that could not be read)

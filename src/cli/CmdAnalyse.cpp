@@ -37,7 +37,7 @@ range) is named in a warning on standard error; the design is still analysed.
                          the project file format instead of the summary
   --save OUT.ppr         write the analysed project to OUT.ppr
   --user-library FILE    look vehicles up in this user library as well as in
-                         the system library beside the program
+                         the system library delivered with the program
 
 The summary gives per design the controlling loads, the minimum test load,
 the selected pipe load class with its proof load (kN/m) and reserve capacity

@@ -18,11 +18,11 @@ const char* const ExportHelp =
        tovrane-cli export --support U|H1|H2|HS1|HS2|HS3 --rtf OUT.rtf
 
 --dxf writes the installation drawing of a design as a DXF file (drawing units
-millimetres), from the template Export.dat beside the program. --rtf writes
-the installation specification of the design's support type (or of the
+millimetres), from the template Export.dat delivered with the program. --rtf
+writes the installation specification of the design's support type (or of the
 support type given with --support, without a project) as an RTF document,
-from the templates IS-*.rtf beside the program. --png writes the installation
-diagram as a 2000 x 1600 pixel image at 300 ppi. Only a checked design (one
+from the templates IS-*.rtf delivered with the program. --png writes the
+installation diagram as a 2000 x 1600 pixel image at 300 ppi. Only a checked design (one
 analysed without changes since) is exported, as in the application; run
 'tovrane-cli analyse FILE.ppr --save FILE.ppr' first.
 )";

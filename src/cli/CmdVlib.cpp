@@ -24,7 +24,7 @@ const char* const VlibHelp =
        tovrane-cli vlib check FILE
 
 The vehicle library: the built-in vehicles, the system library System.vlb
-beside the program and, with --user, a user library file.
+delivered with the program and, with --user, a user library file.
 
   list    one line per vehicle: id, category, description and where it is
           kept (internal, system or user)

@@ -82,10 +82,14 @@ inline void ExpectUniqueAccelerators(QWidget& window, const std::string& where) 
 inline int PickLibraryVehicle(QDialog& library, const QString& id) {
   auto* grid = W<QTableWidget>(library, "grdVehicles");
   for (int row = 0; row < grid->rowCount(); ++row) {
-    if (grid->item(row, 0)->text() == id) grid->setCurrentCell(row, 0);
+    if (grid->item(row, 0)->text() == id) {
+      grid->setCurrentCell(row, 0);
+      QTest::mouseClick(W<QPushButton>(library, "bbSelect"), Qt::LeftButton);
+      return library.result();
+    }
   }
-  QTest::mouseClick(W<QPushButton>(library, "bbSelect"), Qt::LeftButton);
-  return library.result();
+  ADD_FAILURE() << "no vehicle " << id.toStdString() << " in the library";
+  return static_cast<int>(QDialog::Rejected);
 }
 
 }  // namespace tovrane::test

@@ -121,6 +121,16 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   ASSERT_EQ(design.Data().Status(), DesignStatus::Checked);
   ASSERT_EQ(design.Data().NominalDiameter(), 900);
   ASSERT_EQ(design.NumConstructionVehicles(), 1u);
+  EXPECT_EQ(design.ConstructionVehicle(0).Id(), "DOZER18T");
+  EXPECT_EQ(design.Data().SupportType(), SupportCode::HS2);
+  EXPECT_EQ(design.Data().HeightOfFill(), 2.5);
+  ASSERT_GE(design.NumStandardVehicles(), 1u);
+  EXPECT_TRUE(design.StandardVehicle(0).Consider());
+  // The controlling case, W80 at 2.5 m over the HS2 bedding (Fe 2.5, Fq 1.5):
+  // Wg = 60.6 kN/m of trench load / 2.5 = 24.2, Wq = 4.6 / 1.5 = 3.1. The same
+  // line must come out of the window, the PDF and the command-line tool.
+  const std::string testLoad = design.Data().MinimumTestLoad();
+  EXPECT_EQ(testLoad, "Tc = 24.2 + 3.1 = 27.3 kN/m");
   const std::string selected = StrFormat("Pipe load class %d selected.", PipeClassOfCode(design.Data().PipeLoadClass()));
   Shot(form, "designed");
 
@@ -183,7 +193,6 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   ASSERT_EQ(TProject::GetInstance().NumDesigns(), 1u);
   EXPECT_EQ(TProject::GetInstance().Design(0).Data().Name(), "Stormwater DN900");
   EXPECT_EQ(form.windowTitle(), "Tovrane v0.1.0 - Stormwater.ppr");
-  Shot(form, "reopened");
 
   // Every file through its own reader. The PDF: the summary, installation,
   // load report, specification and graph sheets in their order.
@@ -197,6 +206,7 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
     EXPECT_NE(at, std::string::npos) << heading << " in its place";
   }
   EXPECT_NE(text.find("Stormwater DN900"), std::string::npos);
+  EXPECT_NE(text.find("Minimum Test Load: " + testLoad), std::string::npos) << text.substr(0, 3000);
   EXPECT_EQ(QImage(QString::fromStdString((work / "stormwater.png").string())).size(), QSize(2000, 1600));
   EXPECT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/check_dxf.py' '" +
                          (work / "stormwater.dxf").string() + "'")
@@ -209,11 +219,13 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   const std::string specification = ReadFile(work / "stormwater.txt");
   EXPECT_NE(specification.find("HS2"), std::string::npos) << specification.substr(0, 500);
 
-  // The saved project analysed again by the command-line tool: the same class.
+  // The saved project analysed again by the command-line tool: the same class
+  // and test load.
   const TRun analysed = RunProgram("tovrane-cli", "analyse '" + project.string() + "'");
   ASSERT_EQ(analysed.status, 0) << analysed.Both();
   EXPECT_NE(analysed.out.find("Stormwater DN900"), std::string::npos) << analysed.out;
   EXPECT_NE(analysed.out.find(selected), std::string::npos) << selected << "\n" << analysed.out;
+  EXPECT_NE(analysed.out.find("Minimum test load: " + testLoad), std::string::npos) << analysed.out;
 }
 
 }  // namespace

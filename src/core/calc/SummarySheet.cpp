@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "calc/Calc.h"
 #include "calc/DesignRules.h"
 #include "calc/InstallationPageRules.h"
 #include "calc/LoadDialogRules.h"
@@ -184,7 +185,10 @@ TSheetTable SummaryInServiceTable(const TDesign& design) {
   const bool pressure = d.PipeApplication() == PipeApplicationCode::Pressure &&
                         (d.GravityPipelinePressureLoad().Consider() || d.PumpedPipelinePressureLoad().Consider());
   TSheetTable t;
-  t.Headings = {" Load Description*", "Fill Height (m)", StrFormat("Wg/%.1f", bf), StrFormat("Wq/%.1f", bf)};
+  // Live loads are divided by the live-load bedding factor, not the bedding
+  // factor itself: the heading names the divisor of the figures below it.
+  const double lbf = TCalculator::GetInstance().LiveLoadBeddingFactor(bf);
+  t.Headings = {" Load Description*", "Fill Height (m)", StrFormat("Wg/%.1f", bf), StrFormat("Wq/%.1f", lbf)};
   if (water) t.Headings.push_back(StrFormat("Ww/%.1f", bf));
   t.Headings.push_back(pressure ? "Tcp" : "Tc");
   t.Headings.push_back("Pipe Class");
