@@ -147,6 +147,8 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
       {"a design that is not a record", "", "Designs[1]: expected an object, found"},
       {"more designs than a project may hold", "", "Designs: more than the 100000 designs a project may hold"},
       {"a key of a megabyte", "", "a key the format does not have"},
+      // Found by the fuzzer: a parse error between two designs, where no design is being built.
+      {"a control character between designs", "{\r\"Designs\": [  \"\xC5\x9E\x1A\":75", "not well-formed JSON"},
   };
   TJson j = valid;
   j["Designs"][0]["Data"]["Colour"] = "red";

@@ -138,9 +138,10 @@ class TStreamingBuilder {
     }
     return Close([](auto& b) { return b.end_array(); });
   }
-  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    // (Not handed on: between two elements there is no element builder.)
     FErrored = true;
-    return Builder().parse_error(position, token, e);
+    return false;
   }
 
   bool Errored() const { return FErrored || FOverflowingInteger || FRootBuilder.is_errored(); }
