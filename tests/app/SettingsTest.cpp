@@ -202,7 +202,9 @@ TEST_F(SettingsTest, ALongFileOfDistinctKeysReadsQuickly) {
   TAppSettings& settings = Load(text);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(settings.ExportOptions().ExportOption, 3);
-  if (!Sanitized) EXPECT_LT(seconds, 2.0);
+  if (!Sanitized) {
+    EXPECT_LT(seconds, 2.0);
+  }
 }
 
 TEST_F(SettingsTest, HistoryList) {

@@ -229,7 +229,9 @@ TEST(Project, NewDesignsInBulkTakeTheFreeNamesInOrder) {
   TProject large;
   large.New();
   ASSERT_EQ(large.AddNewDesigns(10000), ProjectResult::Ok);
-  if (!test::Sanitized) EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  if (!test::Sanitized) {
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  }
   // Sorted by character code: Design01 .. Design09, Design10, Design100, Design1000, Design10000.
   EXPECT_EQ(large.FindDesign("Design10000"), 12);
   EXPECT_EQ(large.Design(9999).Data().Name(), "Design9999");

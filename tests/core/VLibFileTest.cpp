@@ -244,7 +244,9 @@ TEST_F(VLibFileTest, HostileLibrariesAreRefusedOrLoadedQuickly) {
   EXPECT_EQ(FailureOf([&] { LoadList(FFolder / "repeated.vlb"); }),
             "Invalid file format.\r\r" + (FFolder / "repeated.vlb").string() +
                 "\r\rX: 5000 axles, more than the 100 a vehicle may have");
-  if (!test::Sanitized) EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  if (!test::Sanitized) {
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  }
 
   // An axle with more wheel records than any vehicle has.
   TLegacyWriter wheels;
@@ -265,7 +267,9 @@ TEST_F(VLibFileTest, HostileLibrariesAreRefusedOrLoadedQuickly) {
   WriteFile(FFolder / "descending.vlb", text);
   start = Clock::now();
   const TVLibList list = LoadList(FFolder / "descending.vlb");
-  if (!test::Sanitized) EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  if (!test::Sanitized) {
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  }
   ASSERT_EQ(list.VehicleCount(), 30000u);
   EXPECT_EQ(list.Vehicle(0).Id(), "V00000");
   EXPECT_EQ(list.Vehicle(29999).Id(), "V29999");

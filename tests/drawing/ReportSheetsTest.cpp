@@ -193,7 +193,9 @@ TEST_F(ReportSheetsTest, LongTextsAreCutOrWrappedQuickly) {
   FCulvert.AddConstructionVehicle(v);
   const auto start = std::chrono::steady_clock::now();
   const std::vector<std::string> pages = Pages(FCulvert, InstallationSheet);
-  if (!Sanitized) EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  if (!Sanitized) {
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  }
   ASSERT_FALSE(pages.empty());
   EXPECT_NE(pages.back().find("www..."), std::string::npos);
   EXPECT_EQ(pages.back().find("TAIL"), std::string::npos);
