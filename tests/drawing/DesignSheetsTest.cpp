@@ -76,7 +76,9 @@ TEST_F(SummarySheetTest, TheControllingRowIsSilverOrBoldItalicOnMonochrome) {
   EXPECT_EQ(std::count_if(table.Rows.begin(), table.Rows.end(), [](const auto& r) { return r.Highlighted; }), 1);
   EXPECT_EQ(table.Rows[0].Cells[3], "");  // no live load in the earth case
   // Earth loads over the bedding factor of HS2, live loads over the live-load
-  // bedding factor: HLP400's Wq of 29.7 kN/m / 1.5 = 19.8 (Tc = 18.6 + 19.8 = 38.4).
+  // bedding factor: the details give HLP400's working live load as 29.7 kN/m,
+  // and 29.7 / 1.5 = 19.8 is the figure under the heading (29.7 / 2.5 would be
+  // 11.9); Tc = 18.6 + 19.8 = 38.4.
   EXPECT_EQ(table.Headings[2], "Wg/2.5");
   EXPECT_EQ(table.Headings[3], "Wq/1.5");
   EXPECT_EQ(table.Rows[5].Cells[3], "19.8");

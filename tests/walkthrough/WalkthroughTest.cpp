@@ -126,8 +126,10 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   EXPECT_EQ(design.Data().HeightOfFill(), 2.5);
   ASSERT_GE(design.NumStandardVehicles(), 1u);
   EXPECT_TRUE(design.StandardVehicle(0).Consider());
-  // The controlling case, W80 at 2.5 m over the HS2 bedding (Fe 2.5, Fq 1.5):
-  // Wg = 60.6 kN/m of trench load / 2.5 = 24.2, Wq = 4.6 / 1.5 = 3.1. The same
+  // The controlling case, W80 at 2.5 m over the HS2 bedding (Fe 2.5, Fq 1.5).
+  // Trench load by hand: Cd = (1 - e^(-2 x 0.11 x 2.5 / 1.455)) / (2 x 0.11)
+  // = 1.431, Wg = 1.431 x 20 x 1.455^2 = 60.6 kN/m, / 2.5 = 24.2; W80's Wq of
+  // 4.6 kN/m (its spread wheel groups in the details) / 1.5 = 3.1. The same
   // line must come out of the window, the PDF and the command-line tool.
   const std::string testLoad = design.Data().MinimumTestLoad();
   EXPECT_EQ(testLoad, "Tc = 24.2 + 3.1 = 27.3 kN/m");

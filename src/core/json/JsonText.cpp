@@ -11,16 +11,22 @@ namespace tovrane {
 
 namespace {
 
-// Builds the tree like the library's own DOM builders, and notes an integer
+// A number the parser reads as a float although it was written as an
+// integer: one too large for 64 bits, which must not pass as a float.
+bool OverflowingInteger(const TJson::string_t& literal) {
+  return literal.find_first_of(".eE") == TJson::string_t::npos;
+}
+
+// Builds the tree like the library's own DOM builder, and notes an integer
 // literal too large for 64 bits, which the library would otherwise keep as a
 // float although it was not written as one.
-template <typename Base>
-class TStrict : public Base {
+class TStrictDomBuilder : public nlohmann::detail::json_sax_dom_parser<TJson> {
  public:
+  using Base = nlohmann::detail::json_sax_dom_parser<TJson>;
   using Base::Base;
 
   bool number_float(TJson::number_float_t value, const TJson::string_t& literal) {
-    if (literal.find_first_of(".eE") == TJson::string_t::npos) {
+    if (OverflowingInteger(literal)) {
       FOverflowingInteger = true;
       return false;
     }
@@ -29,8 +35,6 @@ class TStrict : public Base {
 
   bool FOverflowingInteger = false;
 };
-
-using TStrictDomBuilder = TStrict<nlohmann::detail::json_sax_dom_parser<TJson>>;
 
 // A file read in blocks as the parser's input, noting its first byte that is
 // not blank.
@@ -99,8 +103,7 @@ class TStreamingBuilder {
   bool number_integer(TJson::number_integer_t v) { return Value([v](auto& b) { return b.number_integer(v); }); }
   bool number_unsigned(TJson::number_unsigned_t v) { return Value([v](auto& b) { return b.number_unsigned(v); }); }
   bool number_float(TJson::number_float_t v, const TString& literal) {
-    if (literal.find_first_of(".eE") == TString::npos) {
-      // An integer too large for 64 bits, which would be kept as a float.
+    if (OverflowingInteger(literal)) {
       FOverflowingInteger = true;
       return false;
     }
@@ -146,8 +149,6 @@ class TStreamingBuilder {
 
   bool Errored() const { return FErrored || FOverflowingInteger || FRootBuilder.is_errored(); }
   bool OverBudget() const { return FOverBudget; }
-
- private:
 
  private:
   using TDom = nlohmann::detail::json_sax_dom_parser<TJson>;
