@@ -271,8 +271,7 @@ void TFtDrawer::DrawRows(int& y, int first, int last) {
     for (int c = 0; c < columns; ++c) {
       const TFillTableCell& cell = FTable.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
       if (ColourType() != 1) Canvas().fillRect(QRect(edge(c + 1), y, edge(c + 2) - edge(c + 1), line), FillTableCellColour(cell));
-      QString text = Q(FillTableClassText(cell));
-      if (HasResult(cell)) text += QStringLiteral(" (%1)").arg(cell.Tc, 0, 'f', 1);
+      const QString text = Q(FillTableCellText(cell));
       const QPen pen = Canvas().pen();
       if (ColourType() != 1) Canvas().setPen(FillTableTextColour(cell));
       TextCentredIn(edge(c + 1), edge(c + 2), y + inset, text);

@@ -160,9 +160,7 @@ void TfrmFillTable::Recalculate() {
   grdTable->setColumnCount(static_cast<int>(FTable.Columns.size()));
   QStringList headings;
   for (const TFillTableColumn& column : FTable.Columns) {
-    headings << (column.SupportType > 0 ? QStringLiteral("%1\n(BF %2)").arg(QString::fromStdString(column.Name))
-                                              .arg(column.BeddingFactor, 0, 'f', 1)
-                                        : QString::fromStdString(column.Name));
+    headings << QString::fromStdString(FillTableColumnHeading(column, "\n"));
   }
   grdTable->setHorizontalHeaderLabels(headings);
   QStringList rows;
@@ -171,9 +169,7 @@ void TfrmFillTable::Recalculate() {
     rows << QStringLiteral("%1 m").arg(FTable.Heights[r], 0, 'f', 3);
     for (std::size_t c = 0; c < FTable.Columns.size(); ++c) {
       const TFillTableCell& cell = FTable.Cells[r][c];
-      QString text = QString::fromStdString(FillTableClassText(cell));
-      if (cell.State == TFillTableCell::TState::Class) text += QStringLiteral(" (%1)").arg(cell.Tc, 0, 'f', 1);
-      auto* item = new QTableWidgetItem(text);
+      auto* item = new QTableWidgetItem(QString::fromStdString(FillTableCellText(cell)));
       item->setTextAlignment(Qt::AlignCenter);
       item->setBackground(FillTableCellColour(cell));
       item->setForeground(FillTableTextColour(cell));

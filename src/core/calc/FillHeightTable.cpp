@@ -238,6 +238,16 @@ std::string FillTableClassText(const TFillTableCell& cell) {
   return StrFormat("%d", PipeClassOfCode(cell.PipeLoadClass));
 }
 
+std::string FillTableCellText(const TFillTableCell& cell) {
+  return cell.State == TFillTableCell::TState::Class ? StrFormat("%s (%.1f)", FillTableClassText(cell).c_str(), cell.Tc)
+                                                     : FillTableClassText(cell);
+}
+
+std::string FillTableColumnHeading(const TFillTableColumn& column, const char* separator) {
+  return column.SupportType > 0 ? StrFormat("%s%s(BF %.1f)", column.Name.c_str(), separator, column.BeddingFactor)
+                                : column.Name;
+}
+
 std::string FillTableCsv(const TFillTable& table) {
   std::string csv = "Height of fill (m)";
   for (const TFillTableColumn& column : table.Columns) {
@@ -259,15 +269,9 @@ std::string FillTableCsv(const TFillTable& table) {
 
 std::string FillTableText(const TFillTable& table) {
   constexpr int Width = 15;
-  const auto cellText = [](const TFillTableCell& cell) {
-    return cell.State == TFillTableCell::TState::Class ? StrFormat("%s (%.1f)", FillTableClassText(cell).c_str(), cell.Tc)
-                                                       : FillTableClassText(cell);
-  };
   std::string text = StrFormat("%-9s", "Fill (m)");
   for (const TFillTableColumn& column : table.Columns) {
-    const std::string name = column.SupportType > 0 ? StrFormat("%s (BF %.1f)", column.Name.c_str(), column.BeddingFactor)
-                                                    : column.Name;
-    text += StrFormat(" %*s", Width, name.c_str());
+    text += StrFormat(" %*s", Width, FillTableColumnHeading(column).c_str());
   }
   text += "\n";
   // The cells that failed, by reason (a reason often holds for every cell).
@@ -276,7 +280,7 @@ std::string FillTableText(const TFillTable& table) {
     text += StrFormat("%9.3f", table.Heights[r]);
     for (std::size_t c = 0; c < table.Cells[r].size(); ++c) {
       const TFillTableCell& cell = table.Cells[r][c];
-      text += StrFormat(" %*s", Width, cellText(cell).c_str());
+      text += StrFormat(" %*s", Width, FillTableCellText(cell).c_str());
       if (cell.State == TFillTableCell::TState::Failed) {
         auto reason = std::find_if(failures.begin(), failures.end(), [&](const auto& f) { return f.first == cell.Message; });
         if (reason == failures.end()) reason = failures.insert(failures.end(), {cell.Message, {}});

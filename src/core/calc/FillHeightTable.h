@@ -65,6 +65,12 @@ bool FillTableHasFailures(const TFillTable& table);
 
 // "2" .. "10", "> 10", "not allowed" or "failed".
 std::string FillTableClassText(const TFillTableCell& cell);
+// A cell as the table shows it: the class with its test load, "4 (38.4)", or
+// the class text alone for a cell without a result.
+std::string FillTableCellText(const TFillTableCell& cell);
+// A column's heading: the support type with its bedding factor, "HS2" +
+// separator + "(BF 2.5)", or the bedding factor's own name.
+std::string FillTableColumnHeading(const TFillTableColumn& column, const char* separator = " ");
 
 // The table as CSV: a header row, then one row per height with, for each
 // column, its class, test load and controlling load case.
