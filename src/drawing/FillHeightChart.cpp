@@ -27,10 +27,7 @@ double NiceStep(double span, int count) {
 
 bool HasResult(const TFillTableCell& cell) { return cell.State == TFillTableCell::TState::Class && std::isfinite(cell.Tc); }
 
-QString ColumnTitle(const TFillTableColumn& column) {
-  return column.SupportType > 0 ? QStringLiteral("%1 (BF %2)").arg(Q(column.Name)).arg(column.BeddingFactor, 0, 'f', 1)
-                                : Q(column.Name);
-}
+QString ColumnTitle(const TFillTableColumn& column) { return Q(FillTableColumnHeading(column)); }
 
 }  // namespace
 
