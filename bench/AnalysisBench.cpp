@@ -5,7 +5,7 @@
 
 #include "calc/Analysis.h"
 #include "calc/Calc.h"
-#include "calc/FillHeightTable.h"
+#include "sheets/FillHeightTable.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibManager.h"

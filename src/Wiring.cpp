@@ -5,7 +5,7 @@
 #include "FillTableDialog.h"
 #include "PrintPreview.h"
 #include "ProjectSettings.h"
-#include "VLibDialogs.h"
+#include "VLibLibraryForm.h"
 
 namespace tovrane {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "calc/Calc.h"
-#include "calc/InstallationPageRules.h"
+#include "rules/InstallationPageRules.h"
 #include "model/Project.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
-#include "calc/SummarySheet.h"
+#include "sheets/SummarySheet.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
 

@@ -7,7 +7,7 @@
 #include "CliArgs.h"
 #include "Commands.h"
 #include "DesignSheets.h"
-#include "calc/SummarySheet.h"
+#include "sheets/SummarySheet.h"
 #include "model/Project.h"
 
 namespace tovrane::cli {

@@ -9,7 +9,7 @@
 #include "Commands.h"
 #include "FillHeightChart.h"
 #include "ImageFile.h"
-#include "calc/FillHeightTable.h"
+#include "sheets/FillHeightTable.h"
 #include "model/Project.h"
 
 namespace tovrane::cli {

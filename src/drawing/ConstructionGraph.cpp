@@ -8,7 +8,7 @@
 
 #include "ImageFile.h"
 #include "calc/ConstructionGraph.h"
-#include "calc/SummarySheet.h"
+#include "sheets/SummarySheet.h"
 #include "util/Format.h"
 #include "util/Rounding.h"
 

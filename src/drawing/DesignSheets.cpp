@@ -10,9 +10,9 @@
 #include "Diagram.h"
 #include "ReportSheets.h"
 #include "Version.h"
-#include "calc/ConstructionPageRules.h"
-#include "calc/ResultTexts.h"
-#include "calc/SummarySheet.h"
+#include "rules/ConstructionPageRules.h"
+#include "sheets/ResultTexts.h"
+#include "sheets/SummarySheet.h"
 #include "util/Format.h"
 
 // The logos are a resource of this library; a static library's resources are

@@ -1,7 +1,7 @@
 // The printed design sheets: the frame every sheet shares (logo, heading,
 // title line, client and project block, footer, wrapped text) and the Pipe
 // Load Summary Sheet. What the sheets say comes from the core
-// (calc/SummarySheet.h, calc/ResultTexts.h); here it is laid out on the page.
+// (sheets/SummarySheet.h, sheets/ResultTexts.h); here it is laid out on the page.
 #pragma once
 
 #include <functional>

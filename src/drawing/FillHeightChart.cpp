@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ImageFile.h"
-#include "calc/SummarySheet.h"
+#include "sheets/SummarySheet.h"
 
 namespace tovrane {
 

@@ -2,7 +2,7 @@
 // chart of the test load over the height of fill for each support type
 // against the proof loads of the classes (one renderer for the window, PNG
 // images and the printed sheet), and the printed Fill-Height Table sheet.
-// The figures are the core's (calc/FillHeightTable.h).
+// The figures are the core's (sheets/FillHeightTable.h).
 #pragma once
 
 #include <QColor>
@@ -11,7 +11,7 @@
 #include <QRect>
 
 #include "DesignSheets.h"
-#include "calc/FillHeightTable.h"
+#include "sheets/FillHeightTable.h"
 
 namespace tovrane {
 

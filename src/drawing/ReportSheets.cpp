@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "Diagram.h"
-#include "calc/InstallationSheet.h"
-#include "calc/SummarySheet.h"
+#include "sheets/InstallationSheet.h"
+#include "sheets/SummarySheet.h"
 #include "export/InstallationSpec.h"
 
 namespace tovrane {

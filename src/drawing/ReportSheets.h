@@ -1,12 +1,12 @@
 // The printed sheets that document how a design is built and calculated: the
 // Pipe Installation and Quantities Sheet, the Detailed Load Report and the
 // Installation Specification of a support type. What they say comes from the
-// core (calc/InstallationSheet.h, calc/LoadReport.h, export/InstallationSpec.h).
+// core (sheets/InstallationSheet.h, sheets/LoadReport.h, export/InstallationSpec.h).
 #pragma once
 
 #include "DesignSheets.h"
 #include "calc/Details.h"
-#include "calc/LoadReport.h"
+#include "sheets/LoadReport.h"
 
 namespace tovrane {
 

@@ -16,6 +16,8 @@
 #include "SmallDialogs.h"
 #include "Design02.h"
 #include "Design03.h"
+#include "Design04.h"
+#include "Design05.h"
 #include "DetailsDialog.h"
 #include "FillTableDialog.h"
 #include "DesignPage.h"

@@ -1,11 +1,11 @@
 // Page 1 of the design dialog ("Pipe"): application, joint type, nominal and
 // external diameter, single or multiple barrels and the pipeline's
-// orientation. The rules live in the core (calc/PipePageRules.h); the page
+// orientation. The rules live in the core (rules/PipePageRules.h); the page
 // fills its controls from what they return.
 #pragma once
 
 #include "DesignPage.h"
-#include "calc/PipePageRules.h"
+#include "rules/PipePageRules.h"
 
 class QComboBox;
 class QLabel;

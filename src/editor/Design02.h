@@ -1,11 +1,11 @@
 // Page 2 of the design dialog ("Earth Loads"): installation condition, soil,
 // trench or embankment dimensions, fill, projection, support type and
 // bedding factor, with the installation diagram redrawn after every accepted
-// change. The rules live in the core (calc/InstallationPageRules.h).
+// change. The rules live in the core (rules/InstallationPageRules.h).
 #pragma once
 
 #include "DesignPage.h"
-#include "calc/InstallationPageRules.h"
+#include "rules/InstallationPageRules.h"
 
 class QComboBox;
 class QLabel;

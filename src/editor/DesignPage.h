@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "EditField.h"
-#include "calc/DesignRules.h"
+#include "rules/DesignRules.h"
 #include "model/Design.h"
 
 class QComboBox;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc/Details.h"
-#include "calc/LoadReport.h"
+#include "sheets/LoadReport.h"
 #include "model/Design.h"
 
 class QLabel;

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "calc/DesignRules.h"
+#include "rules/DesignRules.h"
 
 class QLineEdit;
 

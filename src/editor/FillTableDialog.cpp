@@ -20,7 +20,7 @@
 #include "MessageBox.h"
 #include "ModalSeam.h"
 #include "PageWidgets.h"
-#include "calc/SummarySheet.h"
+#include "sheets/SummarySheet.h"
 #include "model/Project.h"
 #include "util/FileUtils.h"
 

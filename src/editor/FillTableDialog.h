@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "calc/FillHeightTable.h"
+#include "sheets/FillHeightTable.h"
 #include "model/Design.h"
 
 class QDoubleSpinBox;

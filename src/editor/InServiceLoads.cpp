@@ -11,11 +11,16 @@
 #include <QVBoxLayout>
 
 #include "DesignPage.h"
-#include "LoadDialogs.h"
 #include "MessageBox.h"
 #include "ModalSeam.h"
 #include "PageWidgets.h"
-#include "VLibDialogs.h"
+#include "PassingLoadDialog.h"
+#include "PavementLoadDialog.h"
+#include "PointLoadDialog.h"
+#include "PressureLoadDialog.h"
+#include "RailwayLoadDialog.h"
+#include "SurchargeLoadDialog.h"
+#include "VLibLibraryForm.h"
 #include "model/Project.h"
 
 namespace tovrane::editor {

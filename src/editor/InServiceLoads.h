@@ -3,7 +3,7 @@
 // vehicle, railway, other vehicle and other load lists (a load is ticked with
 // the space bar or a click on its check column), their property dialogs,
 // other vehicles added from the library and removed, and the in-service
-// distribution. The rules are the core's (calc/InServicePageRules.h), applied
+// distribution. The rules are the core's (rules/InServicePageRules.h), applied
 // to a design or to the project settings.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "calc/InServicePageRules.h"
+#include "rules/InServicePageRules.h"
 
 class QCheckBox;
 class QComboBox;

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "EditField.h"
-#include "calc/DesignRules.h"
+#include "rules/DesignRules.h"
 #include <string>
 #include <vector>
 

@@ -24,9 +24,9 @@
 #include "PageControls.h"
 #include "PageWidgets.h"
 #include "Pictures.h"
-#include "VLibDialogs.h"
-#include "calc/ConstructionPageRules.h"
-#include "calc/PipePageRules.h"
+#include "VLibLibraryForm.h"
+#include "rules/ConstructionPageRules.h"
+#include "rules/PipePageRules.h"
 #include "model/Project.h"
 
 namespace tovrane::editor {

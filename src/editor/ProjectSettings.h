@@ -3,7 +3,7 @@
 // time: the pipe, the earth loads (with the settings' installation diagram),
 // the in-service loads, the construction loads and the bulking factors of
 // the excavation zones. It edits its own copy of the settings; the rules are
-// the core's (calc/SettingsRules.h and the in-service and construction page
+// the core's (rules/SettingsRules.h and the in-service and construction page
 // rules).
 #pragma once
 
@@ -11,7 +11,7 @@
 
 #include "EditField.h"
 #include "PageControls.h"
-#include "calc/SettingsRules.h"
+#include "rules/SettingsRules.h"
 #include "model/LoadInputs.h"
 
 class QComboBox;

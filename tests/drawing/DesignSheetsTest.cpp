@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "DesignSheets.h"
-#include "calc/SummarySheet.h"
+#include "sheets/SummarySheet.h"
 #include "cli/CliRun.h"
 #include "model/Project.h"
 #include "TestSupport.h"

@@ -13,7 +13,12 @@
 
 #include "../app/AppTestSupport.h"
 #include "EditorTestSupport.h"
-#include "LoadDialogs.h"
+#include "PassingLoadDialog.h"
+#include "PavementLoadDialog.h"
+#include "PointLoadDialog.h"
+#include "PressureLoadDialog.h"
+#include "RailwayLoadDialog.h"
+#include "SurchargeLoadDialog.h"
 #include "model/Project.h"
 
 namespace tovrane::test {

@@ -14,7 +14,9 @@
 
 #include "../app/AppTestSupport.h"
 #include "EditorTestSupport.h"
-#include "VLibDialogs.h"
+#include "VLibLibraryForm.h"
+#include "VLibManagerForm.h"
+#include "VLibVehicleForm.h"
 #include "model/DesignTypes.h"
 #include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"

@@ -1,13 +1,14 @@
 #include "calc/Analysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string_view>
 
 #include "calc/Calc.h"
-#include "calc/DesignRules.h"
-#include "calc/ConstructionPageRules.h"
+#include "calc/AnalysisInputs.h"
+#include "calc/ConstructionAdjustments.h"
 #include "util/Rounding.h"
 #include "util/Format.h"
 #include "util/UserMessages.h"
@@ -387,6 +388,19 @@ TAnalysisOutcome ComputeQuantities(TDesign& design) {
     return {false, e.what()};
   }
   return {};
+}
+
+std::string FillRangesText(const TConstructionVehicle& v, std::size_t maxRanges) {
+  if (v.NumFillRanges() == 0) {
+    return "cannot be used";
+  }
+  const std::size_t n = maxRanges == 0 ? v.NumFillRanges() : std::min(maxRanges, v.NumFillRanges());
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string range = StrFormat("%.3f - %.3f", v.FillRange(i).Lower(), v.FillRange(i).Upper());
+    text = i == 0 ? range : StrFormat("%s, %s", text.c_str(), range.c_str());
+  }
+  return text;
 }
 
 }  // namespace tovrane

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "calc/DesignRules.h"
+#include "calc/AnalysisInputs.h"
 #include "model/Design.h"
 
 namespace tovrane {
@@ -41,6 +41,11 @@ TAnalysisOutcome SelectInServiceClass(TDesign& design);
 // failure leaves the design as it was, clears the fill ranges of every
 // construction vehicle and marks a checked design for review.
 TAnalysisOutcome AnalyseShortTermLoads(TDesign& design, int index);
+
+// The allowable fill ranges of a construction vehicle, "%.3f - %.3f" joined
+// by ", ", at most maxRanges of them (0: all); "cannot be used" when it has
+// none.
+std::string FillRangesText(const TConstructionVehicle& v, std::size_t maxRanges = 0);
 
 // The construction inputs in their keep form: support type and bedding
 // factor for construction, and the construction pipe load class (the

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "calc/Calc.h"
-#include "calc/InServicePageRules.h"
 #include "model/DesignTypes.h"
 #include "vlib/VLibException.h"
 #include "util/Format.h"

@@ -1,0 +1,72 @@
+#include "sheets/ResultTexts.h"
+
+#include <algorithm>
+
+#include "calc/Analysis.h"
+#include "util/Format.h"
+
+namespace tovrane {
+
+bool Overstressed(const TDesignData& d) { return d.OverStress() >= 1; }
+
+std::string ShortJointName(const TDesignData& d) {
+  const TJointTypeInfo* joint = ByCode(JointTypes, d.JointType());
+  return joint != nullptr ? joint->ShortName : "";
+}
+
+namespace {
+
+std::string RequiredClassText(const TDesignData& d) {
+  return StrFormat("Required pipe load class > %d - reduce loads or consult your local QORA member company.",
+                   PipeClassOfCode(d.PipeLoadClass()));
+}
+
+}  // namespace
+
+std::string PipeClassText(const TDesignData& d) {
+  return Overstressed(d) ? RequiredClassText(d)
+                         : StrFormat("Pipe load class %d selected.", PipeClassOfCode(d.PipeLoadClass()));
+}
+
+std::string ProofLoadText(const TDesignData& d) { return StrFormat("Proof load = %.1f kN/m", d.TestCrackLoad()); }
+
+std::string CapacityText(const TDesignData& d) {
+  return Overstressed(d) ? StrFormat("%d%% overstressed.", d.OverStress())
+                         : StrFormat("%d%% reserve capacity.", d.ReserveCapacity());
+}
+
+std::string AdoptText(const TDesignData& d) {
+  if (Overstressed(d)) {
+    return RequiredClassText(d);
+  }
+  const int dn = d.NominalDiameter();
+  const int pipeClass = PipeClassOfCode(d.StPipeLoadClass());
+  const std::string joint = ShortJointName(d);
+  return StrFormat("Adopt %d dia. Class %d %s pipe (%d/%d %s) in accordance with AS/NZS 4058:2007.", dn, pipeClass,
+                   joint.c_str(), dn, pipeClass, joint.c_str());
+}
+
+std::string LoadCaseDescription(const TDesign& design, const TLoadCase& lc) {
+  const TDesignData& d = design.Data();
+  const int type = lc.LcType();
+  const std::string name(LcTypeName(type));
+  if (type >= LcTypeCode::FirstOtherVehicle) {
+    return StrFormat("%s (Other)", LoadCaseName(design, type).c_str());
+  }
+  if (type >= LcTypeCode::FirstStandardVehicle && type <= LcTypeCode::LastStandardVehicle && lc.Passing()) {
+    for (const TStandardVehicle& v : design.GetStandardVehicleList()) {
+      if (v.Id() == name) {
+        return StrFormat("%s (passing, %.3fm lane width)", name.c_str(), v.LaneWidth());
+      }
+    }
+  }
+  if (IsRailwayLcType(type) && d.RailwayLoad().DualTracks()) {
+    return StrFormat("%s (dual tracks, %.3fm spacing)", name.c_str(), d.RailwayLoad().TrackSpacing());
+  }
+  if (type == LcTypeCode::Earth && d.WeightOfInternalWater()) {
+    return StrFormat("%s + %s", name.c_str(), std::string(LcTypeName(LcTypeCode::InternalWater)).c_str());
+  }
+  return name;
+}
+
+}  // namespace tovrane

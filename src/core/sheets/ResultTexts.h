@@ -1,0 +1,38 @@
+// The texts of a design's results, shared by the results page, the printed
+// sheets and the command-line tool: the pipe load class line, the proof load,
+// the reserve capacity or overstress, the adopt line and the load-case
+// descriptions (a construction vehicle's fill ranges are written by the
+// construction run, calc/Analysis.h). (The controlling-load and test-load
+// texts are written by the load-case summary into the design itself.)
+#pragma once
+
+#include <string>
+
+#include "model/Design.h"
+
+namespace tovrane {
+
+// "FJ", "JPJ" or "RRJ".
+std::string ShortJointName(const TDesignData& d);
+// Whether the selected class falls short of the test load.
+bool Overstressed(const TDesignData& d);
+
+// "Pipe load class %d selected." or "Required pipe load class > %d - reduce
+// loads or consult your local QORA member company." (the highest class).
+std::string PipeClassText(const TDesignData& d);
+// "Proof load = %.1f kN/m".
+std::string ProofLoadText(const TDesignData& d);
+// "%d%% reserve capacity." or "%d%% overstressed.".
+std::string CapacityText(const TDesignData& d);
+// "Adopt %d dia. Class %d %s pipe (%d/%d %s) in accordance with AS/NZS
+// 4058:2007." with the construction class, or the class line of an
+// overstressed design.
+std::string AdoptText(const TDesignData& d);
+
+// The description of a load case as the summary sheet lists it: the type's
+// name (the vehicle's id and "(Other)" for other vehicles), a passing vehicle
+// with its lane width, a railway load on dual tracks with its spacing, the
+// earth case with the weight of internal water.
+std::string LoadCaseDescription(const TDesign& design, const TLoadCase& lc);
+
+}  // namespace tovrane

@@ -1,0 +1,83 @@
+// The result texts shared by the results page, the sheets and the command line.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "calc/Analysis.h"
+#include "sheets/ResultTexts.h"
+
+namespace tovrane {
+namespace {
+
+TEST(ResultTexts, ClassProofLoadAndCapacity) {
+  TDesignData d;
+  d.SetNominalDiameter(1200);
+  d.SetJointType(JointTypeCode::RubberRingJoint);
+  d.SetPipeLoadClass(2);    // class 3
+  d.SetStPipeLoadClass(3);  // class 4 for construction loads
+  d.SetTestCrackLoad(69.0);
+  d.SetReserveCapacity(5);
+  d.SetOverStress(-1);
+  EXPECT_FALSE(Overstressed(d));
+  EXPECT_EQ(PipeClassText(d), "Pipe load class 3 selected.");
+  EXPECT_EQ(ProofLoadText(d), "Proof load = 69.0 kN/m");
+  EXPECT_EQ(CapacityText(d), "5% reserve capacity.");
+  EXPECT_EQ(AdoptText(d), "Adopt 1200 dia. Class 4 RRJ pipe (1200/4 RRJ) in accordance with AS/NZS 4058:2007.");
+
+  // The highest class made falls short: no class is adopted.
+  d.SetPipeLoadClass(6);
+  d.SetTestCrackLoad(414.0);
+  d.SetReserveCapacity(-1);
+  d.SetOverStress(12);
+  EXPECT_TRUE(Overstressed(d));
+  const std::string required =
+      "Required pipe load class > 10 - reduce loads or consult your local QORA member company.";
+  EXPECT_EQ(PipeClassText(d), required);
+  EXPECT_EQ(ProofLoadText(d), "Proof load = 414.0 kN/m");
+  EXPECT_EQ(CapacityText(d), "12% overstressed.");
+  EXPECT_EQ(AdoptText(d), required);
+}
+
+TEST(ResultTexts, FillRanges) {
+  TConstructionVehicle v;
+  EXPECT_EQ(FillRangesText(v), "cannot be used");
+  v.AddFillRange(0.6, 1.2);
+  v.AddFillRange(2.0, 4.5);
+  EXPECT_EQ(FillRangesText(v), "0.600 - 1.200, 2.000 - 4.500");
+  v.AddFillRange(5.0, 5.25);
+  v.AddFillRange(6.0, 7.0);
+  EXPECT_EQ(FillRangesText(v, 3), "0.600 - 1.200, 2.000 - 4.500, 5.000 - 5.250");
+  EXPECT_EQ(FillRangesText(v, 1), "0.600 - 1.200");
+}
+
+TEST(ResultTexts, LoadCaseDescriptions) {
+  TDesign design = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  TDesignData& d = design.Data();
+  d.SetWeightOfInternalWater(true);
+  d.RailwayLoad().SetDualTracks(true);
+  d.RailwayLoad().SetTrackSpacing(4.0);
+  design.StandardVehicle(0).SetLaneWidth(3.2);  // W80 of the Australian list
+  TOtherVehicle truck;
+  truck.SetId("WATERCART");
+  design.AddOtherVehicle(truck);
+  struct {
+    int type;
+    bool passing;
+    const char* text;
+  } const cases[] = {
+      {LcTypeCode::Earth, false, "earth + weight of internal water"},
+      {4, true, "W80(AS/NZS3725) (passing, 3.200m lane width)"},
+      {4, false, "W80(AS/NZS3725)"},
+      {LcTypeCode::RailwayM270, false, "M270 (dual tracks, 4.000m spacing)"},
+      {LcTypeCode::FirstOtherVehicle, false, "WATERCART (Other)"},
+      {LcTypeCode::PointLoad, false, "point load"},
+  };
+  for (const auto& c : cases) {
+    TLoadCase lc;
+    lc.SetLcType(c.type);
+    lc.SetPassing(c.passing);
+    EXPECT_EQ(LoadCaseDescription(design, lc), c.text) << c.type;
+  }
+}
+
+}  // namespace
+}  // namespace tovrane

@@ -1,0 +1,2 @@
+#include "model/Design.h"
+#include "rules/Rules.h"

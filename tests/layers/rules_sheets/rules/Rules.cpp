@@ -1,0 +1,2 @@
+#include "calc/Calc.h"
+#include "sheets/Sheet.h"

@@ -1,0 +1,2 @@
+#include "calc/Calc.h"
+#include "rules/Rules.h"

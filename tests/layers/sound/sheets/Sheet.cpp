@@ -1,0 +1,3 @@
+#include "rules/Rules.h"
+#include "calc/Calc.h"
+#include "sheets/Sheet.h"
