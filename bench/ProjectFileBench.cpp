@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "model/Project.h"
+#include "rules/CheckedDesigns.h"
 
 namespace {
 
@@ -66,7 +67,24 @@ void BM_OpenProject2000(benchmark::State& state) {
   }
 }
 
+// Opening as the program does: every design checked, so each is judged for
+// review (its inputs against the design rules, its height of fill derived
+// again).
+void BM_OpenAndReviewProject2000(benchmark::State& state) {
+  const fs::path file = fs::temp_directory_path() / "tovrane-bench-2000-checked.ppr";
+  TProject made = MakeLargeProject(2000);
+  for (std::size_t i = 0; i < made.NumDesigns(); ++i) made.Design(i).Data().SetStatus(DesignStatus::Checked);
+  made.Save(file, NoWait);
+  TProject p;
+  for (auto _ : state) {
+    if (OpenAndReview(p, file).Result != ProjectResult::Ok) {
+      state.SkipWithError("open failed");
+    }
+  }
+}
+
 BENCHMARK(BM_SaveProject2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProject2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndReviewProject2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the fuzzing seeds.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "TestSupport.h"
@@ -50,6 +51,19 @@ inline std::string Vlb200Library() {
   wheel("TRUCK", 1, 300.0, 200.0, 2000.0);
   wheel("CRANE", 1, 600.0, 300.0, 2400.0);
   wheel("TRUCK", 2, 250.0, 200.0, 0.0);
+  return w.Bytes();
+}
+
+// VLB210 with figures that are not numbers: DOZER (impact rule 4) has an
+// infinite impact factor and one axle of 300 kN on two wheels, the second a
+// NaN wide with a spacing of minus infinity.
+inline std::string Vlb210LibraryWithNaN() {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  TPackedWriter w;
+  w.Str("VLB210", 6).Str("20050301T101500", 15).I32(1);
+  w.Str("DOZER", 20).Str("", 255).I32(4).F64(inf).U8(0).F64(0.0).F64(0.0).I32(1);
+  w.F64(0.0).F64(300.0).I32(2).F64(600.0).F64(400.0).F64(0.0).F64(nan).F64(400.0).F64(-inf);
   return w.Bytes();
 }
 

@@ -22,6 +22,7 @@
 #include "ConstructionGraph.h"
 #include "DesignSheets.h"
 #include "ReportSheets.h"
+#include "rules/CheckedDesigns.h"
 #include "rules/ConstructionPageRules.h"
 #include "sheets/SummarySheet.h"
 #include "Diagram.h"
@@ -280,7 +281,7 @@ int TController::FileOpen(const std::string& fileName) {
   // starts in another folder.
   file = QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString();
   TProject& project = TProject::GetInstance();
-  const TProjectOpening opening = project.OpenAndRepair(file);
+  const TProjectOpening opening = OpenAndReview(project, file);
   if (opening.Result != ProjectResult::Ok) {
     project.Close();
     ErrorBox(QString::fromLatin1(OpenErrorText), Owner());
@@ -296,6 +297,10 @@ int TController::FileOpen(const std::string& fileName) {
   if (FMainForm != nullptr) FMainForm->UpdateMRUFiles(Q(file));
   if (opening.Changed()) FProjectModified = true;
   ShowProject();
+  if (!opening.Reviews.empty()) {
+    MessageDlg(Q(ReviewedDesignsMessage(opening.Reviews, "On opening the project")), TMessageBoxKind::Warning, mbOK,
+               mbOK, 0, Owner());
+  }
   return 0;
 }
 
@@ -544,12 +549,45 @@ void TController::FillHeightTableClick() {
   if (OfferCheck(design, "shown in a fill-height table")) FFillHeightTable(Owner(), design);
 }
 
+bool TController::ConfirmForOutput(QWidget* owner, const TDesign& design, const char* done) {
+  TProject& project = TProject::GetInstance();
+  std::string reason;
+  bool marked = false;
+  // A design of the project is marked for review when its results no longer
+  // hold; the design dialog's working copy is only refused.
+  std::size_t index = 0;
+  while (index < project.NumDesigns() && &project.Design(index) != &design) ++index;
+  if (index < project.NumDesigns()) {
+    const int status = design.Data().Status();
+    reason = ConfirmResultsForOutput(project, index);
+    marked = status != design.Data().Status();
+  } else {
+    reason = FreshAnalysisReason(design);
+  }
+  if (reason.empty()) reason = CheckPrintableDesign(design);
+  if (marked) {
+    FProjectModified = true;
+    LoadDesignGrid(std::max(GetDesignIndex(), 0));
+  }
+  if (reason.empty()) return true;
+  ErrorBox(QStringLiteral("The design \"%1\" cannot be %2: %3")
+               .arg(Q(design.Data().Name()), QString::fromLatin1(done), Q(reason)),
+           owner);
+  return false;
+}
+
+void TController::VehicleLibraryChanged(QWidget* owner, const std::vector<TVLibVehicle>& before) {
+  const std::vector<TDesignRepair> reviews = ReviewDesignsUsingChangedVehicles(TProject::GetInstance(), before);
+  if (reviews.empty()) return;
+  FProjectModified = true;
+  LoadDesignGrid(std::max(GetDesignIndex(), 0));
+  MessageDlg(Q(ReviewedDesignsMessage(reviews, "After the change to the vehicle library")), TMessageBoxKind::Warning,
+             mbOK, mbOK, 0, owner);
+}
+
 void TController::PrintDesign(QWidget* owner, const TDesign& design) {
   if (!FPrintPreview) return;
-  if (const std::string reason = CheckPrintableDesign(design); !reason.empty()) {
-    ErrorBox(QStringLiteral("The design \"%1\" cannot be printed: %2").arg(Q(design.Data().Name()), Q(reason)), owner);
-    return;
-  }
+  if (!ConfirmForOutput(owner, design, "printed")) return;
   TfrmPrintOpt options(Q(design.Data().Name()), design.Data().JointType(), HasConstructionLoads(design), owner);
   if (ExecModal(options) != QDialog::Accepted) return;
   TSheetSelection& selection = SheetSelection();
@@ -629,6 +667,7 @@ void TController::ExportClick() {
   if (index < 0) return;
   const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
   if (!OfferCheck(design, "exported")) return;
+  if (!ConfirmForOutput(Owner(), design, "exported")) return;
   TfrmExportOpt options(Q(design.Data().Name()), Owner());
   if (ExecModal(options) != QDialog::Accepted) return;
   switch (ExportChoice()) {

@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SheetDrawer.h"
 #include "ViewFit.h"
+#include "vlib/VLibVehicle.h"
 
 namespace tovrane {
 class TDesign;
@@ -170,6 +172,15 @@ class TController final : public QObject {
   // True for a checked design; otherwise asks whether to check it now ("...
   // cannot be printed until it is checked") and opens the design dialog on Yes.
   bool OfferCheck(const TDesign& design, const char* done);
+  // Before a design is printed or exported ("printed", "exported"): its
+  // stored results must be those of a fresh analysis. Otherwise says why
+  // (the value and its range, the vehicle, or the result that differs) and
+  // answers false; a checked design of the project is then marked for review.
+  bool ConfirmForOutput(QWidget* owner, const TDesign& design, const char* done);
+  // After the user vehicle library may have changed (before: its vehicles as
+  // they were): the checked designs that use a vehicle removed, renamed or
+  // changed are marked for review, and the user is told which.
+  void VehicleLibraryChanged(QWidget* owner, const std::vector<TVLibVehicle>& before);
 
   // The progress of printing and of saving as PDF: the status windows,
   // owned by the window that prints, shown without blocking. PrintStart

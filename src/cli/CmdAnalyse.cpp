@@ -6,6 +6,7 @@
 #include "CliArgs.h"
 #include "Commands.h"
 #include "calc/Analysis.h"
+#include "rules/ConstructionPageRules.h"
 #include "calc/Calc.h"
 #include "rules/DesignRules.h"
 #include "calc/Details.h"
@@ -144,16 +145,13 @@ int RunAnalyse(const TArgs& words) {
       throw EUsageError("expected one project file");
     }
     const std::string file = args.Positional().front();
-    if (!OpenProject("analyse", file)) {
+    if (!OpenProject("analyse", file, args.Value("user-library"))) {
       return ExitFailed;
     }
     TProject& project = TProject::GetInstance();
     // Messages of the calculation, with the name of the design being analysed.
     TCliMessages messages("analyse");
     TUserMessagesScope scope(&messages);
-    if (!LoadVehicleLibraries("analyse", args.Value("user-library"))) {
-      return ExitFailed;
-    }
 
     std::vector<std::size_t> selected;
     if (const auto name = args.Value("design")) {
@@ -173,11 +171,18 @@ int RunAnalyse(const TArgs& words) {
     for (const std::size_t i : selected) {
       TDesign& design = project.Design(i);
       messages.Context = design.Data().Name();
-      // Inputs the design editor would not accept: a warning, the analysis still runs.
-      for (const TRangeWarning& warning : EditorRangeWarnings(design)) {
+      // Inputs the design editor would not accept: a warning, the analysis
+      // still runs, but such a design is not checked (as on opening).
+      const std::vector<TRangeWarning> warnings = EditorRangeWarnings(design);
+      for (const TRangeWarning& warning : warnings) {
         ShowUserMessage(TMessageKind::Warning, warning.Text());
       }
       const TAnalysisOutcome outcome = AnalyseDesign(design);
+      if (outcome.Ok && !warnings.empty()) {
+        design.Data().SetStatus(DesignStatus::Review);
+        ShowUserMessage(TMessageKind::Warning,
+                        "analysed, but left for review: inputs lie outside the ranges of the design editor");
+      }
       if (!outcome.Ok) {
         failures[i] = outcome.Reason;
         std::cerr << "tovrane-cli analyse: " << design.Data().Name() << ": the analysis failed: " << outcome.Reason

@@ -15,6 +15,7 @@ namespace {
 
 const char* const ExportHelp =
     R"(Usage: tovrane-cli export FILE.ppr --design NAME (--dxf OUT.dxf | --rtf OUT.rtf | --png OUT.png)
+                          [--user-library FILE.vlb]
        tovrane-cli export --support U|H1|H2|HS1|HS2|HS3 --rtf OUT.rtf
 
 --dxf writes the installation drawing of a design as a DXF file (drawing units
@@ -24,7 +25,9 @@ support type given with --support, without a project) as an RTF document,
 from the templates IS-*.rtf delivered with the program. --png writes the
 installation diagram as a 2000 x 1600 pixel image at 300 ppi. Only a checked design (one
 analysed without changes since) is exported, as in the application; run
-'tovrane-cli analyse FILE.ppr --save FILE.ppr' first.
+'tovrane-cli analyse FILE.ppr --save FILE.ppr' first. The design is analysed again
+before it is exported, with the vehicles of the delivered library and, with
+--user-library, of a user library: results that no longer hold are not exported.
 )";
 
 class TToStandardError final : public IUserMessages {
@@ -38,7 +41,7 @@ class TToStandardError final : public IUserMessages {
 
 int RunExport(const TArgs& words) {
   try {
-    const TCliArgs args(words, {"design", "dxf", "rtf", "png", "support"}, {"help"});
+    const TCliArgs args(words, {"design", "dxf", "rtf", "png", "support", "user-library"}, {"help"});
     if (args.Flag("help")) {
       std::cout << ExportHelp;
       return ExitOk;
@@ -63,7 +66,7 @@ int RunExport(const TArgs& words) {
       throw EUsageError("expected a project file, --design NAME and one of --dxf, --rtf or --png");
     }
     const std::string file = args.Positional().front();
-    if (!OpenProject("export", file)) {
+    if (!OpenProject("export", file, args.Value("user-library"))) {
       return ExitFailed;
     }
     const std::string name = *args.Value("design");
@@ -72,9 +75,7 @@ int RunExport(const TArgs& words) {
       return ExitFailed;
     }
     const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
-    if (design.Data().Status() != DesignStatus::Checked) {
-      std::cerr << "tovrane-cli export: design \"" << name
-                << "\" is not checked; only checked designs are exported (analyse it first)\n";
+    if (!PrintableOrReport("export", static_cast<std::size_t>(index), "exported")) {
       return ExitFailed;
     }
     if (const auto png = args.Value("png")) {

@@ -45,12 +45,11 @@ int RunGraph(const TArgs& words) {
     if (!(ppi > 0.0 && ppi <= 2400.0)) throw EUsageError("the image needs a ppi above 0 and at most 2400");
     const std::string file = args.Positional()[0];
     // The construction graphs read the vehicles' wheels from the libraries.
-    if (!LoadVehicleLibraries("graph", args.Value("user-library"))) return ExitFailed;
-    if (!OpenProject("graph", file)) return ExitFailed;
+    if (!OpenProject("graph", file, args.Value("user-library"))) return ExitFailed;
     const int index = FindDesignOrReport("graph", file, *args.Value("design"));
     if (index < 0) return ExitFailed;
     const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));
-    if (!PrintableOrReport("graph", design)) return ExitFailed;
+    if (!PrintableOrReport("graph", static_cast<std::size_t>(index))) return ExitFailed;
     const std::string id = *args.Value("vehicle");
     std::size_t vehicle = design.NumConstructionVehicles();
     for (std::size_t i = 0; i < design.NumConstructionVehicles(); ++i) {

@@ -3,6 +3,7 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
+#include "rules/CheckedDesigns.h"
 #include "sheets/SummarySheet.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
@@ -21,10 +22,13 @@ An existing FILE is replaced.
 )";
 
 const char* const InfoHelp =
-    R"(Usage: tovrane-cli info FILE.ppr
+    R"(Usage: tovrane-cli info FILE.ppr [--user-library FILE.vlb]
 
 Prints the project details and one line per design: its name, its status
-("new", "review", or nothing when checked) and its description.
+("new", "review", or nothing when checked) and its description. A checked
+design whose results may no longer hold (an input outside the design editor's
+ranges, a vehicle missing from the delivered library and the user library
+given) is shown for review, with the reason on standard error.
 )";
 
 }  // namespace
@@ -50,12 +54,14 @@ std::string OpenErrorText(int result) {
 
 }  // namespace
 
-bool OpenProject(const char* command, const std::string& file) {
+bool OpenProject(const char* command, const std::string& file, const std::optional<std::string>& userLibrary) {
+  // Whether a checked design's vehicles exist is judged against the libraries.
+  if (!LoadVehicleLibraries(command, userLibrary)) return false;
   // The repairs are named one by one below, so their general warnings are not repeated.
   TCliMessages messages(command, /*dropWarnings=*/true);
   messages.Context = file;
   TUserMessagesScope scope(&messages);
-  const TProjectOpening opening = TProject::GetInstance().OpenAndRepair(file);
+  const TProjectOpening opening = OpenAndReview(TProject::GetInstance(), file);
   if (opening.Result != ProjectResult::Ok) {
     const std::string& reason = TProject::GetInstance().OpenFailureReason();
     std::cerr << "tovrane-cli " << command << ": " << file << ": " << OpenErrorText(opening.Result)
@@ -67,6 +73,10 @@ bool OpenProject(const char* command, const std::string& file) {
     std::cerr << "tovrane-cli " << command << ": " << file << ": "
               << (repair.Design.empty() ? std::string("the project settings") : "design \"" + repair.Design + "\"")
               << " repaired on opening: " << repair.Reason << "\n";
+  }
+  for (const TDesignRepair& review : opening.Reviews) {
+    std::cerr << "tovrane-cli " << command << ": " << file << ": design \"" << review.Design
+              << "\" marked for review on opening: " << review.Reason << "\n";
   }
   return true;
 }
@@ -131,14 +141,16 @@ int RunNew(const TArgs& words) {
 
 int RunConvert(const TArgs& words) {
   try {
-    const TCliArgs args(words, {}, {"help"});
+    const TCliArgs args(words, {"user-library"}, {"help"});
     if (args.Flag("help")) {
-      std::cout << "Usage: tovrane-cli convert OLD NEW.ppr\n\n"
+      std::cout << "Usage: tovrane-cli convert OLD NEW.ppr [--user-library FILE.vlb]\n\n"
                    "Opens a project file of any format (the JSON project file or one of the older\n"
                    "binary formats KRD200, KRD210, KRD220) and saves it as NEW.ppr in the current\n"
                    "format. Designs that needed a conversion or a repair on opening are marked for\n"
-                   "review (the repairs are named on standard error). Prints how many designs\n"
-                   "were converted and how many are marked for review.\n";
+                   "review (the repairs are named on standard error), and so are checked designs\n"
+                   "whose results may no longer hold (judged with the delivered vehicle library\n"
+                   "and the user library given). Prints how many designs were converted and how\n"
+                   "many are marked for review.\n";
       return ExitOk;
     }
     if (args.Positional().size() != 2) {
@@ -146,7 +158,7 @@ int RunConvert(const TArgs& words) {
     }
     const std::string from = args.Positional()[0];
     const std::string to = args.Positional()[1];
-    if (!OpenProject("convert", from)) {
+    if (!OpenProject("convert", from, args.Value("user-library"))) {
       return ExitFailed;
     }
     TProject& project = TProject::GetInstance();
@@ -169,7 +181,7 @@ int RunConvert(const TArgs& words) {
 
 int RunInfo(const TArgs& words) {
   try {
-    const TCliArgs args(words, {}, {"help"});
+    const TCliArgs args(words, {"user-library"}, {"help"});
     if (args.Flag("help")) {
       std::cout << InfoHelp;
       return ExitOk;
@@ -178,7 +190,7 @@ int RunInfo(const TArgs& words) {
       throw EUsageError("expected one project file name");
     }
     const std::string file = args.Positional().front();
-    if (!OpenProject("info", file)) {
+    if (!OpenProject("info", file, args.Value("user-library"))) {
       return ExitFailed;
     }
     const TProject& project = TProject::GetInstance();
@@ -203,15 +215,20 @@ int RunInfo(const TArgs& words) {
   }
 }
 
-bool PrintableOrReport(const char* command, const TDesign& design) {
+bool PrintableOrReport(const char* command, std::size_t index, const char* done) {
+  TProject& project = TProject::GetInstance();
+  const TDesign& design = project.Design(index);
   const std::string& name = design.Data().Name();
   if (design.Data().Status() != DesignStatus::Checked) {
-    std::cerr << "tovrane-cli " << command << ": design \"" << name
-              << "\" is not checked; only checked designs are printed (analyse it first)\n";
+    std::cerr << "tovrane-cli " << command << ": design \"" << name << "\" is not checked; only checked designs are "
+              << done << " (analyse it first)\n";
     return false;
   }
-  if (const std::string reason = CheckPrintableDesign(design); !reason.empty()) {
-    std::cerr << "tovrane-cli " << command << ": design \"" << name << "\" cannot be printed: " << reason << "\n";
+  std::string reason = ConfirmResultsForOutput(project, index);
+  if (reason.empty()) reason = CheckPrintableDesign(design);
+  if (!reason.empty()) {
+    std::cerr << "tovrane-cli " << command << ": design \"" << name << "\" cannot be " << done << ": " << reason
+              << "\n";
     return false;
   }
   return true;

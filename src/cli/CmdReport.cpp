@@ -77,14 +77,13 @@ int RunReport(const TArgs& words) {
     std::vector<int> sheets = ParseSheets(chosen.value_or("summary,installation,loads,specification,graphs"));
     const std::string file = args.Positional().front();
     // The construction graphs read the vehicles' wheels from the libraries.
-    if (!LoadVehicleLibraries("report", args.Value("user-library"))) return ExitFailed;
-    if (!OpenProject("report", file)) return ExitFailed;
+    if (!OpenProject("report", file, args.Value("user-library"))) return ExitFailed;
     const std::string name = *args.Value("design");
     const int index = FindDesignOrReport("report", file, name);
     if (index < 0) return ExitFailed;
     const TProject& project = TProject::GetInstance();
     const TDesign& design = project.Design(static_cast<std::size_t>(index));
-    if (!PrintableOrReport("report", design)) return ExitFailed;
+    if (!PrintableOrReport("report", static_cast<std::size_t>(index))) return ExitFailed;
     // Every sheet by default; a sheet chosen that the design does not have is an error.
     for (auto sheet = sheets.begin(); sheet != sheets.end();) {
       if (const std::string why = DesignSheetUnavailable(*sheet, design); why.empty()) {

@@ -65,8 +65,7 @@ int RunTable(const TArgs& words) {
       throw EUsageError(e.what());
     }
     const std::string file = args.Positional().front();
-    if (!LoadVehicleLibraries("table", args.Value("user-library"))) return ExitFailed;
-    if (!OpenProject("table", file)) return ExitFailed;
+    if (!OpenProject("table", file, args.Value("user-library"))) return ExitFailed;
     const int index = FindDesignOrReport("table", file, *args.Value("design"));
     if (index < 0) return ExitFailed;
     const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(index));

@@ -2,6 +2,7 @@
 // returns the exit status (0 done, 1 the work failed, 2 bad usage).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/Design.h"
@@ -33,16 +34,23 @@ void RequireImageSize(int width, int height);
 // What a save result code means, in words for the user.
 std::string SaveErrorText(int result);
 
-// Opens a project file into the project; on failure says why on standard
-// error ("tovrane-cli COMMAND: FILE: reason") and returns false.
-bool OpenProject(const char* command, const std::string& file);
+// Loads the vehicle libraries (the delivered one, and the user library when
+// one is given), then opens a project file into the project as the
+// application does: repairs are named on standard error, and so is every
+// checked design marked for review because its results may no longer hold.
+// On failure says why on standard error ("tovrane-cli COMMAND: FILE: reason")
+// and returns false.
+bool OpenProject(const char* command, const std::string& file,
+                 const std::optional<std::string>& userLibrary = std::nullopt);
 
 // Index of the named design of the open project; -1 after saying on standard
 // error that there is none.
 int FindDesignOrReport(const char* command, const std::string& file, const std::string& name);
 
-// Whether a design may be printed (checked, with the results of an analysis);
-// otherwise says why on standard error.
-bool PrintableOrReport(const char* command, const TDesign& design);
+// Whether a design of the open project may be printed or exported: checked,
+// and its stored results those of a fresh analysis (a design whose results
+// differ is marked for review). Otherwise says why on standard error;
+// `done` is "printed" or "exported".
+bool PrintableOrReport(const char* command, std::size_t index, const char* done = "printed");
 
 }  // namespace tovrane::cli

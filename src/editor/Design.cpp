@@ -99,7 +99,7 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : {bbDetails, bbFillTable, bbExport, bbBack, bbNext, bbCancel}) {
     b->setProperty("helpTopic", DesignHelpTopic::Dialog);
   }
-  bbPrint->setEnabled(app::TController::GetInstance().CanPrint());
+  UpdateOutputButtons();
   connect(bbExport, &QPushButton::clicked, this, [this] { ExportClick(); });
   // The working copy is printed as it stands on the summary page.
   connect(bbDetails, &QPushButton::clicked, this, [this] { ShowCalculationDetails(this, FDesign); });
@@ -194,7 +194,19 @@ void TfrmDesign::BackNextClick(bool next) {
   UpdateFooter();
 }
 
+void TfrmDesign::SetRunFailed(TRun run, bool failed) {
+  FFailedRuns = failed ? (FFailedRuns | (1u << run)) : (FFailedRuns & ~(1u << run));
+  UpdateOutputButtons();
+}
+
+void TfrmDesign::UpdateOutputButtons() {
+  // What failed to analyse is neither printed nor exported.
+  bbPrint->setEnabled(app::TController::GetInstance().CanPrint() && !AnalysisFailed());
+  bbExport->setEnabled(!AnalysisFailed());
+}
+
 void TfrmDesign::ExportClick() {
+  if (!app::TController::GetInstance().ConfirmForOutput(this, FDesign, "exported")) return;
   app::TfrmExportOpt options(QString::fromStdString(FDesign.Data().Name()), this);
   if (app::ExecModal(options) != QDialog::Accepted) return;
   app::TController& controller = app::TController::GetInstance();

@@ -38,12 +38,11 @@ class TfrmDesign final : public QDialog {
   void SetTestPressureNeedsChecking(bool value) { FTestPressureNeedsChecking = value; }
 
   // Whether the latest in-service run, construction run or quantities of the
-  // working design failed (Finish is then refused); each run records its own.
+  // working design failed (Finish is then refused, and Print and Export are
+  // not offered); each run records its own.
   enum TRun { arInService, arConstruction, arQuantities };
   bool AnalysisFailed() const { return FFailedRuns != 0; }
-  void SetRunFailed(TRun run, bool failed) {
-    FFailedRuns = failed ? (FFailedRuns | (1u << run)) : (FFailedRuns & ~(1u << run));
-  }
+  void SetRunFailed(TRun run, bool failed);
 
   // The help topic the help button opens (each page's Start sets it).
   void SetHelpTopic(int topic) { FHelpTopic = topic; }
@@ -58,6 +57,7 @@ class TfrmDesign final : public QDialog {
  private:
   void ShowPage();
   void UpdateFooter();
+  void UpdateOutputButtons();
   void ExportClick();
 
   TDesign FDesign;

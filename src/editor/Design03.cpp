@@ -76,7 +76,7 @@ void TDesignPage03::UpdateDesign() {
   FDialog.SetRunFailed(TfrmDesign::arInService, !outcome.Ok);
   if (!outcome.Ok) {
     gbPipeDesign->hide();
-    app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
+    app::ErrorBox(QString::fromStdString(AnalysisFailureMessage(outcome)), FWidget);
     return;
   }
   const TDesignData& d = FDesign.Data();

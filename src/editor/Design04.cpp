@@ -157,7 +157,7 @@ void TDesignPage04::UpdateDesign(int index) {
   FDialog.SetRunFailed(TfrmDesign::arConstruction, !outcome.Ok);
   if (!outcome.Ok) {
     for (std::size_t i = 0; i < FDesign.NumConstructionVehicles(); ++i) FDesign.ConstructionVehicle(i).ClearFillRanges();
-    app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
+    app::ErrorBox(QString::fromStdString(AnalysisFailureMessage(outcome)), FWidget);
   }
   Show(row);
 }

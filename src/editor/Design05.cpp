@@ -38,7 +38,7 @@ void TDesignPage05::Start() {
   const TAnalysisOutcome outcome = ComputeQuantities(FDesign);
   FDialog.SetRunFailed(TfrmDesign::arQuantities, !outcome.Ok);
   if (!outcome.Ok) {
-    app::ErrorBox(QStringLiteral("An unexpected error occurred during the analysis."), FWidget);
+    app::ErrorBox(QString::fromStdString(AnalysisFailureMessage(outcome)), FWidget);
   }
   QString html;
   for (const TSummaryLine& line : DesignSummary(FDesign)) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "AppSettings.h"
+#include "Control.h"
 #include "Help.h"
 #include "MessageBox.h"
 #include "ModalSeam.h"
@@ -298,14 +299,27 @@ void TLibraryForm::reject() {
   QDialog::reject();
 }
 
+namespace {
+
+// Runs the library window; the designs that use a vehicle it removed or
+// changed are marked for review when it closes.
+int RunLibraryForm(TLibraryForm& form, QWidget* owner) {
+  const std::vector<TVLibVehicle> before = TVLibManager::GetInstance().UserList().Vehicles();
+  const int result = app::ExecModal(form);
+  app::TController::GetInstance().VehicleLibraryChanged(owner, before);
+  return result;
+}
+
+}  // namespace
+
 void ToolsVehicles(QWidget* owner) {
   TLibraryForm form(false, owner);
-  app::ExecModal(form);
+  RunLibraryForm(form, owner);
 }
 
 bool SelectLibraryVehicle(QWidget* owner, std::string& id) {
   TLibraryForm form(true, owner);
-  if (app::ExecModal(form) != QDialog::Accepted) return false;
+  if (RunLibraryForm(form, owner) != QDialog::Accepted) return false;
   id = form.VehicleName();
   return true;
 }

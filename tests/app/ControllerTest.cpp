@@ -25,6 +25,7 @@
 #include "SmallDialogs.h"
 #include "Main.h"
 #include "model/Project.h"
+#include "vlib/VLibManager.h"
 #include "util/CommaText.h"
 
 namespace tovrane::test {
@@ -51,6 +52,9 @@ class ControllerTest : public THomeTest {
     THomeTest::SetUp();
     TProject::ResetInstance();
     TController::ResetInstance();
+    // The delivered vehicle library, as the program loads it before a project.
+    TVLibManager::ResetInstance();
+    TVLibManager::GetInstance().LoadSystemLibrary();
     FForm = std::make_unique<TMainForm>();
     C().Init();
   }

@@ -60,7 +60,9 @@ TEST(CliAnalyse, FiveDesignsAgreeWithAnIndependentComputation) {
     const nlohmann::json* d = FindDesign(designs, e.name);
     ASSERT_NE(d, nullptr) << e.name;
     const auto& data = (*d)["Data"];
-    EXPECT_EQ(data["Status"], 1) << e.name;
+    // E2's projection ratio (0.7) lies beyond the design dialog's range for
+    // its HS2 support (0 to 0.5): analysed, but left for review.
+    EXPECT_EQ(data["Status"], std::string(e.name) == "E2 embankment HN" ? 3 : 1) << e.name;
     EXPECT_EQ(data["PipeLoadClass"], e.pipeClass) << e.name;
     EXPECT_EQ(data["ReserveCapacity"], e.reserve) << e.name;
     std::vector<nlohmann::json> used;
@@ -176,6 +178,8 @@ TEST(CliAnalyse, FailedDesignsShowTheReasonAndNoResults) {
       data[c.field] = c.value;
       data["Status"] = 1;
     }
+    // Entered so: a stored height of fill alone is derived again from the fill entered.
+    DesignData(designs, "E2 embankment HN")["FillDepth"] = -1.0;
   });
   const fs::path out = fs::temp_directory_path() / "tovrane-cli-failing-out.ppr";
   fs::remove(out);

@@ -463,10 +463,11 @@ TEST_F(DesignDialogTest, AFailedAnalysisIsReportedAndCannotBeFinished) {
   Next(*dialog);
   Next(*dialog);
   ASSERT_EQ(dialog->Page(), 3);
-  // The library's reason first, then the analysis's own failure.
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0], "Could not find vehicle (NOSUCH).");
-  EXPECT_EQ(shown[1], "An unexpected error occurred during the analysis.");
+  // The failure names the vehicle and the library's reason.
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0],
+            "An unexpected error occurred during the analysis.\n\nThe analysis cannot use the other vehicle NOSUCH: "
+            "Could not find vehicle (NOSUCH).");
   EXPECT_FALSE(W(*dialog, "gbPipeDesign")->isVisible());
   EXPECT_TRUE(dialog->AnalysisFailed());
   // The design keeps every input (its vehicle included).
@@ -475,6 +476,9 @@ TEST_F(DesignDialogTest, AFailedAnalysisIsReportedAndCannotBeFinished) {
   Next(*dialog);
   Next(*dialog);
   ASSERT_EQ(dialog->Page(), 5);
+  // What failed to analyse is neither printed nor exported from the dialog.
+  EXPECT_FALSE(W(*dialog, "bbPrint")->isEnabled());
+  EXPECT_FALSE(W(*dialog, "bbExport")->isEnabled());
   shown.clear();
   Next(*dialog);  // Finish
   EXPECT_EQ(shown, std::vector<std::string>{editor::AnalysisFailedFinishText});

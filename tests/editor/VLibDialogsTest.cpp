@@ -17,7 +17,10 @@
 #include "VLibLibraryForm.h"
 #include "VLibManagerForm.h"
 #include "VLibVehicleForm.h"
+#include "Control.h"
+#include "calc/Analysis.h"
 #include "model/DesignTypes.h"
+#include "model/Project.h"
 #include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
 
@@ -88,6 +91,38 @@ TEST_F(VLibDialogsTest, NewVehiclesAreNumberedAndSavedOnClose) {
   saved.SetFileName(FUserLibrary);
   saved.Load();
   EXPECT_EQ(saved.VehicleCount(), 3u);
+}
+
+TEST_F(VLibDialogsTest, RemovingAVehicleMarksTheCheckedDesignsThatUseIt) {
+  Manager().AddVehicle(CopyAsUserVehicle(*Manager().GetVehicleDetails("EXC22T"), "MYEXC"));
+  TProject::ResetInstance();
+  TProject& project = TProject::GetInstance();
+  project.New();
+  ASSERT_EQ(project.AddDesign("uses MYEXC"), 0);
+  TDesign& design = project.Design(0);
+  TConstructionVehicle vehicle;
+  vehicle.SetId("MYEXC");
+  vehicle.SetConsider(true);
+  design.AddConstructionVehicle(vehicle);
+  ASSERT_TRUE(AnalyseDesign(design).Ok);
+  ASSERT_EQ(design.Data().Status(), DesignStatus::Checked);
+
+  TModalScript script;
+  script.Then([](QDialog& library) {
+    Focus(library, "MYEXC");
+    W<QPushButton>(library, "bbRemove")->click();
+    return TModalScript::ClickIn(library, "bbClose");
+  });
+  script.Click("bbYes");  // delete the vehicle
+  script.Click("bbOk");   // the designs marked for review
+  ToolsVehicles(nullptr);
+  EXPECT_EQ(design.Data().Status(), DesignStatus::Review);
+  EXPECT_TRUE(app::TController::GetInstance().ProjectModified());
+  ASSERT_EQ(script.Messages.size(), 2u);
+  EXPECT_EQ(script.Messages[1],
+            "After the change to the vehicle library, one checked design is marked for review: its results may no "
+            "longer hold.\n\n\"uses MYEXC\": The construction vehicle MYEXC was removed from the user vehicle library.");
+  TProject::ResetInstance();
 }
 
 TEST_F(VLibDialogsTest, VehiclesAreEditedOnACopy) {

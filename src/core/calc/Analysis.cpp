@@ -13,6 +13,7 @@
 #include "util/Format.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibException.h"
+#include "vlib/VLibManager.h"
 
 namespace tovrane {
 
@@ -59,7 +60,13 @@ void CheckLongTermResults(const TDesign& design) {
 // The volumes of the quantities: finite and not negative.
 void CheckQuantities(const TDesign& design) {
   for (int zone = 1; zone <= NumQuantityZones; ++zone) {
-    RequireFiniteResult(design.Quantities(zone), [zone] { return StrFormat("quantity zone %d", zone); });
+    const TQuantities& q = design.Quantities(zone);
+    RequireFiniteResult(q, [zone] { return StrFormat("quantity zone %d", zone); });
+    if (q.Solid() < 0.0 || q.Loose() < 0.0) {
+      throw EAnalysisInput(StrFormat("The analysis gave a negative volume for quantity zone %d (%.3f m3 per m solid); "
+                                     "check the widths and heights of the installation.",
+                                     zone, q.Solid()));
+    }
   }
   const TDesignData& d = design.Data();
   for (const auto& [name, value] : {std::pair{"ExcavationVolume", d.ExcavationVolume()},
@@ -85,14 +92,24 @@ void CheckShortTermResults(const TDesign& design) {
   }
 }
 
-// Evaluates one live load; a vehicle library error drops it with its message.
+// A library vehicle whose figures were set to 0 on loading would carry no
+// load at all: it is not used until the user has reviewed it.
+void RequireReviewed(const std::string& id) {
+  if (!id.empty() && TVLibManager::GetInstance().VehicleAwaitsReview(id)) {
+    throw EVLibException(TVLibManager::AwaitingReviewReason(id));
+  }
+}
+
+// Evaluates one live load; a vehicle the libraries lack, or cannot spread,
+// fails the run with the vehicle's name: a load left out would lower the class.
 template <typename F>
-void Evaluate(TLiveLoad& entry, F compute) {
+void Evaluate(const char* kind, const std::string& id, F compute) {
   try {
+    RequireReviewed(id);
     compute();
   } catch (const EVLibException& e) {
-    ShowUserMessage(TMessageKind::Error, e.what());
-    entry.SetLcType(0);
+    throw EAnalysisInput(StrFormat("The analysis cannot use the %s%s%s: %s", kind, id.empty() ? "" : " ", id.c_str(),
+                                   e.what()));
   }
 }
 
@@ -171,7 +188,7 @@ void ComputeLongTermLoads(TDesign& design) {
     entry.SetLcType(type);
     entry.SetImpact(impact);
     if (type != 0) {
-      Evaluate(entry, [&] { compute(entry, he, false, 0.0, 0.0); });
+      Evaluate("standard vehicle", v.Id(), [&] { compute(entry, he, false, 0.0, 0.0); });
     }
     if (v.Passing()) {
       TLiveLoad& passing = design.LiveLoad(slot++);
@@ -179,7 +196,7 @@ void ComputeLongTermLoads(TDesign& design) {
       passing.SetImpact(impact);
       passing.SetPassing(true);
       if (type != 0) {
-        Evaluate(passing, [&] { compute(passing, he, true, v.LaneWidth(), 0.0); });
+        Evaluate("standard vehicle", v.Id(), [&] { compute(passing, he, true, v.LaneWidth(), 0.0); });
       }
     }
   }
@@ -195,7 +212,7 @@ void ComputeLongTermLoads(TDesign& design) {
     railwayEntry.SetLcType(type);
     if (type != 0) {
       // Railway loads act on the fill itself (not on a pavement), from below the sleepers.
-      Evaluate(railwayEntry, [&] {
+      Evaluate("railway load", railway.Id(), [&] {
         Calc().DetermineLiveLoad(design, railwayEntry, h - 0.3, limit, od, railway.DualTracks(),
                                  railway.TrackSpacing(), railway.SleeperLength(), orientation);
       });
@@ -210,14 +227,14 @@ void ComputeLongTermLoads(TDesign& design) {
     }
     entry.SetLcType(LcTypeCode::FirstOtherVehicle + static_cast<int>(i));
     entry.SetImpact(Calc().ImpactFor(v.Impact(), v.ImpactFactor(), he, v.Id()));
-    Evaluate(entry, [&] { compute(entry, he, false, 0.0, 0.0); });
+    Evaluate("other vehicle", v.Id(), [&] { compute(entry, he, false, 0.0, 0.0); });
   }
 
   TLiveLoad& pointEntry = design.LiveLoad(slot++);
   if (d.PointLoad().Consider()) {
     pointEntry.SetImpact(d.PointLoad().ImpactFactor());
     pointEntry.SetLcType(LcTypeCode::PointLoad);
-    Evaluate(pointEntry, [&] { compute(pointEntry, he, false, 0.0, 0.0); });
+    Evaluate("point load", std::string(), [&] { compute(pointEntry, he, false, 0.0, 0.0); });
   }
 
 }
@@ -266,6 +283,7 @@ void RunShortTerm(TDesign& design, int index) {
     live.SetLcType(LcTypeCode::FirstConstructionVehicle + static_cast<int>(i));
     vehicle.ClearFillRanges();
     try {
+      RequireReviewed(vehicle.Id());
       double f = std::min(Calc().MaximumFillForPipe(design), d.HeightOfFill());
       while (true) {
         double g = Calc().MaximumFillWithLoadForPipe(design, earth, live, f, vehicle.Impact(),
@@ -284,7 +302,8 @@ void RunShortTerm(TDesign& design, int index) {
         }
       }
     } catch (const EVLibException& e) {
-      ShowUserMessage(TMessageKind::Error, e.what());
+      throw EAnalysisInput(
+          StrFormat("The analysis cannot use the construction vehicle %s: %s", vehicle.Id().c_str(), e.what()));
     }
   }
   d.SetTrenchControlling(trenchControlling);
@@ -301,6 +320,11 @@ void RestoreAfterFailure(TDesign& design, TDesign before) {
 }
 
 }  // namespace
+
+std::string AnalysisFailureMessage(const TAnalysisOutcome& outcome) {
+  return outcome.Reason.empty() ? std::string(UnexpectedAnalysisError)
+                                : std::string(UnexpectedAnalysisError) + "\n\n" + outcome.Reason;
+}
 
 std::string LoadCaseName(const TDesign& design, int lcType) {
   if (lcType >= LcTypeCode::FirstOtherVehicle) {
@@ -388,19 +412,6 @@ TAnalysisOutcome ComputeQuantities(TDesign& design) {
     return {false, e.what()};
   }
   return {};
-}
-
-std::string FillRangesText(const TConstructionVehicle& v, std::size_t maxRanges) {
-  if (v.NumFillRanges() == 0) {
-    return "cannot be used";
-  }
-  const std::size_t n = maxRanges == 0 ? v.NumFillRanges() : std::min(maxRanges, v.NumFillRanges());
-  std::string text;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string range = StrFormat("%.3f - %.3f", v.FillRange(i).Lower(), v.FillRange(i).Upper());
-    text = i == 0 ? range : StrFormat("%s, %s", text.c_str(), range.c_str());
-  }
-  return text;
 }
 
 }  // namespace tovrane

@@ -19,6 +19,10 @@ struct TAnalysisOutcome {
   std::string Reason;
 };
 
+// What the design dialog says of a failed run: UnexpectedAnalysisError, then
+// the reason, so that the engineer can act on it.
+std::string AnalysisFailureMessage(const TAnalysisOutcome& outcome);
+
 // The name of a load case: the vehicle's id for other and construction
 // vehicles, else the name of the load-case type.
 std::string LoadCaseName(const TDesign& design, int lcType);
@@ -42,14 +46,9 @@ TAnalysisOutcome SelectInServiceClass(TDesign& design);
 // construction vehicle and marks a checked design for review.
 TAnalysisOutcome AnalyseShortTermLoads(TDesign& design, int index);
 
-// The allowable fill ranges of a construction vehicle, "%.3f - %.3f" joined
-// by ", ", at most maxRanges of them (0: all); "cannot be used" when it has
-// none.
-std::string FillRangesText(const TConstructionVehicle& v, std::size_t maxRanges = 0);
-
 // The construction inputs in their keep form: support type and bedding
-// factor for construction, and the construction pipe load class (the
-// construction page's ConstructionAdjustments).
+// factor for construction, and the construction pipe load class
+// (ConstructionAdjustments, calc/ConstructionAdjustments.h).
 void ApplyConstructionAdjustments(TDesign& design);
 
 // Takes a design through the whole dialog without changing an input:

@@ -75,7 +75,10 @@ struct TDesignRepair {
 struct TProjectOpening {
   int Result = 0;
   std::vector<TDesignRepair> Repairs;
-  bool Changed() const noexcept { return !Repairs.empty(); }
+  // Checked designs marked for review on opening: their stored results may
+  // no longer hold (OpenAndReview).
+  std::vector<TDesignRepair> Reviews;
+  bool Changed() const noexcept { return !Repairs.empty() || !Reviews.empty(); }
 };
 
 inline constexpr const char* PressureLoadRepair =

@@ -2,8 +2,6 @@
 
 #include "rules/InServicePageRules.h"
 
-#include "calc/Analysis.h"
-
 #include <algorithm>
 
 #include "calc/Calc.h"
@@ -46,6 +44,19 @@ std::string ConstructionHeading(const TDesignData& d) {
 
 std::string ConstructionVehicleDescription(const TConstructionVehicle& vehicle) {
   return StrFormat("%s: %s", vehicle.Id().c_str(), vehicle.Description().c_str());
+}
+
+std::string FillRangesText(const TConstructionVehicle& v, std::size_t maxRanges) {
+  if (v.NumFillRanges() == 0) {
+    return "cannot be used";
+  }
+  const std::size_t n = maxRanges == 0 ? v.NumFillRanges() : std::min(maxRanges, v.NumFillRanges());
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string range = StrFormat("%.3f - %.3f", v.FillRange(i).Lower(), v.FillRange(i).Upper());
+    text = i == 0 ? range : StrFormat("%s, %s", text.c_str(), range.c_str());
+  }
+  return text;
 }
 
 std::string FillRangesDescription(const TConstructionVehicle& vehicle) {

@@ -9,6 +9,7 @@
 #include "rules/InstallationPageRules.h"
 #include "rules/LoadDialogRules.h"
 #include "rules/PipePageRules.h"
+#include "rules/SettingsRules.h"
 
 #include "util/Format.h"
 #include "util/Rounding.h"
@@ -154,6 +155,9 @@ std::vector<TRangeWarning> EditorRangeWarnings(const TDesign& design) {
     check("ProjectionRatio", d.ProjectionRatio(), ProjectionRatioRange(d));
   }
   check("FillDepth", d.FillDepth(), FillDepthRange(d));
+  for (int zone = 1; zone <= NumQuantityZones; ++zone) {
+    check(StrFormat("BulkingFactors[%d]", zone - 1), d.BulkingFactor(zone), BulkingFactorRange());
+  }
 
   // The loads considered.
   for (const TStandardVehicle& v : design.GetStandardVehicleList()) {

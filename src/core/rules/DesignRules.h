@@ -106,8 +106,9 @@ struct TRangeWarning {
 // Every input of a design, among those the editor shows for it, that lies
 // outside the editor's range (fixed or depending on the other inputs) or is
 // not among the entries of its list (joint type, installation condition,
-// bedding factor; the density and Km of a tabled soil). The analysis still
-// runs on such a design; the command-line tool warns.
+// bedding factor; the density and Km of a tabled soil), and the bulking
+// factors against the project settings' range. The analysis still runs on
+// such a design; the command-line tool warns and leaves it for review.
 std::vector<TRangeWarning> EditorRangeWarnings(const TDesign& design);
 
 // The results of the recommended-value prompt: 0 cancelled (the value on

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "calc/Analysis.h"
+#include "rules/ConstructionPageRules.h"
 #include "sheets/ResultTexts.h"
 #include "model/DesignTypes.h"
 #include "util/Format.h"

@@ -1,7 +1,5 @@
 #include "sheets/ResultTexts.h"
 
-#include <algorithm>
-
 #include "calc/Analysis.h"
 #include "util/Format.h"
 

@@ -1,8 +1,8 @@
 // The texts of a design's results, shared by the results page, the printed
 // sheets and the command-line tool: the pipe load class line, the proof load,
 // the reserve capacity or overstress, the adopt line and the load-case
-// descriptions (a construction vehicle's fill ranges are written by the
-// construction run, calc/Analysis.h). (The controlling-load and test-load
+// descriptions (a construction vehicle's fill ranges are written as the
+// construction page lists them, rules/ConstructionPageRules.h). (The controlling-load and test-load
 // texts are written by the load-case summary into the design itself.)
 #pragma once
 

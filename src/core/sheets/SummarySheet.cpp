@@ -9,7 +9,7 @@
 #include "rules/InstallationPageRules.h"
 #include "rules/LoadDialogRules.h"
 #include "rules/PipePageRules.h"
-#include "calc/Analysis.h"
+#include "rules/ConstructionPageRules.h"
 #include "sheets/ResultTexts.h"
 #include "model/DesignTypes.h"
 #include "util/Format.h"

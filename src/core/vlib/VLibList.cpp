@@ -66,6 +66,7 @@ constexpr std::size_t TimeStampCapacity = 15;
 void TVLibList::Clear() {
   FVehicles.clear();
   FCategories.clear();
+  FAwaitingReview.clear();
   FModified = true;
 }
 
@@ -157,6 +158,7 @@ void TVLibList::RemoveVehicle(std::string_view id) {
     throw EVLibVehicleNotFound(StrFormat("Vehicle id (%s) not found.", std::string(id).c_str()));
   }
   EraseAt(FVehicles, static_cast<std::size_t>(index));
+  if (const auto it = FAwaitingReview.find(id); it != FAwaitingReview.end()) FAwaitingReview.erase(it);
   FModified = true;
 }
 
@@ -171,6 +173,10 @@ void TVLibList::RenameVehicle(std::string_view id, const std::string& newId) {
     throw EVLibVehicleNotFound(StrFormat("Vehicle id (%s) not found.", std::string(id).c_str()));
   }
   FVehicles[static_cast<std::size_t>(index)].SetId(newId);
+  if (const auto it = FAwaitingReview.find(id); it != FAwaitingReview.end()) {
+    FAwaitingReview.erase(it);
+    FAwaitingReview.insert(newId);
+  }
   std::stable_sort(FVehicles.begin(), FVehicles.end(),
                    [](const TVLibVehicle& a, const TVLibVehicle& b) { return a.Id() < b.Id(); });
   FModified = true;
@@ -320,6 +326,7 @@ void KeepFinite(TRecord& record, const double& (TRecord::*get)() const noexcept,
 void TVLibList::ReplaceNonFiniteNumbers() {
   std::vector<std::string> replaced;
   for (TVLibVehicle& v : FVehicles) {
+    const std::size_t before = replaced.size();
     const std::string place = v.Id() + ".";
     KeepFinite(v, &TVLibVehicle::ImpactFactor, &TVLibVehicle::SetImpactFactor, place, "ImpactFactor", replaced);
     KeepFinite(v, &TVLibVehicle::UdlLoad, &TVLibVehicle::SetUdlLoad, place, "UdlLoad", replaced);
@@ -337,6 +344,7 @@ void TVLibList::ReplaceNonFiniteNumbers() {
         KeepFinite(wheel, &TVLibWheel::Spacing, &TVLibWheel::SetSpacing, wheelPlace, "Spacing", replaced);
       }
     }
+    if (replaced.size() > before) FAwaitingReview.insert(v.Id());
   }
   if (replaced.empty()) {
     return;

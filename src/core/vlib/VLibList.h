@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,11 @@ class TVLibList {
   void RemoveVehicle(std::string_view id);
   int FindVehicle(std::string_view id) const;
   void RenameVehicle(std::string_view id, const std::string& newId);
+  // Whether a vehicle had figures that were not numbers, set to 0 when its
+  // file was read, and has not been edited since: such a vehicle awaits the
+  // user's review and is not used in an analysis. Removing or replacing the
+  // vehicle (as the editor's OK does) ends the wait.
+  bool AwaitsReview(std::string_view id) const { return FAwaitingReview.find(id) != FAwaitingReview.end(); }
 
   void AddCategory(const TVLibCategory& aCategory);
   void AddCategory(const std::string& name);
@@ -91,6 +97,7 @@ class TVLibList {
   TVLibStorageType FStorageType;
   std::vector<TVLibVehicle> FVehicles;
   std::vector<TVLibCategory> FCategories;
+  std::set<std::string, std::less<>> FAwaitingReview;
 };
 
 }  // namespace tovrane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "util/Format.h"
 #include "util/ProgramFolder.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibException.h"
@@ -164,6 +165,19 @@ const TVLibVehicle* TVLibManager::GetVehicleDetails(std::string_view id) const {
     }
   }
   return nullptr;
+}
+
+bool TVLibManager::VehicleAwaitsReview(std::string_view id) const {
+  for (const TVLibList* list : {&FInternalList, &FSystemList, &FUserList}) {
+    if (list->FindVehicle(id) >= 0) return list->AwaitsReview(id);
+  }
+  return false;
+}
+
+std::string TVLibManager::AwaitingReviewReason(std::string_view id) {
+  return StrFormat("The vehicle %s had figures that were not numbers, set to 0 when its library was read; review "
+                   "it in the vehicle library (open it, correct it and press OK) before it is used.",
+                   std::string(id).c_str());
 }
 
 TVLibList* TVLibManager::ListOf(TVLibStorageType storageType) {

@@ -59,6 +59,10 @@ class TVLibManager {
 
   // The vehicle of that id, or null; it stays owned by its list (valid until the list changes).
   const TVLibVehicle* GetVehicleDetails(std::string_view id) const;
+  // Whether the vehicle of that id awaits review after its figures were
+  // repaired on loading (TVLibList::AwaitsReview); the reason to give for it.
+  bool VehicleAwaitsReview(std::string_view id) const;
+  static std::string AwaitingReviewReason(std::string_view id);
   void AddVehicle(const TVLibVehicle& aVehicle);
   void RemoveVehicle(const TVLibVehicle& aVehicle);
   bool IsReservedVehicleId(std::string_view id) const;

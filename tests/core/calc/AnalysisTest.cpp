@@ -2,6 +2,7 @@
 // calculation details.
 #include <gtest/gtest.h>
 
+#include "LegacyLibraryFiles.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -281,7 +282,7 @@ TEST_F(AnalysisTest, TenVehiclesOfAKindAreKeptButNotAnalysed) {
   TDesign nine = StandardDesign(1, SupportCode::H2);
   for (int i = 0; i < 9; ++i) {
     TConstructionVehicle c;
-    c.SetId("PLATE");
+    c.SetId("EXC22T");
     c.SetConsider(true);
     nine.AddConstructionVehicle(c);
   }
@@ -324,18 +325,59 @@ TEST_F(AnalysisTest, CohesionNeverLiftsAJackedPipe) {
   EXPECT_GE(data.ReserveCapacity(), 0);
 }
 
-TEST_F(AnalysisTest, MissingVehiclesAreReportedAndDropped) {
-  TDesign d = StandardDesign(1, SupportCode::H2);
-  TOtherVehicle ghost;
-  ghost.SetId("GHOST");
-  ghost.SetConsider(true);
-  d.AddOtherVehicle(ghost);
-  TUserMessagesScope scope(&FMessages);
-  const TAnalysisOutcome outcome = AnalyseLongTermLoads(d);
-  ASSERT_EQ(FMessages.Texts.size(), 1u);
-  EXPECT_EQ(FMessages.Texts[0], "Could not find vehicle (GHOST).");
-  // The considered vehicle's live load is gone, so its load case cannot be formed.
-  EXPECT_FALSE(outcome.Ok);
+class AnalysisVehicleTest : public test::TFolderTest {
+ protected:
+  void SetUp() override {
+    test::TFolderTest::SetUp();
+    TVLibManager::ResetInstance();
+    TVLibManager::GetInstance().LoadSystemLibrary();
+  }
+};
+
+TEST_F(AnalysisVehicleTest, AVehicleThatCannotBeUsedFailsTheAnalysisByName) {
+  // A vehicle the libraries lack, or one whose figures were set to 0 on
+  // loading, would carry no load: the analysis fails naming it, whether it is
+  // an other or a construction vehicle, and a checked design is marked for
+  // review with its results kept.
+  test::WriteFile(FFolder / "user.vlb", test::legacy::Vlb210LibraryWithNaN());
+  TVLibManager::GetInstance().LoadUserLibrary((FFolder / "user.vlb").string());
+  ASSERT_TRUE(TVLibManager::GetInstance().VehicleAwaitsReview("DOZER"));
+  struct TCase {
+    const char* Id;
+    bool Construction;
+    std::string Reason;
+  };
+  const std::string missing = "Could not find vehicle (GHOST).";
+  const TCase cases[] = {
+      {"GHOST", false, "The analysis cannot use the other vehicle GHOST: " + missing},
+      {"GHOST", true, "The analysis cannot use the construction vehicle GHOST: " + missing},
+      {"DOZER", false, "The analysis cannot use the other vehicle DOZER: " + TVLibManager::AwaitingReviewReason("DOZER")},
+      {"DOZER", true,
+       "The analysis cannot use the construction vehicle DOZER: " + TVLibManager::AwaitingReviewReason("DOZER")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Id) + (c.Construction ? " construction" : " other"));
+    TDesign d = StandardDesign(1, SupportCode::H2);
+    ASSERT_TRUE(AnalyseDesign(d).Ok);
+    const TDesign checked = d;
+    if (c.Construction) {
+      TConstructionVehicle v;
+      v.SetId(c.Id);
+      v.SetConsider(true);
+      d.AddConstructionVehicle(v);
+    } else {
+      TOtherVehicle v;
+      v.SetId(c.Id);
+      v.SetConsider(true);
+      d.AddOtherVehicle(v);
+    }
+    const TAnalysisOutcome outcome = AnalyseDesign(d);
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_EQ(outcome.Reason, c.Reason);
+    EXPECT_EQ(d.Data().Status(), DesignStatus::Review);
+    EXPECT_EQ(d.Data().PipeLoadClass(), checked.Data().PipeLoadClass());
+    EXPECT_EQ(d.Data().TestCrackLoad(), checked.Data().TestCrackLoad());
+  }
 }
 
 TEST_F(AnalysisTest, ConstructionInputsInKeepForm) {

@@ -150,5 +150,17 @@ TEST(ConstructionPageAdjustments, RaisingThePipeLoadClassForConstruction) {
   EXPECT_EQ(d.Data().StPipeLoadClass(), 3);
 }
 
+TEST(ConstructionPageRules, FillRangesText) {
+  TConstructionVehicle v;
+  EXPECT_EQ(FillRangesText(v), "cannot be used");
+  v.AddFillRange(0.6, 1.2);
+  v.AddFillRange(2.0, 4.5);
+  EXPECT_EQ(FillRangesText(v), "0.600 - 1.200, 2.000 - 4.500");
+  v.AddFillRange(5.0, 5.25);
+  v.AddFillRange(6.0, 7.0);
+  EXPECT_EQ(FillRangesText(v, 3), "0.600 - 1.200, 2.000 - 4.500, 5.000 - 5.250");
+  EXPECT_EQ(FillRangesText(v, 1), "0.600 - 1.200");
+}
+
 }  // namespace
 }  // namespace tovrane

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "calc/Analysis.h"
 #include "sheets/ResultTexts.h"
 
 namespace tovrane {
@@ -35,18 +34,6 @@ TEST(ResultTexts, ClassProofLoadAndCapacity) {
   EXPECT_EQ(ProofLoadText(d), "Proof load = 414.0 kN/m");
   EXPECT_EQ(CapacityText(d), "12% overstressed.");
   EXPECT_EQ(AdoptText(d), required);
-}
-
-TEST(ResultTexts, FillRanges) {
-  TConstructionVehicle v;
-  EXPECT_EQ(FillRangesText(v), "cannot be used");
-  v.AddFillRange(0.6, 1.2);
-  v.AddFillRange(2.0, 4.5);
-  EXPECT_EQ(FillRangesText(v), "0.600 - 1.200, 2.000 - 4.500");
-  v.AddFillRange(5.0, 5.25);
-  v.AddFillRange(6.0, 7.0);
-  EXPECT_EQ(FillRangesText(v, 3), "0.600 - 1.200, 2.000 - 4.500, 5.000 - 5.250");
-  EXPECT_EQ(FillRangesText(v, 1), "0.600 - 1.200");
 }
 
 TEST(ResultTexts, LoadCaseDescriptions) {

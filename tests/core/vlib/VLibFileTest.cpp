@@ -206,13 +206,7 @@ TEST_F(VLibFileTest, Vlb200MatchesAxlesAndWheelsByVehicleAndAxleNumber) {
 TEST_F(VLibFileTest, NumbersThatAreNotFiniteAreReplacedAndNamed) {
   // A binary library can hold a NaN or an infinity: each becomes 0, and one
   // warning names every field replaced.
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  TLegacyWriter w;
-  w.Str("VLB210", 6).Str("20050301T101500", 15).I32(1);
-  w.Str("DOZER", 20).Str("", 255).I32(4).F64(inf).U8(0).F64(0.0).F64(0.0).I32(1);
-  w.F64(0.0).F64(300.0).I32(2).F64(600.0).F64(400.0).F64(0.0).F64(nan).F64(400.0).F64(-inf);
-  WriteFile(FFolder / "nan.vlb", w.Bytes());
+  WriteFile(FFolder / "nan.vlb", test::legacy::Vlb210LibraryWithNaN());
   test::TMessageRecorder messages;
   TUserMessagesScope scope(&messages);
   const TVLibList list = LoadList(FFolder / "nan.vlb");
@@ -228,6 +222,16 @@ TEST_F(VLibFileTest, NumbersThatAreNotFiniteAreReplacedAndNamed) {
                                    ": values that were not numbers have been set to 0: DOZER.ImpactFactor, "
                                    "DOZER.Axles[0].Wheels[1].Width, DOZER.Axles[0].Wheels[1].Spacing. Please review "
                                    "these vehicles.");
+  // The vehicle awaits review until it is replaced (the editor's OK) or removed.
+  TVLibList edited = list;
+  EXPECT_TRUE(edited.AwaitsReview("DOZER"));
+  edited.RenameVehicle("DOZER", "DOZER2");
+  EXPECT_TRUE(edited.AwaitsReview("DOZER2"));
+  EXPECT_FALSE(edited.AwaitsReview("DOZER"));
+  const TVLibVehicle reviewed = edited.Vehicle(0);
+  edited.RemoveVehicle("DOZER2");
+  edited.AddVehicle(reviewed);
+  EXPECT_FALSE(edited.AwaitsReview("DOZER2"));
 }
 
 TEST_F(VLibFileTest, HostileLibrariesAreRefusedOrLoadedQuickly) {

@@ -1,0 +1,240 @@
+#include "rules/CheckedDesigns.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/Analysis.h"
+#include "calc/AnalysisInputs.h"
+#include "rules/DesignRules.h"
+#include "rules/InstallationPageRules.h"
+#include "util/Format.h"
+#include "util/Rounding.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane {
+
+namespace {
+
+constexpr double Millimetre = 0.001;
+
+void Append(std::string& text, const std::string& reason) {
+  if (!reason.empty()) text += (text.empty() ? "" : " ") + reason;
+}
+
+// The user-library vehicles a design considers (other and construction
+// vehicles): the ones whose figures its results depend on.
+template <typename F>
+void ForEachConsideredLibraryVehicle(const TDesign& design, F f) {
+  for (const TOtherVehicle& v : design.GetOtherVehicleList()) {
+    if (v.Consider()) f("other vehicle", v.Id());
+  }
+  for (const TConstructionVehicle& v : design.GetConstructionVehicleList()) {
+    if (v.Consider()) f("construction vehicle", v.Id());
+  }
+}
+
+std::string VehiclesReason(const TDesign& design) {
+  const TVLibManager& manager = TVLibManager::GetInstance();
+  std::string reason;
+  ForEachConsideredLibraryVehicle(design, [&](const char* kind, const std::string& id) {
+    if (manager.GetVehicleDetails(id) == nullptr) {
+      Append(reason, StrFormat("The %s %s is not in the vehicle libraries.", kind, id.c_str()));
+    } else if (manager.VehicleAwaitsReview(id)) {
+      Append(reason, TVLibManager::AwaitingReviewReason(id));
+    }
+  });
+  return reason;
+}
+
+// Whether two numbers are the same result (the stored one went through the
+// project file's text form).
+bool SameNumber(double a, double b) {
+  return a == b || std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+std::string ValueText(const TJson& v) {
+  if (v.is_number_float()) return StrFormat("%g", v.get<double>());
+  return v.dump();
+}
+
+// The path of the first difference between a stored and a fresh design, with
+// both values; empty when there is none.
+std::string FirstDifference(const TJson& stored, const TJson& fresh, const std::string& path) {
+  if (stored.is_number() && fresh.is_number()) {
+    return SameNumber(stored.get<double>(), fresh.get<double>())
+               ? std::string()
+               : StrFormat("%s is %s in the design, %s by a fresh analysis", path.c_str(), ValueText(stored).c_str(),
+                           ValueText(fresh).c_str());
+  }
+  if (stored.type() != fresh.type()) {
+    return StrFormat("%s is %s in the design, %s by a fresh analysis", path.c_str(), ValueText(stored).c_str(),
+                     ValueText(fresh).c_str());
+  }
+  if (stored.is_object()) {
+    for (auto it = fresh.begin(); it != fresh.end(); ++it) {
+      const auto there = stored.find(it.key());
+      const std::string at = path.empty() ? it.key() : path + "." + it.key();
+      if (there == stored.end()) return StrFormat("%s is missing from the design", at.c_str());
+      if (std::string d = FirstDifference(*there, it.value(), at); !d.empty()) return d;
+    }
+    return {};
+  }
+  if (stored.is_array()) {
+    if (stored.size() != fresh.size()) {
+      return StrFormat("%s has %zu entries in the design, %zu by a fresh analysis", path.c_str(), stored.size(),
+                       fresh.size());
+    }
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      if (std::string d = FirstDifference(stored[i], fresh[i], StrFormat("%s[%zu]", path.c_str(), i)); !d.empty()) {
+        return d;
+      }
+    }
+    return {};
+  }
+  return stored == fresh ? std::string()
+                         : StrFormat("%s is %s in the design, %s by a fresh analysis", path.c_str(),
+                                     ValueText(stored).c_str(), ValueText(fresh).c_str());
+}
+
+// The results of a design as they are compared. Left out is what no sheet
+// prints and what depends on the path of the runs: the last fill the
+// construction run tried, kept in each construction vehicle's earth and live
+// load, and the unused entries (load-case type 0) of the live loads and load
+// cases, of which the design dialog keeps as many as the vehicles the
+// in-service run last saw.
+TJson ComparableResults(const TDesign& design) {
+  TJson json = design.SaveToJson();
+  const std::size_t vehicles = design.NumConstructionVehicles();
+  if (auto it = json.find("EarthLoads"); it != json.end() && it->is_array() && it->size() > 1) {
+    it->erase(it->begin() + 1, it->end());
+  }
+  if (auto it = json.find("LiveLoads"); it != json.end() && it->is_array() && it->size() >= vehicles) {
+    it->erase(it->end() - static_cast<std::ptrdiff_t>(vehicles), it->end());
+  }
+  for (const char* list : {"LiveLoads", "LoadCases"}) {
+    if (auto it = json.find(list); it != json.end() && it->is_array()) {
+      TJson used = TJson::array();
+      for (TJson& entry : *it) {
+        const auto type = entry.is_object() ? entry.find("LcType") : entry.end();
+        const bool unused = entry.is_object() && type != entry.end() && type->is_number_integer() && *type == 0;
+        if (!unused) used.push_back(std::move(entry));
+      }
+      *it = std::move(used);
+    }
+  }
+  return json;
+}
+
+}  // namespace
+
+std::string DeriveHeightOfFill(TDesign& design) {
+  TDesignData& d = design.Data();
+  TDesignData derived = d;
+  ApplyHeightOfFillRule(derived);
+  const double h = derived.HeightOfFill();
+  // A fill that is not a number is left for the input check to name.
+  if (!std::isfinite(h) || !std::isfinite(d.HeightOfFill()) ||
+      CompareAtPrecision(h, d.HeightOfFill(), Millimetre) == 0) {
+    return {};
+  }
+  const std::string reason =
+      StrFormat("HeightOfFill (%.3f m) did not follow from the %s entered (FillDepth %.3f m); it is now %.3f m.",
+                d.HeightOfFill(), d.FillAs() == FillAsCode::DepthToInvert ? "depth to invert" : "height of fill",
+                d.FillDepth(), h);
+  d.SetHeightOfFill(h);
+  return reason;
+}
+
+std::string StaleResultsReason(const TDesign& design) {
+  std::string reason;
+  for (const TRangeWarning& warning : EditorRangeWarnings(design)) Append(reason, warning.Text());
+  if (const std::string inputs = CheckAnalysisInputs(design); reason.find(inputs) == std::string::npos) {
+    Append(reason, inputs);
+  }
+  TDesign derived = design;
+  Append(reason, DeriveHeightOfFill(derived));
+  Append(reason, VehiclesReason(design));
+  return reason;
+}
+
+std::string FreshAnalysisReason(const TDesign& design) {
+  if (std::string reason = StaleResultsReason(design); !reason.empty()) return reason;
+  TDesign fresh = design;
+  const TAnalysisOutcome outcome = AnalyseDesign(fresh);
+  if (!outcome.Ok) return "A fresh analysis of the design fails: " + outcome.Reason;
+  fresh.Data().SetStatus(design.Data().Status());  // the analysis marks its copy checked
+  if (const std::string difference = FirstDifference(ComparableResults(design), ComparableResults(fresh), {});
+      !difference.empty()) {
+    return "The stored results differ from a fresh analysis: " + difference + ".";
+  }
+  return {};
+}
+
+TProjectOpening OpenAndReview(TProject& project, const std::filesystem::path& fileName) {
+  TProjectOpening opening = project.OpenAndRepair(fileName);
+  if (opening.Result != ProjectResult::Ok) return opening;
+  for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
+    TDesign& design = project.Design(i);
+    TDesignData& d = design.Data();
+    const std::string derived = DeriveHeightOfFill(design);
+    if (d.Status() != DesignStatus::Checked) {
+      if (!derived.empty()) opening.Repairs.push_back({d.Name(), derived});
+      continue;
+    }
+    std::string reason = derived;
+    Append(reason, StaleResultsReason(design));
+    if (!reason.empty()) {
+      d.SetStatus(DesignStatus::Review);
+      opening.Reviews.push_back({d.Name(), reason});
+    }
+  }
+  return opening;
+}
+
+std::vector<TDesignRepair> ReviewDesignsUsingChangedVehicles(TProject& project,
+                                                             const std::vector<TVLibVehicle>& before) {
+  const TVLibList& user = TVLibManager::GetInstance().UserList();
+  std::vector<TDesignRepair> reviews;
+  for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
+    TDesign& design = project.Design(i);
+    if (design.Data().Status() != DesignStatus::Checked) continue;
+    std::string reason;
+    ForEachConsideredLibraryVehicle(design, [&](const char* kind, const std::string& id) {
+      const auto was = std::find_if(before.begin(), before.end(), [&](const TVLibVehicle& v) { return v.Id() == id; });
+      if (was == before.end()) return;
+      const int now = user.FindVehicle(id);
+      if (now < 0) {
+        Append(reason, StrFormat("The %s %s was removed from the user vehicle library.", kind, id.c_str()));
+      } else if (!(user.Vehicle(static_cast<std::size_t>(now)) == *was)) {
+        Append(reason, StrFormat("The %s %s was changed in the user vehicle library.", kind, id.c_str()));
+      }
+    });
+    if (!reason.empty()) {
+      design.Data().SetStatus(DesignStatus::Review);
+      reviews.push_back({design.Data().Name(), reason});
+    }
+  }
+  return reviews;
+}
+
+std::string ConfirmResultsForOutput(TProject& project, std::size_t index) {
+  TDesign& design = project.Design(index);
+  std::string reason = FreshAnalysisReason(design);
+  if (!reason.empty() && design.Data().Status() == DesignStatus::Checked) {
+    design.Data().SetStatus(DesignStatus::Review);
+    reason += " The design is marked for review.";
+  }
+  return reason;
+}
+
+std::string ReviewedDesignsMessage(const std::vector<TDesignRepair>& reviews, const std::string& when) {
+  std::string text = StrFormat("%s, %s marked for review: %s.", when.c_str(),
+                               reviews.size() == 1 ? "one checked design is" : "these checked designs are",
+                               reviews.size() == 1 ? "its results may no longer hold" : "their results may no longer hold");
+  for (const TDesignRepair& review : reviews) {
+    text += "\n\n\"" + review.Design + "\": " + review.Reason;
+  }
+  return text;
+}
+
+}  // namespace tovrane

@@ -1,0 +1,195 @@
+// A checked design is one whose stored results are current: what opening a
+// project, a change of the vehicle library and a print or export make of a
+// checked design whose results no longer hold.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LegacyLibraryFiles.h"
+#include "TestSupport.h"
+
+#include "calc/Analysis.h"
+#include "model/Project.h"
+#include "rules/CheckedDesigns.h"
+#include "vlib/VLibEditing.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane {
+namespace {
+
+class CheckedDesignsTest : public test::TFolderTest {
+ protected:
+  void SetUp() override {
+    test::TFolderTest::SetUp();
+    TVLibManager::ResetInstance();
+    TVLibManager::GetInstance().LoadSystemLibrary();
+  }
+
+  // A checked DN 1200 RRJ trench design (H2, 2.0 m of fill) with the given
+  // construction vehicle considered.
+  static TDesign CheckedDesign(const std::string& name, const std::string& constructionVehicle = {}) {
+    TDesign d = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+    d.Data().SetName(name);
+    if (!constructionVehicle.empty()) {
+      TConstructionVehicle v;
+      v.SetId(constructionVehicle);
+      v.SetConsider(true);
+      d.AddConstructionVehicle(v);
+    }
+    EXPECT_TRUE(AnalyseDesign(d).Ok) << name;
+    EXPECT_EQ(d.Data().Status(), DesignStatus::Checked);
+    return d;
+  }
+
+  static void AddCopy(TProject& project, const TDesign& design) {
+    ASSERT_EQ(project.AddDesign(design.Data().Name()), 0);
+    project.Design(static_cast<std::size_t>(project.FindDesign(design.Data().Name()))) = design;
+  }
+  static const TDesign& Named(const TProject& project, const std::string& name) {
+    return project.Design(static_cast<std::size_t>(project.FindDesign(name)));
+  }
+
+  // Saves a project of these designs and opens it again as the program does.
+  TProjectOpening SaveAndOpen(const std::vector<TDesign>& designs, TProject& opened) {
+    TProject project;
+    project.New();
+    for (const TDesign& d : designs) AddCopy(project, d);
+    EXPECT_EQ(project.Save(FFolder / "p.ppr"), ProjectResult::Ok);
+    return OpenAndReview(opened, FFolder / "p.ppr");
+  }
+};
+
+TEST_F(CheckedDesignsTest, OpeningMarksForReviewTheCheckedDesignsWhoseResultsCannotHold) {
+  // Each design was checked, then a stored input was damaged in the file.
+  struct TCase {
+    const char* Name;
+    void (*Damage)(TDesignData&);
+    std::vector<std::string> Named;  // what the reason must name
+  };
+  const TCase cases[] = {
+      {"out of range",
+       [](TDesignData& d) {
+         d.SetOutsideDiameter(-5);
+         d.SetFillDepth(-3.0);
+         d.SetHeightOfFill(-3.0);
+         d.SetMultipleBarrels(true);
+         d.SetNumberOfBarrels(100000);
+         d.SetTrenchWidth(1e9);
+         d.SetSoilKu(7.5);
+       },
+       {"OutsideDiameter (-5)", "NumberOfBarrels (100000)", "TrenchWidth (1e+09)", "SoilKu (7.5)", "FillDepth (-3)"}},
+      {"absurd", [](TDesignData& d) { d.SetSoilDensity(1e308); }, {"SoilDensity (1e+308)"}},
+      {"deep", [](TDesignData& d) { d.SetFillDepth(50000.0); d.SetHeightOfFill(50000.0); }, {"FillDepth (50000)"}},
+      {"height apart from fill",
+       [](TDesignData& d) { d.SetHeightOfFill(6.0); },
+       {"HeightOfFill (6.000 m) did not follow from the height of fill entered (FillDepth 2.000 m); it is now "
+        "2.000 m."}},
+  };
+  std::vector<TDesign> designs{CheckedDesign("sound")};
+  for (const TCase& c : cases) {
+    TDesign d = CheckedDesign(c.Name);
+    c.Damage(d.Data());
+    designs.push_back(d);
+  }
+  TProject opened;
+  const TProjectOpening opening = SaveAndOpen(designs, opened);
+  ASSERT_EQ(opening.Result, ProjectResult::Ok);
+  EXPECT_TRUE(opening.Changed());
+  EXPECT_EQ(Named(opened, "sound").Data().Status(), DesignStatus::Checked);
+  ASSERT_EQ(opening.Reviews.size(), std::size(cases));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto review = std::find_if(opening.Reviews.begin(), opening.Reviews.end(),
+                                     [&](const TDesignRepair& r) { return r.Design == c.Name; });
+    ASSERT_NE(review, opening.Reviews.end());
+    EXPECT_EQ(Named(opened, c.Name).Data().Status(), DesignStatus::Review);
+    for (const std::string& named : c.Named) {
+      EXPECT_NE(review->Reason.find(named), std::string::npos) << review->Reason;
+    }
+  }
+  // The height of fill follows from the fill entered again.
+  EXPECT_EQ(Named(opened, "height apart from fill").Data().HeightOfFill(), 2.0);
+  const std::string message = ReviewedDesignsMessage(opening.Reviews, "On opening");
+  EXPECT_EQ(message.rfind("On opening, these checked designs are marked for review: their results may no longer "
+                          "hold.\n\n\"",
+                          0),
+            0u)
+      << message;
+}
+
+TEST_F(CheckedDesignsTest, VehiclesMissingOrAwaitingReviewMakeResultsStale) {
+  test::WriteFile(FFolder / "user.vlb", test::legacy::Vlb210LibraryWithNaN());
+  TVLibManager& manager = TVLibManager::GetInstance();
+  // DOZER is analysed before its library is read, as an ordinary vehicle.
+  manager.UserList().AddVehicle(CopyAsUserVehicle(*manager.GetVehicleDetails("EXC22T"), "DOZER"));
+  manager.UserList().AddVehicle(CopyAsUserVehicle(*manager.GetVehicleDetails("EXC22T"), "MYEXC"));
+  const TDesign dozer = CheckedDesign("dozer", "DOZER");
+  const TDesign mine = CheckedDesign("mine", "MYEXC");
+  EXPECT_EQ(StaleResultsReason(dozer), "");
+  manager.LoadUserLibrary((FFolder / "user.vlb").string());  // DOZER repaired, MYEXC gone
+  EXPECT_EQ(StaleResultsReason(dozer), TVLibManager::AwaitingReviewReason("DOZER"));
+  EXPECT_EQ(StaleResultsReason(mine), "The construction vehicle MYEXC is not in the vehicle libraries.");
+}
+
+TEST_F(CheckedDesignsTest, AChangedUserVehicleMarksTheDesignsThatUseIt) {
+  TVLibManager& manager = TVLibManager::GetInstance();
+  for (const char* id : {"KEPT", "EDITED", "REMOVED"}) {
+    manager.UserList().AddVehicle(CopyAsUserVehicle(*manager.GetVehicleDetails("EXC22T"), id));
+  }
+  TProject project;
+  project.New();
+  for (const char* id : {"KEPT", "EDITED", "REMOVED"}) AddCopy(project, CheckedDesign(std::string("uses ") + id, id));
+  TDesign unused = CheckedDesign("new design using EDITED", "EDITED");
+  unused.Data().SetStatus(DesignStatus::New);
+  AddCopy(project, unused);
+
+  const std::vector<TVLibVehicle> before = manager.UserList().Vehicles();
+  TVLibVehicle edited = *manager.GetVehicleDetails("EDITED");
+  edited.Axle(0).SetLoading(edited.Axle(0).Loading() + 10.0);
+  manager.UserList().RemoveVehicle("EDITED");
+  manager.UserList().AddVehicle(edited);
+  manager.UserList().RemoveVehicle("REMOVED");
+
+  const std::vector<TDesignRepair> reviews = ReviewDesignsUsingChangedVehicles(project, before);
+  ASSERT_EQ(reviews.size(), 2u);
+  EXPECT_EQ(reviews[0].Design, "uses EDITED");
+  EXPECT_EQ(reviews[0].Reason, "The construction vehicle EDITED was changed in the user vehicle library.");
+  EXPECT_EQ(reviews[1].Design, "uses REMOVED");
+  EXPECT_EQ(reviews[1].Reason, "The construction vehicle REMOVED was removed from the user vehicle library.");
+  EXPECT_EQ(Named(project, "uses KEPT").Data().Status(), DesignStatus::Checked);
+  EXPECT_EQ(Named(project, "uses EDITED").Data().Status(), DesignStatus::Review);
+  EXPECT_EQ(Named(project, "uses REMOVED").Data().Status(), DesignStatus::Review);
+  EXPECT_EQ(Named(project, "new design using EDITED").Data().Status(), DesignStatus::New);
+}
+
+TEST_F(CheckedDesignsTest, OutputNeedsTheResultsOfAFreshAnalysis) {
+  TProject project;
+  project.New();
+  AddCopy(project, CheckedDesign("current"));
+  TDesign stale = CheckedDesign("stale");
+  TLoadCase earth = stale.LoadCase(0);
+  earth.SetTc(earth.Tc() + 5.0);
+  stale.ClearLoadCases();
+  stale.AddLoadCase(earth);
+  AddCopy(project, stale);
+
+  EXPECT_EQ(ConfirmResultsForOutput(project, static_cast<std::size_t>(project.FindDesign("current"))), "");
+  EXPECT_EQ(Named(project, "current").Data().Status(), DesignStatus::Checked);
+  const std::string reason = ConfirmResultsForOutput(project, static_cast<std::size_t>(project.FindDesign("stale")));
+  EXPECT_EQ(reason.rfind("The stored results differ from a fresh analysis: ", 0), 0u) << reason;
+  EXPECT_NE(reason.find("in the design"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("The design is marked for review."), std::string::npos) << reason;
+  EXPECT_EQ(Named(project, "stale").Data().Status(), DesignStatus::Review);
+
+  // An analysis that fails is named as such.
+  TDesign failing = CheckedDesign("failing");
+  TOtherVehicle ghost;
+  ghost.SetId("GHOST");
+  ghost.SetConsider(true);
+  failing.AddOtherVehicle(ghost);
+  EXPECT_EQ(FreshAnalysisReason(failing), "The other vehicle GHOST is not in the vehicle libraries.");
+}
+
+}  // namespace
+}  // namespace tovrane
