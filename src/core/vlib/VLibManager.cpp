@@ -130,10 +130,26 @@ void TVLibManager::LoadUserLibrary(const std::string& fileName) {
     FUserList.Load();
     FUserLibraryLoaded = true;
   } catch (const EVLibFileNotFound&) {
-    // A new user starts with an empty library file.
-    FUserLibraryLoaded = true;
+    // A new user starts with an empty library file. Where it cannot be made
+    // (its folder is gone: a cleaned documents folder, settings from another
+    // machine, a removed drive) the program goes on with the delivered
+    // library and says so.
     FUserList.SetModified(true);
-    FUserList.Save();
+    try {
+      FUserList.Save();
+      FUserLibraryLoaded = true;
+    } catch (const std::exception&) {
+      FUserLibraryLoaded = false;
+      FUserList.Clear();
+      std::error_code ec;
+      const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+      const bool folderThere = folder.empty() || std::filesystem::is_directory(folder, ec);
+      ShowUserMessage(TMessageKind::Error,
+                      "The user vehicle library could not be created.\r\r" + fileName + "\r\r" +
+                          (folderThere ? "The file could not be written there." : "Its folder does not exist.") +
+                          " Only the delivered vehicles can be used; choose another user library in the vehicle "
+                          "library manager.");
+    }
   } catch (const std::exception& e) {
     FUserLibraryLoaded = false;
     FUserList.Clear();

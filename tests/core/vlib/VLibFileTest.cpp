@@ -347,6 +347,23 @@ TEST_F(VLibFileTest, ManagerCreatesAMissingUserLibrary) {
   EXPECT_TRUE(m.SaveUserLibrary(user.string()));  // nothing changed: nothing written
 }
 
+TEST_F(VLibFileTest, AUserLibraryThatCannotBeCreatedLeavesTheDeliveredOne) {
+  // Its folder is gone: the program starts with the delivered vehicles and
+  // says which library could not be made (it used to end on an exception).
+  TVLibManager& m = TVLibManager::GetInstance();
+  m.LoadSystemLibrary();
+  const fs::path user = FFolder / "gone" / "User.vlb";
+  test::TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  ASSERT_NO_THROW(m.LoadUserLibrary(user.string()));
+  EXPECT_FALSE(m.UserLibraryLoaded());
+  EXPECT_FALSE(fs::exists(user));
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0].rfind("The user vehicle library could not be created.\r\r" + user.string(), 0), 0u)
+      << messages.Texts[0];
+  EXPECT_NE(m.GetVehicleDetails("DOZER18T"), nullptr);
+}
+
 TEST_F(VLibFileTest, AnUnreadableUserLibraryIsNeverOverwritten) {
   TVLibManager& m = TVLibManager::GetInstance();
   const fs::path user = FFolder / "User.vlb";
