@@ -739,8 +739,9 @@ class TPicture {
     if (support >= SupportCode::H1) Zone(Band(X, X + Y), HaunchZone);
     if (support >= SupportCode::HS1) Zone(Band(X + Y, X + Y + V), SideZone);
     // The six-sided overlay.
-    const double c = Bs / 2.0 - (2.0 * std::cos(Pi / 4.0) - 1.0) * (Dm / 2.0 + 300.0);
-    const double shoulder = std::max(overlayTop - c, g);
+    const TOverlayMound mound = PositiveProjectionOverlay(-Bs / 2, Bs / 2, 0.0, 0.0, Dm, overlayTop, g);
+    const double c = mound.LeftRun;
+    const double shoulder = mound.LeftFoot;
     const TPoint2DArray overlay{{-Bs / 2, wallTop}, {Bs / 2, wallTop}, {Bs / 2, shoulder}, {Bs / 2 - c, overlayTop},
                                 {-(Bs / 2 - c), overlayTop}, {-Bs / 2, shoulder}};
     Zone(overlay, OverlayZone);
@@ -789,8 +790,9 @@ class TPicture {
     // The chamfers are those of a single barrel placed from the outer barrels
     // (the flat top reaches as far beyond each as over one), so the outline
     // keeps clear of both.
-    const double c = Bs / 2.0 - right - (2.0 * std::cos(Pi / 4.0) - 1.0) * (Dm / 2.0 + 300.0);
-    const double shoulder = std::max(overlayTop - c, g);
+    const TOverlayMound mound = PositiveProjectionOverlay(-Bs / 2, Bs / 2, left, right, Dm, overlayTop, g);
+    const double c = mound.LeftRun;
+    const double shoulder = mound.LeftFoot;
     const TPoint2DArray overlay{{-Bs / 2, wallTop}, {Bs / 2, wallTop}, {Bs / 2, shoulder}, {Bs / 2 - c, overlayTop},
                                 {-(Bs / 2 - c), overlayTop}, {-Bs / 2, shoulder}};
     Zone(overlay, OverlayZone);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "calc/Calc.h"
@@ -203,6 +204,66 @@ TEST_F(DxfExportTest, OutlinesKeepClearOfEveryBarrel) {
     }
   }
   EXPECT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/check_dxf.py'" + files).c_str()), 0);
+}
+
+TEST_F(DxfExportTest, OverlayQuantityOfAnEmbankmentIsTheDrawnOverlayLessThePipes) {
+  // The overlay volume of a positive projection is the region the drawing
+  // hatches as overlay, whose boundary already runs round the pipes. The
+  // drawing's overlay reaches min(H, 300 mm) over the crown, the zone 150 mm:
+  // at a fill of 0.15 m the two are one region. ezdxf reads the hatch and its
+  // area is taken with the arcs exact. One, two and six DN 900 barrels in the
+  // narrowest width and in 10 m; the natural ground 0.309 m under the crown
+  // (p 0.3), at the top of the zone below the overlay, and in the narrowest
+  // width 0.9 m under the crown (under that zone's top for H2 and HS2, beyond
+  // their projection limits, as a file can hold; in a wide excavation the
+  // chamfer would then cross the zone below, where the drawing's boundary
+  // crosses itself).
+  test::TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  TDxfExporter exporter;
+  exporter.SetTemplatePath(fs::path(TOVRANE_BIN_DIR) / "Export.dat");
+  const TCalculator& calc = TCalculator::GetInstance();
+  std::map<std::string, double> solids;
+  std::string files;
+  for (int support : {SupportCode::U, SupportCode::H2, SupportCode::HS2}) {
+    for (int barrels : {1, 2, 6}) {
+      for (bool wide : {false, true}) {
+        for (const char* ground : {"low", "zone", "deep"}) {
+          const std::string g = ground;
+          if (wide && g == "deep") continue;
+          TDesign design = Design(ConditionCode::PositiveProjection, support, 900, 0.15, barrels, true);
+          TDesignData& d = design.Data();
+          if (wide) d.SetTrenchWidth(10.0);
+          // Crown 1129 mm over the base; the zone below ends 100 + haunch + side.
+          const double below = 100.0 + calc.HaunchZoneDepth(TSupportType{support}, 1029) +
+                               calc.SideZoneDepth(TSupportType{support}, 1029);
+          d.SetProjectionHeight(g == "zone" ? (1129.0 - below) / 1000.0 : g == "deep" ? 0.9 : 0.309);
+          calc.QuantitiesSummary(design);
+          const fs::path out = FFolder / ("s" + std::to_string(support) + "n" + std::to_string(barrels) +
+                                          (wide ? "wide" : "tight") + g + ".dxf");
+          ASSERT_TRUE(exporter.ExportToDxf(design, out)) << out;
+          solids[out.string()] = design.Quantities(4).Solid();
+          files += " '" + out.string() + "'";
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(messages.Texts.empty());
+  const fs::path areas = FFolder / "areas.txt";
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/hatch_area.py' OZ" + files + " > '" +
+                         areas.string() + "'").c_str()),
+            0);
+  std::istringstream in(ReadFile(areas));
+  std::string name;
+  double area = 0.0;
+  std::size_t read = 0;
+  while (in >> name >> area) {
+    ASSERT_EQ(solids.count(name), 1u) << name;
+    EXPECT_GT(area, 0.0) << name;
+    EXPECT_NEAR(solids[name], area / 1e6, 1e-6) << name;  // mm2 of the drawing, m3 per metre
+    ++read;
+  }
+  EXPECT_EQ(read, solids.size());
 }
 
 TEST_F(DxfExportTest, DrawingOpensOnTheWholeInstallation) {

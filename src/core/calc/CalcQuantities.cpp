@@ -1,5 +1,6 @@
 // Quantities per metre of pipeline: zone volumes solid and loose, the
 // excavation, and for jacked pipes the bore and grout.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -75,12 +76,23 @@ void TCalculator::QuantitiesSummary(TDesign& aDesign) const {
     } else if (condition == ConditionCode::TrenchSlopingFromTop) {
       a = Trap(b, b + 0.3 / s, 0.15) + b * (over - 0.15);
     } else if (condition == ConditionCode::PositiveProjection) {
-      const double e = b / 2.0 - (2.0 * std::cos(std::numbers::pi / 4.0) - 1.0) * (r + 0.15);
-      const double f = 2.0 * r + bed - ph;
-      a -= e * std::min(f, e);
+      // The excavation full up to the natural ground and, above it, the mound
+      // over the barrels that the drawings draw, up to 150 mm over the crown
+      // (worked in mm, as the drawings are).
+      const TPipeLayout pipes = PipeLayoutOf(d);
+      const double width = b * 1000.0;
+      const double bedMm = BedZoneDepth(TSupportType{support}, od);
+      const double below =
+          bedMm + HaunchZoneDepth(TSupportType{support}, od) + SideZoneDepth(TSupportType{support}, od);
+      const TOverlayMound mound = PositiveProjectionOverlay(
+          0.0, width, width / 2.0 + BarrelOffset(pipes, 0), width / 2.0 + BarrelOffset(pipes, BarrelCount(pipes) - 1),
+          od, bedMm + od + 150.0, bedMm + od - ph * 1000.0);
+      a = mound.AreaAbove(below) / 1e6;
     }
     TQuantities& zone = aDesign.Quantities(4);
-    zone.SetSolid(a - n * ct);
+    // The mound holds every barrel; only a width too narrow for the barrels
+    // could take off more pipe than there is fill.
+    zone.SetSolid(condition == ConditionCode::PositiveProjection ? std::max(a - n * ct, 0.0) : a - n * ct);
     zone.SetDepth(0.15);
   }
   {

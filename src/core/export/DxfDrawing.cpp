@@ -130,11 +130,10 @@ class TDrawing {
     scales = TDxfExporter::HatchScales(D.NominalDiameter());
     t = 4.0 * scales.Ns;
     // Barrels side by side, their clear spacing apart, centred in the width.
-    const int barrels = D.MultipleBarrels() && condition != ConditionCode::JackingPipe
-                            ? std::max(D.NumberOfBarrels(), 1) : 1;
-    const double pitch = od + D.BarrelSpacing();
-    for (int i = 0; i < barrels; ++i) {
-      centres.push_back(cx + (i - (barrels - 1) / 2.0) * pitch);
+    TPipeLayout pipes = PipeLayoutOf(D);
+    pipes.MultipleBarrels = pipes.MultipleBarrels && condition != ConditionCode::JackingPipe;
+    for (int i = 0; i < BarrelCount(pipes); ++i) {
+      centres.push_back(cx + BarrelOffset(pipes, i));
     }
   }
 
@@ -437,35 +436,17 @@ class TDrawing {
     DrawPipe();
     DrawZones();
     // The overlay outline: up the excavation walls, then chamfered at 45
-    // degrees to a flat top. Each chamfer touches the circle 300 mm outside
-    // the outermost barrel on its side (the top of the overlay zone over a
-    // barrel), so the outline keeps clear of every barrel. It leaves the wall
-    // at the natural ground where that lies above the chamfer's foot.
-    const double a = (std::sqrt(2.0) - 1.0) * (r + 300.0);
-    const double cl = std::max(centres.front() - a, 0.0);
-    const double cr = std::max(W - centres.back() - a, 0.0);
-    std::vector<std::array<double, 2>> corners;  // from left at yn to right at yn
-    corners.push_back({0.0, yn});
-    if (yo - cl > yn) corners.push_back({0.0, yo - cl});
-    corners.push_back({cl, yo});
-    corners.push_back({W - cr, yo});
-    if (yo - cr > yn) corners.push_back({W, yo - cr});
-    corners.push_back({W, yn});
-    std::vector<std::array<double, 2>> outline;
-    for (const auto& v : corners) {
-      if (outline.empty() || std::hypot(v[0] - outline.back()[0], v[1] - outline.back()[1]) > 1e-6) {
-        outline.push_back(v);
-      }
-    }
+    // degrees to a flat top, clear of every barrel.
+    const std::vector<TSectionPoint> outline =  // from left at yn to right at yn
+        PositiveProjectionOverlay(0.0, W, centres.front(), centres.back(), od, yo, yn).Outline;
     std::vector<int> outlineLines;
     for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
-      outlineLines.push_back(
-          W_.WriteLine(Layer, outline[i][0], outline[i][1], outline[i + 1][0], outline[i + 1][1]));
+      outlineLines.push_back(W_.WriteLine(Layer, outline[i].X, outline[i].Y, outline[i + 1].X, outline[i + 1].Y));
     }
     {
       TDxfPath p;
       for (auto it = outline.rbegin(); it != outline.rend(); ++it) {
-        Vertex(p, (*it)[0], (*it)[1]);
+        Vertex(p, it->X, it->Y);
       }
       p.objects = outlineLines;
       p.objects.insert(p.objects.end(), leftWall.begin(), leftWall.end());
@@ -479,8 +460,8 @@ class TDrawing {
       Vertex(p, W + 500.0, G);
       Vertex(p, -500.0, G);
       Vertex(p, -500.0, yn);
-      for (const auto& v : outline) {
-        Vertex(p, v[0], v[1]);
+      for (const TSectionPoint& v : outline) {
+        Vertex(p, v.X, v.Y);
       }
       Vertex(p, W + 500.0, yn);
       p.objects = {ground, groundLeft};

@@ -1,6 +1,7 @@
 // Installation geometry rules: barrel spacing, trench widths, bed, haunch and
 // side zone depths, projections, heights of fill and internal pressures.
 #include <algorithm>
+#include <cmath>
 
 #include "model/InstallationGeometry.h"
 
@@ -19,6 +20,61 @@ double R3(double v) { return RoundToStep(v, 0.001); }
 TPipeLayout PipeLayoutOf(const TDesignData& d) {
   return TPipeLayout{d.OutsideDiameter(), d.SocketDiameter(), d.MultipleBarrels(), d.NumberOfBarrels(),
                      d.BarrelSpacing()};
+}
+
+int BarrelCount(const TPipeLayout& pipes) { return pipes.MultipleBarrels ? std::max(pipes.NumberOfBarrels, 1) : 1; }
+
+double BarrelOffset(const TPipeLayout& pipes, int index) {
+  const double pitch = pipes.OutsideDiameter + pipes.BarrelSpacing;
+  return (index - (BarrelCount(pipes) - 1) / 2.0) * pitch;
+}
+
+TOverlayMound PositiveProjectionOverlay(double leftWall, double rightWall, double firstCentre, double lastCentre,
+                                        double outsideDiameter, double top, double naturalGround) {
+  TOverlayMound m;
+  const double a = (std::sqrt(2.0) - 1.0) * (outsideDiameter / 2.0 + 300.0);
+  m.LeftRun = std::max((firstCentre - leftWall) - a, 0.0);
+  m.RightRun = std::max((rightWall - lastCentre) - a, 0.0);
+  m.LeftFoot = std::max(top - m.LeftRun, naturalGround);
+  m.RightFoot = std::max(top - m.RightRun, naturalGround);
+  std::vector<TSectionPoint> corners{{leftWall, naturalGround}};
+  if (top - m.LeftRun > naturalGround) corners.push_back({leftWall, top - m.LeftRun});
+  corners.push_back({leftWall + m.LeftRun, top});
+  corners.push_back({rightWall - m.RightRun, top});
+  if (top - m.RightRun > naturalGround) corners.push_back({rightWall, top - m.RightRun});
+  corners.push_back({rightWall, naturalGround});
+  // A chamfer without run, or a foot at the natural ground, gives a corner twice.
+  for (const TSectionPoint& p : corners) {
+    if (m.Outline.empty() || std::hypot(p.X - m.Outline.back().X, p.Y - m.Outline.back().Y) > 1e-6) {
+      m.Outline.push_back(p);
+    }
+  }
+  return m;
+}
+
+double TOverlayMound::AreaAbove(double level) const {
+  if (Outline.empty()) return 0.0;
+  // The outline closed along the walls and across at the level, or across at
+  // the natural ground where that lies lower; then the part above the level.
+  const double bottom = std::min(level, Outline.front().Y);
+  std::vector<TSectionPoint> polygon{{Outline.back().X, bottom}, {Outline.front().X, bottom}};
+  polygon.insert(polygon.end(), Outline.begin(), Outline.end());
+  std::vector<TSectionPoint> above;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const TSectionPoint& p = polygon[i];
+    const TSectionPoint& q = polygon[(i + 1) % polygon.size()];
+    if (p.Y >= level) above.push_back(p);
+    if ((p.Y < level) != (q.Y < level)) {
+      above.push_back({p.X + (level - p.Y) * (q.X - p.X) / (q.Y - p.Y), level});
+    }
+  }
+  double twice = 0.0;
+  for (std::size_t i = 0; i < above.size(); ++i) {
+    const TSectionPoint& p = above[i];
+    const TSectionPoint& q = above[(i + 1) % above.size()];
+    twice += p.X * q.Y - q.X * p.Y;
+  }
+  return std::abs(twice) / 2.0;
 }
 
 const TInstallationGeometry& InstallationGeometry() {

@@ -7,6 +7,8 @@
 // socket diameter), installation dimensions in m, pressures in kPa.
 #pragma once
 
+#include <vector>
+
 #include "model/DesignTypes.h"
 
 namespace tovrane {
@@ -49,6 +51,47 @@ struct TPipeLayout {
 
 // The layout of a design's pipes.
 TPipeLayout PipeLayoutOf(const TDesignData& d);
+
+// The barrels of a layout: one unless several stand side by side.
+int BarrelCount(const TPipeLayout& pipes);
+// The barrels stand their clear spacing apart, centred in the width: the
+// distance (mm) of barrel `index` (0 the leftmost) from the middle of the width.
+double BarrelOffset(const TPipeLayout& pipes, int index);
+
+// A point of an installation's cross-section, mm, y up from the base.
+struct TSectionPoint {
+  double X = 0.0;
+  double Y = 0.0;
+};
+
+// The overlay zone of an embankment with a positive projection, where it
+// stands above the natural ground: a mound over the barrels. Its outline
+// rises up the walls of the excavation, turns in along a 45-degree chamfer to
+// a flat top at the top of the zone, and comes down the same way on the other
+// side. Each chamfer is placed from the outermost barrel on its side as over a
+// single barrel: it meets the flat top (sqrt 2 - 1)(D/2 + 300 mm) in front of
+// that barrel's centre (so with the top 300 mm over the crown it touches the
+// circle 300 mm outside the pipe), and it keeps clear of every barrel. Where
+// the natural ground lies above the foot of a chamfer the outline leaves the
+// wall at the natural ground instead. Lengths in mm.
+struct TOverlayMound {
+  double LeftRun = 0.0;  // horizontal run of each chamfer, from the wall to the flat top
+  double RightRun = 0.0;
+  double LeftFoot = 0.0;  // height at which the outline leaves each wall
+  double RightFoot = 0.0;
+  // The corners from the left wall at the natural ground over the top to the
+  // right wall at the natural ground.
+  std::vector<TSectionPoint> Outline;
+
+  // The area (mm2) under the outline and above a level across the excavation
+  // (the top of the zone under the overlay): down the walls to the level where
+  // the natural ground lies higher, and only the part above the level where
+  // it lies lower (the mound then starts on the zone below).
+  double AreaAbove(double level) const;
+};
+
+TOverlayMound PositiveProjectionOverlay(double leftWall, double rightWall, double firstCentre, double lastCentre,
+                                        double outsideDiameter, double top, double naturalGround);
 
 class TInstallationGeometry {
  public:

@@ -28,6 +28,21 @@ TDesign StandardDesign(int condition, int support) {
   return design;
 }
 
+// Flush-joint pipes of a nominal diameter (no socket), one or several barrels
+// side by side at the recommended spacing.
+void SetFlushJointBarrels(TDesignData& d, int dn, int barrels) {
+  const TPipeSize* size = FindPipeSize(JointTypeCode::FlushJoint, dn);
+  const int od = size->OutsideDiameter;
+  d.SetJointType(JointTypeCode::FlushJoint);
+  d.SetNominalDiameter(dn);
+  d.SetOutsideDiameter(od);
+  d.SetWallThickness(size->WallThickness);
+  d.SetSocketDiameter(od);
+  d.SetMultipleBarrels(barrels > 1);
+  d.SetNumberOfBarrels(std::max(barrels, 2));
+  d.SetBarrelSpacing(Calc().RecommendedBarrelSpacing(od, od));
+}
+
 TEST(Quantities, TrenchWithoutHaunchOrSideZones) {
   // Support U: r = 0.686, over = 1.522, the overlay loses the whole pipe (pi 0.686^2 = 1.478421 m2).
   TDesign d = StandardDesign(1, SupportCode::U);
@@ -74,6 +89,97 @@ TEST(Quantities, HaunchAndSideZones) {
   d.Data().SetInstallationCondition(ConditionCode::TrenchVertical);
   Calc().QuantitiesSummary(d);
   EXPECT_EQ(d.Quantities(5).Depth(), 0.0);  // below 0.15 m of fill no backfill
+}
+
+TEST(Quantities, PositiveProjectionOverlayIsTheMoundOverTheBarrels) {
+  // DN 900 FJ (D 1029, r 514.5) 200 mm apart (pitch 1229) on a 100 mm bed,
+  // natural ground 0.309 m under the crown (p 0.3) but in one row. In mm from
+  // the base: crown 1129, overlay top 1279, natural ground 820, so the overlay
+  // rises 459 above it.
+  // HS2: haunch 310 + side 205, the overlay from 615 up: W x 0.664 m less the
+  // two corners outside the chamfers. A chamfer meets the top
+  // (sqrt 2 - 1)(514.5 + 300) = 337.377 in front of the outer barrel's centre,
+  // a run e from the wall; the two corners take e x min(e, 459). Each barrel
+  // takes the part of it over 615, a segment 514 high: 0.415291 m2. Widths:
+  // the narrowest (150 mm beside the outer barrels), 8.5 m and 10 m.
+  struct {
+    int support, barrels;
+    double width, solid;
+    double projection = 0.309;
+  } const cases[] = {
+      // Centre 664.5, e 327.123 (its foot stands above the natural ground):
+      // 0.882456 - 0.107009 - 0.415291.
+      {SupportCode::HS2, 1, 1.329, 0.360155},
+      // e 4662.623: the chamfers run from the natural ground, 6.64 - 2.140144 - 0.415291.
+      {SupportCode::HS2, 1, 10.0, 4.084565},
+      // Outer barrels 614.5 either side of the middle: 1.698512 - 0.107009 - 0.830583.
+      {SupportCode::HS2, 2, 2.558, 0.760920},
+      // e 4048.123: 6.64 - 1.858088 - 0.830583.
+      {SupportCode::HS2, 2, 10.0, 3.951329},
+      // Outer barrels 3072.5 either side: 4.962736 - 0.107009 - 2.491748.
+      {SupportCode::HS2, 6, 7.474, 2.363978},
+      // e 1590.123: 6.64 - 0.729866 - 2.491748.
+      {SupportCode::HS2, 6, 10.0, 3.418385},
+      // e 840.123: 5.644 - 0.385616 - 2.491748.
+      {SupportCode::HS2, 6, 8.5, 2.766635},
+      // U: from the bed up, 2.558 x 1.179 - 0.107009, less both whole pipes (2 x 0.831612).
+      {SupportCode::U, 2, 2.558, 1.245649},
+      // H1: from the haunch zone up (100 + 105), 10 x 1.074 - 0.729866, less six
+      // times the pipe over 205 (circle 0.831612 - segment 105 high 0.044583 = 0.787029).
+      {SupportCode::H1, 6, 10.0, 5.287960},
+      // The natural ground 0.9 m under the crown, at 229, below the side zone
+      // (beyond the projection an HS2 support allows): only the mound over 615
+      // counts. Its chamfer crosses 615 at 4662.623 x 386 / 1050 = 1714.069 from
+      // the wall: (6.571862 + 0.674754) / 2 x 0.664 - 0.415291.
+      {SupportCode::HS2, 1, 10.0, 1.990585, 0.9},
+      // Six barrels in the width of one: the pipes would take more than the
+      // zone holds (1.329 x 0.664 - 6 x 0.415291); there is no overlay fill.
+      {SupportCode::HS2, 6, 1.329, 0.0},
+  };
+  for (const auto& c : cases) {
+    TDesign design = StandardDesign(ConditionCode::PositiveProjection, c.support);
+    TDesignData& d = design.Data();
+    SetFlushJointBarrels(d, 900, c.barrels);
+    d.SetTrenchWidth(c.width);
+    d.SetProjectionHeight(c.projection);
+    Calc().QuantitiesSummary(design);
+    const TQuantities& overlay = design.Quantities(4);
+    EXPECT_NEAR(overlay.Solid(), c.solid, 2e-6) << c.support << " " << c.barrels << " x " << c.width;
+    EXPECT_NEAR(overlay.Loose(), 1.5 * c.solid, 3e-6) << c.support << " " << c.barrels << " x " << c.width;
+    EXPECT_EQ(overlay.Depth(), 150.0);
+  }
+}
+
+TEST(Quantities, NoZoneIsNegativeInAWidthThatHoldsTheBarrels) {
+  // Every condition with a zone under the pipe, support types without and with
+  // haunch and side zones, one and several barrels of a small and a large pipe
+  // at the recommended width and 2 m wider.
+  for (int condition = ConditionCode::TrenchVertical; condition <= ConditionCode::NegativeProjection; ++condition) {
+    for (int support : {SupportCode::U, SupportCode::H2, SupportCode::HS1, SupportCode::HS3}) {
+      for (int barrels : {1, 3, 8}) {
+        for (int dn : {300, 1800}) {
+          for (double extra : {0.0, 2.0}) {
+            TDesign design = StandardDesign(condition, support);
+            TDesignData& d = design.Data();
+            SetFlushJointBarrels(d, dn, barrels);
+            const double width =
+                Calc().RecommendedTrenchWidth(TInstallationCondition{condition}, PipeLayoutOf(d)) + extra;
+            d.SetTrenchWidth(width);
+            d.SetAlternateWidth(width);
+            d.SetProjectionHeight(condition == ConditionCode::NegativeProjection
+                                      ? Calc().NegativeProjectionDepth(0.5, width)
+                                      : Calc().MaximumPositiveProjection(TSupportType{support}, d.OutsideDiameter()));
+            Calc().QuantitiesSummary(design);
+            for (int zone = 1; zone <= NumQuantityZones; ++zone) {
+              EXPECT_GE(design.Quantities(zone).Solid(), 0.0)
+                  << "condition " << condition << " support " << support << " " << barrels << " x DN" << dn
+                  << " width " << width << " zone " << zone;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(Quantities, JackedPipe) {

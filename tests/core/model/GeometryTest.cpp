@@ -133,6 +133,76 @@ TEST(Geometry, Projections) {
   EXPECT_EQ(Calc().NegativeProjectionRatio(1.829, 1.829), 1.0);
 }
 
+TEST(Geometry, BarrelsCentredInTheWidth) {
+  // Six DN 900 FJ barrels 200 mm apart: pitch 1229, the outer ones 2.5 pitches out.
+  const TPipeLayout six{1029, 1029, true, 6, 200.0};
+  EXPECT_EQ(BarrelCount(six), 6);
+  EXPECT_DOUBLE_EQ(BarrelOffset(six, 0), -3072.5);
+  EXPECT_DOUBLE_EQ(BarrelOffset(six, 3), 614.5);
+  EXPECT_DOUBLE_EQ(BarrelOffset(six, 5), 3072.5);
+  // The count stands for nothing unless the barrels are several.
+  const TPipeLayout one{1029, 1029, false, 6, 200.0};
+  EXPECT_EQ(BarrelCount(one), 1);
+  EXPECT_DOUBLE_EQ(BarrelOffset(one, 0), 0.0);
+}
+
+TEST(Geometry, OverlayMoundOfAPositiveProjection) {
+  // DN 900 FJ (D 1029) on a 100 mm bed: crown 1129, overlay top 1279; the
+  // natural ground 309 mm under the crown at 820. Each chamfer meets the top
+  // (sqrt 2 - 1) x (514.5 + 300) = 337.377 in front of the outer barrel's centre.
+  const double top = 1279.0, ground = 820.0, a = 337.3769465529;
+  struct Case {
+    const char* what;
+    double width, first, last;
+    std::vector<TSectionPoint> outline;
+    double areaAbove615;  // over the side zone of HS2 (bed 100 + haunch 310 + side 205)
+  };
+  const double run1 = 664.5 - a;  // 327.123: its foot 951.877 stands above the ground
+  const double run10 = 5000.0 - a;
+  const double run6 = 1927.5 - a;  // outer barrels at 5000 -+ 3072.5
+  const Case cases[] = {
+      // 1.329 x 0.664 m less two corners of 327.123^2 / 2.
+      {"one barrel, 1.329 m", 1329.0, 664.5, 664.5,
+       {{0, ground}, {0, top - run1}, {run1, top}, {1329.0 - run1, top}, {1329.0, top - run1}, {1329.0, ground}},
+       1329.0 * 664.0 - run1 * run1},
+      // The chamfers start on the natural ground: corners of 4662.623 x 459 / 2.
+      {"one barrel, 10 m", 10000.0, 5000.0, 5000.0,
+       {{0, ground}, {run10, top}, {10000.0 - run10, top}, {10000.0, ground}},
+       10000.0 * 664.0 - run10 * 459.0},
+      {"six barrels, 10 m", 10000.0, 1927.5, 8072.5,
+       {{0, ground}, {run6, top}, {10000.0 - run6, top}, {10000.0, ground}},
+       10000.0 * 664.0 - run6 * 459.0},
+      // Barrels too wide for the width: no chamfer, the walls rise to the top.
+      {"six barrels, 1.329 m", 1329.0, 664.5 - 3072.5, 664.5 + 3072.5,
+       {{0, ground}, {0, top}, {1329.0, top}, {1329.0, ground}},
+       1329.0 * 664.0},
+  };
+  for (const Case& c : cases) {
+    const TOverlayMound m = PositiveProjectionOverlay(0.0, c.width, c.first, c.last, 1029, top, ground);
+    ASSERT_EQ(m.Outline.size(), c.outline.size()) << c.what;
+    for (std::size_t i = 0; i < c.outline.size(); ++i) {
+      EXPECT_NEAR(m.Outline[i].X, c.outline[i].X, 1e-6) << c.what << " corner " << i;
+      EXPECT_NEAR(m.Outline[i].Y, c.outline[i].Y, 1e-6) << c.what << " corner " << i;
+    }
+    EXPECT_NEAR(m.AreaAbove(615.0), c.areaAbove615, 1e-3) << c.what;
+  }
+  // Natural ground at 229, under the top of the zone below: only the mound
+  // over 615 counts. The chamfer from (0, 229) to (4662.623, 1279) crosses 615
+  // at 4662.623 x 386 / 1050 = 1714.069; a trapezoid 664 high, 10000 - 2 x
+  // 1714.069 wide at the bottom and 674.754 at the top.
+  const TOverlayMound deep = PositiveProjectionOverlay(0.0, 10000.0, 5000.0, 5000.0, 1029, top, 229.0);
+  EXPECT_NEAR(deep.AreaAbove(615.0), (6571.862 + 674.754) / 2.0 * 664.0, 1.0);
+  // Over the natural ground the level changes nothing: 10000 x (1279 - 229) less the corners.
+  EXPECT_NEAR(deep.AreaAbove(229.0), 10000.0 * 1050.0 - run10 * 1050.0, 1e-3);
+
+  // The walls need not stand at 0: the same mound moved 2 m to the left.
+  const TOverlayMound moved = PositiveProjectionOverlay(-2000.0, 8000.0, -72.5, 6072.5, 1029, top, ground);
+  EXPECT_NEAR(moved.LeftRun, run6, 1e-6);
+  EXPECT_NEAR(moved.RightRun, run6, 1e-6);
+  EXPECT_NEAR(moved.LeftFoot, ground, 1e-9);
+  EXPECT_NEAR(moved.AreaAbove(615.0), 10000.0 * 664.0 - run6 * 459.0, 1e-3);
+}
+
 TEST(Geometry, InternalPressures) {
   struct {
     int type, dynamic;
