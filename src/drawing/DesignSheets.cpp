@@ -121,6 +121,51 @@ void TTovraneDrawer::DrawTitle(int& y, const QString& text) {
   y += TitleHeight();
 }
 
+namespace {
+
+// The warning's text size: that of the headings, below the title's.
+constexpr double WarningPoints = 10.0;
+
+}  // namespace
+
+int TTovraneDrawer::WarningHeight() {
+  const QString text = Q(OverstressedWarning(FDesign.Data()));
+  if (text.isEmpty()) return 0;
+  const int gap = Line(9);  // (measured before the font is saved: Line saves and restores it too)
+  SaveFont();
+  SetPoints(WarningPoints);
+  SetBold(true);
+  const int space = SpaceWidth();
+  // Its lines with a line spacing of room inside the frame, then the gap of a 9-point line.
+  const int height = (MeasureWrapped(space, space, text) + 1) * LineHeight() + LineSpacing() + gap;
+  RestoreFont();
+  return height;
+}
+
+void TTovraneDrawer::DrawWarning(int& y) {
+  const QString text = Q(OverstressedWarning(FDesign.Data()));
+  if (text.isEmpty()) return;
+  const int height = WarningHeight();
+  const int gap = Line(9);
+  SaveFont();
+  SetPoints(WarningPoints);
+  SetBold(true);
+  const int space = SpaceWidth();
+  const int w = PrintingWidth();
+  const int bottom = y + height - gap;
+  if (ColourType() != 1) Canvas().fillRect(QRect(0, y, w, bottom - y), Silver);
+  const QPen pen = Canvas().pen();
+  SetPenWidth(0.35);
+  FrameRect(0, y, w - 1, bottom);
+  Canvas().setPen(pen);
+  int at = y + LineSpacing() / 2;
+  SetTransparentText(true);
+  DrawWrapped(space, space, text, LineHeight(), at);
+  SetTransparentText(false);
+  RestoreFont();
+  y += height;
+}
+
 int TTovraneDrawer::ClientBlockHeight() {
   SaveFont();
   SetPoints(9);

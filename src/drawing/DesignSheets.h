@@ -40,6 +40,12 @@ class TTovraneDrawer : public TQxSheetDrawer {
   void DrawTitle(int& y, const QString& text);
   int ClientBlockHeight();
   void DrawClientBlock(int& y);
+  // The warning under the title of a sheet that goes to site or to a
+  // checker when no class carries the load (bold, framed, on silver but on a
+  // monochrome printer), and the height it takes with the gap after it; 0 and
+  // nothing drawn for a design a class carries.
+  int WarningHeight();
+  void DrawWarning(int& y);
   int FooterHeight();
   void DrawFooter(int y);
   // Extra lines a text needs written from x, later lines starting at x0.
