@@ -23,6 +23,7 @@
 #include "DesignSheets.h"
 #include "ReportSheets.h"
 #include "rules/ConstructionPageRules.h"
+#include "sheets/InstallationSheet.h"
 #include "sheets/SummarySheet.h"
 #include "Diagram.h"
 #include "Help.h"
@@ -671,6 +672,12 @@ void TController::ExportDiagramToDxf(const TDesign& design) {
 }
 
 void TController::ExportInstSpecToRtf(const TDesign& design) {
+  // A jacked pipe's record may still hold a support type; it is not laid on it.
+  if (const std::string why = InstallationSpecificationUnavailable(design.Data()); !why.empty()) {
+    ErrorBox(QStringLiteral("The design \"%1\" has no installation specification: %2.").arg(Q(design.Data().Name()), Q(why)),
+             Owner());
+    return;
+  }
   FInstSpecSupportType = design.Data().SupportType();
   ExportInstallationSpecification();
 }

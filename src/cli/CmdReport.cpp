@@ -25,7 +25,7 @@ commas, printed in this order whatever the order given:
   installation    the Pipe Installation and Quantities Sheet
   loads           the Detailed Load Report
   specification   the Installation Specification of the design's support
-                  (not for a jacking pipe joint)
+                  (not for a jacked pipe, which has no bedding support)
   graphs          the Construction Load Graph of each considered construction
                   vehicle, a landscape page each ("graph" also)
 Without --sheets every sheet the design has is written. When no pipe load

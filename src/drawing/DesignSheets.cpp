@@ -11,6 +11,7 @@
 #include "ReportSheets.h"
 #include "Version.h"
 #include "rules/ConstructionPageRules.h"
+#include "sheets/InstallationSheet.h"
 #include "sheets/ResultTexts.h"
 #include "sheets/SummarySheet.h"
 #include "util/Format.h"
@@ -608,15 +609,20 @@ std::unique_ptr<TQxSheetDrawer> DesignSheetDrawer(int sheet, const TPageDevice& 
     case SummarySheet: return std::make_unique<TSsDrawer>(device, design, project);
     case InstallationSheet: return std::make_unique<TIsDrawer>(device, design, project);
     case LoadReportSheet: return std::make_unique<TLrDrawer>(device, design, project);
-    case SpecificationSheet: return std::make_unique<TSpDrawer>(device, design.Data().SupportType());
+    case SpecificationSheet:
+      // A jacked pipe's record may still hold a support type; it is not laid on it.
+      if (!InstallationSpecificationUnavailable(design.Data()).empty()) return nullptr;
+      return std::make_unique<TSpDrawer>(device, design.Data().SupportType());
     case GraphsSheet: return std::make_unique<TClgDrawer>(device, design, project);
     default: return nullptr;
   }
 }
 
 std::string DesignSheetUnavailable(int sheet, const TDesign& design) {
-  if (sheet == SpecificationSheet && design.Data().JointType() == JointTypeCode::JackingPipeJoint) {
-    return "installation specification (a jacking pipe joint)";
+  if (sheet == SpecificationSheet) {
+    if (const std::string why = InstallationSpecificationUnavailable(design.Data()); !why.empty()) {
+      return "installation specification (" + why + ")";
+    }
   }
   if (sheet == GraphsSheet && !HasConstructionLoads(design)) {
     return "construction load graphs (no construction vehicle considered)";

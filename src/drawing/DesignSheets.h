@@ -126,9 +126,10 @@ inline constexpr int GraphsSheet = 5;
 inline constexpr int StandaloneSpecificationSheet = 6;
 std::unique_ptr<TQxSheetDrawer> DesignSheetDrawer(int sheet, const TPageDevice& device, const TDesign& design,
                                                   const TSheetProject& project);
-// Why a design has no such sheet, as the print options tell it ("installation
-// specification (a jacking pipe joint)", "construction load graphs (no
-// construction vehicle considered)"); empty when it has.
+// Why a design has no such sheet: "installation specification (%s)" of the
+// reason a jacked pipe has none (sheets/InstallationSheet.h), "construction
+// load graphs (no construction vehicle considered)"; empty when it has. The
+// drawer of a specification the design has none of is null.
 std::string DesignSheetUnavailable(int sheet, const TDesign& design);
 
 // Writes sheets 1..sheets made by the drawer as a PDF file (A4, 600 ppi) with

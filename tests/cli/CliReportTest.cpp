@@ -244,6 +244,36 @@ TEST_F(CliReport, UncheckedDesignsAndUnknownSheetsAreRefused) {
   EXPECT_FALSE(fs::exists(pdf));
 }
 
+TEST_F(CliReport, AJackedPipeHasNoInstallationSpecificationToExportOrPrint) {
+  // The jacked crossing keeps a support type (H2) from before it was jacked; no bedding
+  // specification of it is written, for the same reason report gives, and no file is touched.
+  const auto reasonOf = [](const std::string& err) {
+    const std::size_t at = err.find("has no installation specification");
+    return at == std::string::npos ? std::string() : err.substr(at, err.find('\n', at) - at);
+  };
+  const fs::path pdf = FFolder / "spec.pdf";
+  const TRun report =
+      RunCli("report '" + Sample + "' --design 'Jacked crossing' --pdf '" + pdf.string() + "' --sheets specification");
+  ASSERT_EQ(report.status, 1) << report.Both();
+  const std::string reason = reasonOf(report.err);
+  ASSERT_NE(reason, "") << report.err;
+  EXPECT_NE(reason.find("jacked"), std::string::npos) << reason;  // says why, in the engineer's words
+  const fs::path rtf = FFolder / "spec.rtf";
+  TRun run = RunCli("export '" + Sample + "' --design 'Jacked crossing' --rtf '" + rtf.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_EQ(reasonOf(run.err), reason) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(rtf));
+  WriteFile(rtf, "an earlier specification");
+  run = RunCli("export '" + Sample + "' --design 'Jacked crossing' --rtf '" + rtf.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_EQ(ReadFile(rtf), "an earlier specification");
+  // The design's drawing and diagram are still exported; a support given by name is written.
+  EXPECT_EQ(RunCli("export '" + Sample + "' --design 'Jacked crossing' --png '" + (FFolder / "d.png").string() + "'").status, 0);
+  EXPECT_EQ(RunCli("export --support H2 --rtf '" + rtf.string() + "'").status, 0);
+  EXPECT_EQ(ReadFile(rtf).rfind("{\\rtf1", 0), 0u);
+}
+
 TEST_F(CliReport, TheConstructionLoadGraphsAsPagesAndImages) {
   const fs::path project = FFolder / "construction.ppr";
   ASSERT_TRUE(WriteConstructionProject(project));

@@ -181,6 +181,44 @@ TEST_F(ReportSheetsTest, AnOverstressedDesignSaysSoUnderTheTitleOfEverySheetPage
   }
 }
 
+TEST_F(ReportSheetsTest, AJackedPipeIsNotGivenABeddingSupportsSpecificationOrNotes) {
+  // The jacked crossing keeps the support type H2 it had before it was jacked.
+  ASSERT_EQ(FJacked.Data().SupportType(), SupportCode::H2);
+  // Its notes speak of the bore and its grout, not of zone material or of fill placed about the pipe.
+  const std::vector<std::string> notes = InstallationNotes(FJacked);
+  int grout = 0;
+  for (const std::string& note : notes) {
+    for (const char* word : {"bed zone", "haunch", "side zone", "zone material", "Ordinary fill", "trench width"}) {
+      EXPECT_EQ(note.find(word), std::string::npos) << note;
+    }
+    grout += note.find("grout") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(grout, 1);
+  const std::vector<std::string> pages = Pages(FJacked, InstallationSheet);
+  ASSERT_EQ(pages.size(), 1u);
+  const std::string flat = Flat(pages[0]);
+  EXPECT_EQ(flat.find("haunch"), std::string::npos) << pages[0];
+  EXPECT_EQ(flat.find("Ordinary fill"), std::string::npos) << pages[0];
+  EXPECT_NE(flat.find("grout"), std::string::npos) << pages[0];
+  // A trench keeps its notes.
+  EXPECT_NE(InstallationNotes(FCulvert).front().find("bed, haunch and side zone material"), std::string::npos);
+
+  // No specification for it, from the design's sheets or anywhere that asks the core; also when
+  // a file gives the jacked installation with another joint.
+  TDesign otherJoint = FJacked;
+  otherJoint.Data().SetJointType(JointTypeCode::RubberRingJoint);
+  for (const TDesign* jacked : {&FJacked, &otherJoint}) {
+    const std::string reason = InstallationSpecificationUnavailable(jacked->Data());
+    EXPECT_NE(reason, "");
+    EXPECT_EQ(DesignSheetUnavailable(SpecificationSheet, *jacked), "installation specification (" + reason + ")");
+    EXPECT_EQ(DesignSheetDrawer(SpecificationSheet, TPageDevice::A4(600), *jacked, {}), nullptr);
+    EXPECT_NE(WriteDesignSheetsPdf(*jacked, {}, {SpecificationSheet}, (FFolder / "none.pdf").string()), "");
+    EXPECT_FALSE(fs::exists(FFolder / "none.pdf"));
+  }
+  EXPECT_EQ(InstallationSpecificationUnavailable(FCulvert.Data()), "");
+  EXPECT_EQ(DesignSheetUnavailable(SpecificationSheet, FCulvert), "");
+}
+
 TEST_F(ReportSheetsTest, EquipmentIsCutToItsColumnAndKeepsEveryRange) {
   // A long description ends in "..."; five ranges wrap rather than run off the page; nine
   // vehicles move the equipment and notes to a second page.
