@@ -158,7 +158,8 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& area, double ppi, const 
     canvas.setPen(grid);
     canvas.drawLine(QPointF(X(f), plotTop), QPointF(X(f), bottom));
     canvas.setPen(Qt::black);
-    const QString text = QString::number(f, 'f', fillStep < 1.0 ? 1 : 0);
+    // As many decimals as the step needs (0.05 m steps read 0.10, 0.15, not 0.1, 0.2, 0.2).
+    const QString text = QString::number(f, 'f', std::max(0, static_cast<int>(-std::floor(std::log10(fillStep) + 1e-9))));
     canvas.drawText(QPointF(X(f) - fm.horizontalAdvance(text) / 2.0, bottom + P(4) + fm.ascent()), text);
   }
   for (double v = 0.0; v <= yMax + 1e-9; v += loadStep) {

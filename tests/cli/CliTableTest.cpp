@@ -71,6 +71,8 @@ TEST_F(CliTable, HeightsBelowTheRecommendedFillAreMarkedInEveryForm) {
   EXPECT_TRUE(std::regex_search(text, std::regex(R"(0\.100 +\d+ \([0-9.]+\) \*)"))) << text;
   EXPECT_TRUE(std::regex_search(text, std::regex(R"(0\.150 +\d+ \([0-9.]+\) *\n)"))) << text;
   EXPECT_NE(text.find("* " + warning), std::string::npos) << text;
+  // The chart's axis of fill over 0.1 m in steps of 0.01 m, each step its own label.
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(0\.10 +0\.11 +0\.12 +0\.13)"))) << text;
 }
 
 TEST_F(CliTable, FailuresWriteNothingAndSayWhy) {
