@@ -4,6 +4,7 @@
 //   make-dialog-shots docs/screenshots
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -293,8 +294,10 @@ int main(int argc, char** argv) {
       tovrane::editor::TfrmShowDetails details(construction.Design(0));
       details.SelectEntry(1);
       ok &= Shoot(details, folder, "details-dialog");
-      // The fill-height table of the culvert.
+      // The fill-height table of the culvert, from the least height of fill it takes (0.1 m,
+      // below the 0.15 m recommended: marked).
       tovrane::editor::TfrmFillTable table(construction.Design(0));
+      table.findChild<QDoubleSpinBox*>(QStringLiteral("edtFrom"))->setValue(0.1);
       ok &= Shoot(table, folder, "fill-height-table");
     }
     // The installation specifications with type U chosen (its note shown).

@@ -24,6 +24,7 @@
 #include "ReportSheets.h"
 #include "rules/CheckedDesigns.h"
 #include "rules/ConstructionPageRules.h"
+#include "sheets/InstallationSheet.h"
 #include "sheets/SummarySheet.h"
 #include "Diagram.h"
 #include "Help.h"
@@ -710,6 +711,12 @@ void TController::ExportDiagramToDxf(const TDesign& design) {
 }
 
 void TController::ExportInstSpecToRtf(const TDesign& design) {
+  // A jacked pipe's record may still hold a support type; it is not laid on it.
+  if (const std::string why = InstallationSpecificationUnavailable(design.Data()); !why.empty()) {
+    ErrorBox(QStringLiteral("The design \"%1\" has no installation specification: %2.").arg(Q(design.Data().Name()), Q(why)),
+             Owner());
+    return;
+  }
   FInstSpecSupportType = design.Data().SupportType();
   ExportInstallationSpecification();
 }

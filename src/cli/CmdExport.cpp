@@ -7,6 +7,7 @@
 #include "export/RtfOut.h"
 #include "Diagram.h"
 #include "model/Project.h"
+#include "sheets/InstallationSheet.h"
 #include "util/UserMessages.h"
 
 namespace tovrane::cli {
@@ -22,7 +23,8 @@ const char* const ExportHelp =
 millimetres), from the template Export.dat delivered with the program. --rtf
 writes the installation specification of the design's support type (or of the
 support type given with --support, without a project) as an RTF document,
-from the templates IS-*.rtf delivered with the program. --png writes the
+from the templates IS-*.rtf delivered with the program; a jacked pipe has no
+bedding support, so none is written for it. --png writes the
 installation diagram as a 2000 x 1600 pixel image at 300 ppi. Only a checked design (one
 analysed without changes since) is exported, as in the application; run
 'tovrane-cli analyse FILE.ppr --save FILE.ppr' first. The design is analysed again
@@ -88,6 +90,11 @@ int RunExport(const TArgs& words) {
       return ExitOk;
     }
     if (const auto rtf = args.Value("rtf")) {
+      // As report says of the specification sheet; nothing is written.
+      if (const std::string why = InstallationSpecificationUnavailable(design.Data()); !why.empty()) {
+        std::cerr << "tovrane-cli export: design \"" << name << "\" has no installation specification (" << why << ")\n";
+        return ExitFailed;
+      }
       return TRtfExporter::ExportToRtf(design.Data().SupportType(), *rtf) ? ExitOk : ExitFailed;
     }
     TDxfExporter exporter;

@@ -7,6 +7,7 @@
 #include "CliArgs.h"
 #include "Commands.h"
 #include "DesignSheets.h"
+#include "sheets/ResultTexts.h"
 #include "sheets/SummarySheet.h"
 #include "model/Project.h"
 
@@ -24,13 +25,16 @@ commas, printed in this order whatever the order given:
   installation    the Pipe Installation and Quantities Sheet
   loads           the Detailed Load Report
   specification   the Installation Specification of the design's support
-                  (not for a jacking pipe joint)
+                  (not for a jacked pipe, which has no bedding support)
   graphs          the Construction Load Graph of each considered construction
                   vehicle, a landscape page each ("graph" also)
-Without --sheets every sheet the design has is written. Only a checked design
-(one analysed without changes since) is printed, as in the application; run
-'tovrane-cli analyse FILE.ppr --save FILE.ppr' first. The vehicles come from
-the delivered library and, with --user-library, from a user library.
+Without --sheets every sheet the design has is written. When no pipe load
+class carries the loads, the sheets say so under their title and the line is
+also written on standard error (the file is still written). Only a checked
+design (one analysed without changes since) is printed, as in the
+application; run 'tovrane-cli analyse FILE.ppr --save FILE.ppr' first. The
+vehicles come from the delivered library and, with --user-library, from a
+user library.
 )";
 
 struct TSheetName {
@@ -101,6 +105,10 @@ int RunReport(const TArgs& words) {
     if (!error.empty()) {
       std::cerr << "tovrane-cli report: " << *args.Value("pdf") << ": " << error << "\n";
       return ExitFailed;
+    }
+    // No class carries the load: said on the terminal as the sheets say it.
+    if (const std::string warning = OverstressedWarning(design.Data()); !warning.empty()) {
+      std::cerr << "tovrane-cli report: design \"" << name << "\": " << warning << "\n";
     }
     return ExitOk;
   } catch (const EUsageError& e) {

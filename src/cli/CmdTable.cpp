@@ -30,9 +30,13 @@ with the test load Tc (kN/m) and the controlling load case. Everything else of
 the design stays as it is; a support type changes what the installation page
 changes with it (the bedding factor, and the widths or projection that depend
 on the support). A height below the installation's minimum height of fill is
-"not allowed". By default a table for the terminal (heights down, support
-types across, each cell the class with Tc in brackets); --csv writes CSV with the controlling
-load cases, --json a JSON record. --png also draws the chart of the test
+"not allowed"; one it takes but below the recommended height of fill (0.150 m
+under road vehicles) keeps its class, marked "*", with the design's warning
+as a note. By default a table for the terminal (heights down, support
+types across, each cell the class with Tc in brackets); --csv writes CSV with
+the controlling load cases and a column "below recommended minimum fill" (yes
+or no) per support, --json a JSON record with "BelowRecommendedFill" and
+"Warning" per cell. --png also draws the chart of the test
 loads against the proof loads of the classes (1200 x 700 pixels at 96 ppi),
 --pdf writes the printed Fill-Height Table sheet (A4). The vehicles come from
 the delivered library and, with --user-library, from a user library.

@@ -11,6 +11,7 @@
 #include "ReportSheets.h"
 #include "Version.h"
 #include "rules/ConstructionPageRules.h"
+#include "sheets/InstallationSheet.h"
 #include "sheets/ResultTexts.h"
 #include "sheets/SummarySheet.h"
 #include "util/Format.h"
@@ -119,6 +120,51 @@ void TTovraneDrawer::DrawTitle(int& y, const QString& text) {
   TextCentred(PrintingWidth() / 2, y, text);
   RestoreFont();
   y += TitleHeight();
+}
+
+namespace {
+
+// The warning's text size: that of the headings, below the title's.
+constexpr double WarningPoints = 10.0;
+
+}  // namespace
+
+int TTovraneDrawer::WarningHeight() {
+  const QString text = Q(OverstressedWarning(FDesign.Data()));
+  if (text.isEmpty()) return 0;
+  const int gap = Line(9);  // (measured before the font is saved: Line saves and restores it too)
+  SaveFont();
+  SetPoints(WarningPoints);
+  SetBold(true);
+  const int space = SpaceWidth();
+  // Its lines with a line spacing of room inside the frame, then the gap of a 9-point line.
+  const int height = (MeasureWrapped(space, space, text) + 1) * LineHeight() + LineSpacing() + gap;
+  RestoreFont();
+  return height;
+}
+
+void TTovraneDrawer::DrawWarning(int& y) {
+  const QString text = Q(OverstressedWarning(FDesign.Data()));
+  if (text.isEmpty()) return;
+  const int height = WarningHeight();
+  const int gap = Line(9);
+  SaveFont();
+  SetPoints(WarningPoints);
+  SetBold(true);
+  const int space = SpaceWidth();
+  const int w = PrintingWidth();
+  const int bottom = y + height - gap;
+  if (ColourType() != 1) Canvas().fillRect(QRect(0, y, w, bottom - y), Silver);
+  const QPen pen = Canvas().pen();
+  SetPenWidth(0.35);
+  FrameRect(0, y, w - 1, bottom);
+  Canvas().setPen(pen);
+  int at = y + LineSpacing() / 2;
+  SetTransparentText(true);
+  DrawWrapped(space, space, text, LineHeight(), at);
+  SetTransparentText(false);
+  RestoreFont();
+  y += height;
 }
 
 int TTovraneDrawer::ClientBlockHeight() {
@@ -563,15 +609,20 @@ std::unique_ptr<TQxSheetDrawer> DesignSheetDrawer(int sheet, const TPageDevice& 
     case SummarySheet: return std::make_unique<TSsDrawer>(device, design, project);
     case InstallationSheet: return std::make_unique<TIsDrawer>(device, design, project);
     case LoadReportSheet: return std::make_unique<TLrDrawer>(device, design, project);
-    case SpecificationSheet: return std::make_unique<TSpDrawer>(device, design.Data().SupportType());
+    case SpecificationSheet:
+      // A jacked pipe's record may still hold a support type; it is not laid on it.
+      if (!InstallationSpecificationUnavailable(design.Data()).empty()) return nullptr;
+      return std::make_unique<TSpDrawer>(device, design.Data().SupportType());
     case GraphsSheet: return std::make_unique<TClgDrawer>(device, design, project);
     default: return nullptr;
   }
 }
 
 std::string DesignSheetUnavailable(int sheet, const TDesign& design) {
-  if (sheet == SpecificationSheet && design.Data().JointType() == JointTypeCode::JackingPipeJoint) {
-    return "installation specification (a jacking pipe joint)";
+  if (sheet == SpecificationSheet) {
+    if (const std::string why = InstallationSpecificationUnavailable(design.Data()); !why.empty()) {
+      return "installation specification (" + why + ")";
+    }
   }
   if (sheet == GraphsSheet && !HasConstructionLoads(design)) {
     return "construction load graphs (no construction vehicle considered)";

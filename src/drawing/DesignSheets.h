@@ -40,6 +40,12 @@ class TTovraneDrawer : public TQxSheetDrawer {
   void DrawTitle(int& y, const QString& text);
   int ClientBlockHeight();
   void DrawClientBlock(int& y);
+  // The warning under the title of a sheet that goes to site or to a
+  // checker when no class carries the load (bold, framed, on silver but on a
+  // monochrome printer), and the height it takes with the gap after it; 0 and
+  // nothing drawn for a design a class carries.
+  int WarningHeight();
+  void DrawWarning(int& y);
   int FooterHeight();
   void DrawFooter(int y);
   // Extra lines a text needs written from x, later lines starting at x0.
@@ -120,9 +126,10 @@ inline constexpr int GraphsSheet = 5;
 inline constexpr int StandaloneSpecificationSheet = 6;
 std::unique_ptr<TQxSheetDrawer> DesignSheetDrawer(int sheet, const TPageDevice& device, const TDesign& design,
                                                   const TSheetProject& project);
-// Why a design has no such sheet, as the print options tell it ("installation
-// specification (a jacking pipe joint)", "construction load graphs (no
-// construction vehicle considered)"); empty when it has.
+// Why a design has no such sheet: "installation specification (%s)" of the
+// reason a jacked pipe has none (sheets/InstallationSheet.h), "construction
+// load graphs (no construction vehicle considered)"; empty when it has. The
+// drawer of a specification the design has none of is null.
 std::string DesignSheetUnavailable(int sheet, const TDesign& design);
 
 // Writes sheets 1..sheets made by the drawer as a PDF file (A4, 600 ppi) with

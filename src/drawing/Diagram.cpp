@@ -522,19 +522,24 @@ class TPicture {
         list.push_back(StrFormat("O = %.0f mm", D.Quantities(4).Depth()));
       }
     }
-    const int c = static_cast<int>((list.size() + 1) / 2) + 2;
     std::vector<std::string> lines;
     static const char* names[] = {"Trench Condition", "Trench Condition", "Trench Condition",
                                   "Positive Projection Embankment Condition", "Negative Projection Embankment Condition",
                                   "Jacking Pipe Condition"};
     lines.push_back(names[condition - 1]);
-    const auto s = ByCode(SupportTypes, support);
-    const std::string letters = s ? s->Name : "";
-    lines.push_back(FType == dtSettings ? StrFormat("Type %s Support", letters.c_str())
-                                        : StrFormat("Type %s Support   D = %d mm", letters.c_str(), D.OutsideDiameter()));
+    // A jacked pipe lies in its bore, on no support, whatever support type its record holds.
+    const auto s = condition == ConditionCode::JackingPipe ? nullptr : ByCode(SupportTypes, support);
+    const std::string supportText = s ? StrFormat("Type %s Support", s->Name) : std::string();
+    const std::string diameter = StrFormat("D = %d mm", D.OutsideDiameter());
+    if (FType == dtSettings) {
+      if (!supportText.empty()) lines.push_back(supportText);
+    } else {
+      lines.push_back(supportText.empty() ? diameter : supportText + "   " + diameter);
+    }
     for (std::size_t i = 0; i < list.size(); i += 2) {
       lines.push_back(i + 1 < list.size() ? list[i] + "   " + list[i + 1] : list[i]);
     }
+    const int c = static_cast<int>(lines.size());
     QStringList caption;
     for (const auto& line : lines) caption << QString::fromStdString(line);
     const QFontMetricsF m(FHeading);

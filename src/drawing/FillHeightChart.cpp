@@ -49,6 +49,8 @@ QColor FillTableTextColour(const TFillTableCell& cell) {
   return cell.State == TFillTableCell::TState::Class && cell.Exceeds ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+QColor FillTableBelowRecommendedColour() { return {255, 226, 168}; }
+
 Qt::PenStyle FillTableSeriesStyle(std::size_t column) { return column % 2 == 0 ? Qt::SolidLine : Qt::DashLine; }
 
 QColor FillTableSeriesColour(std::size_t column) {
@@ -102,6 +104,18 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& area, double ppi, const 
   if (!(top > 0.0)) top = proofs.empty() ? 10.0 : proofs.front().second;
   const double loadStep = NiceStep(top * 1.05, 8);
   const double yMax = std::ceil(top * 1.05 / loadStep) * loadStep;
+  // The heights below the recommended height of fill: from the lowest marked
+  // height to the highest recommended height of the marked cells.
+  double belowFrom = maxFill;
+  double belowTo = minFill;
+  for (std::size_t r = 0; r < table.Cells.size() && r < table.Heights.size(); ++r) {
+    for (const TFillTableCell& cell : table.Cells[r]) {
+      if (cell.State != TFillTableCell::TState::Class || !cell.BelowRecommendedFill) continue;
+      belowFrom = std::min(belowFrom, table.Heights[r]);
+      belowTo = std::max(belowTo, std::min(cell.RecommendedFill, maxFill));
+    }
+  }
+  const bool below = belowTo > belowFrom;
 
   // The legend under the plot, on as many lines as its items need.
   const double left = dest.left() + fh * 1.5 + fm.horizontalAdvance(QStringLiteral("9999 ")) + P(5);
@@ -109,6 +123,7 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& area, double ppi, const 
   std::vector<QString> names;
   for (const TFillTableColumn& column : table.Columns) names.push_back(ColumnTitle(column));
   names.push_back(QStringLiteral("Proof load of the class"));
+  if (below) names.push_back(QStringLiteral("Below the recommended height of fill"));
   std::vector<QPointF> placed;  // each item's place, from the legend's top left
   double lineX = 0.0;
   int legendLines = 1;
@@ -130,8 +145,11 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& area, double ppi, const 
   const auto X = [&](double fill) { return left + (fill - minFill) / (maxFill - minFill) * (right - left); };
   const auto Y = [&](double load) { return bottom - load / yMax * (bottom - plotTop); };
 
-  // Grid, axes and their labels, crisp.
+  // Grid, axes and their labels, crisp, over the band of heights below the recommended fill.
   canvas.setRenderHint(QPainter::Antialiasing, false);
+  if (below) {
+    canvas.fillRect(QRectF(QPointF(X(belowFrom), plotTop), QPointF(X(belowTo), bottom)), FillTableBelowRecommendedColour());
+  }
   const QPen grid(QColor(210, 210, 210), std::max(1.0, P(1)));
   const QPen axis(Qt::black, std::max(1.0, P(1)));
   const double fillStep = NiceStep(maxFill - minFill, 10);
@@ -140,7 +158,8 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& area, double ppi, const 
     canvas.setPen(grid);
     canvas.drawLine(QPointF(X(f), plotTop), QPointF(X(f), bottom));
     canvas.setPen(Qt::black);
-    const QString text = QString::number(f, 'f', fillStep < 1.0 ? 1 : 0);
+    // As many decimals as the step needs (0.05 m steps read 0.10, 0.15, not 0.1, 0.2, 0.2).
+    const QString text = QString::number(f, 'f', std::max(0, static_cast<int>(-std::floor(std::log10(fillStep) + 1e-9))));
     canvas.drawText(QPointF(X(f) - fm.horizontalAdvance(text) / 2.0, bottom + P(4) + fm.ascent()), text);
   }
   for (double v = 0.0; v <= yMax + 1e-9; v += loadStep) {
@@ -208,7 +227,11 @@ bool DrawFillHeightChart(QPainter& canvas, const QRect& area, double ppi, const 
     } else {
       canvas.setPen(dashed);
     }
-    canvas.drawLine(at + QPointF(0, fh / 2.0), at + QPointF(P(18), fh / 2.0));
+    if (i == table.Columns.size() + 1) {  // the band's swatch
+      canvas.fillRect(QRectF(at + QPointF(0, fh * 0.15), QSizeF(P(18), fh * 0.7)), FillTableBelowRecommendedColour());
+    } else {
+      canvas.drawLine(at + QPointF(0, fh / 2.0), at + QPointF(P(18), fh / 2.0));
+    }
     canvas.setPen(Qt::black);
     canvas.drawText(at + QPointF(P(22), fm.ascent()), names[i]);
   }
@@ -231,8 +254,9 @@ TFtDrawer::TFtDrawer(const TPageDevice& device, const TDesign& design, TSheetPro
     : TTovraneDrawer(device, design, std::move(project)), FTable(std::move(table)) {}
 
 int TFtDrawer::RowsOnFirst() {
+  const int notes = static_cast<int>(FillTableNotes(FTable).size());
   const int room = PrintingHeight() - HeaderHeight() - TitleHeight() - ClientBlockHeight() - FooterHeight() -
-                   PrintingHeight() * 2 / 5 - 2 * Line(9);
+                   PrintingHeight() * 2 / 5 - (2 + notes) * Line(9);
   return std::max(0, room / Line(9) - 1);
 }
 
@@ -309,6 +333,11 @@ void TFtDrawer::DrawPage(int page) {
                         Design().Data().NominalDiameter());
     SetTransparentText(false);
     y += chartHeight + Line(9);
+    // What the marked cells' "*" means, before the table.
+    for (const std::string& note : FillTableNotes(FTable)) {
+      TextAt(0, y, Q(note));
+      y += Line(9);
+    }
   } else {
     first = std::min(rows, RowsOnFirst() + (page - 2) * RowsPerPage());
     last = std::min(rows, first + RowsPerPage());

@@ -19,21 +19,25 @@ namespace tovrane {
 // "> 10", grey when not allowed or failed), and the text colour on it.
 QColor FillTableCellColour(const TFillTableCell& cell);
 QColor FillTableTextColour(const TFillTableCell& cell);
+// The band of the chart over the heights below the recommended height of
+// fill (the marked cells of the table).
+QColor FillTableBelowRecommendedColour();
 // The colour and style of a column's line in the chart.
 QColor FillTableSeriesColour(std::size_t column);
 Qt::PenStyle FillTableSeriesStyle(std::size_t column);
 
 // Draws the chart into dest at ppi pixels per inch (text 8 points): the test
 // load Tc of each column over the heights, the proof loads of the classes as
-// dashed lines with their class, and the legend, under the title if one is
+// dashed lines with their class, a band over the heights below the
+// recommended height of fill, and the legend, under the title if one is
 // given. False (a white area) when the area is too small or the table empty.
 bool DrawFillHeightChart(QPainter& canvas, const QRect& dest, double ppi, const TFillTable& table, int nominalDiameter,
                          const QString& title = {});
 QImage FillHeightChartImage(const TFillTable& table, int nominalDiameter, int width, int height, double ppi,
                             const QString& title = {});
 
-// The printed Fill-Height Table: the chart and the table on page 1, the rows
-// that do not fit on the pages after it.
+// The printed Fill-Height Table: the chart, the notes of the marked cells and
+// the table on page 1, the rows that do not fit on the pages after it.
 class TFtDrawer final : public TTovraneDrawer {
  public:
   TFtDrawer(const TPageDevice& device, const TDesign& design, TSheetProject project, TFillTable table);

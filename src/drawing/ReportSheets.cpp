@@ -44,7 +44,7 @@ int TIsDrawer::EquipmentHeight() {
 }
 
 int TIsDrawer::NumberOfPages() {
-  const int room = PrintingHeight() - HeaderHeight() - TitleHeight() - ClientBlockHeight() - FooterHeight();
+  const int room = PrintingHeight() - HeaderHeight() - TitleHeight() - WarningHeight() - ClientBlockHeight() - FooterHeight();
   const int first = ParametersHeight(InstallationParameterRows(Design()).size()) + QuantitiesHeight() + GradingHeight();
   return first + EquipmentHeight() + NotesHeight(InstallationNotes(Design())) <= room ? 1 : 2;
 }
@@ -186,6 +186,8 @@ void TIsDrawer::DrawPage(int page) {
   DrawHeader(y, "", QStringLiteral("Page %1 of %2").arg(page).arg(pages),
              QStringLiteral("Pipe Installation and Quantities Sheet"));
   DrawTitle(y, Q(InstallationTitleLine(Design().Data())));
+  // An overstressed design says so on every page, before anything is built from the sheet.
+  DrawWarning(y);
   if (page == 1) DrawClientBlock(y);
   SetPoints(9);
   if (page == 1) {
@@ -226,7 +228,7 @@ const std::vector<std::vector<TLrDrawer::TPlaced>>& TLrDrawer::Plan() {
   if (FPlanned) return FPlan;
   FPlanned = true;
   const int line = std::max(1, Line(9));
-  const int frame = PrintingHeight() - HeaderHeight() - TitleHeight() - FooterHeight();
+  const int frame = PrintingHeight() - HeaderHeight() - TitleHeight() - WarningHeight() - FooterHeight();
   const int perPage = std::max(3, frame / line);
   int room = std::max(0, (frame - ClientBlockHeight() - TablesHeight()) / line);
   // The lines as printed: a line too long for the page goes on over more.
@@ -279,6 +281,7 @@ void TLrDrawer::DrawPage(int page) {
   int y = 0;
   DrawHeader(y, "", QStringLiteral("Page %1 of %2").arg(page).arg(plan.size()), QStringLiteral("Detailed Load Report"));
   DrawTitle(y, Q(LoadReportTitleLine(Design().Data())));
+  DrawWarning(y);
   SetPoints(9);
   const int line = LineHeight();
   if (page == 1) {

@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "AppStyle.h"
@@ -102,6 +105,11 @@ TfrmFillTable::TfrmFillTable(const TDesign& design, QWidget* parent) : QDialog(p
   grdTable->verticalHeader()->setDefaultSectionSize(grdTable->fontMetrics().height() + 6);
   FChart = new TFillChartView(FTable, design.Data().NominalDiameter(), this);
   FChart->setObjectName(QStringLiteral("imgChart"));
+  lblNote = new QLabel(this);
+  lblNote->setObjectName(QStringLiteral("lblNote"));
+  lblNote->setWordWrap(true);
+  lblNote->setTextFormat(Qt::PlainText);
+  lblNote->hide();
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->addWidget(grdTable);
   splitter->addWidget(FChart);
@@ -135,6 +143,7 @@ TfrmFillTable::TfrmFillTable(const TDesign& design, QWidget* parent) : QDialog(p
   layout->addWidget(heading);
   layout->addLayout(range);
   layout->addWidget(splitter, 1);
+  layout->addWidget(lblNote);
   layout->addLayout(buttons);
   resize(1180, 640);
   Recalculate();
@@ -173,16 +182,30 @@ void TfrmFillTable::Recalculate() {
       item->setTextAlignment(Qt::AlignCenter);
       item->setBackground(FillTableCellColour(cell));
       item->setForeground(FillTableTextColour(cell));
-      item->setToolTip(QString::fromStdString(cell.State == TFillTableCell::TState::Class
-                                                  ? "Controlling: " + cell.Controlling
-                                                  : cell.Message));
+      std::string tip = cell.State == TFillTableCell::TState::Class ? "Controlling: " + cell.Controlling : cell.Message;
+      if (cell.BelowRecommendedFill) tip += "\n" + cell.Warning;
+      item->setToolTip(QString::fromStdString(tip));
       grdTable->setItem(static_cast<int>(r), static_cast<int>(c), item);
       failures += cell.State == TFillTableCell::TState::Failed ? 1 : 0;
     }
   }
   grdTable->setVerticalHeaderLabels(rows);
   grdTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // Wide enough for its widest cell in every column (a marked cell is longer), beside the scroll bar.
+  int widest = 0;
+  for (int r = 0; r < grdTable->rowCount(); ++r) {
+    for (int c = 0; c < grdTable->columnCount(); ++c) {
+      widest = std::max(widest, grdTable->fontMetrics().horizontalAdvance(grdTable->item(r, c)->text()));
+    }
+  }
+  const int cellMargin = 2 * grdTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdTable) + 8;
+  grdTable->setMinimumWidth(grdTable->verticalHeader()->sizeHint().width() + grdTable->columnCount() * (widest + cellMargin) +
+                            grdTable->verticalScrollBar()->sizeHint().width() + 2 * grdTable->frameWidth());
   if (failures > 0) lblStatus->setText(QStringLiteral("%1 cells could not be analysed (see their tips).").arg(failures));
+  QStringList notes;
+  for (const std::string& note : FillTableNotes(FTable)) notes << QString::fromStdString(note);
+  lblNote->setText(notes.join(QLatin1Char('\n')));
+  lblNote->setVisible(!notes.isEmpty());
   FChart->update();
 }
 

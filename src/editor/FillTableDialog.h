@@ -41,6 +41,7 @@ class TfrmFillTable final : public QDialog {
   QDoubleSpinBox* edtTo;
   QDoubleSpinBox* edtStep;
   QLabel* lblStatus;
+  QLabel* lblNote;  // what the "*" of a cell below the recommended height of fill means
   QPushButton* bbExportCsv;
   QPushButton* bbExportPng;
   QPushButton* bbPrint;

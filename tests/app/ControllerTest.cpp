@@ -25,6 +25,7 @@
 #include "SmallDialogs.h"
 #include "Main.h"
 #include "model/Project.h"
+#include "sheets/InstallationSheet.h"
 #include "vlib/VLibManager.h"
 #include "util/CommaText.h"
 
@@ -368,6 +369,39 @@ TEST_F(ControllerTest, ExportsOfACheckedDesign) {
   }
   EXPECT_TRUE(ReadFile(exports / "culvert.rtf").starts_with("{\\rtf1"));
   EXPECT_EQ(C().InstSpecSupportType(), P().Design(0).Data().SupportType());
+}
+
+TEST_F(ControllerTest, AJackedDesignHasNoSpecificationToExport) {
+  // The jacked crossing still holds a support type (H2) from before it was jacked: its export
+  // of the specification is refused with the reason, before the conditions or a file chooser.
+  const fs::path project = FFolder / "Sample.ppr";
+  fs::copy_file(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr", project);
+  ASSERT_EQ(C().FileOpen(project.string()), 0);
+  C().LoadDesignGrid(2);
+  ASSERT_EQ(C().GetDesignName(), "Jacked crossing");
+  const TDesign& jacked = P().Design(static_cast<std::size_t>(C().GetDesignIndex()));
+  const std::string expected = "The design \"Jacked crossing\" has no installation specification: " +
+                               InstallationSpecificationUnavailable(jacked.Data()) + ".";
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      d.findChild<QRadioButton*>("rbRtf")->click();
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    script.Click("bbOk");
+    C().ExportClick();
+    EXPECT_EQ(script.Captions, (std::vector<std::string>{"Export Options", "Error"}));
+    EXPECT_EQ(script.Messages, std::vector<std::string>{expected});
+  }
+  {
+    TModalScript script;
+    script.Click("bbOk");
+    C().ExportInstSpecToRtf(jacked);
+    EXPECT_EQ(script.Messages, std::vector<std::string>{expected});
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(FFolder)) {
+    EXPECT_NE(entry.path().extension(), ".rtf") << entry.path();
+  }
 }
 
 TEST_F(ControllerTest, AnUncheckedDesignIsNotExported) {

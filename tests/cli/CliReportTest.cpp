@@ -173,6 +173,41 @@ TEST_F(CliReport, EverySampleDesignPrintsAsItIsAnalysed) {
   }
 }
 
+TEST_F(CliReport, AnOverstressedDesignIsSaidToBeSoOnTheTerminalAndOnEverySheet) {
+  // The embankment outlet under 30 m of fill, analysed by the tool: even class 10 falls short.
+  auto record = nlohmann::json::parse(ReadFile(Sample));
+  auto& data = record["Designs"][1]["Data"];
+  ASSERT_EQ(data["Name"], "Embankment outlet");
+  data["HeightOfFill"] = 30.0;
+  data["FillDepth"] = 30.0;
+  const fs::path project = FFolder / "deep.ppr";
+  WriteFile(project, record.dump());
+  ASSERT_EQ(RunCli("analyse '" + project.string() + "' --save '" + project.string() + "'").status, 0);
+  const std::string required =
+      "Required pipe load class > 10 - reduce loads or consult your local QORA member company.";
+  const fs::path pdf = FFolder / "deep.pdf";
+  const TRun run = RunCli("report '" + project.string() + "' --design 'Embankment outlet' --pdf '" + pdf.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.Both();  // the sheets are written, and say why no class is adopted
+  EXPECT_NE(run.Both().find(required), std::string::npos) << run.Both();
+  // The summary sheet, the installation sheet and the load report all carry the line.
+  std::map<std::string, int> sheetsWithIt;
+  for (const std::string& page : PdfPages(pdf)) {
+    std::string flat;
+    for (const char c : page) {
+      const bool space = c == ' ' || c == '\n';
+      if (!(space && (flat.empty() || flat.back() == ' '))) flat += space ? ' ' : c;
+    }
+    for (const char* sheet : {"Pipe Load Summary Sheet", "Pipe Installation and Quantities Sheet", "Detailed Load Report"}) {
+      if (flat.find(sheet) != std::string::npos && flat.find(required) != std::string::npos) ++sheetsWithIt[sheet];
+    }
+  }
+  EXPECT_EQ(sheetsWithIt.size(), 3u);
+  // A design a class carries: nothing said.
+  const TRun fine = RunCli("report '" + project.string() + "' --design 'Culvert under road' --pdf '" + pdf.string() + "'");
+  ASSERT_EQ(fine.status, 0) << fine.Both();
+  EXPECT_EQ(fine.Both().find("Required pipe load class"), std::string::npos) << fine.Both();
+}
+
 TEST_F(CliReport, UncheckedDesignsAndUnknownSheetsAreRefused) {
   // A new project's design is not checked.
   const fs::path project = FFolder / "new.ppr";
@@ -207,6 +242,36 @@ TEST_F(CliReport, UncheckedDesignsAndUnknownSheetsAreRefused) {
   EXPECT_EQ(run.status, 1) << run.Both();
   EXPECT_NE(run.err.find("cannot be printed"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(CliReport, AJackedPipeHasNoInstallationSpecificationToExportOrPrint) {
+  // The jacked crossing keeps a support type (H2) from before it was jacked; no bedding
+  // specification of it is written, for the same reason report gives, and no file is touched.
+  const auto reasonOf = [](const std::string& err) {
+    const std::size_t at = err.find("has no installation specification");
+    return at == std::string::npos ? std::string() : err.substr(at, err.find('\n', at) - at);
+  };
+  const fs::path pdf = FFolder / "spec.pdf";
+  const TRun report =
+      RunCli("report '" + Sample + "' --design 'Jacked crossing' --pdf '" + pdf.string() + "' --sheets specification");
+  ASSERT_EQ(report.status, 1) << report.Both();
+  const std::string reason = reasonOf(report.err);
+  ASSERT_NE(reason, "") << report.err;
+  EXPECT_NE(reason.find("jacked"), std::string::npos) << reason;  // says why, in the engineer's words
+  const fs::path rtf = FFolder / "spec.rtf";
+  TRun run = RunCli("export '" + Sample + "' --design 'Jacked crossing' --rtf '" + rtf.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_EQ(reasonOf(run.err), reason) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(rtf));
+  WriteFile(rtf, "an earlier specification");
+  run = RunCli("export '" + Sample + "' --design 'Jacked crossing' --rtf '" + rtf.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_EQ(ReadFile(rtf), "an earlier specification");
+  // The design's drawing and diagram are still exported; a support given by name is written.
+  EXPECT_EQ(RunCli("export '" + Sample + "' --design 'Jacked crossing' --png '" + (FFolder / "d.png").string() + "'").status, 0);
+  EXPECT_EQ(RunCli("export --support H2 --rtf '" + rtf.string() + "'").status, 0);
+  EXPECT_EQ(ReadFile(rtf).rfind("{\\rtf1", 0), 0u);
 }
 
 TEST_F(CliReport, TheConstructionLoadGraphsAsPagesAndImages) {

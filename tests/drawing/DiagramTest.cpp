@@ -255,6 +255,46 @@ TEST(Diagram, LayoutRecordsWhatIsSeen) {
   }
 }
 
+TEST(Diagram, AJackedPipesCaptionNamesNoSupport) {
+  // A jacked pipe is not laid on a support: whatever support type its record holds (HS2
+  // here), the caption of the window's diagram and of the PNG names the condition and the
+  // diameter only. A trench on HS2 names its support.
+  TDesign jacked = DesignOf(ConditionCode::JackingPipe, SupportCode::HS2);
+  jacked.Data().SetJointType(JointTypeCode::JackingPipeJoint);
+  ASSERT_EQ(jacked.Data().SupportType(), SupportCode::HS2);
+  const auto captionOf = [](const TDiagramLayout& layout) {
+    for (const auto& label : layout.Labels) {
+      if (label.text.contains(QStringLiteral("Condition"))) return label.text.toStdString();
+    }
+    return std::string();
+  };
+  for (const TDiagramType type : {dtInstallation, dtExport}) {
+    TDiagramLayout layout;
+    TDiagramDrawer::GetInstance().Render(omScreen, type, jacked, 2000, 1600, 300.0, &layout);
+    const std::string caption = captionOf(layout);
+    EXPECT_EQ(caption.rfind("Jacking Pipe Condition\nD = " + std::to_string(jacked.Data().OutsideDiameter()) + " mm", 0), 0u)
+        << type << ": " << caption;
+    for (const auto& label : layout.Labels) {
+      EXPECT_FALSE(label.text.contains(QStringLiteral("Support"))) << type << ": " << label.text.toStdString();
+      EXPECT_FALSE(label.text.contains(QStringLiteral("HS2"))) << type << ": " << label.text.toStdString();
+    }
+    TDiagramLayout trench;
+    TDiagramDrawer::GetInstance().Render(omScreen, type, DesignOf(ConditionCode::TrenchVertical, SupportCode::HS2), 2000,
+                                         1600, 300.0, &trench);
+    EXPECT_NE(captionOf(trench).find("Type HS2 Support"), std::string::npos) << type;
+  }
+  // The project settings' picture of a jacked installation likewise.
+  TProject project;
+  project.New();
+  TProjectSettingsData& settings = project.Settings().Data();
+  settings.SetJointType(JointTypeCode::JackingPipeJoint);
+  settings.SetInstallationCondition(ConditionCode::JackingPipe);
+  settings.SetSupportType(SupportCode::HS2);
+  TDiagramLayout layout;
+  TDiagramDrawer::GetInstance().Render(omScreen, dtSettings, project.Settings(), 600, 500, 96.0, &layout);
+  EXPECT_EQ(captionOf(layout), "Jacking Pipe Condition");
+}
+
 TEST(Diagram, PngExport) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "tovrane-diagram.png";
   std::string error;

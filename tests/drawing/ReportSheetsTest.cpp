@@ -14,6 +14,7 @@
 #include "calc/Analysis.h"
 #include "sheets/InstallationSheet.h"
 #include "sheets/LoadReport.h"
+#include "sheets/ResultTexts.h"
 #include "sheets/SummarySheet.h"
 #include "cli/CliRun.h"
 #include "model/Project.h"
@@ -50,6 +51,17 @@ class ReportSheetsTest : public TFolderTest {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
+  }
+
+  // A page's words separated by single spaces (pdftotext lays lines out with runs of spaces).
+  static std::string Flat(const std::string& page) {
+    std::string flat;
+    for (const char c : page) {
+      const bool space = c == ' ' || c == '\n' || c == '\t';
+      if (space && (flat.empty() || flat.back() == ' ')) continue;
+      flat += space ? ' ' : c;
+    }
+    return flat;
   }
 
   TProject FProject;
@@ -119,6 +131,92 @@ TEST_F(ReportSheetsTest, TheInstallationSheetOfATrenchAndOfAJackedPipe) {
   EXPECT_EQ(pages[0].find("Installation Quantities"), std::string::npos);
   EXPECT_EQ(pages[0].find("Material Grading"), std::string::npos);
   EXPECT_EQ(pages[0].find("Support Type:"), std::string::npos);
+}
+
+TEST_F(ReportSheetsTest, AnOverstressedDesignSaysSoUnderTheTitleOfEverySheetPage) {
+  // The embankment outlet (900 FJ on HS3, positive projection) under 30 m of fill: even
+  // class 10 falls short, as the summary sheet says. The installation sheet (the one that
+  // goes to site) and the load report say it under their title on every page, before the
+  // client block, the parameters and the quantities.
+  TDesign deep = FProject.Design(1);
+  ASSERT_EQ(deep.Data().Name(), "Embankment outlet");
+  deep.Data().SetFillDepth(30.0);
+  deep.Data().SetHeightOfFill(30.0);
+  ASSERT_TRUE(AnalyseDesign(deep).Ok);
+  ASSERT_TRUE(Overstressed(deep.Data()));
+  // Nine construction vehicles take the installation sheet's equipment and notes to a second page.
+  for (int i = 0; i < 9; ++i) {
+    TConstructionVehicle v;
+    v.SetId("DOZER18T");
+    v.SetConsider(true);
+    v.AddFillRange(0.6, 1.2);
+    deep.AddConstructionVehicle(v);
+  }
+  const std::string required =
+      "Required pipe load class > 10 - reduce loads or consult your local QORA member company.";
+  for (const auto& [sheet, title, pageCount] :
+       {std::tuple{InstallationSheet, "INSTALLATION OF 900 DIA. CLASS 10 FJ DRAINAGE PIPE", 2u},
+        std::tuple{LoadReportSheet, "DESIGN OF 900 DIA. CLASS 10 FJ DRAINAGE PIPE", 1u}}) {
+    const std::vector<std::string> pages = Pages(deep, sheet);
+    ASSERT_EQ(pages.size(), pageCount) << title;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const std::string page = Flat(pages[p]);
+      const std::size_t heading = page.find(title);
+      const std::size_t warning = page.find(required);
+      ASSERT_NE(heading, std::string::npos) << title << " page " << p + 1;
+      ASSERT_NE(warning, std::string::npos) << title << " page " << p + 1 << "\n" << pages[p];
+      EXPECT_GT(warning, heading) << title;
+      // Right under the title: nothing of the sheet's own between them.
+      EXPECT_EQ(page.substr(heading + std::string(title).size(), warning - heading - std::string(title).size()), " ")
+          << title << " page " << p + 1;
+      if (p == 0) {
+        EXPECT_LT(warning, page.find("Client And Project Details")) << title;
+        EXPECT_EQ(Count(page, required), 1) << title;
+      }
+    }
+  }
+  // A design a class carries: no such line on either sheet.
+  for (const int sheet : {InstallationSheet, LoadReportSheet}) {
+    for (const std::string& page : Pages(FCulvert, sheet)) EXPECT_EQ(page.find("Required pipe load class"), std::string::npos);
+  }
+}
+
+TEST_F(ReportSheetsTest, AJackedPipeIsNotGivenABeddingSupportsSpecificationOrNotes) {
+  // The jacked crossing keeps the support type H2 it had before it was jacked.
+  ASSERT_EQ(FJacked.Data().SupportType(), SupportCode::H2);
+  // Its notes speak of the bore and its grout, not of zone material or of fill placed about the pipe.
+  const std::vector<std::string> notes = InstallationNotes(FJacked);
+  int grout = 0;
+  for (const std::string& note : notes) {
+    for (const char* word : {"bed zone", "haunch", "side zone", "zone material", "Ordinary fill", "trench width"}) {
+      EXPECT_EQ(note.find(word), std::string::npos) << note;
+    }
+    grout += note.find("grout") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(grout, 1);
+  const std::vector<std::string> pages = Pages(FJacked, InstallationSheet);
+  ASSERT_EQ(pages.size(), 1u);
+  const std::string flat = Flat(pages[0]);
+  EXPECT_EQ(flat.find("haunch"), std::string::npos) << pages[0];
+  EXPECT_EQ(flat.find("Ordinary fill"), std::string::npos) << pages[0];
+  EXPECT_NE(flat.find("grout"), std::string::npos) << pages[0];
+  // A trench keeps its notes.
+  EXPECT_NE(InstallationNotes(FCulvert).front().find("bed, haunch and side zone material"), std::string::npos);
+
+  // No specification for it, from the design's sheets or anywhere that asks the core; also when
+  // a file gives the jacked installation with another joint.
+  TDesign otherJoint = FJacked;
+  otherJoint.Data().SetJointType(JointTypeCode::RubberRingJoint);
+  for (const TDesign* jacked : {&FJacked, &otherJoint}) {
+    const std::string reason = InstallationSpecificationUnavailable(jacked->Data());
+    EXPECT_NE(reason, "");
+    EXPECT_EQ(DesignSheetUnavailable(SpecificationSheet, *jacked), "installation specification (" + reason + ")");
+    EXPECT_EQ(DesignSheetDrawer(SpecificationSheet, TPageDevice::A4(600), *jacked, {}), nullptr);
+    EXPECT_NE(WriteDesignSheetsPdf(*jacked, {}, {SpecificationSheet}, (FFolder / "none.pdf").string()), "");
+    EXPECT_FALSE(fs::exists(FFolder / "none.pdf"));
+  }
+  EXPECT_EQ(InstallationSpecificationUnavailable(FCulvert.Data()), "");
+  EXPECT_EQ(DesignSheetUnavailable(SpecificationSheet, FCulvert), "");
 }
 
 TEST_F(ReportSheetsTest, EquipmentIsCutToItsColumnAndKeepsEveryRange) {

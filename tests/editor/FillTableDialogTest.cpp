@@ -58,6 +58,36 @@ TEST_F(FillTableDialogTest, TheTableForTheHeightsInItsFields) {
   EXPECT_EQ(W<QLabel>(dialog, "lblStatus")->text(), "");
 }
 
+TEST_F(FillTableDialogTest, HeightsBelowTheRecommendedFillAreMarkedWithTheirClass) {
+  // 0.100 m is allowed in the culvert's trench but below the 0.150 m recommended under road
+  // vehicles: its cells keep their class, marked, with the warning as their tip and the note
+  // under the table; 0.150 m and more are as before.
+  editor::TfrmFillTable dialog(FDesign);
+  auto* note = W<QLabel>(dialog, "lblNote");
+  EXPECT_FALSE(note->isVisibleTo(&dialog));  // from 0.3 m: nothing marked
+  W<QDoubleSpinBox>(dialog, "edtFrom")->setValue(0.1);
+  W<QDoubleSpinBox>(dialog, "edtTo")->setValue(0.2);
+  W<QDoubleSpinBox>(dialog, "edtStep")->setValue(0.05);
+  auto* grid = W<QTableWidget>(dialog, "grdTable");
+  ASSERT_EQ(grid->rowCount(), 3);
+  const QString warning =
+      "The height of fill is less than the AS/NZS 3725:2007 minimum of 0.150 m for road vehicles.";
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    const TFillTableCell& cell = dialog.Table().Cells[0][static_cast<std::size_t>(c)];
+    ASSERT_EQ(cell.State, TFillTableCell::TState::Class);
+    EXPECT_EQ(grid->item(0, c)->text(),
+              QString::fromStdString(FillTableClassText(cell)) + QStringLiteral(" (%1) *").arg(cell.Tc, 0, 'f', 1));
+    EXPECT_TRUE(grid->item(0, c)->toolTip().contains(warning)) << grid->item(0, c)->toolTip().toStdString();
+    EXPECT_TRUE(grid->item(0, c)->toolTip().startsWith("Controlling: "));
+    EXPECT_FALSE(grid->item(1, c)->text().endsWith("*"));
+    EXPECT_EQ(grid->item(1, c)->toolTip(), "Controlling: " + QString::fromStdString(dialog.Table().Cells[1][static_cast<std::size_t>(c)].Controlling));
+  }
+  EXPECT_TRUE(note->isVisibleTo(&dialog));
+  EXPECT_EQ(note->text(), "* " + warning);
+  W<QDoubleSpinBox>(dialog, "edtFrom")->setValue(0.15);
+  EXPECT_FALSE(note->isVisibleTo(&dialog));
+}
+
 TEST_F(FillTableDialogTest, ExportsAndPrinting) {
   editor::TfrmFillTable dialog(FDesign);
   W<QDoubleSpinBox>(dialog, "edtTo")->setValue(2.0);

@@ -139,9 +139,12 @@ TFillTable ComputeFillHeightTable(const TDesign& design, const std::vector<doubl
   TUserMessagesScope scope(&messages);
   // Inputs no analysis takes fail every cell with their reason.
   const std::string unusable = CheckAnalysisInputs(design);
+  TFillTableCell refused;
+  refused.State = TFillTableCell::TState::Failed;
+  refused.Message = unusable;
   for (const double h : heights) {
     if (!unusable.empty()) {
-      table.Cells.emplace_back(columns.size(), TFillTableCell{TFillTableCell::TState::Failed, 0, false, 0.0, {}, unusable});
+      table.Cells.emplace_back(columns.size(), refused);
       continue;
     }
     // The loads at this height, once for each set of load inputs the columns give.
@@ -202,6 +205,10 @@ TFillTable ComputeFillHeightTable(const TDesign& design, const std::vector<doubl
       cell.Tc = controlling.Tc();
       cell.Controlling = LoadCaseDescription(trial, controlling);
       cell.Message = messages.Last;
+      // Allowed, but below what the design dialog recommends: the design's own warning.
+      cell.RecommendedFill = RecommendedHeightOfFillFor(d);
+      cell.Warning = HeightOfFillWarning(d);
+      cell.BelowRecommendedFill = !cell.Warning.empty();
     }
   }
   return table;
@@ -239,8 +246,21 @@ std::string FillTableClassText(const TFillTableCell& cell) {
 }
 
 std::string FillTableCellText(const TFillTableCell& cell) {
-  return cell.State == TFillTableCell::TState::Class ? StrFormat("%s (%.1f)", FillTableClassText(cell).c_str(), cell.Tc)
-                                                     : FillTableClassText(cell);
+  if (cell.State != TFillTableCell::TState::Class) return FillTableClassText(cell);
+  std::string text = StrFormat("%s (%.1f)", FillTableClassText(cell).c_str(), cell.Tc);
+  return cell.BelowRecommendedFill ? text + " " + BelowRecommendedFillMark : text;
+}
+
+std::vector<std::string> FillTableNotes(const TFillTable& table) {
+  std::vector<std::string> notes;
+  for (const auto& row : table.Cells) {
+    for (const TFillTableCell& cell : row) {
+      if (!cell.BelowRecommendedFill) continue;
+      const std::string note = std::string(BelowRecommendedFillMark) + " " + cell.Warning;
+      if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
+    }
+  }
+  return notes;
 }
 
 std::string FillTableColumnHeading(const TFillTableColumn& column, const char* separator) {
@@ -252,7 +272,7 @@ std::string FillTableCsv(const TFillTable& table) {
   std::string csv = "Height of fill (m)";
   for (const TFillTableColumn& column : table.Columns) {
     csv += "," + CsvField(column.Name + " class") + "," + CsvField(column.Name + " Tc (kN/m)") + "," +
-           CsvField(column.Name + " controlling load");
+           CsvField(column.Name + " controlling load") + "," + CsvField(column.Name + " below recommended minimum fill");
   }
   csv += "\n";
   for (std::size_t r = 0; r < table.Heights.size(); ++r) {
@@ -260,7 +280,8 @@ std::string FillTableCsv(const TFillTable& table) {
     for (const TFillTableCell& cell : table.Cells[r]) {
       const bool result = cell.State == TFillTableCell::TState::Class;
       csv += "," + CsvField(FillTableClassText(cell)) + "," + (result ? StrFormat("%.1f", cell.Tc) : std::string()) + "," +
-             CsvField(result ? cell.Controlling : cell.Message);
+             CsvField(result ? cell.Controlling : cell.Message) + "," +
+             (result ? (cell.BelowRecommendedFill ? "yes" : "no") : "");
     }
     csv += "\n";
   }
@@ -289,6 +310,7 @@ std::string FillTableText(const TFillTable& table) {
     }
     text += "\n";
   }
+  for (const std::string& note : FillTableNotes(table)) text += note + "\n";
   for (const auto& [message, cells] : failures) {
     text += cells.size() == 1 ? "failed at " + cells.front() + ": " + message + "\n"
                               : StrFormat("failed at %zu cells (%s, ...): %s\n", cells.size(), cells.front().c_str(),
@@ -310,6 +332,8 @@ TJson FillTableJson(const TFillTable& table) {
       TJson entry = {{"Class", FillTableClassText(cell)}, {"Message", cell.Message}};
       entry["Tc"] = result ? TJson(cell.Tc) : TJson(nullptr);
       entry["Controlling"] = result ? cell.Controlling : std::string();
+      entry["BelowRecommendedFill"] = result && cell.BelowRecommendedFill;
+      entry["Warning"] = result ? cell.Warning : std::string();
       cells.push_back(std::move(entry));
     }
     rows.push_back({{"HeightOfFill", table.Heights[r]}, {"Cells", std::move(cells)}});

@@ -29,6 +29,13 @@ struct TFillTableCell {
   double Tc = 0.0;        // the test load of the controlling case, kN/m
   std::string Controlling;
   std::string Message;    // why the analysis failed
+  // A class at a height the installation allows but below the least height of
+  // fill recommended for it (under road vehicles 0.150 m where 0.100 m is
+  // allowed): the class stands, marked, with the warning the design's notes
+  // would give at that height.
+  bool BelowRecommendedFill = false;
+  double RecommendedFill = 0.0;  // m, the least recommended height of fill of the cell's design
+  std::string Warning;
 };
 
 struct TFillTable {
@@ -65,24 +72,34 @@ bool FillTableHasFailures(const TFillTable& table);
 
 // "2" .. "10", "> 10", "not allowed" or "failed".
 std::string FillTableClassText(const TFillTableCell& cell);
-// A cell as the table shows it: the class with its test load, "4 (38.4)", or
-// the class text alone for a cell without a result.
+// The mark of a cell below the recommended height of fill.
+inline constexpr const char* BelowRecommendedFillMark = "*";
+// A cell as the table shows it: the class with its test load, "4 (38.4)",
+// marked "4 (38.4) *" below the recommended height of fill, or the class text
+// alone for a cell without a result.
 std::string FillTableCellText(const TFillTableCell& cell);
+// The notes that explain the marks, one per warning the marked cells give:
+// "* The height of fill is less than the AS/NZS 3725:2007 minimum of 0.150 m
+// for road vehicles."; none when no cell is marked.
+std::vector<std::string> FillTableNotes(const TFillTable& table);
 // A column's heading: the support type with its bedding factor, "HS2" +
 // separator + "(BF 2.5)", or the bedding factor's own name.
 std::string FillTableColumnHeading(const TFillTableColumn& column, const char* separator = " ");
 
 // The table as CSV: a header row, then one row per height with, for each
-// column, its class, test load and controlling load case.
+// column, its class, test load, controlling load case and whether the height
+// is below the recommended height of fill ("yes" or "no"; empty without a
+// class).
 std::string FillTableCsv(const TFillTable& table);
 
 // The table as text for a terminal: heights down, columns across, each cell
-// the class and the test load ("4 (38.4)").
+// the class and the test load ("4 (38.4)", marked "4 (38.4) *"), then the
+// notes of the marks.
 std::string FillTableText(const TFillTable& table);
 
 // The table as a JSON record: {"Columns": [{"Name", "SupportType",
 // "BeddingFactor"}], "Rows": [{"HeightOfFill", "Cells": [{"Class", "Tc",
-// "Controlling", "Message"}]}]}.
+// "Controlling", "Message", "BelowRecommendedFill", "Warning"}]}]}.
 TJson FillTableJson(const TFillTable& table);
 
 }  // namespace tovrane

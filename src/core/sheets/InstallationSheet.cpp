@@ -40,6 +40,16 @@ bool HasSideZone(int support) { return support >= SupportCode::HS1 && support <=
 
 }  // namespace
 
+bool JackedPipe(const TDesignData& d) {
+  return d.InstallationCondition() == ConditionCode::JackingPipe || d.JointType() == JointTypeCode::JackingPipeJoint;
+}
+
+std::string InstallationSpecificationUnavailable(const TDesignData& d) {
+  if (!JackedPipe(d)) return {};
+  return "a jacked pipe has no bedding support; the jacking and the grouting of the bore belong in the project "
+         "specification";
+}
+
 std::vector<std::vector<std::string>> QuantitiesRows(const TDesign& design) {
   const TDesignData& d = design.Data();
   std::vector<std::vector<std::string>> rows;
@@ -90,8 +100,26 @@ std::vector<std::vector<std::string>> EquipmentRows(const TDesign& design) {
   return rows;
 }
 
+namespace {
+
+// A jacked pipe lies in its bore in undisturbed ground: the notes of zone
+// material and of fill placed about the pipe do not apply; the grout does.
+std::vector<std::string> JackedPipeNotes(const TDesignData& d) {
+  std::vector<std::string> notes = {
+      "Any space between the pipe and the bore to be filled with grout once jacking is complete (volume of grout "
+      "as above).",
+      "Additional strength requirements due to jacking forces may be required.",
+      "For additional information refer to the project specification.",
+      StrFormat("A nominal pipe wall thickness of %d mm has been assumed.", d.WallThickness())};
+  for (std::string& warning : DesignWarnings(d)) notes.push_back(std::move(warning));
+  return notes;
+}
+
+}  // namespace
+
 std::vector<std::string> InstallationNotes(const TDesign& design) {
   const TDesignData& d = design.Data();
+  if (JackedPipe(d)) return JackedPipeNotes(d);
   const int support = d.StSupportType();
   const char* zones = support == SupportCode::U                                  ? "bed"
                       : support == SupportCode::H1 || support == SupportCode::H2 ? "bed and haunch"

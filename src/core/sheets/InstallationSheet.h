@@ -13,6 +13,16 @@
 
 namespace tovrane {
 
+// Whether the pipe is jacked: the jacked installation, or jacking pipe joints
+// (which the pipe page lays only in the jacked installation). A jacked pipe
+// lies in a bore in undisturbed ground, with no bed, haunch or side zone
+// about it, whatever support type its record still holds.
+bool JackedPipe(const TDesignData& d);
+// Why a design has no installation specification (the bedding and refilling
+// of a support type), in the words the engineer reads beside the refused
+// sheet or export; empty when it has one.
+std::string InstallationSpecificationUnavailable(const TDesignData& d);
+
 // The installation parameters in the order the sheet lists them.
 std::vector<TSheetRow> InstallationParameterRows(const TDesign& design);
 
@@ -35,7 +45,9 @@ std::vector<std::vector<std::string>> GradingRows(const TDesignData& d);
 // The considered construction vehicles: id, description, fill ranges.
 std::vector<std::vector<std::string>> EquipmentRows(const TDesign& design);
 
-// The numbered design notes of the sheet, without their numbers.
+// The numbered design notes of the sheet, without their numbers: for a pipe
+// laid on a support, its zone material, the ordinary fill and the trench; for
+// a jacked pipe, its bore and the grout about it.
 std::vector<std::string> InstallationNotes(const TDesign& design);
 
 }  // namespace tovrane

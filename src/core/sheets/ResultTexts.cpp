@@ -26,6 +26,8 @@ std::string PipeClassText(const TDesignData& d) {
                          : StrFormat("Pipe load class %d selected.", PipeClassOfCode(d.PipeLoadClass()));
 }
 
+std::string OverstressedWarning(const TDesignData& d) { return Overstressed(d) ? RequiredClassText(d) : std::string(); }
+
 std::string ProofLoadText(const TDesignData& d) { return StrFormat("Proof load = %.1f kN/m", d.TestCrackLoad()); }
 
 std::string CapacityText(const TDesignData& d) {

@@ -20,6 +20,11 @@ bool Overstressed(const TDesignData& d);
 // "Pipe load class %d selected." or "Required pipe load class > %d - reduce
 // loads or consult your local QORA member company." (the highest class).
 std::string PipeClassText(const TDesignData& d);
+// The class line of an overstressed design, which the installation sheet and
+// the load report print under their title (the quantities and calculations
+// that follow are those of the highest class, which falls short) and
+// tovrane-cli report writes; empty when a class carries the load.
+std::string OverstressedWarning(const TDesignData& d);
 // "Proof load = %.1f kN/m".
 std::string ProofLoadText(const TDesignData& d);
 // "%d%% reserve capacity." or "%d%% overstressed.".

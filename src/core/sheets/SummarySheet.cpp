@@ -258,16 +258,17 @@ std::vector<std::string> DesignWarnings(const TDesignData& d) {
                                 recommended));
     }
   }
-  const double recommendedFill = RoundToStep(RecommendedHeightOfFillFor(d), 0.001);
-  if (RoundToStep(d.HeightOfFill(), 0.001) < recommendedFill) {
-    notes.push_back(StrFormat(d.RailwayLoad().Consider()
-                                  ? "The height of fill is less than the AS/NZS 3725:2007 minimum of %.3f m for "
-                                    "railway loading."
-                                  : "The height of fill is less than the AS/NZS 3725:2007 minimum of %.3f m for road "
-                                    "vehicles.",
-                              recommendedFill));
-  }
+  if (std::string fill = HeightOfFillWarning(d); !fill.empty()) notes.push_back(std::move(fill));
   return notes;
+}
+
+std::string HeightOfFillWarning(const TDesignData& d) {
+  const double recommendedFill = RoundToStep(RecommendedHeightOfFillFor(d), 0.001);
+  if (RoundToStep(d.HeightOfFill(), 0.001) >= recommendedFill) return {};
+  return StrFormat(d.RailwayLoad().Consider()
+                       ? "The height of fill is less than the AS/NZS 3725:2007 minimum of %.3f m for railway loading."
+                       : "The height of fill is less than the AS/NZS 3725:2007 minimum of %.3f m for road vehicles.",
+                   recommendedFill);
 }
 
 std::vector<std::string> DesignNotes(const TDesign& design) {

@@ -60,5 +60,9 @@ std::vector<std::string> DesignNotes(const TDesign& design);
 // The notes that warn of a barrel spacing, a width or a height of fill below
 // its minimum.
 std::vector<std::string> DesignWarnings(const TDesignData& d);
+// The one of them that warns of a height of fill below the least recommended
+// for the installation (with a railway load, the railway's); empty when the
+// fill is not below it.
+std::string HeightOfFillWarning(const TDesignData& d);
 
 }  // namespace tovrane

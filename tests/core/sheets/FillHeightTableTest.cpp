@@ -9,6 +9,8 @@
 #include "calc/Analysis.h"
 #include "sheets/FillHeightTable.h"
 #include "rules/InstallationPageRules.h"
+#include "sheets/SummarySheet.h"
+#include "util/Format.h"
 #include "model/Project.h"
 #include "vlib/VLibManager.h"
 
@@ -104,6 +106,63 @@ TEST_F(FillHeightTableTest, HeightsBelowTheMinimumAndFailuresAreMarked) {
   }
 }
 
+TEST_F(FillHeightTableTest, ClassesBelowTheRecommendedHeightOfFillAreMarked) {
+  // The culvert in a trench under road vehicles: the installation takes 0.100 m of fill at
+  // least, and 0.150 m is the least recommended. Heights from 0.100 m to 0.149 m keep their class
+  // and are marked with the design's own warning; 0.150 m and more are not marked.
+  const TDesign culvert = FSample.Design(0);
+  ASSERT_DOUBLE_EQ(MinimumHeightOfFillFor(culvert.Data()), 0.1);
+  const std::string warning = "The height of fill is less than the AS/NZS 3725:2007 minimum of 0.150 m for road vehicles.";
+  const std::vector<double> heights = {0.1, 0.149, 0.15, 0.3};
+  const TFillTable table = ComputeFillHeightTable(culvert, heights, FillTableColumns(culvert.Data()));
+  for (std::size_t r = 0; r < heights.size(); ++r) {
+    const bool below = heights[r] < 0.15;
+    for (const TFillTableCell& cell : table.Cells[r]) {
+      ASSERT_EQ(cell.State, TFillTableCell::TState::Class) << heights[r] << ": " << cell.Message;
+      EXPECT_EQ(cell.BelowRecommendedFill, below) << heights[r];
+      EXPECT_EQ(cell.Warning, below ? warning : "") << heights[r];
+      const std::string classText = FillTableClassText(cell);
+      EXPECT_TRUE(classText == "> 10" || (std::stoi(classText) >= 2 && std::stoi(classText) <= 10)) << classText;
+      EXPECT_EQ(FillTableCellText(cell), StrFormat("%s (%.1f)%s", classText.c_str(), cell.Tc, below ? " *" : ""));
+    }
+  }
+  // The same warning as the design's notes give the design itself at that height.
+  TDesign shallow = culvert;
+  InstallationPageFillDepthChanged(shallow.Data(), FillDepthForHeight(shallow.Data(), 0.1));
+  EXPECT_EQ(DesignWarnings(shallow.Data()), std::vector<std::string>{warning});
+  EXPECT_EQ(FillTableNotes(table), std::vector<std::string>{"* " + warning});
+  // The text for the terminal ends with the note; the CSV and JSON carry a flag per cell.
+  const std::string text = FillTableText(table);
+  EXPECT_NE(text.find("\n* " + warning + "\n"), std::string::npos) << text;
+  const std::string csv = FillTableCsv(table);
+  EXPECT_EQ(csv.rfind("Height of fill (m),U class,U Tc (kN/m),U controlling load,U below recommended minimum fill,H1 class,", 0),
+            0u)
+      << csv;
+  const auto rowOf = [&csv](const char* height) {
+    const std::size_t at = csv.find(std::string("\n") + height + ",");
+    return at == std::string::npos ? std::string() : csv.substr(at + 1, csv.find('\n', at + 1) - at - 1);
+  };
+  EXPECT_TRUE(rowOf("0.100").ends_with(",yes")) << rowOf("0.100");
+  EXPECT_TRUE(rowOf("0.150").ends_with(",no")) << rowOf("0.150");
+  const TJson json = FillTableJson(table);
+  EXPECT_EQ(json["Rows"][0]["Cells"][5]["BelowRecommendedFill"], true);
+  EXPECT_EQ(json["Rows"][0]["Cells"][5]["Warning"], warning);
+  EXPECT_EQ(json["Rows"][2]["Cells"][5]["BelowRecommendedFill"], false);
+  EXPECT_EQ(json["Rows"][2]["Cells"][5]["Warning"], "");
+
+  // Under a railway (the jacked crossing under M270): a metre is both the least allowed and
+  // the least recommended, so what is below it is not allowed and nothing is marked.
+  const TDesign railway = FEndToEnd.Design(static_cast<std::size_t>(FEndToEnd.FindDesign("E3 jacked M270")));
+  const TFillTable underRail = ComputeFillHeightTable(railway, {0.5, 1.0, 3.0}, FillTableColumns(railway.Data()));
+  for (std::size_t r = 0; r < 3; ++r) {
+    for (const TFillTableCell& cell : underRail.Cells[r]) {
+      EXPECT_EQ(cell.State, r == 0 ? TFillTableCell::TState::NotAllowed : TFillTableCell::TState::Class) << r;
+      EXPECT_FALSE(cell.BelowRecommendedFill) << r;
+    }
+  }
+  EXPECT_TRUE(FillTableNotes(underRail).empty());
+}
+
 TEST_F(FillHeightTableTest, TheDesignsOwnSupportKeepsTheDesignAsItStands) {
   // HS2 with the reduced bedding factor 2.1 at 4.5 m of fill: its own column is the design
   // itself (only the fill set), not HS2 with the largest factor 2.5.
@@ -164,10 +223,15 @@ TEST_F(FillHeightTableTest, TheCsvQuotesWhatNeedsIt) {
   TFillTableCell low;
   low.State = TFillTableCell::TState::NotAllowed;
   table.Cells = {{cell}, {low}};
+  TFillTableCell shallow = cell;
+  shallow.BelowRecommendedFill = true;
+  table.Heights.push_back(0.12);
+  table.Cells.push_back({shallow});
   EXPECT_EQ(FillTableCsv(table),
-            "Height of fill (m),HS2 class,HS2 Tc (kN/m),HS2 controlling load\n"
-            "1.500,2,38.4,\"HLP400 (passing, 3.200m lane width)\"\n"
-            "0.200,not allowed,,\n");
+            "Height of fill (m),HS2 class,HS2 Tc (kN/m),HS2 controlling load,HS2 below recommended minimum fill\n"
+            "1.500,2,38.4,\"HLP400 (passing, 3.200m lane width)\",no\n"
+            "0.200,not allowed,,,\n"
+            "0.120,2,38.4,\"HLP400 (passing, 3.200m lane width)\",yes\n");
   const TJson json = FillTableJson(table);
   EXPECT_EQ(json["Rows"][0]["Cells"][0]["Class"], "2");
   EXPECT_TRUE(json["Rows"][1]["Cells"][0]["Tc"].is_null());

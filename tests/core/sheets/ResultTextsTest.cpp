@@ -21,6 +21,7 @@ TEST(ResultTexts, ClassProofLoadAndCapacity) {
   EXPECT_EQ(ProofLoadText(d), "Proof load = 69.0 kN/m");
   EXPECT_EQ(CapacityText(d), "5% reserve capacity.");
   EXPECT_EQ(AdoptText(d), "Adopt 1200 dia. Class 4 RRJ pipe (1200/4 RRJ) in accordance with AS/NZS 4058:2007.");
+  EXPECT_EQ(OverstressedWarning(d), "");
 
   // The highest class made falls short: no class is adopted.
   d.SetPipeLoadClass(6);
@@ -34,6 +35,7 @@ TEST(ResultTexts, ClassProofLoadAndCapacity) {
   EXPECT_EQ(ProofLoadText(d), "Proof load = 414.0 kN/m");
   EXPECT_EQ(CapacityText(d), "12% overstressed.");
   EXPECT_EQ(AdoptText(d), required);
+  EXPECT_EQ(OverstressedWarning(d), required);
 }
 
 TEST(ResultTexts, LoadCaseDescriptions) {
