@@ -4,6 +4,7 @@
 #include "vlib/VLibFootprint.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 
@@ -69,48 +70,54 @@ int RectangleRelation(const TVLibRectangle& a, const TVLibRectangle& b, bool tou
 }
 
 std::int64_t UnionArea(const std::vector<TVLibRectangle>& rectangles, TUnionScratch& scratch) {
-  // Sweep across x: between two neighbouring x edges every rectangle either
-  // covers the whole slab or none of it, so the covered area of the slab is
-  // its width times the length of the union of the covering y intervals.
-  auto& xs = scratch.xs;
-  xs.clear();
+  // Sweep across x over the rectangles' left and right edges; a segment tree
+  // over the y edges keeps how often each y interval is covered and the
+  // covered length, so the area grows by that length times the width of each
+  // step (n log n, exact in square millimetres).
+  auto& edges = scratch.edges;
+  auto& ys = scratch.ys;
+  edges.clear();
+  ys.clear();
   for (const auto& r : rectangles) {
     if (r.valid && r.x2 > r.x1 && r.y1 > r.y2) {
-      xs.push_back(r.x1);
-      xs.push_back(r.x2);
+      edges.push_back({r.x1, r.y2, r.y1, 1});
+      edges.push_back({r.x2, r.y2, r.y1, -1});
+      ys.push_back(r.y2);
+      ys.push_back(r.y1);
     }
   }
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  if (edges.empty()) return 0;
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+  const int intervals = static_cast<int>(ys.size()) - 1;
+  scratch.cover.assign(4 * static_cast<std::size_t>(intervals), 0);
+  scratch.length.assign(4 * static_cast<std::size_t>(intervals), 0);
+  // Adds delta to the cover of the y intervals lo..hi - 1 below the node
+  // that holds intervals first..last - 1.
+  const auto update = [&](const auto& self, int node, int first, int last, int lo, int hi, int delta) -> void {
+    if (hi <= first || last <= lo) return;
+    const auto n = static_cast<std::size_t>(node);
+    if (lo <= first && last <= hi) {
+      scratch.cover[n] += delta;
+    } else {
+      const int middle = (first + last) / 2;
+      self(self, 2 * node, first, middle, lo, hi, delta);
+      self(self, 2 * node + 1, middle, last, lo, hi, delta);
+    }
+    if (scratch.cover[n] > 0) {
+      scratch.length[n] = static_cast<std::int64_t>(ys[static_cast<std::size_t>(last)]) - ys[static_cast<std::size_t>(first)];
+    } else if (last - first == 1) {
+      scratch.length[n] = 0;
+    } else {
+      scratch.length[n] = scratch.length[2 * n] + scratch.length[2 * n + 1];
+    }
+  };
+  const auto indexOf = [&](int y) { return static_cast<int>(std::lower_bound(ys.begin(), ys.end(), y) - ys.begin()); };
   std::int64_t area = 0;
-  auto& spans = scratch.spans;
-  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-    const int left = xs[i];
-    const int right = xs[i + 1];
-    spans.clear();
-    for (const auto& r : rectangles) {
-      if (r.valid && r.x2 > r.x1 && r.y1 > r.y2 && r.x1 <= left && r.x2 >= right) {
-        spans.emplace_back(r.y2, r.y1);
-      }
-    }
-    if (spans.empty()) {
-      continue;
-    }
-    std::sort(spans.begin(), spans.end());
-    std::int64_t covered = 0;
-    int start = spans[0].first;
-    int end = spans[0].second;
-    for (std::size_t k = 1; k < spans.size(); ++k) {
-      if (spans[k].first > end) {
-        covered += end - start;
-        start = spans[k].first;
-        end = spans[k].second;
-      } else {
-        end = std::max(end, spans[k].second);
-      }
-    }
-    covered += end - start;
-    area += covered * static_cast<std::int64_t>(right - left);
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    if (e > 0) area += scratch.length[1] * (static_cast<std::int64_t>(edges[e].x) - edges[e - 1].x);
+    update(update, 1, 0, intervals, indexOf(edges[e].y2), indexOf(edges[e].y1), edges[e].delta);
   }
   return area;
 }
@@ -239,78 +246,102 @@ int TVLibManager::AddAreas(const TVLibVehicle& vehicle, bool udl, double shift, 
 namespace {
 
 // Largest x first, then smallest y; the first in the current order wins ties.
-// `moved` (when given) follows every swap.
+// `moved` (when given) follows every swap. The order is that of a selection
+// sort (swapping the first best of the rest into place), found in n log n: a
+// tournament tree over the positions names the first best of those not yet
+// placed.
 template <typename T>
 void SelectionSort(std::vector<T>& items, int k, std::vector<int>* moved = nullptr) {
+  if (k < 2) return;
+  const auto better = [&items](int a, int b) {  // positions; 0 is none
+    if (a == 0 || b == 0) return b == 0 && a != 0;
+    const T& p = items[static_cast<std::size_t>(a)];
+    const T& q = items[static_cast<std::size_t>(b)];
+    if (p.x > q.x || (p.x == q.x && p.y < q.y)) return true;
+    if (q.x > p.x || (q.x == p.x && q.y < p.y)) return false;
+    return a < b;
+  };
+  std::size_t size = 1;
+  while (size < static_cast<std::size_t>(k) + 1) size <<= 1;
+  std::vector<int> tree(2 * size, 0);
+  for (int p = 1; p <= k; ++p) tree[size + static_cast<std::size_t>(p)] = p;
+  const auto pick = [&](std::size_t node) {
+    tree[node] = better(tree[2 * node], tree[2 * node + 1]) ? tree[2 * node] : tree[2 * node + 1];
+  };
+  for (std::size_t node = size - 1; node >= 1; --node) pick(node);
+  const auto set = [&](int position, int value) {
+    std::size_t node = size + static_cast<std::size_t>(position);
+    tree[node] = value;
+    for (node >>= 1; node >= 1; node >>= 1) pick(node);
+  };
   for (int i = 1; i < k; ++i) {
-    int best = i;
-    for (int m = i + 1; m <= k; ++m) {
-      const T& a = items[static_cast<std::size_t>(m)];
-      const T& b = items[static_cast<std::size_t>(best)];
-      if (a.x > b.x || (a.x == b.x && a.y < b.y)) {
-        best = m;
-      }
-    }
+    const int best = tree[1];
     if (best != i) {
       std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(best)]);
       if (moved != nullptr) {
         std::swap((*moved)[static_cast<std::size_t>(i)], (*moved)[static_cast<std::size_t>(best)]);
       }
+      set(best, best);  // it holds what stood at i now
     }
+    set(i, 0);  // placed
   }
+}
+
+// The parent of each entry's set, for joining touching areas into groups.
+int FindSet(std::vector<int>& parent, int j) {
+  while (parent[static_cast<std::size_t>(j)] != j) {
+    int& p = parent[static_cast<std::size_t>(j)];
+    p = parent[static_cast<std::size_t>(p)];
+    j = p;
+  }
+  return j;
 }
 
 }  // namespace
 
 void TVLibManager::BuildGroups(const TVLibVehicle& vehicle, int k, TVLibWheelEffectArray& effects,
                                TVLibWheelGroupArray& groups) {
-  // Grouping: touching counts as contact.
-  int counter = 0;
+  // Grouping: areas that meet, touching included, belong to one group; the
+  // groups are numbered by their first area. A sweep across x compares each
+  // area only with those whose x extent it meets.
+  FParent.resize(static_cast<std::size_t>(k) + 1);
+  FRects.resize(static_cast<std::size_t>(k) + 1);
+  FOrder.clear();
   for (int j = 1; j <= k; ++j) {
-    TVLibWheelEffect& a = effects[static_cast<std::size_t>(j)];
-    if (a.group == 0) {
-      a.group = ++counter;
+    FParent[static_cast<std::size_t>(j)] = j;
+    FRects[static_cast<std::size_t>(j)] = RectangleOf(effects[static_cast<std::size_t>(j)]);
+    FOrder.push_back(j);
+  }
+  std::sort(FOrder.begin(), FOrder.end(), [this](int a, int b) {
+    return FRects[static_cast<std::size_t>(a)].x1 < FRects[static_cast<std::size_t>(b)].x1;
+  });
+  FActive.clear();
+  for (const int j : FOrder) {
+    const TVLibRectangle& a = FRects[static_cast<std::size_t>(j)];
+    std::size_t kept = 0;
+    for (const int m : FActive) {
+      const TVLibRectangle& b = FRects[static_cast<std::size_t>(m)];
+      if (b.x2 < a.x1) continue;  // passed: it meets no later area either
+      FActive[kept++] = m;
+      if (RectangleRelation(a, b, true) == 0) continue;
+      const int ra = FindSet(FParent, j);
+      const int rb = FindSet(FParent, m);
+      if (ra != rb) FParent[static_cast<std::size_t>(std::max(ra, rb))] = std::min(ra, rb);
     }
-    const TVLibRectangle ra = RectangleOf(a);
-    for (int m = j + 1; m <= k; ++m) {
-      TVLibWheelEffect& b = effects[static_cast<std::size_t>(m)];
-      if (b.group == a.group || RectangleRelation(ra, RectangleOf(b), true) == 0) {
-        continue;
-      }
-      if (b.group == 0) {
-        b.group = a.group;
-        continue;
-      }
-      const int low = std::min(a.group, b.group);
-      const int high = std::max(a.group, b.group);
-      for (int q = 1; q <= k; ++q) {
-        if (effects[static_cast<std::size_t>(q)].group == high) {
-          effects[static_cast<std::size_t>(q)].group = low;
-        }
-      }
-      if (high == counter) {
-        --counter;
-      }
-    }
+    FActive.resize(kept);
+    FActive.push_back(j);
   }
-  // Joins can leave numbers unused: renumber 1..g in the order of the old numbers.
-  int highest = 0;
-  for (int j = 1; j <= k; ++j) {
-    highest = std::max(highest, effects[static_cast<std::size_t>(j)].group);
-  }
-  FGroupNumbers.assign(static_cast<std::size_t>(highest) + 1, 0);
-  for (int j = 1; j <= k; ++j) {
-    FGroupNumbers[static_cast<std::size_t>(effects[static_cast<std::size_t>(j)].group)] = 1;
-  }
+  FGroupNumbers.assign(static_cast<std::size_t>(k) + 1, 0);
   int g = 0;
-  for (int number = 1; number <= highest; ++number) {
-    if (FGroupNumbers[static_cast<std::size_t>(number)] != 0) {
-      FGroupNumbers[static_cast<std::size_t>(number)] = ++g;
-    }
-  }
   for (int j = 1; j <= k; ++j) {
-    TVLibWheelEffect& e = effects[static_cast<std::size_t>(j)];
-    e.group = FGroupNumbers[static_cast<std::size_t>(e.group)];
+    int& number = FGroupNumbers[static_cast<std::size_t>(FindSet(FParent, j))];
+    if (number == 0) number = ++g;
+    effects[static_cast<std::size_t>(j)].group = number;
+  }
+  // The areas of each group in their order.
+  FMembers.assign(static_cast<std::size_t>(g) + 1, {});
+  for (int j = 1; j <= k; ++j) {
+    FMembers[static_cast<std::size_t>(effects[static_cast<std::size_t>(j)].group)].push_back(j);
   }
 
   for (int number = 1; number <= g; ++number) {
@@ -319,9 +350,9 @@ void TVLibManager::BuildGroups(const TVLibVehicle& vehicle, int k, TVLibWheelEff
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     int mx1 = 0, my1 = 0, mx2 = 0, my2 = 0;
     FRList.clear();
-    for (int j = 1; j <= k; ++j) {
+    for (const int j : FMembers[static_cast<std::size_t>(number)]) {
       const TVLibWheelEffect& e = effects[static_cast<std::size_t>(j)];
-      if (!e.valid || e.group != number) {
+      if (!e.valid) {
         continue;
       }
       const TVLibRectangle r = RectangleOf(e);
@@ -471,15 +502,46 @@ bool TVLibManager::CheckForVehicleWheelOverlap(const TVLibVehicle* vehicle) {
     }
   }
   // Closed rectangles meet when both their extents meet; this also finds two
-  // areas that cross with no corner of either inside the other.
+  // areas that cross with no corner of either inside the other. A sweep
+  // across x keeps the y extents of the areas it is in, which do not meet
+  // (else the answer is found): a new extent need only be compared with its
+  // neighbours. An area of negative extent (a file can hold one) is compared
+  // with every other as it stands.
+  const auto meet = [](const TBox& a, const TBox& b) {
+    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+  };
+  struct TEvent {
+    double x;
+    bool enters;
+    std::size_t box;
+  };
+  std::vector<TEvent> events;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-      const TBox& a = boxes[i];
-      const TBox& b = boxes[j];
-      if (a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2) {
-        return true;
+    const TBox& b = boxes[i];
+    if (b.x1 > b.x2 || b.y1 > b.y2) {
+      for (std::size_t j = 0; j < boxes.size(); ++j) {
+        if (j != i && meet(b, boxes[j])) return true;
       }
+      continue;
     }
+    events.push_back({b.x1, true, i});
+    events.push_back({b.x2, false, i});
+  }
+  // Entering before leaving at one x: areas that touch meet.
+  std::sort(events.begin(), events.end(), [](const TEvent& a, const TEvent& b) {
+    return a.x < b.x || (a.x == b.x && a.enters && !b.enters);
+  });
+  std::map<double, double> extents;  // lower y -> upper y of the areas the sweep is in
+  for (const TEvent& e : events) {
+    const TBox& b = boxes[e.box];
+    if (!e.enters) {
+      extents.erase(b.y1);
+      continue;
+    }
+    const auto above = extents.lower_bound(b.y1);
+    if (above != extents.end() && above->first <= b.y2) return true;
+    if (above != extents.begin() && std::prev(above)->second >= b.y1) return true;
+    extents.emplace(b.y1, b.y2);
   }
   return false;
 }

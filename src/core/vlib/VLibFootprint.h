@@ -58,8 +58,13 @@ int RectangleRelation(const TVLibRectangle& a, const TVLibRectangle& b, bool tou
 // Exact area (mm2) of the union of the valid rectangles. The scratch buffers
 // are reused between calls so that the footprint does not allocate.
 struct TUnionScratch {
-  std::vector<int> xs;
-  std::vector<std::pair<int, int>> spans;
+  struct TEdge {
+    int x, y2, y1, delta;  // a rectangle's left (+1) or right (-1) edge
+  };
+  std::vector<TEdge> edges;
+  std::vector<int> ys;
+  std::vector<int> cover;
+  std::vector<std::int64_t> length;
 };
 std::int64_t UnionArea(const std::vector<TVLibRectangle>& rectangles, TUnionScratch& scratch);
 

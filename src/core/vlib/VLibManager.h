@@ -122,6 +122,14 @@ class TVLibManager {
   bool FRailwayVehicle = false;
   int FLvce = 0;
   std::vector<TVLibRectangle> FRList;
+  // Working lists of the grouping: the set of each area, the areas as
+  // rectangles, their order across x, the areas the sweep still meets and
+  // the areas of each group.
+  std::vector<int> FParent;
+  std::vector<TVLibRectangle> FRects;
+  std::vector<int> FOrder;
+  std::vector<int> FActive;
+  std::vector<std::vector<int>> FMembers;
   std::vector<int> FGroupNumbers;
   std::vector<int> FSortedPlace;
   TUnionScratch FScratch;

@@ -2,9 +2,12 @@
 // count, grouping, and the layouts whose results are known by hand.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <random>
 #include <set>
 
+#include "TestSupport.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibManager.h"
 
@@ -382,6 +385,89 @@ TEST_F(FootprintTest, WheelOverlapAtTheSurface) {
   for (const auto& v : Manager().SystemList().Vehicles()) {
     EXPECT_FALSE(TVLibManager::CheckForVehicleWheelOverlap(&v)) << v.Id() << " has overlapping wheels";
   }
+}
+
+TEST_F(FootprintTest, WheelOverlapAgreesWithComparingEveryPair) {
+  // Random wheels on a coarse lattice touch and overlap often; the sweep must
+  // give what comparing every pair of contact areas gives, negative sizes
+  // (a file can hold them) included.
+  std::mt19937 random(2007);
+  auto lattice = [&](int low, int high) { return 100.0 * std::uniform_int_distribution<int>(low, high)(random); };
+  int overlapping = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    TVLibVehicle v;
+    const int axles = std::uniform_int_distribution<int>(1, 5)(random);
+    for (int a = 0; a < axles; ++a) {
+      TVLibAxle& axle = v.AddAxle(a == 0 ? 0.0 : lattice(0, 8), 100.0);
+      const int wheels = std::uniform_int_distribution<int>(1, 4)(random);
+      for (int w = 0; w < wheels; ++w) {
+        const double width = trial % 50 == 7 && w == 0 ? -lattice(1, 4) : lattice(0, 6);
+        axle.AddWheel(width, lattice(1, 4), lattice(0, 1) == 0 ? 0.0 : lattice(1, 40));
+      }
+    }
+    // Every pair, as the areas stand in plan (x along the vehicle, y across).
+    struct TBox {
+      double x1, y1, x2, y2;
+    };
+    std::vector<TBox> boxes;
+    double p = 0.0;
+    for (const TVLibAxle& axle : v.Axles()) {
+      p -= axle.Spacing();
+      for (const TVLibWheel& w : axle.Wheels()) {
+        for (const double c : w.Spacing() == 0.0 ? std::vector<double>{0.0}
+                                                  : std::vector<double>{-w.Spacing() / 2, w.Spacing() / 2}) {
+          boxes.push_back({p - w.Length() / 2, c - w.Width() / 2, p + w.Length() / 2, c + w.Width() / 2});
+        }
+      }
+    }
+    bool expected = false;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const TBox& a = boxes[i];
+        const TBox& b = boxes[j];
+        expected = expected || (a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2);
+      }
+    }
+    overlapping += expected ? 1 : 0;
+    ASSERT_EQ(TVLibManager::CheckForVehicleWheelOverlap(&v), expected) << "trial " << trial;
+  }
+  EXPECT_GT(overlapping, 50);
+  EXPECT_LT(overlapping, 350);
+}
+
+TEST_F(FootprintTest, TheLargestVehicleALibraryMayHoldIsQuick) {
+  // 100 axles 0.5 m apart with 50 wheel pairs each (10,000 contact areas,
+  // 20,000 passing): shallow they form a group an axle, deep they join into
+  // one. Each footprint took seconds when every area was compared with
+  // every other; the check of wheel overlap likewise.
+  TVLibVehicle v;
+  v.SetId("LARGEST");
+  v.SetStorageType(TVLibStorageType::stUser);
+  for (int a = 0; a < 100; ++a) {
+    TVLibAxle& axle = v.AddAxle(a == 0 ? 0.0 : 500.0, 100.0);
+    for (int w = 0; w < 50; ++w) axle.AddWheel(300.0, 200.0, 400.0 + 800.0 * w);
+  }
+  Manager().AddVehicle(v);
+  using Clock = std::chrono::steady_clock;
+  for (const double depth : {0.2, 3.0}) {
+    TFootprint f;
+    const auto start = Clock::now();
+    Manager().Footprint("LARGEST", depth, true, 3.2, 0.0, false, f);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!test::Sanitized) EXPECT_LT(seconds, 1.5) << depth;  // about 0.02 s shallow, 0.25 s deep here
+    const auto groups = ValidGroups(f.WheelGroups);
+    double load = 0.0;
+    for (const auto& g : groups) load += g.load;
+    EXPECT_NEAR(load, 2 * 100 * 100.0, 1e-6) << depth;  // both passing vehicles' axles
+    if (depth > 1.0) EXPECT_EQ(groups.size(), 1u);
+    if (depth < 1.0) EXPECT_EQ(groups.size(), 100u);  // each axle's wheels joined across, the axles apart
+  }
+  const auto start = Clock::now();
+  EXPECT_FALSE(TVLibManager::CheckForVehicleWheelOverlap(&v));
+  TVLibVehicle overlapping = v;
+  overlapping.Axle(99).AddWheel(300.0, 200.0, 400.0 + 800.0 * 49 + 300.0);  // 150 mm into the last pair
+  EXPECT_TRUE(TVLibManager::CheckForVehicleWheelOverlap(&overlapping));
+  if (!test::Sanitized) EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.1);
 }
 
 }  // namespace
