@@ -138,8 +138,8 @@ int Show(const TCliArgs& args) {
   }
   if (const auto png = args.Value("png")) {
     EnsureGuiApplication();
-    if (!SaveImageAsPng(TUdvDiagram::Render(v, width, height), *png)) {
-      std::cerr << "tovrane-cli vlib: the image could not be written to " << *png << "\n";
+    if (std::string failure; !SaveImageAsPng(TUdvDiagram::Render(v, width, height), *png, TFileOps::Real(), &failure)) {
+      std::cerr << "tovrane-cli vlib: the image could not be written to " << *png << ": " << failure << "\n";
       return ExitFailed;
     }
   }

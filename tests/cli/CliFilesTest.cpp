@@ -105,5 +105,20 @@ TEST_F(CliFiles, AnalysedProjectsKeepTheirBytes) {
   }
 }
 
+TEST_F(CliFiles, ASaveThatFailsSaysWhy) {
+  // A folder where the project should go: named as such, not guessed at.
+  fs::create_directory(FFolder / "taken.ppr");
+  TRun run = RunCli("new '" + (FFolder / "taken.ppr").string() + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tovrane-cli new: " + (FFolder / "taken.ppr").string() +
+                         ": the existing file could not be replaced (a folder stands there); any file there was left "
+                         "as it was\n");
+  run = RunCli("new /nonexistent/folder/x.ppr");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tovrane-cli new: /nonexistent/folder/x.ppr: the temporary file could not be created in the "
+                     "target folder (a temporary file could not be created in the folder /nonexistent/folder: No "
+                     "such file or directory); any file there was left as it was\n");
+}
+
 }  // namespace
 }  // namespace tovrane

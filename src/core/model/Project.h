@@ -168,6 +168,10 @@ class TProject {
   // Why the last Open found a JSON document not to be a project file (-6):
   // the key at fault, the type expected and what was found.
   const std::string& OpenFailureReason() const noexcept { return FOpenFailure; }
+  // Why the last Save failed, in words for the user with what the system
+  // said ("the new file could not be renamed over the old one: Input/output
+  // error"); empty after a save that succeeded.
+  const std::string& SaveFailureReason() const noexcept { return FSaveFailure; }
   // Repairs the last Open made while loading (the loaders note them).
   const std::vector<TDesignRepair>& LoadRepairs() const noexcept { return FLoadRepairs; }
   void NoteLoadRepair(TDesignRepair repair) { FLoadRepairs.push_back(std::move(repair)); }
@@ -205,6 +209,7 @@ class TProject {
   std::vector<TDesign> FDesigns;
   std::vector<TDesignRepair> FLoadRepairs;
   std::string FOpenFailure;
+  std::string FSaveFailure;
   std::array<TStandardVehicle, NumBuiltInStandardVehicles> FStandardVehicles;
   std::array<TRailwayVehicle, NumRailwayVehicles> FRailwayVehicles;
 
