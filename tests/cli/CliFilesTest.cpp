@@ -120,5 +120,30 @@ TEST_F(CliFiles, ASaveThatFailsSaysWhy) {
                      "such file or directory); any file there was left as it was\n");
 }
 
+TEST_F(CliFiles, ResultsLostOnAFullDiskFailTheCommand) {
+  // Standard output on a full device: what was printed is lost, so the
+  // command fails and says so, whatever its own work came to.
+  const std::string sample = TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr";
+  const struct {
+    const char* command;
+    std::string arguments;
+  } cases[] = {
+      {"table", "table '" + sample + "' --design 'Culvert under road' --from 1.5 --to 1.5 --csv"},
+      {"analyse", "analyse '" + sample + "' --json"},
+      {"vlib", "vlib list"},
+      {"--help", "--help"},
+  };
+  const std::string cli = "'" + std::string(TOVRANE_BIN_DIR) + "/tovrane-cli' ";
+  for (const auto& c : cases) {
+    // The same command succeeds where its output can go.
+    EXPECT_EQ(RunCommand(cli + c.arguments + " > /dev/null").status, 0) << c.command;
+    const TRun full = RunCommand(cli + c.arguments + " > /dev/full");
+    EXPECT_EQ(full.status, 1) << c.command << "\n" << full.err;
+    EXPECT_NE(full.err.find("tovrane-cli " + std::string(c.command) + ": could not write to standard output\n"),
+              std::string::npos)
+        << c.command << "\n" << full.err;
+  }
+}
+
 }  // namespace
 }  // namespace tovrane
