@@ -70,6 +70,10 @@ bool OpenProject(const char* command, const std::string& file, const std::option
     return false;
   }
   for (const TDesignRepair& repair : opening.Repairs) {
+    if (repair.File) {
+      std::cerr << "tovrane-cli " << command << ": " << file << ": the file may be damaged: " << repair.Reason << "\n";
+      continue;
+    }
     std::cerr << "tovrane-cli " << command << ": " << file << ": "
               << (repair.Design.empty() ? std::string("the project settings") : "design \"" + repair.Design + "\"")
               << " repaired on opening: " << repair.Reason << "\n";

@@ -63,10 +63,12 @@ inline constexpr const char* PressureLoadWarning =
     "modified.";
 
 // A design (or, with an empty name, the project settings) changed on opening,
-// and why.
+// and why; or, with File set, what was wrong with the file as a whole (bytes
+// that were not read, a count of designs that could not be).
 struct TDesignRepair {
   std::string Design;
   std::string Reason;
+  bool File = false;
   bool operator==(const TDesignRepair&) const = default;
 };
 
