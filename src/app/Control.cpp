@@ -48,9 +48,10 @@ constexpr const char* SaveErrorText = "An error occurred while trying to save th
 
 // The save error with what the system said about it (a full disk, an I/O error, a folder in the way).
 QString SaveErrorMessage() {
-  const std::string& reason = TProject::GetInstance().SaveFailureReason();
-  return QString::fromLatin1(SaveErrorText) +
-         (reason.empty() ? QString() : QStringLiteral("\r\r") + QString::fromStdString(reason) + QLatin1Char('.'));
+  QString reason = QString::fromStdString(TProject::GetInstance().SaveFailureReason());
+  if (reason.isEmpty()) return QString::fromLatin1(SaveErrorText);
+  reason[0] = reason[0].toUpper();  // a sentence of its own
+  return QString::fromLatin1(SaveErrorText) + QStringLiteral("\r\r") + reason + QLatin1Char('.');
 }
 
 std::unique_ptr<TController>& Instance() {
