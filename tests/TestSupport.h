@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/Project.h"
@@ -88,6 +93,45 @@ class TFolderTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(FFolder); }
 
   std::filesystem::path FFolder;
+};
+
+// A named pipe where the program expects a file (a template, a project). A
+// program that opens it as a file waits for a writer for ever; the watch
+// plays that writer as soon as anyone waits, so the test goes on (the reader
+// sees an empty file) and fails on Waited() instead of hanging.
+class TPipeWatch {
+ public:
+  explicit TPipeWatch(const std::filesystem::path& pipe) : FPipe(pipe) {
+    if (mkfifo(pipe.c_str(), 0600) != 0) {
+      ADD_FAILURE() << "cannot make the named pipe " << pipe;
+      return;
+    }
+    FWatch = std::thread([this] {
+      while (!FStop) {
+        // Opening for writing without blocking succeeds only while a reader has the pipe open.
+        const int fd = ::open(FPipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          FWaited = true;
+          ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+  }
+  ~TPipeWatch() {
+    FStop = true;
+    if (FWatch.joinable()) FWatch.join();
+  }
+  TPipeWatch(const TPipeWatch&) = delete;
+  TPipeWatch& operator=(const TPipeWatch&) = delete;
+  // Whether someone opened the pipe and waited on it.
+  bool Waited() const { return FWaited; }
+
+ private:
+  std::filesystem::path FPipe;
+  std::atomic<bool> FStop{false};
+  std::atomic<bool> FWaited{false};
+  std::thread FWatch;
 };
 
 // Collects the messages the core would show to the user.

@@ -47,6 +47,14 @@ namespace {
 constexpr const char* OpenErrorText = "An error occurred while trying to open an existing project. No project was opened.";
 constexpr const char* SaveErrorText = "An error occurred while trying to save the current project. The project was not saved.";
 
+// The save error with what the system said about it (a full disk, an I/O error, a folder in the way).
+QString SaveErrorMessage() {
+  QString reason = QString::fromStdString(TProject::GetInstance().SaveFailureReason());
+  if (reason.isEmpty()) return QString::fromLatin1(SaveErrorText);
+  reason[0] = reason[0].toUpper();  // a sentence of its own
+  return QString::fromLatin1(SaveErrorText) + QStringLiteral("\r\r") + reason + QLatin1Char('.');
+}
+
 std::unique_ptr<TController>& Instance() {
   static std::unique_ptr<TController> instance;
   return instance;
@@ -308,7 +316,7 @@ int TController::FileOpen(const std::string& fileName) {
 int TController::FileSave() {
   if (FProjectFileName == NewProjectName || FProjectState != ProjectState::File) return FileSaveAs();
   if (TProject::GetInstance().Save(FProjectFileName) != ProjectResult::Ok) {
-    ErrorBox(QString::fromLatin1(SaveErrorText), Owner());
+    ErrorBox(SaveErrorMessage(), Owner());
     return -1;
   }
   FProjectModified = false;
@@ -327,7 +335,7 @@ int TController::FileSaveAs() {
   const QString chosen = AskFileName(Owner(), request);
   if (chosen.isEmpty()) return -1;
   if (TProject::GetInstance().Save(chosen.toStdString()) != ProjectResult::Ok) {
-    ErrorBox(QString::fromLatin1(SaveErrorText), Owner());
+    ErrorBox(SaveErrorMessage(), Owner());
     return -1;
   }
   FProjectFileName = chosen.toStdString();

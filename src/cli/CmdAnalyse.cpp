@@ -216,7 +216,7 @@ int RunAnalyse(const TArgs& words) {
     if (const auto out = args.Value("save")) {
       const int saved = project.Save(*out);
       if (saved != ProjectResult::Ok) {
-        std::cerr << "tovrane-cli analyse: " << *out << ": " << SaveErrorText(saved) << "\n";
+        std::cerr << "tovrane-cli analyse: " << *out << ": " << SaveErrorText(saved, project.SaveFailureReason()) << "\n";
         return ExitFailed;
       }
     }

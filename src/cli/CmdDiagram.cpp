@@ -86,8 +86,9 @@ int RunDiagram(const TArgs& words) {
     EnsureGuiApplication();
     const QImage image = TDiagramDrawer::GetInstance().Render(
         omScreen, diagram, TProject::GetInstance().Design(static_cast<std::size_t>(index)), width, height, ppi);
-    if (!SaveImageAsPng(image, args.Positional()[1])) {
-      std::cerr << "tovrane-cli diagram: " << args.Positional()[1] << ": the image could not be written\n";
+    if (std::string failure; !SaveImageAsPng(image, args.Positional()[1], TFileOps::Real(), &failure)) {
+      std::cerr << "tovrane-cli diagram: " << args.Positional()[1] << ": the image could not be written: " << failure
+                << "\n";
       return ExitFailed;
     }
     return ExitOk;

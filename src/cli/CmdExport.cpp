@@ -35,7 +35,7 @@ before it is exported, with the vehicles of the delivered library and, with
 class TToStandardError final : public IUserMessages {
  public:
   void Show(TMessageKind, const std::string& text) override {
-    std::cerr << "tovrane-cli export: " << text << "\n";
+    std::cerr << "tovrane-cli export: " << OneLine(text) << "\n";
   }
 };
 

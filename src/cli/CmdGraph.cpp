@@ -74,8 +74,9 @@ int RunGraph(const TArgs& words) {
                 << " ppi is too small for the graph; give a larger --width and --height or a lower --ppi\n";
       return ExitUsage;
     }
-    if (!SaveImageAsPng(image, *args.Value("png"))) {
-      std::cerr << "tovrane-cli graph: " << *args.Value("png") << ": the image could not be written\n";
+    if (std::string failure; !SaveImageAsPng(image, *args.Value("png"), TFileOps::Real(), &failure)) {
+      std::cerr << "tovrane-cli graph: " << *args.Value("png") << ": the image could not be written: " << failure
+                << "\n";
       return ExitFailed;
     }
     return ExitOk;

@@ -70,6 +70,10 @@ bool OpenProject(const char* command, const std::string& file, const std::option
     return false;
   }
   for (const TDesignRepair& repair : opening.Repairs) {
+    if (repair.File) {
+      std::cerr << "tovrane-cli " << command << ": " << file << ": the file may be damaged: " << repair.Reason << "\n";
+      continue;
+    }
     std::cerr << "tovrane-cli " << command << ": " << file << ": "
               << (repair.Design.empty() ? std::string("the project settings") : "design \"" + repair.Design + "\"")
               << " repaired on opening: " << repair.Reason << "\n";
@@ -89,18 +93,24 @@ int FindDesignOrReport(const char* command, const std::string& file, const std::
   return index;
 }
 
-std::string SaveErrorText(int result) {
+std::string SaveErrorText(int result, const std::string& reason) {
+  std::string text;
   switch (result) {
     case ProjectResult::CannotOpen:
-      return "the temporary file could not be created in the target folder";
+      text = "the temporary file could not be created in the target folder";
+      break;
     case ProjectResult::WriteError:
-      return "the file could not be written";
+      text = "the file could not be written";
+      break;
     case ProjectResult::CannotDelete:
-      return "the existing file could not be replaced (a folder or a file that cannot be written over stands "
-             "there); it was left as it was";
+      text = "the existing file could not be replaced";
+      break;
     default:
-      return "the file could not be saved (error " + std::to_string(result) + ")";
+      text = "the file could not be saved (error " + std::to_string(result) + ")";
+      break;
   }
+  // The reason repeats the words of the code where it can say more.
+  return (reason.empty() ? text : text + " (" + reason + ")") + "; any file there was left as it was";
 }
 
 int RunNew(const TArgs& words) {
@@ -129,7 +139,7 @@ int RunNew(const TArgs& words) {
     const std::string file = args.Positional().front();
     const int result = project.Save(file);
     if (result != ProjectResult::Ok) {
-      std::cerr << "tovrane-cli new: " << file << ": " << SaveErrorText(result) << "\n";
+      std::cerr << "tovrane-cli new: " << file << ": " << SaveErrorText(result, project.SaveFailureReason()) << "\n";
       return ExitFailed;
     }
     return ExitOk;
@@ -168,7 +178,7 @@ int RunConvert(const TArgs& words) {
     }
     const int saved = project.Save(to);
     if (saved != ProjectResult::Ok) {
-      std::cerr << "tovrane-cli convert: " << to << ": " << SaveErrorText(saved) << "\n";
+      std::cerr << "tovrane-cli convert: " << to << ": " << SaveErrorText(saved, project.SaveFailureReason()) << "\n";
       return ExitFailed;
     }
     std::cout << project.NumDesigns() << " designs converted, " << review << " marked for review\n";

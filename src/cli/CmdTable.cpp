@@ -93,11 +93,13 @@ int RunTable(const TArgs& words) {
       }
     }
     if (args.Has("png") || args.Has("pdf")) EnsureGuiApplication();
+    std::string failure;
     if (args.Has("png") &&
         !SaveImageAsPng(FillHeightChartImage(table, design.Data().NominalDiameter(), 1200, 700, 96.0,
                                              QString::fromStdString(FillChartTitle(design))),
-                        *args.Value("png"))) {
-      std::cerr << "tovrane-cli table: " << *args.Value("png") << ": the image could not be written\n";
+                        *args.Value("png"), TFileOps::Real(), &failure)) {
+      std::cerr << "tovrane-cli table: " << *args.Value("png") << ": the image could not be written: " << failure
+                << "\n";
       return ExitFailed;
     }
     if (args.Has("pdf")) {

@@ -37,7 +37,11 @@ delivered with the program and, with --user, a user library file.
   check   reads a library file of any format (VLB300, VLB210, VLB200) as the
           user library and reports what the program would say about it: load
           errors, ids renamed because they clash with built-in or system ids,
-          and vehicles whose wheel contact areas overlap
+          vehicles whose wheel contact areas overlap, and figures outside the
+          ranges the library editor accepts (wheel length A and width B 1 to
+          9999 mm, spacing G 0 to 99999 mm, axle spacing 0 to 30000 mm, axle
+          load 0 to 99999.9 kN, UDL 0 to 99999.999 kN/m over 0 to 30 m); load
+          errors and figures out of range fail the check (exit status 1)
 )";
 
 // Collects the messages the library would show to the user, for the report.
@@ -138,8 +142,8 @@ int Show(const TCliArgs& args) {
   }
   if (const auto png = args.Value("png")) {
     EnsureGuiApplication();
-    if (!SaveImageAsPng(TUdvDiagram::Render(v, width, height), *png)) {
-      std::cerr << "tovrane-cli vlib: the image could not be written to " << *png << "\n";
+    if (std::string failure; !SaveImageAsPng(TUdvDiagram::Render(v, width, height), *png, TFileOps::Real(), &failure)) {
+      std::cerr << "tovrane-cli vlib: the image could not be written to " << *png << ": " << failure << "\n";
       return ExitFailed;
     }
   }
@@ -189,9 +193,16 @@ int Check(const TCliArgs& args) {
   for (const auto& [from, to] : manager.UserVehicleRenames()) {
     std::cout << "vehicle " << from << " is renamed to " << to << ": the id is built in or in the system library\n";
   }
+  int outside = 0;
   for (const auto& v : original.Vehicles()) {
     if (TVLibManager::CheckForVehicleWheelOverlap(&v)) {
       std::cout << "vehicle " << v.Id() << ": wheel contact areas overlap or touch\n";
+    }
+    // Figures the editor would refuse (a wheel 1e308 mm wide, or -5, or 0)
+    // are errors of the file: no analysis can trust them.
+    for (const std::string& problem : VehicleFigureProblems(v)) {
+      std::cout << "vehicle " << v.Id() << ": " << problem << "\n";
+      ++outside;
     }
   }
   for (const auto& c : original.Categories()) {
@@ -199,7 +210,7 @@ int Check(const TCliArgs& args) {
       std::cout << "category " << c.Name() << " is dropped: the name is built in or in the system library\n";
     }
   }
-  return messages.Errors == 0 ? ExitOk : ExitFailed;
+  return messages.Errors == 0 && outside == 0 ? ExitOk : ExitFailed;
 }
 
 }  // namespace

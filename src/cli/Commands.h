@@ -31,8 +31,9 @@ void EnsureGuiApplication();
 // in memory); throws EUsageError otherwise.
 void RequireImageSize(int width, int height);
 
-// What a save result code means, in words for the user.
-std::string SaveErrorText(int result);
+// What a failed save means, in words for the user: the result code's
+// meaning and the reason the project gave (what the system said).
+std::string SaveErrorText(int result, const std::string& reason);
 
 // Loads the vehicle libraries (the delivered one, and the user library when
 // one is given), then opens a project file into the project as the

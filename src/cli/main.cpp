@@ -1,4 +1,5 @@
 // tovrane-cli: the design calculations of Tovrane without a window.
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -45,6 +46,17 @@ void PrintUsage(std::ostream& out) {
   out << "\nRun 'tovrane-cli COMMAND --help' for the options of a command.\n";
 }
 
+// A command's results on standard output are its work: a full disk or a
+// closed pipe that lost any of them fails the command, whatever it returned.
+int FinishedWithOutput(const std::string& command, int status) {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::cerr << "tovrane-cli " << command << ": could not write to standard output\n";
+    return tovrane::cli::ExitFailed;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,18 +67,18 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     PrintUsage(std::cout);
-    return tovrane::cli::ExitOk;
+    return FinishedWithOutput(command, tovrane::cli::ExitOk);
   }
   if (command == "--version") {
     std::cout << tovrane::version::ProductName << " " << tovrane::version::VersionString << "\n";
-    return tovrane::cli::ExitOk;
+    return FinishedWithOutput(command, tovrane::cli::ExitOk);
   }
   for (const auto& c : Subcommands) {
     if (command == c.Name) {
       // Whatever a command meets (a file too large for the memory, an error
       // nobody foresaw) ends it with its reason and exit status 1, never an abort.
       try {
-        return c.Run(TArgs(argv + 2, argv + argc));
+        return FinishedWithOutput(command, c.Run(TArgs(argv + 2, argv + argc)));
       } catch (const std::bad_alloc&) {
         std::cerr << "tovrane-cli " << command << ": there was not enough memory to finish\n";
       } catch (const std::exception& e) {

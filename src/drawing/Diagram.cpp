@@ -1006,8 +1006,8 @@ bool ExportDiagramToPng(const TDesign& design, const std::string& fileName, std:
   // White lines on the right and bottom edges.
   for (int y = 0; y < rgb.height(); ++y) rgb.setPixelColor(rgb.width() - 1, y, Qt::white);
   for (int x = 0; x < rgb.width(); ++x) rgb.setPixelColor(x, rgb.height() - 1, Qt::white);
-  if (!SaveImageAsPng(rgb, fileName)) {
-    error = "The image file could not be written.";
+  if (std::string failure; !SaveImageAsPng(rgb, fileName, TFileOps::Real(), &failure)) {
+    error = "The image file " + fileName + " could not be written: " + failure + ".";
     return false;
   }
   return true;

@@ -20,19 +20,28 @@ QImage WhiteImage(int width, int height, double ppi) {
   return image;
 }
 
-bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName, const TFileOps& ops) {
-  if (image.isNull()) {
+bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName, const TFileOps& ops,
+                    std::string* failure) {
+  std::string reason;
+  const auto fail = [&](std::string why) {
+    if (failure != nullptr) *failure = std::move(why);
     return false;
+  };
+  if (image.isNull()) {
+    return fail("there was no image to write (not enough memory to draw it)");
   }
   // Encoded in memory first: a failed encoding never touches the file.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-    return false;
+    return fail("the image could not be encoded as PNG");
   }
-  return WriteFileSafely(
-             fileName, [&] { return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())); },
-             SleepMilliseconds, ops) == SafeWriteResult::Ok;
+  if (WriteFileSafely(
+          fileName, [&] { return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())); },
+          SleepMilliseconds, ops, {}, &reason) != SafeWriteResult::Ok) {
+    return fail(reason);
+  }
+  return true;
 }
 
 }  // namespace tovrane

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <filesystem>
+#include <string>
 
 #include "util/FileUtils.h"
 
@@ -13,8 +14,10 @@ namespace tovrane {
 QImage WhiteImage(int width, int height, double ppi);
 
 // Writes the image as a PNG file; false when it could not be encoded or
-// written, with any previous file at the path left as it was.
+// written, with any previous file at the path left as it was; with failure
+// given, why not in words for the user (what the system said), the file
+// itself left for the caller to name.
 bool SaveImageAsPng(const QImage& image, const std::filesystem::path& fileName,
-                    const TFileOps& ops = TFileOps::Real());
+                    const TFileOps& ops = TFileOps::Real(), std::string* failure = nullptr);
 
 }  // namespace tovrane

@@ -214,8 +214,12 @@ void TfrmFillTable::ExportCsv() {
                                      QStringLiteral("csv"));
   if (file.isEmpty()) return;
   const std::string csv = FillTableCsv(FTable);
-  if (WriteFileSafely(file.toStdString(), [&csv] { return csv; }) != SafeWriteResult::Ok) {
-    app::ErrorBox(QStringLiteral("The table could not be written to %1. No file was changed.").arg(file), this);
+  std::string failure;
+  if (WriteFileSafely(file.toStdString(), [&csv] { return csv; }, SleepMilliseconds, TFileOps::Real(), {}, &failure) !=
+      SafeWriteResult::Ok) {
+    app::ErrorBox(QStringLiteral("The table could not be written to %1: %2. No file was changed.")
+                      .arg(file, QString::fromStdString(failure)),
+                  this);
   }
 }
 
@@ -223,10 +227,13 @@ void TfrmFillTable::ExportPng() {
   const QString file = app::TController::GetInstance().AskExportFile(this, QStringLiteral("Export Fill-Height Chart"), QStringLiteral("PNG images (*.png)"),
                                      QStringLiteral("png"));
   if (file.isEmpty()) return;
+  std::string failure;
   if (!SaveImageAsPng(FillHeightChartImage(FTable, FDesign.Data().NominalDiameter(), 1600, 900, 120.0,
                                            QString::fromStdString(FillChartTitle(FDesign))),
-                      file.toStdString())) {
-    app::ErrorBox(QStringLiteral("The chart could not be written to %1. No file was changed.").arg(file), this);
+                      file.toStdString(), TFileOps::Real(), &failure)) {
+    app::ErrorBox(QStringLiteral("The chart could not be written to %1: %2. No file was changed.")
+                      .arg(file, QString::fromStdString(failure)),
+                  this);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "PageWidgets.h"
 #include "VLibFormSupport.h"
+#include "vlib/VLibEditing.h"
 
 namespace tovrane::editor {
 
@@ -18,10 +19,10 @@ TAxleForm::TAxleForm(const TVLibAxle& axle, bool isFrontAxle, bool allowEditing,
   PrepareDialog(*this, "frmAxle", QStringLiteral("Axle Properties"), LibraryHelpTopic::Axle);
   auto* grid = new QGridLayout;
   TDoubleField* spacing = AddField(*this, FDoubleFields, "Spacing", "medSpacing",
-                                   QStringLiteral("Spacing from preceeding axle, &Sp (mm):"), {0, 30000, 0},
+                                   QStringLiteral("Spacing from preceeding axle, &Sp (mm):"), {AxleSpacingLimits.Minimum, AxleSpacingLimits.Maximum, AxleSpacingLimits.Decimals},
                                    axle.Spacing(), *grid, 0);
   TDoubleField* load = AddField(*this, FDoubleFields, "Loading", "medLoading", QStringLiteral("Axle &load (kN):"),
-                                {0, 99999.9, 1}, axle.Loading(), *grid, 1);
+                                {AxleLoadingLimits.Minimum, AxleLoadingLimits.Maximum, AxleLoadingLimits.Decimals}, axle.Loading(), *grid, 1);
   spacing->Control()->setEnabled(allowEditing && !isFrontAxle);
   load->Control()->setEnabled(allowEditing);
   QLabel* note = MakeNote(this, "lblNote");

@@ -66,9 +66,9 @@ TVehicleForm::TVehicleForm(const TVLibVehicle& vehicle, bool allowEditing, QWidg
   grid->addWidget(medImpactFactor, 3, 3, Qt::AlignLeft);
   grid->addWidget(ckbUdl, 4, 0, 1, 4);
   TDoubleField* udl = AddField(*this, FDoubleFields, "UDL Load", "medUdlLoad", QStringLiteral("&UDL load (kN/m):"),
-                               {0, 99999.999, 3}, vehicle.UdlLoad(), *grid, 5);
+                               {UdlLoadLimits.Minimum, UdlLoadLimits.Maximum, UdlLoadLimits.Decimals}, vehicle.UdlLoad(), *grid, 5);
   TDoubleField* udlWidth = AddField(*this, FDoubleFields, "UDL Width", "medUdlWidth",
-                                    QStringLiteral("UDL distribution &width (m):"), {0, 30, 3}, vehicle.UdlWidth(),
+                                    QStringLiteral("UDL distribution &width (m):"), {UdlWidthLimits.Minimum, UdlWidthLimits.Maximum, UdlWidthLimits.Decimals}, vehicle.UdlWidth(),
                                     *grid, 6);
   medUdlLoad = udl->Control();
   medUdlWidth = udlWidth->Control();

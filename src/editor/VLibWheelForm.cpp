@@ -8,6 +8,7 @@
 
 #include "PageWidgets.h"
 #include "VLibFormSupport.h"
+#include "vlib/VLibEditing.h"
 
 namespace tovrane::editor {
 
@@ -19,11 +20,11 @@ TWheelForm::TWheelForm(const TVLibWheel& wheel, bool allowEditing, QWidget* pare
   PrepareDialog(*this, "frmWheel", QStringLiteral("Wheel Properties"), LibraryHelpTopic::Wheel);
   auto* grid = new QGridLayout;
   AddField(*this, FDoubleFields, "Length", "medLength", QStringLiteral("Length of contact area, &A (mm):"),
-           {1, 9999, 0}, wheel.Length(), *grid, 0);
-  AddField(*this, FDoubleFields, "Width", "medWidth", QStringLiteral("Width of contact area, &B (mm):"), {1, 9999, 0},
+           {WheelLengthLimits.Minimum, WheelLengthLimits.Maximum, WheelLengthLimits.Decimals}, wheel.Length(), *grid, 0);
+  AddField(*this, FDoubleFields, "Width", "medWidth", QStringLiteral("Width of contact area, &B (mm):"), {WheelWidthLimits.Minimum, WheelWidthLimits.Maximum, WheelWidthLimits.Decimals},
            wheel.Width(), *grid, 1);
   AddField(*this, FDoubleFields, "Spacing", "medSpacing", QStringLiteral("Spacing of wheel centres, &G (mm):"),
-           {0, 99999, 0}, wheel.Spacing(), *grid, 2);
+           {WheelSpacingLimits.Minimum, WheelSpacingLimits.Maximum, WheelSpacingLimits.Decimals}, wheel.Spacing(), *grid, 2);
   for (auto& [key, field] : FDoubleFields) field->Control()->setEnabled(allowEditing);
   QLabel* picture = MakePicture(this, "imgWheel");
   ShowPicture(*picture, QStringLiteral("wheel-dimensions"));

@@ -187,8 +187,11 @@ TEST_F(ControllerTest, SaveQuestionAnswers) {
     TModalScript script;
     script.Click("bbYes").Click("bbOk");
     EXPECT_EQ(C().QuerySaveChanges(), SaveAnswer::Stop);
+    // The message says what the system said.
     EXPECT_EQ(script.Messages.back(),
-              "An error occurred while trying to save the current project. The project was not saved.");
+              "An error occurred while trying to save the current project. The project was not saved.\n\n"
+              "A temporary file could not be created in the folder " +
+                  folder.string() + ": No such file or directory.");
   }
   EXPECT_TRUE(C().ProjectModified());
   EXPECT_EQ(C().ProjectState(), ProjectState::File);

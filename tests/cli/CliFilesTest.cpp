@@ -105,5 +105,56 @@ TEST_F(CliFiles, AnalysedProjectsKeepTheirBytes) {
   }
 }
 
+TEST_F(CliFiles, ResultsLostOnAFullDiskFailTheCommand) {
+  // Standard output on a full device: what was printed is lost, so the
+  // command fails and says so, whatever its own work came to.
+  const std::string sample = TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr";
+  const struct {
+    const char* command;
+    std::string arguments;
+  } cases[] = {
+      {"table", "table '" + sample + "' --design 'Culvert under road' --from 1.5 --to 1.5 --csv"},
+      {"analyse", "analyse '" + sample + "' --json"},
+      {"vlib", "vlib list"},
+      {"--help", "--help"},
+  };
+  const std::string cli = "'" + std::string(TOVRANE_BIN_DIR) + "/tovrane-cli' ";
+  for (const auto& c : cases) {
+    // The same command succeeds where its output can go.
+    EXPECT_EQ(RunCommand(cli + c.arguments + " > /dev/null").status, 0) << c.command;
+    const TRun full = RunCommand(cli + c.arguments + " > /dev/full");
+    EXPECT_EQ(full.status, 1) << c.command << "\n" << full.err;
+    EXPECT_NE(full.err.find("tovrane-cli " + std::string(c.command) + ": could not write to standard output\n"),
+              std::string::npos)
+        << c.command << "\n" << full.err;
+  }
+}
+
+TEST_F(CliFiles, ASaveThatFailsSaysWhy) {
+  // A folder where the project should go: named as such, not guessed at.
+  fs::create_directory(FFolder / "taken.ppr");
+  TRun run = RunCli("new '" + (FFolder / "taken.ppr").string() + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tovrane-cli new: " + (FFolder / "taken.ppr").string() +
+                         ": the existing file could not be replaced (a folder stands there); any file there was left "
+                         "as it was\n");
+  run = RunCli("new /nonexistent/folder/x.ppr");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tovrane-cli new: /nonexistent/folder/x.ppr: the temporary file could not be created in the "
+                     "target folder (a temporary file could not be created in the folder /nonexistent/folder: No "
+                     "such file or directory); any file there was left as it was\n");
+}
+
+TEST_F(CliFiles, ADamagedOlderProjectOpensWithAWarning) {
+  TStoredDesign plain;
+  plain.name = "Plain";
+  const fs::path binary = FFolder / "old.ppr";
+  std::ofstream(binary, std::ios::binary) << ProjectFile(3, {plain}) + std::string(1 << 20, '\0');
+  const TRun run = RunCli("info '" + binary.string() + "'");
+  EXPECT_EQ(run.status, 0) << run.Both();
+  EXPECT_EQ(run.err, "tovrane-cli info: " + binary.string() +
+                         ": the file may be damaged: 1048576 bytes after the last design were not read\n");
+}
+
 }  // namespace
 }  // namespace tovrane

@@ -1,6 +1,8 @@
 // tovrane-cli vlib against the delivered system library.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +63,34 @@ TEST(CliVlib, DrawsTheWheelLayout) {
   run = RunCli("vlib show 'M1600(AS/NZS3725)' --png /no/such/folder/x.png");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("could not be written"), std::string::npos) << run.err;
+}
+
+TEST(CliVlib, CheckNamesFiguresTheEditorWouldRefuse) {
+  // Wheels no one could enter in the library editor (1 to 9999 mm): the
+  // check names each and fails, where it passed them before.
+  const fs::path dir = fs::temp_directory_path() / ("tovrane-cli-vlib-figures-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "Odd.vlb";
+  std::ofstream(file) << R"({"Signature": "VLB300", "TimeStamp": "20260101T000000", "Categories": [],
+    "Vehicles": [
+      {"Id": "HUGE", "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": 1e308, "Length": 200.0, "Spacing": 0.0}]}]},
+      {"Id": "NEG", "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": -5.0, "Length": 200.0, "Spacing": 0.0}]}]},
+      {"Id": "FLAT", "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": 0.0, "Length": 200.0, "Spacing": 0.0}]},
+                               {"Spacing": 40000.0, "Loading": 50.0, "Wheels": [{"Width": 0.4, "Length": 200.0, "Spacing": 0.0}]}]},
+      {"Id": "EDGE", "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": 0.5, "Length": 9999.4, "Spacing": 0.0}]}]}]})";
+  const TRun run = RunCli("vlib check '" + file.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  for (const char* line : {"vehicle HUGE: axle 1, wheel 1: width B (1e+308 mm) is outside 1 to 9999 mm\n",
+                           "vehicle NEG: axle 1, wheel 1: width B (-5 mm) is outside 1 to 9999 mm\n",
+                           "vehicle FLAT: axle 1, wheel 1: width B (0 mm) is outside 1 to 9999 mm\n",
+                           "vehicle FLAT: axle 2: spacing from the preceding axle (40000 mm) is outside 0 to 30000 mm\n",
+                           "vehicle FLAT: axle 2, wheel 1: width B (0.4 mm) is outside 1 to 9999 mm\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  }
+  // Figures the editor shows as 1 and 9999 mm are within its range.
+  EXPECT_EQ(run.out.find("vehicle EDGE:"), std::string::npos) << run.out;
+  fs::remove_all(dir);
 }
 
 TEST(CliVlib, ChecksAFile) {

@@ -143,12 +143,46 @@ TEST_F(DxfExportTest, TemplateWithoutItsMarkersIsAFileError) {
   missing.SetTemplatePath(FFolder / "none.dat");
   EXPECT_FALSE(missing.ExportToDxf(Design(1, SupportCode::H2, 1200, 1.0), FFolder / "out.dxf"));
   ASSERT_EQ(messages.Texts.size(), 3u);
-  EXPECT_EQ(messages.Texts[0], "An error occurred while generating the DXF file. The DXF file could not be created.");
+  const std::string failed = "An error occurred while generating the DXF file. The DXF file could not be created.\r\r";
+  const std::string templ = (FFolder / "Export.dat").string();
+  EXPECT_EQ(messages.Texts[0], failed + "The template " + templ + " is not a DXF template: it has no ENTITIES section.");
+  EXPECT_EQ(messages.Texts[1], failed + "The template " + templ + " is not a DXF template: it does not end with EOF.");
+  EXPECT_EQ(messages.Texts[2],
+            failed + "The template " + (FFolder / "none.dat").string() + " cannot be read: it does not exist.");
   int temporaries = 0;
   for (const auto& entry : fs::directory_iterator(FFolder)) {
     temporaries += entry.path().extension() == ".tmp" ? 1 : 0;
   }
   EXPECT_EQ(temporaries, 0);
+}
+
+TEST_F(DxfExportTest, AnEmptyTemplateAFolderOrAPipeIsRefusedAndTheTargetKept) {
+  const fs::path templ = FFolder / "Export.dat";
+  const fs::path target = FFolder / "drawing.dxf";
+  const std::string failed = std::string(DxfNotCreated) + "\r\rThe template " + templ.string();
+  const TDesign design = Design(1, SupportCode::H2, 1200, 1.0);
+  const auto exportOnce = [&](const std::string& expected, const char* name) {
+    WriteFile(target, "previous");
+    test::TMessageRecorder messages;
+    TUserMessagesScope scope(&messages);
+    TDxfExporter exporter;
+    exporter.SetTemplatePath(templ);
+    EXPECT_FALSE(exporter.ExportToDxf(design, target)) << name;
+    EXPECT_EQ(ReadFile(target), "previous") << name;
+    EXPECT_EQ(messages.Texts, std::vector<std::string>{expected}) << name;
+  };
+  WriteFile(templ, "");
+  exportOnce(failed + " is empty.", "empty");
+  fs::remove(templ);
+  fs::create_directory(templ);
+  exportOnce(failed + " cannot be read: it is a folder, not a file.", "folder");
+  fs::remove(templ);
+  {
+    // Opened as a file, a named pipe would hold the export until someone writes to it.
+    test::TPipeWatch pipe(templ);
+    exportOnce(failed + " cannot be read: it is not a regular file (a named pipe or a device is not read).", "pipe");
+    EXPECT_FALSE(pipe.Waited());
+  }
 }
 
 TEST_F(DxfExportTest, EveryDrawingReadsBackInAnIndependentReader) {

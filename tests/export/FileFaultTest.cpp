@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cerrno>
 #include <functional>
 
 #include "DesignSheets.h"
+#include "Diagram.h"
 #include "ImageFile.h"
 #include "LegacyProjectFiles.h"
 #include "TestSupport.h"
@@ -154,6 +156,46 @@ TEST_F(FileFaultTest, EveryOperationOfEveryWriterFailsSafely) {
     fs::remove(target);
     fs::remove(backup);
   }
+}
+
+TEST_F(FileFaultTest, FailuresNameTheFileAndWhatTheSystemSaid) {
+  // A rename that fails with an I/O error is reported as one, with the file,
+  // by the exports' messages and the project's and image's reasons.
+  TFileOps ops = TFileOps::Real();
+  ops.Rename = [](const fs::path&, const fs::path&) {
+    errno = EIO;
+    return false;
+  };
+  const fs::path target = FFolder / "target.out";
+  const std::string cause = "the new file could not be renamed over the old one: Input/output error";
+  test::TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+
+  TDxfExporter exporter;
+  exporter.SetTemplatePath(fs::path(TOVRANE_BIN_DIR) / "Export.dat");
+  EXPECT_FALSE(exporter.ExportToDxf(test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2), target, ops));
+  EXPECT_FALSE(TRtfExporter::ExportToRtf(SupportCode::H2, target, TOVRANE_BIN_DIR, ops));
+  EXPECT_EQ(messages.Texts, (std::vector<std::string>{std::string(DxfNotCreated) + "\r\r" + target.string() + ": " + cause + ".",
+                                                      std::string(RtfExportFailed) + "\r\r" + target.string() + ": " + cause + "."}));
+
+  TProject project;
+  project.New();
+  EXPECT_EQ(project.Save(target, [](int) {}, ops), ProjectResult::CannotDelete);
+  EXPECT_EQ(project.SaveFailureReason(), cause);
+
+  QImage image(40, 30, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  std::string failure;
+  EXPECT_FALSE(SaveImageAsPng(image, target, ops, &failure));
+  EXPECT_EQ(failure, cause);
+  EXPECT_EQ(TemporaryFiles(), 0);
+
+  // The installation diagram's PNG names its file too.
+  fs::create_directory(FFolder / "diagram.png");
+  std::string error;
+  EXPECT_FALSE(ExportDiagramToPng(test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2),
+                                  (FFolder / "diagram.png").string(), error));
+  EXPECT_EQ(error, "The image file " + (FFolder / "diagram.png").string() + " could not be written: a folder stands there.");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -102,12 +103,63 @@ TEST_F(RtfExportTest, FailuresLeaveNoFile) {
   fs::create_directories(FFolder / "c.rtf" / "inside");
   EXPECT_FALSE(TRtfExporter::ExportToRtf(2, FFolder / "c.rtf", TOVRANE_BIN_DIR));
   ASSERT_EQ(messages.Texts.size(), 3u);
-  EXPECT_EQ(messages.Texts[0], "An error occurred trying to export to an RTF file. No file was created.");
+  const std::string failed = "An error occurred trying to export to an RTF file. No file was created.\r\r";
+  EXPECT_EQ(messages.Texts[0],
+            failed + "The template " + (FFolder / "no templates here" / "IS-H1.rtf").string() + " cannot be read: it does not exist.");
+  EXPECT_EQ(messages.Texts[1], failed + "There is no installation specification for support type 9.");
+  EXPECT_EQ(messages.Texts[2], failed + (FFolder / "c.rtf").string() + ": a folder stands there.");
   std::vector<fs::path> left;
   for (const auto& entry : fs::directory_iterator(FFolder)) {
     left.push_back(entry.path().filename());
   }
   EXPECT_EQ(left, std::vector<fs::path>{"c.rtf"});  // no target and no temporary file
+}
+
+TEST_F(RtfExportTest, ATemplateThatIsNoRtfDocumentIsRefusedAndTheTargetKept) {
+  // An empty template, one of other text, a folder or a named pipe in place
+  // of IS-H1.rtf: nothing is exported, the previous file stays, and the
+  // message names the template and what is wrong with it.
+  const fs::path templates = FFolder / "templates";
+  const fs::path templ = templates / "IS-H1.rtf";
+  const fs::path target = FFolder / "spec.rtf";
+  const std::string failed = std::string(RtfExportFailed) + "\r\rThe template " + templ.string();
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    std::string message;
+  } cases[] = {
+      {"empty", [&] { WriteFile(templ, ""); }, failed + " is empty."},
+      {"other text", [&] { WriteFile(templ, "<html>{\\rtf1}</html>"); },
+       failed + " is not an RTF document (it does not start with {\\rtf)."},
+      {"folder", [&] { fs::create_directory(templ); }, failed + " cannot be read: it is a folder, not a file."},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(templates);
+    fs::create_directories(templates);
+    c.make();
+    WriteFile(target, "previous");
+    test::TMessageRecorder messages;
+    TUserMessagesScope scope(&messages);
+    EXPECT_FALSE(TRtfExporter::ExportToRtf(SupportCode::H1, target, templates)) << c.name;
+    EXPECT_EQ(ReadFile(target), "previous") << c.name;
+    EXPECT_EQ(messages.Texts, std::vector<std::string>{c.message}) << c.name;
+  }
+  // A named pipe is refused without waiting for a writer.
+  fs::remove_all(templates);
+  fs::create_directories(templates);
+  test::TPipeWatch pipe(templ);
+  test::TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  EXPECT_FALSE(TRtfExporter::ExportToRtf(SupportCode::H1, target, templates));
+  EXPECT_FALSE(pipe.Waited());
+  EXPECT_EQ(ReadFile(target), "previous");
+  EXPECT_EQ(messages.Texts, std::vector<std::string>{failed + " cannot be read: it is not a regular file (a named pipe "
+                                                              "or a device is not read)."});
+  // A template that starts as every RTF document does is copied as it is.
+  fs::remove(templ);
+  WriteFile(templ, "{\\rtf1 short}");
+  EXPECT_TRUE(TRtfExporter::ExportToRtf(SupportCode::H1, target, templates));
+  EXPECT_EQ(ReadFile(target), "{\\rtf1 short}");
 }
 
 TEST_F(RtfExportTest, AWordProcessorReadsEverySpecification) {

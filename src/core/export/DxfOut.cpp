@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 
@@ -27,9 +26,11 @@ struct TTemplatePair {
   std::string value;
 };
 
+// Why a template cannot be used, in words for the user.
 class ETemplateError : public std::runtime_error {
  public:
-  ETemplateError() : std::runtime_error("DXF template") {}
+  explicit ETemplateError(const std::string& reason = "a line that should hold a group code does not")
+      : std::runtime_error(reason) {}
 };
 
 // Reads the template as pairs of lines.
@@ -350,16 +351,18 @@ bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::pa
     ShowUserMessage(TMessageKind::Error, std::string(DxfNotCreated) + "\r\r" + reason);
     return false;
   }
+  const auto refuse = [](const std::string& reason) {
+    ShowUserMessage(TMessageKind::Error, std::string(DxfNotCreated) + "\r\r" + reason);
+    return false;
+  };
   std::string text;
-  {
-    std::ifstream in(FTemplatePath, std::ios::binary);
-    if (!in) {
-      ShowUserMessage(TMessageKind::Error, DxfNotCreated);
-      return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+  // A regular file only, opened without blocking: a named pipe in place of
+  // the template would otherwise hold the export for ever.
+  if (std::string reason; !ReadRegularFile(FTemplatePath, text, reason)) {
+    return refuse("The template " + FTemplatePath.string() + " cannot be read: " + reason + ".");
+  }
+  if (text.empty()) {
+    return refuse("The template " + FTemplatePath.string() + " is empty.");
   }
   FError = false;
   try {
@@ -373,7 +376,7 @@ bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::pa
       found = pair.code == 2 && pair.value == "ENTITIES";
     }
     if (!found) {
-      throw ETemplateError();
+      throw ETemplateError("it has no ENTITIES section");
     }
     found = false;
     while (!found && reader.Next(pair)) {
@@ -381,7 +384,7 @@ bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::pa
       found = pair.code == 0 && pair.value == "EOF";
     }
     if (!found) {
-      throw ETemplateError();
+      throw ETemplateError("it does not end with EOF");
     }
     // The drawing comes first, so that the header and the view can show its extents.
     StartEntities();
@@ -396,13 +399,14 @@ bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::pa
     for (const auto& p : tail) {
       WritePair(p.code, p.value);
     }
-  } catch (const ETemplateError&) {
-    ShowUserMessage(TMessageKind::Error, DxfNotCreated);
-    return false;
+  } catch (const ETemplateError& e) {
+    return refuse("The template " + FTemplatePath.string() + " is not a DXF template: " + e.what() + ".");
   }
-  if (WriteFileSafely(dxfOutName, [&] { return FOut; }, SleepMilliseconds, ops) != SafeWriteResult::Ok) {
-    ShowUserMessage(TMessageKind::Error, DxfNotCreated);
-    return false;
+  std::string failure;
+  if (WriteFileSafely(dxfOutName, [&] { return FOut; }, SleepMilliseconds, ops, {}, &failure) !=
+      SafeWriteResult::Ok) {
+    // The target, if there was one, is left as it was.
+    return refuse(dxfOutName.string() + ": " + failure + ".");
   }
   if (FError) {
     ShowUserMessage(TMessageKind::Error, DxfPartial);

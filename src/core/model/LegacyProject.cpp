@@ -13,6 +13,7 @@
 #include "util/Rounding.h"
 #include "model/Project.h"
 #include "util/ByteReader.h"
+#include "util/Format.h"
 #include "util/UserMessages.h"
 
 namespace tovrane {
@@ -508,6 +509,22 @@ int ReadLegacyProject(const std::string& content, int signatureNumber, TProject&
     }
     for (std::int32_t i = 0; i < count; ++i) {
       designs.push_back(ReadDesign(r, project, format));
+    }
+    // A damaged file may still be opened for what it holds, but the user
+    // hears that it was damaged: a design count below 0, or bytes after the
+    // last design that no format has.
+    std::vector<std::string> damage;
+    if (count < 0) {
+      damage.push_back(StrFormat("the number of designs is stored as %d, so no design was read", count));
+    }
+    if (!r.AtEnd()) {
+      damage.push_back(r.Remaining() == 1 ? std::string("1 byte after the last design was not read")
+                                          : StrFormat("%zu bytes after the last design were not read", r.Remaining()));
+    }
+    for (const std::string& reason : damage) {
+      project.NoteLoadRepair({"", reason, true});
+      ShowUserMessage(TMessageKind::Warning,
+                      "The project file may be damaged: " + reason + ". Please check the designs it holds.");
     }
     RepairNonFiniteNumbers(settings, designs, project);
     project.ReplaceContents(std::move(details), std::move(settings), std::move(designs));

@@ -63,10 +63,12 @@ inline constexpr const char* PressureLoadWarning =
     "modified.";
 
 // A design (or, with an empty name, the project settings) changed on opening,
-// and why.
+// and why; or, with File set, what was wrong with the file as a whole (bytes
+// that were not read, a count of designs that could not be).
 struct TDesignRepair {
   std::string Design;
   std::string Reason;
+  bool File = false;
   bool operator==(const TDesignRepair&) const = default;
 };
 
@@ -168,6 +170,10 @@ class TProject {
   // Why the last Open found a JSON document not to be a project file (-6):
   // the key at fault, the type expected and what was found.
   const std::string& OpenFailureReason() const noexcept { return FOpenFailure; }
+  // Why the last Save failed, in words for the user with what the system
+  // said ("the new file could not be renamed over the old one: Input/output
+  // error"); empty after a save that succeeded.
+  const std::string& SaveFailureReason() const noexcept { return FSaveFailure; }
   // Repairs the last Open made while loading (the loaders note them).
   const std::vector<TDesignRepair>& LoadRepairs() const noexcept { return FLoadRepairs; }
   void NoteLoadRepair(TDesignRepair repair) { FLoadRepairs.push_back(std::move(repair)); }
@@ -205,6 +211,7 @@ class TProject {
   std::vector<TDesign> FDesigns;
   std::vector<TDesignRepair> FLoadRepairs;
   std::string FOpenFailure;
+  std::string FSaveFailure;
   std::array<TStandardVehicle, NumBuiltInStandardVehicles> FStandardVehicles;
   std::array<TRailwayVehicle, NumRailwayVehicles> FRailwayVehicles;
 

@@ -191,6 +191,7 @@ TJson TProject::SaveToJson() const {
 int TProject::Save(const std::filesystem::path& fileName, const TRetryWait& wait, const TFileOps& ops) {
   // Written a design at a time: the text of a project of thousands of
   // designs is never held whole.
+  FSaveFailure.clear();
   return WriteFileSafelyInPieces(
       fileName,
       [&](const TPieceSink& put) {
@@ -198,7 +199,7 @@ int TProject::Save(const std::filesystem::path& fileName, const TRetryWait& wait
         WriteJsonTextInPieces(
             DocumentWithoutDesigns(FDetails, FSettings), "Designs", FDesigns.size(), [&](std::size_t i) { return FDesigns[i].SaveToJson(); }, put);
       },
-      wait, ops);
+      wait, ops, {}, &FSaveFailure);
 }
 
 TProjectOpening TProject::OpenAndRepair(const std::filesystem::path& fileName, const TRetryWait& wait) {

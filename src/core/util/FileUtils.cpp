@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <exception>
 #include <chrono>
 #include <cstdio>
 #include <new>
 #include <random>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -86,6 +89,44 @@ TFilePtr OpenRegularFileForReading(const std::filesystem::path& path) {
   return file;
 }
 
+std::string SystemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+bool ReadRegularFile(const std::filesystem::path& path, std::string& content, std::string& reason) {
+  content.clear();
+  reason.clear();
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec) {
+    reason = status.type() == std::filesystem::file_type::not_found ? "it does not exist" : ec.message();
+    return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    reason = "it is a folder, not a file";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    reason = "it is not a regular file (a named pipe or a device is not read)";
+    return false;
+  }
+  errno = 0;
+  const TFilePtr file = OpenRegularFileForReading(path);
+  if (!file) {
+    reason = errno != 0 ? SystemErrorText(errno) : "it could not be opened";
+    return false;
+  }
+  char buffer[1 << 16];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    content.append(buffer, n);
+  }
+  if (std::ferror(file.get()) != 0) {
+    reason = "it could not be read: " + SystemErrorText(errno);
+    content.clear();
+    return false;
+  }
+  return true;
+}
+
 TFilePtr OpenFileWithRetry(const std::filesystem::path& path, const char* mode, const TRetryWait& wait) {
   TFilePtr file;
   RetryFileOperation(
@@ -108,12 +149,15 @@ TFileOps TFileOps::Real() {
   ops.Close = [](std::FILE* f) { return std::fclose(f) == 0; };
   ops.Copy = [](const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code ec;
-    return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec) && !ec;
+    const bool copied = std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) errno = ec.value();
+    return copied && !ec;
   };
   ops.Rename = [](const std::filesystem::path& from, const std::filesystem::path& to) {
     // rename(2) replaces an existing file atomically and refuses a folder.
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
+    if (ec) errno = ec.value();
     return !ec;
   };
   return ops;
@@ -121,16 +165,28 @@ TFileOps TFileOps::Real() {
 
 namespace {
 
-// A path that may be written over: nothing there yet, or a regular file
-// (also through a symbolic link).
-bool IsReplaceable(const std::filesystem::path& path) {
+// Empty when a path may be written over: nothing there yet, or a regular
+// file (also through a symbolic link); else why not.
+std::string NotReplaceable(const std::filesystem::path& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) {
     // A dangling symbolic link is replaced by the new file itself.
-    return true;
+    return {};
   }
-  return !ec && std::filesystem::is_regular_file(status);
+  if (ec) {
+    return "it could not be looked at: " + ec.message();
+  }
+  if (std::filesystem::is_directory(status)) {
+    return "a folder stands there";
+  }
+  return std::filesystem::is_regular_file(status) ? std::string() : "something that is not a file stands there";
+}
+
+// What the system said about the operation that just failed, after ": ";
+// nothing when it said nothing.
+std::string SystemSaid() {
+  return errno != 0 ? ": " + SystemErrorText(errno) : std::string();
 }
 
 // The file a path stands for: through symbolic links to the file they name,
@@ -154,16 +210,29 @@ struct EPieceNotWritten {};
 }  // namespace
 
 int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
-                    const TRetryWait& wait, const TFileOps& ops, const std::filesystem::path& backup) {
+                    const TRetryWait& wait, const TFileOps& ops, const std::filesystem::path& backup,
+                    std::string* failure) {
   return WriteFileSafelyInPieces(
-      target, [&](const TPieceSink& put) { put(produce()); }, wait, ops, backup);
+      target, [&](const TPieceSink& put) { put(produce()); }, wait, ops, backup, failure);
 }
 
 int WriteFileSafelyInPieces(const std::filesystem::path& requested, const std::function<void(const TPieceSink&)>& produce,
-                            const TRetryWait& wait, const TFileOps& ops, const std::filesystem::path& backup) {
+                            const TRetryWait& wait, const TFileOps& ops, const std::filesystem::path& backup,
+                            std::string* failure) {
+  const auto fail = [failure](int result, std::string reason) {
+    if (failure != nullptr) {
+      *failure = std::move(reason);
+    }
+    return result;
+  };
   const std::filesystem::path target = ResolvedTarget(requested);
-  if (!IsReplaceable(target) || (!backup.empty() && !IsReplaceable(backup))) {
-    return SafeWriteResult::CannotReplace;
+  if (const std::string why = NotReplaceable(target); !why.empty()) {
+    return fail(SafeWriteResult::CannotReplace, why);
+  }
+  if (!backup.empty()) {
+    if (const std::string why = NotReplaceable(backup); !why.empty()) {
+      return fail(SafeWriteResult::CannotReplace, "the backup " + backup.string() + " cannot be written over: " + why);
+    }
   }
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) {
@@ -171,17 +240,22 @@ int WriteFileSafelyInPieces(const std::filesystem::path& requested, const std::f
   }
   const std::filesystem::path temporary = TemporaryFileName(folder);
   if (temporary.empty()) {
-    return SafeWriteResult::CannotCreate;
+    return fail(SafeWriteResult::CannotCreate, "no temporary file could be named in the folder " + folder.string());
   }
   TFilePtr file;
+  int createError = 0;
   RetryFileOperation(
       [&] {
+        errno = 0;
         file = ops.Create(temporary);
+        createError = errno;
         return file != nullptr;
       },
       wait);
   if (!file) {
-    return SafeWriteResult::CannotCreate;
+    errno = createError;
+    return fail(SafeWriteResult::CannotCreate,
+                "a temporary file could not be created in the folder " + folder.string() + SystemSaid());
   }
   auto discard = [&](int result) {
     std::error_code ec;
@@ -189,22 +263,37 @@ int WriteFileSafelyInPieces(const std::filesystem::path& requested, const std::f
     return result;
   };
   bool written = false;
+  std::string notWritten;
   try {
     produce([&](std::string_view piece) {
+      errno = 0;
       if (!ops.Write(file.get(), piece)) {
         throw EPieceNotWritten();
       }
     });
+    errno = 0;
     written = ops.Flush(file.get());
+    if (!written) {
+      notWritten = "the file could not be written" + SystemSaid();
+    }
+  } catch (const EPieceNotWritten&) {
+    notWritten = "the file could not be written" + SystemSaid();
+  } catch (const std::bad_alloc&) {
+    notWritten = "there was not enough memory to make its content";
+  } catch (const std::exception& e) {
+    // Content that cannot be produced (a value that must not be written) is
+    // a failed write: the old file stays.
+    notWritten = std::string("its content could not be made: ") + e.what();
   } catch (...) {
-    // Content that cannot be produced (no memory, a value that must not be
-    // written) or a piece that could not be written is a failed write: the
-    // old file stays.
-    written = false;
+    notWritten = "its content could not be made";
   }
+  errno = 0;
   const bool closed = ops.Close(file.release());
+  if (written && !closed) {
+    notWritten = "the file could not be written" + SystemSaid();
+  }
   if (!written || !closed) {
-    return discard(SafeWriteResult::WriteError);
+    return discard(fail(SafeWriteResult::WriteError, notWritten));
   }
   std::error_code ec;
   // The new file keeps the permissions of the one it replaces.
@@ -217,14 +306,18 @@ int WriteFileSafelyInPieces(const std::filesystem::path& requested, const std::f
   std::filesystem::path backupTemporary;
   if (!backup.empty() && std::filesystem::exists(target, ec)) {
     backupTemporary = TemporaryFileName(folder);
+    errno = 0;
     if (backupTemporary.empty() || !ops.Copy(target, backupTemporary)) {
+      const std::string why = "the old file could not be copied aside for its backup" + SystemSaid();
       std::filesystem::remove(backupTemporary, ec);
-      return discard(SafeWriteResult::CannotReplace);
+      return discard(fail(SafeWriteResult::CannotReplace, why));
     }
   }
+  errno = 0;
   if (!ops.Rename(temporary, target)) {
+    const std::string why = "the new file could not be renamed over the old one" + SystemSaid();
     std::filesystem::remove(backupTemporary, ec);
-    return discard(SafeWriteResult::CannotReplace);
+    return discard(fail(SafeWriteResult::CannotReplace, why));
   }
   if (!backupTemporary.empty() && !ops.Rename(backupTemporary, backup)) {
     // The new file is in place; only the backup could not be renewed.

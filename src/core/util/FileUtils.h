@@ -45,6 +45,15 @@ bool RetryFileOperation(const std::function<bool()>& attempt, const TRetryWait& 
 // pipe or a device is refused without blocking on it.
 TFilePtr OpenRegularFileForReading(const std::filesystem::path& path);
 
+// Reads a whole template or data file delivered with the program: a regular
+// file only, opened without blocking (a named pipe or a device is refused,
+// never waited on). False with the reason in words ("it is a folder", the
+// system's text) when it cannot be read.
+bool ReadRegularFile(const std::filesystem::path& path, std::string& content, std::string& reason);
+
+// The system's text for an error number ("No space left on device").
+std::string SystemErrorText(int error);
+
 // Opens (mode as for fopen) with the retries above; null when every attempt failed.
 TFilePtr OpenFileWithRetry(const std::filesystem::path& path, const char* mode,
                            const TRetryWait& wait = SleepMilliseconds);
@@ -59,7 +68,8 @@ inline constexpr int CannotReplace = -9;  // the target (or its backup) could no
 
 // The file operations of a safe replacement; tests substitute failing ones
 // (every writer of the program takes them: project, vehicle library, DXF,
-// RTF, PNG).
+// RTF, PNG). An operation that fails leaves the system's error number in
+// errno, which the failure's reason reports.
 struct TFileOps {
   std::function<TFilePtr(const std::filesystem::path&)> Create;  // exclusive creation, null on failure
   std::function<bool(std::FILE*, std::string_view)> Write;      // writes one piece of the content
@@ -81,10 +91,13 @@ struct TFileOps {
 // path, the old target becomes the backup once the new file is in place (a
 // copy made aside first, renamed over the backup last). A target that is a folder (or
 // anything but a file) is never replaced. Whatever fails, no temporary file
-// is left and the target is as it was.
+// is left and the target is as it was. With failure given, a failure's
+// reason goes there in words for the user: what could not be done and what
+// the system said ("the new file could not be renamed over the old one:
+// Input/output error"); the caller names the file.
 int WriteFileSafely(const std::filesystem::path& target, const std::function<std::string()>& produce,
                     const TRetryWait& wait = SleepMilliseconds, const TFileOps& ops = TFileOps::Real(),
-                    const std::filesystem::path& backup = {});
+                    const std::filesystem::path& backup = {}, std::string* failure = nullptr);
 
 // Receives one piece of a content written in pieces.
 using TPieceSink = std::function<void(std::string_view)>;
@@ -94,6 +107,6 @@ using TPieceSink = std::function<void(std::string_view)>;
 // piece as it makes it, and each piece goes to the temporary file at once.
 int WriteFileSafelyInPieces(const std::filesystem::path& target, const std::function<void(const TPieceSink&)>& produce,
                             const TRetryWait& wait = SleepMilliseconds, const TFileOps& ops = TFileOps::Real(),
-                            const std::filesystem::path& backup = {});
+                            const std::filesystem::path& backup = {}, std::string* failure = nullptr);
 
 }  // namespace tovrane

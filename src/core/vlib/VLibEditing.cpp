@@ -1,5 +1,7 @@
 #include "vlib/VLibEditing.h"
 
+#include <cmath>
+
 #include "model/DesignTypes.h"
 #include "util/Format.h"
 #include "vlib/VLibManager.h"
@@ -48,6 +50,49 @@ TVLibVehicle CopyAsUserVehicle(const TVLibVehicle& source, const std::string& id
   copy.SetId(id);
   copy.SetStorageType(TVLibStorageType::stUser);
   return copy;
+}
+
+namespace {
+
+// Whether a figure lies within its limits as the editor's field shows it
+// (rounded to its decimals); a figure that is not a number never does.
+bool WithinLimits(double value, const TVehicleFigureLimits& limits) {
+  const double step = std::pow(10.0, -limits.Decimals);
+  const double shown = std::round(value / step) * step;
+  return shown >= limits.Minimum - step / 10.0 && shown <= limits.Maximum + step / 10.0;
+}
+
+void CheckFigure(std::vector<std::string>& problems, const std::string& where, const char* what, double value,
+                 const TVehicleFigureLimits& limits, const char* unit) {
+  if (!WithinLimits(value, limits)) {
+    problems.push_back(StrFormat("%s%s (%g %s) is outside %s to %s %s", where.c_str(), what, value, unit,
+                                 StrFormat("%.*f", limits.Decimals, limits.Minimum).c_str(),
+                                 StrFormat("%.*f", limits.Decimals, limits.Maximum).c_str(), unit));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> VehicleFigureProblems(const TVLibVehicle& vehicle) {
+  std::vector<std::string> problems;
+  for (std::size_t a = 0; a < vehicle.NumAxles(); ++a) {
+    const TVLibAxle& axle = vehicle.Axle(a);
+    const std::string axleName = StrFormat("axle %zu: ", a + 1);
+    CheckFigure(problems, axleName, "spacing from the preceding axle", axle.Spacing(), AxleSpacingLimits, "mm");
+    CheckFigure(problems, axleName, "load", axle.Loading(), AxleLoadingLimits, "kN");
+    for (std::size_t w = 0; w < axle.NumWheels(); ++w) {
+      const TVLibWheel& wheel = axle.Wheel(w);
+      const std::string wheelName = StrFormat("axle %zu, wheel %zu: ", a + 1, w + 1);
+      CheckFigure(problems, wheelName, "length A", wheel.Length(), WheelLengthLimits, "mm");
+      CheckFigure(problems, wheelName, "width B", wheel.Width(), WheelWidthLimits, "mm");
+      CheckFigure(problems, wheelName, "spacing G", wheel.Spacing(), WheelSpacingLimits, "mm");
+    }
+  }
+  if (vehicle.HasUdl()) {
+    CheckFigure(problems, "", "UDL load", vehicle.UdlLoad(), UdlLoadLimits, "kN/m");
+    CheckFigure(problems, "", "UDL width", vehicle.UdlWidth(), UdlWidthLimits, "m");
+  }
+  return problems;
 }
 
 std::string VehicleAcceptMessage(const TVLibManager& manager, const TVLibVehicle& vehicle, const std::string& oldId) {

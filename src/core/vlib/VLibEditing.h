@@ -66,6 +66,28 @@ std::string VehicleAcceptMessage(const TVLibManager& manager, const TVLibVehicle
 // The same for a category's name.
 std::string CategoryAcceptMessage(const TVLibManager& manager, const std::string& name, const std::string& oldName);
 
+// The figures the library editor accepts: from Minimum to Maximum as shown
+// with the given decimals.
+struct TVehicleFigureLimits {
+  double Minimum;
+  double Maximum;
+  int Decimals;
+};
+inline constexpr TVehicleFigureLimits WheelLengthLimits{1, 9999, 0};     // A, mm
+inline constexpr TVehicleFigureLimits WheelWidthLimits{1, 9999, 0};      // B, mm
+inline constexpr TVehicleFigureLimits WheelSpacingLimits{0, 99999, 0};   // G, mm
+inline constexpr TVehicleFigureLimits AxleSpacingLimits{0, 30000, 0};    // mm
+inline constexpr TVehicleFigureLimits AxleLoadingLimits{0, 99999.9, 1};  // kN
+inline constexpr TVehicleFigureLimits UdlLoadLimits{0, 99999.999, 3};    // kN/m
+inline constexpr TVehicleFigureLimits UdlWidthLimits{0, 30, 3};          // m
+
+// Every figure of a vehicle (wheels, axles and its UDL when it has one) that
+// the editor would not accept, one text each, e.g. "axle 1, wheel 2: width B
+// (1e+308 mm) is outside 1 to 9999 mm"; empty when all are within their
+// limits. A library file may hold any number; this names the ones no user
+// could have entered.
+std::vector<std::string> VehicleFigureProblems(const TVLibVehicle& vehicle);
+
 // Removes an axle; whichever axle is then first gets a spacing of 0.
 void RemoveAxle(TVLibVehicle& vehicle, std::size_t index);
 // A new axle for the end of a vehicle: default values (spacing 0 when it is

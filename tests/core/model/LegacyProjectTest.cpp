@@ -282,6 +282,48 @@ TEST_F(LegacyProjectTest, TruncatedAndHostileFiles) {
   EXPECT_EQ(FProject.NumDesigns(), 1u);
 }
 
+TEST_F(LegacyProjectTest, DamagedFilesOpenWithAWarning) {
+  // What a damaged file still holds is opened, but never in silence: a
+  // megabyte after the last design, or a count of designs below 0.
+  TStoredDesign d;
+  d.name = "Kept";
+  TProjectFileWriter negative(3);
+  negative.Details();
+  negative.Settings(3, 1, TRailway{});
+  negative.Lists({});
+  negative.W.I32(-3);  // designs
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t designs;
+    std::string reason;
+  } cases[] = {
+      {"trailing megabyte", ProjectFile(3, {d}) + std::string(1 << 20, '\x5A'), 1,
+       "1048576 bytes after the last design were not read"},
+      {"one stray byte", ProjectFile(1, {d}) + "x", 1, "1 byte after the last design was not read"},
+      {"negative count", negative.W.Bytes(), 0, "the number of designs is stored as -3, so no design was read"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(FFile, std::ios::binary | std::ios::trunc) << c.bytes;
+    test::TMessageRecorder messages;
+    TUserMessagesScope scope(&messages);
+    const TProjectOpening opening = FProject.OpenAndRepair(FFile, NoWait);
+    ASSERT_EQ(opening.Result, ProjectResult::Ok) << c.name;
+    EXPECT_EQ(FProject.NumDesigns(), c.designs) << c.name;
+    EXPECT_EQ(opening.Repairs, (std::vector<TDesignRepair>{{"", c.reason, true}})) << c.name;
+    ASSERT_EQ(messages.Texts.size(), 1u) << c.name;
+    EXPECT_EQ(messages.Kinds[0], TMessageKind::Warning) << c.name;
+    EXPECT_EQ(messages.Texts[0], "The project file may be damaged: " + c.reason + ". Please check the designs it holds.")
+        << c.name;
+  }
+  // A whole file says nothing.
+  std::ofstream(FFile, std::ios::binary | std::ios::trunc) << ProjectFile(2, {d});
+  test::TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  EXPECT_TRUE(FProject.OpenAndRepair(FFile, NoWait).Repairs.empty());
+  EXPECT_TRUE(messages.Texts.empty());
+}
+
 TEST_F(LegacyProjectTest, ConvertedProjectsSaveAsJson) {
   TStoredDesign d;
   d.liveTypes = {3, 13};

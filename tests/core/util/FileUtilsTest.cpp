@@ -4,7 +4,11 @@
 
 #include "TestSupport.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <fstream>
+#include <stdexcept>
 #include <vector>
 
 namespace tovrane {
@@ -72,6 +76,89 @@ TEST_F(FileUtilsTest, ReplacementKeepsLinksAndPermissions) {
     ++entries;
   }
   EXPECT_EQ(entries, 2);
+}
+
+TEST_F(FileUtilsTest, FailuresSayWhatTheSystemSaid) {
+  // Each operation fails as the system would (errno set), or without a word
+  // (a fault of the tests' own); the reason names the step and the system's
+  // text, never a folder that is not there.
+  const auto failing = [](auto set) {
+    TFileOps ops = TFileOps::Real();
+    set(ops);
+    return ops;
+  };
+  const auto saying = [](int error) {
+    return [error](auto&&...) {
+      errno = error;
+      return false;
+    };
+  };
+  const fs::path target = FFolder / "target.ppr";
+  const struct {
+    const char* name;
+    TFileOps ops;
+    int result;
+    std::string reason;
+  } cases[] = {
+      {"create", failing([&](TFileOps& o) { o.Create = [](const fs::path&) { errno = EACCES; return TFilePtr(); }; }),
+       SafeWriteResult::CannotCreate,
+       "a temporary file could not be created in the folder " + FFolder.string() + ": Permission denied"},
+      {"write", failing([&](TFileOps& o) { o.Write = saying(ENOSPC); }), SafeWriteResult::WriteError,
+       "the file could not be written: No space left on device"},
+      {"flush", failing([&](TFileOps& o) { o.Flush = saying(ENOSPC); }), SafeWriteResult::WriteError,
+       "the file could not be written: No space left on device"},
+      {"close", failing([&](TFileOps& o) { o.Close = [](std::FILE* f) { std::fclose(f); errno = EIO; return false; }; }),
+       SafeWriteResult::WriteError, "the file could not be written: Input/output error"},
+      {"rename", failing([&](TFileOps& o) { o.Rename = saying(EIO); }), SafeWriteResult::CannotReplace,
+       "the new file could not be renamed over the old one: Input/output error"},
+      {"rename without a word", failing([&](TFileOps& o) { o.Rename = saying(0); }), SafeWriteResult::CannotReplace,
+       "the new file could not be renamed over the old one"},
+  };
+  for (const auto& c : cases) {
+    test::WriteFile(target, "previous");
+    std::string failure = "stale";
+    EXPECT_EQ(WriteFileSafely(target, [] { return std::string("new"); }, [](int) {}, c.ops, {}, &failure), c.result)
+        << c.name;
+    EXPECT_EQ(failure, c.reason) << c.name;
+    EXPECT_EQ(test::ReadFile(target), "previous") << c.name;
+  }
+  // Content that cannot be made, and a folder where the file should go.
+  std::string failure;
+  EXPECT_EQ(WriteFileSafely(target, []() -> std::string { throw std::runtime_error("a value that is not a number"); },
+                            [](int) {}, TFileOps::Real(), {}, &failure),
+            SafeWriteResult::WriteError);
+  EXPECT_EQ(failure, "its content could not be made: a value that is not a number");
+  fs::create_directory(FFolder / "folder.ppr");
+  EXPECT_EQ(WriteFileSafely(FFolder / "folder.ppr", [] { return std::string("new"); }, [](int) {}, TFileOps::Real(), {},
+                            &failure),
+            SafeWriteResult::CannotReplace);
+  EXPECT_EQ(failure, "a folder stands there");
+}
+
+TEST_F(FileUtilsTest, ReadingADeliveredFileTakesRegularFilesOnly) {
+  test::WriteFile(FFolder / "template.dat", std::string("  0\r\nEOF\r\n\0tail", 13));
+  test::WriteFile(FFolder / "empty.dat", "");
+  fs::create_directory(FFolder / "folder.dat");
+  ASSERT_EQ(mkfifo((FFolder / "pipe.dat").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    bool read;
+    std::string content;
+    std::string reason;
+  } cases[] = {
+      {"template.dat", true, std::string("  0\r\nEOF\r\n\0tail", 13), ""},
+      {"empty.dat", true, "", ""},
+      {"folder.dat", false, "", "it is a folder, not a file"},
+      // Opened with a blocking open, a named pipe would wait here for a writer for ever.
+      {"pipe.dat", false, "", "it is not a regular file (a named pipe or a device is not read)"},
+      {"missing.dat", false, "", "it does not exist"},
+  };
+  for (const auto& c : cases) {
+    std::string content = "stale", reason = "stale";
+    EXPECT_EQ(ReadRegularFile(FFolder / c.name, content, reason), c.read) << c.name;
+    EXPECT_EQ(content, c.content) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
+  }
 }
 
 }  // namespace
