@@ -8,6 +8,7 @@
 #include "calc/Analysis.h"
 #include "model/Project.h"
 #include "rules/InstallationPageRules.h"
+#include "rules/PipePageRules.h"
 #include "vlib/VLibManager.h"
 
 namespace tovrane::test {
@@ -25,8 +26,11 @@ inline bool WriteSixConditionsProject(const std::filesystem::path& file) {
     s.SetInstallationCondition(condition);
     if (project.AddDesign(names[condition - 1]) != 0) return false;
     TDesign& design = project.Design(static_cast<std::size_t>(project.FindDesign(names[condition - 1])));
-    // The installation page's rules, as the design dialog applies them when
-    // the page is shown (the widths of walls sloping from the base).
+    // The pipe and installation pages' rules, as the design dialog applies
+    // them when the pages are shown (the wall of the jacking pipe's size,
+    // the widths of walls sloping from the base).
+    TPipePageStart pipe;
+    PipePageStart(design.Data(), pipe);
     TInstallationPageStart started;
     InstallationPageStart(design.Data(), started);
     if (!AnalyseDesign(design).Ok) return false;

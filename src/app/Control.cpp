@@ -641,6 +641,7 @@ void TController::PreviewOneSheet(QWidget* owner, const QString& name,
 }
 
 void TController::PrintGraph(QWidget* owner, const TDesign& design, std::size_t vehicle, double maxFill) {
+  if (!ConfirmForOutput(owner, design, "printed")) return;
   const TSheetProject project{TProject::GetInstance().Details(), GetProjectFileName()};
   PreviewOneSheet(owner, QStringLiteral("Construction Load Graph"),
                   [&design, project, vehicle, maxFill](const TPageDevice& device) {

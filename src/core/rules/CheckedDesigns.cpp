@@ -7,6 +7,8 @@
 #include "calc/AnalysisInputs.h"
 #include "rules/DesignRules.h"
 #include "rules/InstallationPageRules.h"
+#include "rules/PipePageRules.h"
+#include "calc/Calc.h"
 #include "util/Format.h"
 #include "util/Rounding.h"
 #include "vlib/VLibManager.h"
@@ -44,6 +46,16 @@ std::string VehiclesReason(const TDesign& design) {
     }
   });
   return reason;
+}
+
+// Whether a vehicle's figures (impact, UDL, axles and wheels) are the same:
+// its description and category do not reach a result.
+bool SameFigures(TVLibVehicle a, TVLibVehicle b) {
+  for (TVLibVehicle* v : {&a, &b}) {
+    v->SetDescription({});
+    v->SetCategory({});
+  }
+  return a == b;
 }
 
 // Whether two numbers are the same result (the stored one went through the
@@ -125,6 +137,39 @@ TJson ComparableResults(const TDesign& design) {
   return json;
 }
 
+// The inputs that follow from others and that a file can hold apart from
+// them: the wall from the pipe table, the settlement ratio from the
+// foundation, and the projection height and ratio of a positive projection
+// (each rounded to the millimetre or to 0.001, so either way round will do).
+std::string DerivedInputsReason(const TDesignData& d) {
+  std::string reason;
+  TDesignData derived = d;
+  ApplyWallThicknessRule(derived);
+  if (derived.WallThickness() != d.WallThickness()) {
+    Append(reason, StrFormat("WallThickness (%d mm) is not the wall of the pipe size chosen (%d mm).",
+                             d.WallThickness(), derived.WallThickness()));
+  }
+  ApplySettlementRatioRule(derived);
+  if (CompareAtPrecision(derived.SettlementRatio(), d.SettlementRatio(), 0.001) != 0) {
+    Append(reason, StrFormat("SettlementRatio (%g) is not the ratio its foundation sets (%g).", d.SettlementRatio(),
+                             derived.SettlementRatio()));
+  }
+  // (A new negative projection takes its depth from the pipe's diameter, not
+  // from the width, so only a positive projection's pair is judged.)
+  const TInstallationGeometry& geometry = TCalculator::GetInstance();
+  if (d.InstallationCondition() == ConditionCode::PositiveProjection) {
+    const double height = geometry.PositiveProjectionHeight(d.ProjectionRatio(), d.OutsideDiameter());
+    const double ratio = geometry.PositiveProjectionRatio(d.ProjectionHeight(), d.OutsideDiameter());
+    if (CompareAtPrecision(height, d.ProjectionHeight(), 0.001) != 0 &&
+        CompareAtPrecision(ratio, d.ProjectionRatio(), 0.001) != 0) {
+      Append(reason, StrFormat("ProjectionHeight (%.3f m) and ProjectionRatio (%.3f) do not agree: the ratio gives "
+                               "%.3f m, the height a ratio of %.3f.",
+                               d.ProjectionHeight(), d.ProjectionRatio(), height, ratio));
+    }
+  }
+  return reason;
+}
+
 }  // namespace
 
 std::string DeriveHeightOfFill(TDesign& design) {
@@ -153,6 +198,8 @@ std::string StaleResultsReason(const TDesign& design) {
   }
   TDesign derived = design;
   Append(reason, DeriveHeightOfFill(derived));
+  // The rules that derive inputs need codes inside their tables.
+  if (reason.empty()) Append(reason, DerivedInputsReason(design.Data()));
   Append(reason, VehiclesReason(design));
   return reason;
 }
@@ -205,7 +252,7 @@ std::vector<TDesignRepair> ReviewDesignsUsingChangedVehicles(TProject& project,
       const int now = user.FindVehicle(id);
       if (now < 0) {
         Append(reason, StrFormat("The %s %s was removed from the user vehicle library.", kind, id.c_str()));
-      } else if (!(user.Vehicle(static_cast<std::size_t>(now)) == *was)) {
+      } else if (!SameFigures(user.Vehicle(static_cast<std::size_t>(now)), *was)) {
         Append(reason, StrFormat("The %s %s was changed in the user vehicle library.", kind, id.c_str()));
       }
     });

@@ -180,9 +180,9 @@ std::vector<TRangeWarning> EditorRangeWarnings(const TDesign& design) {
     check("PointLoad.DimensionA", point.DimensionA(), DimensionRange());
     check("PointLoad.DimensionB", point.DimensionB(), DimensionRange());
     check("PointLoad.LoadOnContactArea", point.LoadOnContactArea(), LoadOnContactAreaRange());
-    if (ImpactFactorEnabled(point)) {
-      check("PointLoad.ImpactFactor", point.ImpactFactor(), ImpactFactorRange());
-    }
+    // The analysis applies the impact factor whichever way the load is
+    // treated, so a stored one is judged even where the dialog disables it.
+    check("PointLoad.ImpactFactor", point.ImpactFactor(), ImpactFactorRange());
   }
   if (const TUniformSurchargeLoad& surcharge = d.UniformSurchargeLoad(); surcharge.Consider()) {
     check("UniformSurchargeLoad.SurchargePressure", surcharge.SurchargePressure(), SurchargePressureRange());

@@ -37,7 +37,8 @@ std::string WithFile(const char* message, const std::string& fileName) { return 
 const TJsonSchema& FileSchema() {
   static const TJsonSchema s = TJsonSchema::Parse(
       "{type: map, mapping: {Signature: {type: str}, TimeStamp: {type: str}, Vehicles: {type: seq, sequence: "
-      "{type: any}}, Categories: {type: seq, sequence: {type: any}}}}");
+      "{type: any}}, Categories: {type: seq, sequence: {type: any}}, AwaitingReview: {type: seq, sequence: "
+      "{type: str}}}}");
   return s;
 }
 
@@ -304,6 +305,11 @@ void TVLibList::LoadJson(const TJson& root) {
     vehicles.push_back(v);
   });
   AddLoadedVehicles(std::move(vehicles));
+  if (const TJson* awaiting = JsonMember(root, "AwaitingReview"); awaiting != nullptr && awaiting->is_array()) {
+    for (const TJson& id : *awaiting) {
+      if (id.is_string() && FindVehicle(id.get<std::string>()) >= 0) FAwaitingReview.insert(id.get<std::string>());
+    }
+  }
 }
 
 namespace {
@@ -519,6 +525,13 @@ void TVLibList::Save(const TFileOps& ops) {
           vehicles.push_back(v.SaveToJson());
         }
         root["Vehicles"] = std::move(vehicles);
+        // Vehicles repaired on loading keep awaiting review in the file
+        // (a key of its own, written only when there are such vehicles).
+        if (!FAwaitingReview.empty()) {
+          TOrderedJson awaiting = TOrderedJson::array();
+          for (const std::string& id : FAwaitingReview) awaiting.push_back(id);
+          root["AwaitingReview"] = std::move(awaiting);
+        }
         return WriteJsonText(root);
       },
       SleepMilliseconds, ops, backup);

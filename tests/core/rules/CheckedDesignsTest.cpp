@@ -12,6 +12,7 @@
 #include "calc/Analysis.h"
 #include "model/Project.h"
 #include "rules/CheckedDesigns.h"
+#include "rules/InstallationPageRules.h"
 #include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
 
@@ -81,6 +82,10 @@ TEST_F(CheckedDesignsTest, OpeningMarksForReviewTheCheckedDesignsWhoseResultsCan
        {"OutsideDiameter (-5)", "NumberOfBarrels (100000)", "TrenchWidth (1e+09)", "SoilKu (7.5)", "FillDepth (-3)"}},
       {"absurd", [](TDesignData& d) { d.SetSoilDensity(1e308); }, {"SoilDensity (1e+308)"}},
       {"deep", [](TDesignData& d) { d.SetFillDepth(50000.0); d.SetHeightOfFill(50000.0); }, {"FillDepth (50000)"}},
+      {"wall", [](TDesignData& d) { d.SetWallThickness(10); },
+       {"WallThickness (10 mm) is not the wall of the pipe size chosen (73 mm)."}},
+      {"settlement", [](TDesignData& d) { d.SetSettlementRatio(5.0); },
+       {"SettlementRatio (5) is not the ratio its foundation sets"}},
       {"height apart from fill",
        [](TDesignData& d) { d.SetHeightOfFill(6.0); },
        {"HeightOfFill (6.000 m) did not follow from the height of fill entered (FillDepth 2.000 m); it is now "
@@ -116,6 +121,21 @@ TEST_F(CheckedDesignsTest, OpeningMarksForReviewTheCheckedDesignsWhoseResultsCan
                           0),
             0u)
       << message;
+}
+
+TEST_F(CheckedDesignsTest, AProjectionHeightAndRatioMustAgree) {
+  // A positive projection of DN 1200 RRJ (D 1.372 m) on H2 support, the
+  // installation page's rules applied: h and p as the page keeps them.
+  TDesign d = test::NewDesign(ConditionCode::PositiveProjection, SupportCode::H2);
+  TInstallationPageStart started;
+  InstallationPageStart(d.Data(), started);
+  InstallationPageProjectionRatioChanged(d.Data(), 0.3);  // h = 0.3 x 1.372 = 0.412 m
+  ASSERT_EQ(d.Data().ProjectionHeight(), 0.412);
+  EXPECT_EQ(StaleResultsReason(d), "");
+  d.Data().SetProjectionRatio(0.1);  // the analysis would take p = 0.1 with h drawn at 0.412 m
+  EXPECT_EQ(StaleResultsReason(d),
+            "ProjectionHeight (0.412 m) and ProjectionRatio (0.100) do not agree: the ratio gives 0.137 m, the height "
+            "a ratio of 0.300.");
 }
 
 TEST_F(CheckedDesignsTest, VehiclesMissingOrAwaitingReviewMakeResultsStale) {

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "json/JsonText.h"
+#include "vlib/VLibEditing.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibManager.h"
@@ -222,9 +223,15 @@ TEST_F(VLibFileTest, NumbersThatAreNotFiniteAreReplacedAndNamed) {
                                    ": values that were not numbers have been set to 0: DOZER.ImpactFactor, "
                                    "DOZER.Axles[0].Wheels[1].Width, DOZER.Axles[0].Wheels[1].Spacing. Please review "
                                    "these vehicles.");
-  // The vehicle awaits review until it is replaced (the editor's OK) or removed.
-  TVLibList edited = list;
+  // The vehicle awaits review until it is replaced (the editor's OK) or
+  // removed, also after its library is saved for another change and read again.
+  TVLibList saved = list;
+  saved.SetFileName((FFolder / "saved.vlb").string());
+  saved.AddVehicle(NewUserVehicle("OTHER"));
+  saved.Save();
+  TVLibList edited = LoadList(FFolder / "saved.vlb");
   EXPECT_TRUE(edited.AwaitsReview("DOZER"));
+  EXPECT_FALSE(edited.AwaitsReview("OTHER"));
   edited.RenameVehicle("DOZER", "DOZER2");
   EXPECT_TRUE(edited.AwaitsReview("DOZER2"));
   EXPECT_FALSE(edited.AwaitsReview("DOZER"));
@@ -232,6 +239,9 @@ TEST_F(VLibFileTest, NumbersThatAreNotFiniteAreReplacedAndNamed) {
   edited.RemoveVehicle("DOZER2");
   edited.AddVehicle(reviewed);
   EXPECT_FALSE(edited.AwaitsReview("DOZER2"));
+  edited.Save();
+  EXPECT_EQ(ReadFile(FFolder / "saved.vlb").find("AwaitingReview"), std::string::npos);
+  EXPECT_FALSE(LoadList(FFolder / "saved.vlb").AwaitsReview("DOZER2"));
 }
 
 TEST_F(VLibFileTest, HostileLibrariesAreRefusedOrLoadedQuickly) {
