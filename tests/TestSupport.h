@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "calc/Analysis.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
 
@@ -154,6 +155,22 @@ inline TDesign NewDesign(int condition, int support) {
   project.Settings().Data().SetSupportType(support);
   project.AddDesign("D");
   return project.Design(0);
+}
+
+// A checked DN 1200 RRJ trench design (H2, 2.0 m of fill) named so, with a
+// construction vehicle considered when one is named.
+inline TDesign CheckedTrenchDesign(const std::string& name, const std::string& constructionVehicle = {}) {
+  TDesign d = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  d.Data().SetName(name);
+  if (!constructionVehicle.empty()) {
+    TConstructionVehicle v;
+    v.SetId(constructionVehicle);
+    v.SetConsider(true);
+    d.AddConstructionVehicle(v);
+  }
+  EXPECT_TRUE(AnalyseDesign(d).Ok) << name;
+  EXPECT_EQ(d.Data().Status(), DesignStatus::Checked) << name;
+  return d;
 }
 
 }  // namespace tovrane::test

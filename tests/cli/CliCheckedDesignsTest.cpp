@@ -31,20 +31,6 @@ class CliCheckedDesigns : public test::TFolderTest {
     test::TFolderTest::TearDown();
   }
 
-  // A checked DN 1200 RRJ trench design, with a construction vehicle when one is named.
-  static TDesign Checked(const std::string& name, const std::string& constructionVehicle = {}) {
-    TDesign d = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
-    d.Data().SetName(name);
-    if (!constructionVehicle.empty()) {
-      TConstructionVehicle v;
-      v.SetId(constructionVehicle);
-      v.SetConsider(true);
-      d.AddConstructionVehicle(v);
-    }
-    EXPECT_TRUE(AnalyseDesign(d).Ok) << name;
-    return d;
-  }
-
   std::string Save(const std::vector<TDesign>& designs, const char* file = "p.ppr") {
     TProject project;
     project.New();
@@ -66,16 +52,16 @@ class CliCheckedDesigns : public test::TFolderTest {
 };
 
 TEST_F(CliCheckedDesigns, DamagedInputsAreForReviewAndNeitherPrintedNorCheckedAgain) {
-  TDesign damaged = Checked("damaged");
+  TDesign damaged = test::CheckedTrenchDesign("damaged");
   damaged.Data().SetOutsideDiameter(-5);
   damaged.Data().SetSoilKu(7.5);
   damaged.Data().SetTrenchWidth(1e9);
-  TDesign absurd = Checked("absurd");
+  TDesign absurd = test::CheckedTrenchDesign("absurd");
   absurd.Data().SetSoilDensity(1e308);
   absurd.Data().SetBulkingFactor(5, 1e308);
-  TDesign apart = Checked("apart");
+  TDesign apart = test::CheckedTrenchDesign("apart");
   apart.Data().SetHeightOfFill(6.0);  // entered as 2.0 m of fill
-  const std::string file = Save({Checked("sound"), damaged, absurd, apart});
+  const std::string file = Save({test::CheckedTrenchDesign("sound"), damaged, absurd, apart});
 
   const TRun info = RunCli("info '" + file + "'");
   ASSERT_EQ(info.status, 0) << info.Both();
@@ -111,12 +97,12 @@ TEST_F(CliCheckedDesigns, DamagedInputsAreForReviewAndNeitherPrintedNorCheckedAg
 }
 
 TEST_F(CliCheckedDesigns, StoredResultsAFreshAnalysisDoesNotGiveAreNotPrinted) {
-  TDesign stale = Checked("stale");
+  TDesign stale = test::CheckedTrenchDesign("stale");
   TLoadCase earth = stale.LoadCase(0);
   earth.SetTc(earth.Tc() - 5.0);  // a lighter load than the inputs give
   stale.ClearLoadCases();
   stale.AddLoadCase(earth);
-  const std::string file = Save({stale, Checked("current")});
+  const std::string file = Save({stale, test::CheckedTrenchDesign("current")});
   const fs::path pdf = FFolder / "sheets.pdf";
   const TRun report = RunCli("report '" + file + "' --design stale --pdf '" + pdf.string() + "'");
   EXPECT_EQ(report.status, 1);
@@ -138,13 +124,13 @@ TEST_F(CliCheckedDesigns, VehiclesMissingOrAwaitingReview) {
   manager.UserList().SetFileName((FFolder / "user.vlb").string());
   manager.UserList().Save();
   test::WriteFile(FFolder / "nan.vlb", test::legacy::Vlb210LibraryWithNaN());
-  TDesign ghost = Checked("ghost");
+  TDesign ghost = test::CheckedTrenchDesign("ghost");
   TConstructionVehicle missing;
   missing.SetId("NOSUCH");
   missing.SetConsider(true);
   ghost.AddConstructionVehicle(missing);
   ghost.Data().SetStatus(DesignStatus::New);
-  const std::string file = Save({Checked("mine", "MYEXC"), Checked("dozer", "DOZER"), ghost});
+  const std::string file = Save({test::CheckedTrenchDesign("mine", "MYEXC"), test::CheckedTrenchDesign("dozer", "DOZER"), ghost});
 
   // Without the user library the design that uses MYEXC cannot be current.
   const TRun bare = RunCli("info '" + file + "'");

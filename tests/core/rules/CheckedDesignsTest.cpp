@@ -27,22 +27,6 @@ class CheckedDesignsTest : public test::TFolderTest {
     TVLibManager::GetInstance().LoadSystemLibrary();
   }
 
-  // A checked DN 1200 RRJ trench design (H2, 2.0 m of fill) with the given
-  // construction vehicle considered.
-  static TDesign CheckedDesign(const std::string& name, const std::string& constructionVehicle = {}) {
-    TDesign d = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
-    d.Data().SetName(name);
-    if (!constructionVehicle.empty()) {
-      TConstructionVehicle v;
-      v.SetId(constructionVehicle);
-      v.SetConsider(true);
-      d.AddConstructionVehicle(v);
-    }
-    EXPECT_TRUE(AnalyseDesign(d).Ok) << name;
-    EXPECT_EQ(d.Data().Status(), DesignStatus::Checked);
-    return d;
-  }
-
   static void AddCopy(TProject& project, const TDesign& design) {
     ASSERT_EQ(project.AddDesign(design.Data().Name()), 0);
     project.Design(static_cast<std::size_t>(project.FindDesign(design.Data().Name()))) = design;
@@ -91,9 +75,9 @@ TEST_F(CheckedDesignsTest, OpeningMarksForReviewTheCheckedDesignsWhoseResultsCan
        {"HeightOfFill (6.000 m) did not follow from the height of fill entered (FillDepth 2.000 m); it is now "
         "2.000 m."}},
   };
-  std::vector<TDesign> designs{CheckedDesign("sound")};
+  std::vector<TDesign> designs{test::CheckedTrenchDesign("sound")};
   for (const TCase& c : cases) {
-    TDesign d = CheckedDesign(c.Name);
+    TDesign d = test::CheckedTrenchDesign(c.Name);
     c.Damage(d.Data());
     designs.push_back(d);
   }
@@ -144,8 +128,8 @@ TEST_F(CheckedDesignsTest, VehiclesMissingOrAwaitingReviewMakeResultsStale) {
   // DOZER is analysed before its library is read, as an ordinary vehicle.
   manager.UserList().AddVehicle(CopyAsUserVehicle(*manager.GetVehicleDetails("EXC22T"), "DOZER"));
   manager.UserList().AddVehicle(CopyAsUserVehicle(*manager.GetVehicleDetails("EXC22T"), "MYEXC"));
-  const TDesign dozer = CheckedDesign("dozer", "DOZER");
-  const TDesign mine = CheckedDesign("mine", "MYEXC");
+  const TDesign dozer = test::CheckedTrenchDesign("dozer", "DOZER");
+  const TDesign mine = test::CheckedTrenchDesign("mine", "MYEXC");
   EXPECT_EQ(StaleResultsReason(dozer), "");
   manager.LoadUserLibrary((FFolder / "user.vlb").string());  // DOZER repaired, MYEXC gone
   EXPECT_EQ(StaleResultsReason(dozer), TVLibManager::AwaitingReviewReason("DOZER"));
@@ -159,8 +143,8 @@ TEST_F(CheckedDesignsTest, AChangedUserVehicleMarksTheDesignsThatUseIt) {
   }
   TProject project;
   project.New();
-  for (const char* id : {"KEPT", "EDITED", "REMOVED"}) AddCopy(project, CheckedDesign(std::string("uses ") + id, id));
-  TDesign unused = CheckedDesign("new design using EDITED", "EDITED");
+  for (const char* id : {"KEPT", "EDITED", "REMOVED"}) AddCopy(project, test::CheckedTrenchDesign(std::string("uses ") + id, id));
+  TDesign unused = test::CheckedTrenchDesign("new design using EDITED", "EDITED");
   unused.Data().SetStatus(DesignStatus::New);
   AddCopy(project, unused);
 
@@ -186,8 +170,8 @@ TEST_F(CheckedDesignsTest, AChangedUserVehicleMarksTheDesignsThatUseIt) {
 TEST_F(CheckedDesignsTest, OutputNeedsTheResultsOfAFreshAnalysis) {
   TProject project;
   project.New();
-  AddCopy(project, CheckedDesign("current"));
-  TDesign stale = CheckedDesign("stale");
+  AddCopy(project, test::CheckedTrenchDesign("current"));
+  TDesign stale = test::CheckedTrenchDesign("stale");
   TLoadCase earth = stale.LoadCase(0);
   earth.SetTc(earth.Tc() + 5.0);
   stale.ClearLoadCases();
@@ -203,7 +187,7 @@ TEST_F(CheckedDesignsTest, OutputNeedsTheResultsOfAFreshAnalysis) {
   EXPECT_EQ(Named(project, "stale").Data().Status(), DesignStatus::Review);
 
   // An analysis that fails is named as such.
-  TDesign failing = CheckedDesign("failing");
+  TDesign failing = test::CheckedTrenchDesign("failing");
   TOtherVehicle ghost;
   ghost.SetId("GHOST");
   ghost.SetConsider(true);
