@@ -191,19 +191,23 @@ int RunAnalyse(const TArgs& words) {
     }
 
     if (args.Flag("json")) {
-      TJson designs = TJson::array();
+      // Written a design at a time, as a project is saved: the text is that of
+      // the whole document, which is never held whole.
+      std::vector<std::size_t> analysed;
       TJson failed = TJson::array();
       for (const std::size_t i : selected) {
         if (const auto f = failures.find(i); f != failures.end()) {
           failed.push_back({{"Name", project.Design(i).Data().Name()}, {"Reason", f->second}});
         } else {
-          designs.push_back(project.Design(i).SaveToJson());
+          analysed.push_back(i);
         }
       }
-      TJson root = TJson::object();
-      root["Designs"] = std::move(designs);
-      root["Failed"] = std::move(failed);
-      std::cout << WriteJsonText(root);
+      TJson members = TJson::object();
+      members["Failed"] = std::move(failed);
+      WriteJsonTextInPieces(
+          members, "Designs", analysed.size(),
+          [&](std::size_t k) { return project.Design(analysed[k]).SaveToJson(); },
+          [](std::string_view piece) { std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
     } else {
       for (const std::size_t i : selected) {
         if (const auto f = failures.find(i); f != failures.end()) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
+#include "json/JsonText.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ TEST(CliAnalyse, FiveDesignsAgreeWithAnIndependentComputation) {
   const TRun run = RunCli("analyse '" + Fixture + "' --json");
   ASSERT_EQ(run.status, 0) << run.out;
   const auto root = nlohmann::json::parse(run.out);
+  // Written a design at a time, the text is that of the whole document.
+  EXPECT_EQ(run.out, tovrane::WriteJsonText(root));
   const auto& designs = root["Designs"];
   ASSERT_EQ(designs.size(), 5u);
 

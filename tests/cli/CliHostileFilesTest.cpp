@@ -103,6 +103,11 @@ TEST_F(CliHostileFiles, AreRefusedOrHandledWithinTheirTimeAndMemory) {
                "' > /dev/null");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_LT(PeakOfProgramsMb(), 400);
+  // The results as JSON are written a design at a time too (1.57 GB when the
+  // document was built whole first).
+  run = RunCli("analyse '" + (FFolder / "copies.ppr").string() + "' --json > /dev/null");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_LT(PeakOfProgramsMb(), 400);
   run = RunCli("info '" + (FFolder / "saved.ppr").string() + "'");
   EXPECT_NE(run.out.find("Designs:     20000"), std::string::npos) << run.out.substr(0, 2000);
 }
