@@ -559,21 +559,9 @@ void TController::FillHeightTableClick() {
 }
 
 bool TController::ConfirmForOutput(QWidget* owner, const TDesign& design, const char* done) {
-  TProject& project = TProject::GetInstance();
-  std::string reason;
-  bool marked = false;
-  // A design of the project is marked for review when its results no longer
-  // hold; the design dialog's working copy is only refused.
-  std::size_t index = 0;
-  while (index < project.NumDesigns() && &project.Design(index) != &design) ++index;
-  if (index < project.NumDesigns()) {
-    const int status = design.Data().Status();
-    reason = ConfirmResultsForOutput(project, index);
-    marked = status != design.Data().Status();
-  } else {
-    reason = FreshAnalysisReason(design);
-  }
-  if (reason.empty()) reason = CheckPrintableDesign(design);
+  const int status = design.Data().Status();
+  const std::string reason = CheckDesignForOutput(TProject::GetInstance(), design);
+  const bool marked = status != design.Data().Status();
   if (marked) {
     FProjectModified = true;
     LoadDesignGrid(std::max(GetDesignIndex(), 0));

@@ -234,9 +234,7 @@ bool PrintableOrReport(const char* command, std::size_t index, const char* done)
               << done << " (analyse it first)\n";
     return false;
   }
-  std::string reason = ConfirmResultsForOutput(project, index);
-  if (reason.empty()) reason = CheckPrintableDesign(design);
-  if (!reason.empty()) {
+  if (const std::string reason = CheckDesignForOutput(project, design); !reason.empty()) {
     std::cerr << "tovrane-cli " << command << ": design \"" << name << "\" cannot be " << done << ": " << reason
               << "\n";
     return false;

@@ -43,16 +43,6 @@ TFilePtr OpenRegularFile(const std::filesystem::path& fileName, const TRetryWait
   return file;
 }
 
-// Reads the rest of an open file; false on a read error.
-bool ReadRest(std::FILE* file, std::string& content) {
-  char buffer[1 << 16];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    content.append(buffer, n);
-  }
-  return std::ferror(file) == 0;
-}
-
 }  // namespace
 
 // Builds the details, settings and designs of a document before any of

@@ -69,19 +69,18 @@ std::string ValueText(const TJson& v) {
   return v.dump();
 }
 
+std::string Differs(const std::string& path, const TJson& stored, const TJson& fresh) {
+  return StrFormat("%s is %s in the design, %s by a fresh analysis", path.c_str(), ValueText(stored).c_str(),
+                   ValueText(fresh).c_str());
+}
+
 // The path of the first difference between a stored and a fresh design, with
 // both values; empty when there is none.
 std::string FirstDifference(const TJson& stored, const TJson& fresh, const std::string& path) {
   if (stored.is_number() && fresh.is_number()) {
-    return SameNumber(stored.get<double>(), fresh.get<double>())
-               ? std::string()
-               : StrFormat("%s is %s in the design, %s by a fresh analysis", path.c_str(), ValueText(stored).c_str(),
-                           ValueText(fresh).c_str());
+    return SameNumber(stored.get<double>(), fresh.get<double>()) ? std::string() : Differs(path, stored, fresh);
   }
-  if (stored.type() != fresh.type()) {
-    return StrFormat("%s is %s in the design, %s by a fresh analysis", path.c_str(), ValueText(stored).c_str(),
-                     ValueText(fresh).c_str());
-  }
+  if (stored.type() != fresh.type()) return Differs(path, stored, fresh);
   if (stored.is_object()) {
     for (auto it = fresh.begin(); it != fresh.end(); ++it) {
       const auto there = stored.find(it.key());
@@ -103,9 +102,7 @@ std::string FirstDifference(const TJson& stored, const TJson& fresh, const std::
     }
     return {};
   }
-  return stored == fresh ? std::string()
-                         : StrFormat("%s is %s in the design, %s by a fresh analysis", path.c_str(),
-                                     ValueText(stored).c_str(), ValueText(fresh).c_str());
+  return stored == fresh ? std::string() : Differs(path, stored, fresh);
 }
 
 // The results of a design as they are compared. Left out is what no sheet
@@ -172,21 +169,30 @@ std::string DerivedInputsReason(const TDesignData& d) {
 
 }  // namespace
 
-std::string DeriveHeightOfFill(TDesign& design) {
-  TDesignData& d = design.Data();
-  TDesignData derived = d;
-  ApplyHeightOfFillRule(derived);
-  const double h = derived.HeightOfFill();
-  // A fill that is not a number is left for the input check to name.
-  if (!std::isfinite(h) || !std::isfinite(d.HeightOfFill()) ||
-      CompareAtPrecision(h, d.HeightOfFill(), Millimetre) == 0) {
+namespace {
+
+// Why the stored height of fill does not follow from the fill entered, with
+// the height it follows as; empty when it does (or is not a number, which the
+// input check names).
+std::string HeightOfFillReason(const TDesignData& d, double& derived) {
+  TDesignData copy = d;
+  ApplyHeightOfFillRule(copy);
+  derived = copy.HeightOfFill();
+  if (!std::isfinite(derived) || !std::isfinite(d.HeightOfFill()) ||
+      CompareAtPrecision(derived, d.HeightOfFill(), Millimetre) == 0) {
     return {};
   }
-  const std::string reason =
-      StrFormat("HeightOfFill (%.3f m) did not follow from the %s entered (FillDepth %.3f m); it is now %.3f m.",
-                d.HeightOfFill(), d.FillAs() == FillAsCode::DepthToInvert ? "depth to invert" : "height of fill",
-                d.FillDepth(), h);
-  d.SetHeightOfFill(h);
+  return StrFormat("HeightOfFill (%.3f m) did not follow from the %s entered (FillDepth %.3f m); it is now %.3f m.",
+                   d.HeightOfFill(), d.FillAs() == FillAsCode::DepthToInvert ? "depth to invert" : "height of fill",
+                   d.FillDepth(), derived);
+}
+
+}  // namespace
+
+std::string DeriveHeightOfFill(TDesign& design) {
+  double derived = 0.0;
+  std::string reason = HeightOfFillReason(design.Data(), derived);
+  if (!reason.empty()) design.Data().SetHeightOfFill(derived);
   return reason;
 }
 
@@ -196,8 +202,8 @@ std::string StaleResultsReason(const TDesign& design) {
   if (const std::string inputs = CheckAnalysisInputs(design); reason.find(inputs) == std::string::npos) {
     Append(reason, inputs);
   }
-  TDesign derived = design;
-  Append(reason, DeriveHeightOfFill(derived));
+  double derived = 0.0;
+  Append(reason, HeightOfFillReason(design.Data(), derived));
   // The rules that derive inputs need codes inside their tables.
   if (reason.empty()) Append(reason, DerivedInputsReason(design.Data()));
   Append(reason, VehiclesReason(design));

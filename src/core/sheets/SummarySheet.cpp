@@ -9,6 +9,7 @@
 #include "rules/InstallationPageRules.h"
 #include "rules/LoadDialogRules.h"
 #include "rules/PipePageRules.h"
+#include "rules/CheckedDesigns.h"
 #include "rules/ConstructionPageRules.h"
 #include "sheets/ResultTexts.h"
 #include "model/DesignTypes.h"
@@ -74,6 +75,14 @@ std::string CheckPrintableDesign(const TDesign& design) {
     }
   }
   return {};
+}
+
+std::string CheckDesignForOutput(TProject& project, const TDesign& design) {
+  std::size_t index = 0;
+  while (index < project.NumDesigns() && &project.Design(index) != &design) ++index;
+  const std::string fresh =
+      index < project.NumDesigns() ? ConfirmResultsForOutput(project, index) : FreshAnalysisReason(design);
+  return fresh.empty() ? CheckPrintableDesign(design) : fresh;
 }
 
 std::string SummaryTitleLine(const TDesignData& d) {

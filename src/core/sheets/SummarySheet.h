@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Design.h"
+#include "model/Project.h"
 
 namespace tovrane {
 
@@ -23,6 +24,14 @@ struct TSheetRow {
 // range. Empty when it can, else the reason. (A damaged file can hold a
 // design marked checked with results no analysis gave.)
 std::string CheckPrintableDesign(const TDesign& design);
+
+// Before a design is printed or exported (the window and the command line):
+// its stored results must be those of a fresh analysis
+// (ConfirmResultsForOutput, which marks a checked design of the project for
+// review when they are not; a copy outside the project, such as the design
+// dialog's, is only judged), then printable. Empty when it may be output,
+// else the reason.
+std::string CheckDesignForOutput(TProject& project, const TDesign& design);
 
 // The title lines of the design sheets: "DESIGN OF %d DIA. %s %s PIPE"
 // (summary and graphs), "INSTALLATION OF %d DIA. CLASS %d %s %s PIPE"

@@ -91,6 +91,15 @@ TFilePtr OpenRegularFileForReading(const std::filesystem::path& path) {
 
 std::string SystemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
+bool ReadRest(std::FILE* file, std::string& content) {
+  char buffer[1 << 16];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    content.append(buffer, n);
+  }
+  return std::ferror(file) == 0;
+}
+
 bool ReadRegularFile(const std::filesystem::path& path, std::string& content, std::string& reason) {
   content.clear();
   reason.clear();
@@ -114,12 +123,7 @@ bool ReadRegularFile(const std::filesystem::path& path, std::string& content, st
     reason = errno != 0 ? SystemErrorText(errno) : "it could not be opened";
     return false;
   }
-  char buffer[1 << 16];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    content.append(buffer, n);
-  }
-  if (std::ferror(file.get()) != 0) {
+  if (!ReadRest(file.get(), content)) {
     reason = "it could not be read: " + SystemErrorText(errno);
     content.clear();
     return false;

@@ -45,6 +45,9 @@ bool RetryFileOperation(const std::function<bool()>& attempt, const TRetryWait& 
 // pipe or a device is refused without blocking on it.
 TFilePtr OpenRegularFileForReading(const std::filesystem::path& path);
 
+// Appends what is left of an open file to content; false on a read error.
+bool ReadRest(std::FILE* file, std::string& content);
+
 // Reads a whole template or data file delivered with the program: a regular
 // file only, opened without blocking (a named pipe or a device is refused,
 // never waited on). False with the reason in words ("it is a folder", the

@@ -234,12 +234,7 @@ void TVLibList::Load() {
     if (!file) {
       throw EVLibInvalidFileFormat(invalid);
     }
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-      content.append(buffer, n);
-    }
-    if (std::ferror(file.get()) != 0) {
+    if (!ReadRest(file.get(), content)) {
       throw EVLibInvalidFileFormat(WithFile("Stream read error.\r\r", FFileName));
     }
   }
