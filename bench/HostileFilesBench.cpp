@@ -66,6 +66,56 @@ void BM_DescendingLibrary(benchmark::State& state) {
   }
 }
 
+// A JSON library whose extra key holds 25 million numbers (50 MB): refused
+// by the value budget while it is read, without building its tree.
+void BM_JsonLibraryOfNumbers(benchmark::State& state) {
+  const fs::path file = Folder() / "numbers.vlb";
+  {
+    std::string text = R"({"Signature": "VLB300", "Vehicles": [], "Junk": [0)";
+    text.reserve(50'000'100);
+    for (int i = 1; i < 25'000'000; ++i) text += ",0";
+    test::WriteFile(file, text + "]}");
+  }
+  for (auto _ : state) {
+    TVLibList list(TVLibStorageType::stUser);
+    list.SetFileName(file.string());
+    try {
+      list.Load();
+      state.SkipWithError("the hostile library was loaded");
+    } catch (const EVLibException&) {
+    }
+  }
+  fs::remove(file);
+}
+
+// A project whose notes and one design's name hold 100 MB each and whose
+// construction vehicle has 10,000 fill ranges: opened, the texts and list cut
+// to what the program enters.
+void BM_OpenProjectWithHugeTexts(benchmark::State& state) {
+  const fs::path file = Folder() / "huge-texts.ppr";
+  {
+    TProject project;
+    project.New();
+    project.AddDesign("D");
+    project.Details().SetNotes(std::string(100'000'000, 'n'));
+    TConstructionVehicle v;
+    v.SetId("X");
+    for (int i = 0; i < 10'000; ++i) v.AddFillRange(i, i + 0.5);
+    project.Design(0).AddConstructionVehicle(v);
+    project.Design(0).Data().SetName(std::string(100'000'000, 'N'));
+    if (project.Save(file) != ProjectResult::Ok) state.SkipWithError("not saved");
+  }
+  TQuiet quiet;
+  TUserMessagesScope scope(&quiet);
+  for (auto _ : state) {
+    TProject opened;
+    if (opened.Open(file) != ProjectResult::Ok || opened.Design(0).ConstructionVehicle(0).NumFillRanges() != 5) {
+      state.SkipWithError("not opened and cut");
+    }
+  }
+  fs::remove(file);
+}
+
 // 10,000 new designs added to a new project.
 void BM_AddTenThousandDesigns(benchmark::State& state) {
   for (auto _ : state) {
@@ -101,6 +151,8 @@ void BM_OpenTwentyThousandDesigns(benchmark::State& state) {
 
 BENCHMARK(BM_Vlb200RepeatedWheels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DescendingLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonLibraryOfNumbers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenProjectWithHugeTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AddTenThousandDesigns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveTwentyThousandDesigns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenTwentyThousandDesigns)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,6 +10,7 @@
 #include "VLibFormSupport.h"
 #include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
+#include "model/StoredLimits.h"
 
 namespace tovrane::editor {
 
@@ -21,6 +22,7 @@ TCategoryForm::TCategoryForm(const TVLibCategory& category, bool allowEditing, Q
     : QDialog(parent), FCategory(category), FOldCategoryName(category.Name()) {
   PrepareDialog(*this, "frmCategory", QStringLiteral("Category Properties"), LibraryHelpTopic::Categories);
   edName = MakeEdit(this, "edName", 30);
+  edName->setMaxLength(static_cast<int>(MaxVehicleTextLength));
   edName->setText(Q(category.Name()));
   edName->setEnabled(allowEditing);
   auto* row = new QHBoxLayout;

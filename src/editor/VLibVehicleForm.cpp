@@ -22,6 +22,7 @@
 #include "util/Format.h"
 #include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
+#include "model/StoredLimits.h"
 
 namespace tovrane::editor {
 
@@ -40,6 +41,8 @@ TVehicleForm::TVehicleForm(const TVLibVehicle& vehicle, bool allowEditing, QWidg
   PrepareDialog(*this, "frmVehicle", QStringLiteral("Vehicle Properties"), LibraryHelpTopic::Vehicle);
   edName = MakeEdit(this, "edName", 24);
   edDescription = MakeEdit(this, "edDescription", 48);
+  edName->setMaxLength(static_cast<int>(MaxVehicleTextLength));
+  edDescription->setMaxLength(static_cast<int>(MaxVehicleTextLength));
   cobCategory = MakeList(this, "cobCategory");
   cobImpact = MakeList(this, "cobImpact");
   ckbUdl = new QCheckBox(QStringLiteral("&Vehicle has a superimposed UDL."), this);

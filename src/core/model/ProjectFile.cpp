@@ -1,6 +1,7 @@
 // The project file: a JSON document with the signature "PPR302", validated
 // in full before anything is loaded, and written through a temporary file.
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -8,6 +9,8 @@
 #include "json/JsonText.h"
 #include "model/LegacyProject.h"
 #include "model/Project.h"
+#include "model/StoredLimits.h"
+#include "util/UserMessages.h"
 
 namespace tovrane {
 
@@ -137,6 +140,31 @@ class TProjectFileReader {
 };
 
 void TProject::ReplaceContents(TProjectDetails details, TProjectSettings settings, std::vector<TDesign> designs) {
+  // Longer texts and lists than the program enters or writes are cut, so
+  // that no window, sheet or command spends its time on them; the user hears
+  // which (the first few).
+  std::vector<std::string> cuts;
+  if (std::string reason = CutToStoredLimits(details); !reason.empty()) {
+    cuts.push_back("the project details: " + reason);
+    NoteLoadRepair({"", cuts.back(), true});
+  }
+  for (TDesign& design : designs) {
+    if (std::string reason = CutToStoredLimits(design); !reason.empty()) {
+      cuts.push_back("design \"" + design.Data().Name() + "\": " + reason);
+      NoteLoadRepair({design.Data().Name(), std::move(reason)});
+    }
+  }
+  if (!cuts.empty()) {
+    constexpr std::size_t Shown = 5;
+    std::string text = "Texts or lists longer than the program keeps were cut on opening:";
+    for (std::size_t i = 0; i < std::min(cuts.size(), Shown); ++i) {
+      text += "\r\r" + cuts[i];
+    }
+    if (cuts.size() > Shown) {
+      text += "\r\r(and " + std::to_string(cuts.size() - Shown) + " more)";
+    }
+    ShowUserMessage(TMessageKind::Warning, text + "\r\rPlease check the designs named.");
+  }
   FDetails = std::move(details);
   FSettings = std::move(settings);
   FDesigns = std::move(designs);  // in file order, not re-sorted

@@ -1,5 +1,7 @@
 #include "util/Encoding.h"
 
+#include <algorithm>
+
 namespace tovrane {
 
 namespace {
@@ -12,6 +14,27 @@ constexpr char32_t HighControls[32] = {
 };
 
 }  // namespace
+
+std::size_t Utf8Length(std::string_view text) {
+  // Every byte but a continuation byte (10xxxxxx) starts a character.
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool CutUtf8(std::string& text, std::size_t maxCharacters) {
+  if (text.size() <= maxCharacters) {
+    return false;  // fewer bytes than the limit: fewer characters too
+  }
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // Every byte but a continuation byte (10xxxxxx) starts a character.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == maxCharacters) {
+      text.resize(i);
+      return true;
+    }
+  }
+  return false;
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

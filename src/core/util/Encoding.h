@@ -1,6 +1,7 @@
 // Text encodings met in files written by earlier versions.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,12 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 
 // Appends a code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
+
+// The number of characters (code points) of UTF-8 text.
+std::size_t Utf8Length(std::string_view text);
+
+// Cuts UTF-8 text after its first maxCharacters characters (code points),
+// never inside a character; true when something was cut.
+bool CutUtf8(std::string& text, std::size_t maxCharacters);
 
 }  // namespace tovrane

@@ -482,8 +482,11 @@ bool TVLibManager::CheckForVehicleWheelOverlap(const TVLibVehicle* vehicle) {
     double x1, y1, x2, y2;  // y1 the smaller y here
   };
   std::vector<TBox> boxes;
+  // The areas of axle a are boxes[axleStart[a]] to boxes[axleStart[a + 1] - 1].
+  std::vector<std::size_t> axleStart;
   double p = 0.0;
   for (const TVLibAxle& axle : vehicle->Axles()) {
+    axleStart.push_back(boxes.size());
     p -= axle.Spacing();
     for (const TVLibWheel& wheel : axle.Wheels()) {
       const double l = wheel.Length();
@@ -499,6 +502,44 @@ bool TVLibManager::CheckForVehicleWheelOverlap(const TVLibVehicle* vehicle) {
         box(-g / 2.0);
         box(g / 2.0);
       }
+    }
+  }
+  axleStart.push_back(boxes.size());
+  // The usual vehicle first: every area of an axle spans the axle's line
+  // across the vehicle (rounding keeps that), so two areas of one axle meet
+  // when their extents across do; and where no two axles' spans along the
+  // vehicle meet, areas of different axles never do. Then each axle's areas
+  // need only be sorted across, a few dozen at a time.
+  const bool proper = std::all_of(boxes.begin(), boxes.end(), [](const TBox& b) { return b.x1 <= b.x2 && b.y1 <= b.y2; });
+  if (proper) {
+    std::vector<std::pair<double, double>> spans;  // along the vehicle, one per axle with areas
+    for (std::size_t a = 0; a + 1 < axleStart.size(); ++a) {
+      if (axleStart[a] == axleStart[a + 1]) continue;
+      double x1 = boxes[axleStart[a]].x1;
+      double x2 = boxes[axleStart[a]].x2;
+      for (std::size_t i = axleStart[a]; i < axleStart[a + 1]; ++i) {
+        x1 = std::min(x1, boxes[i].x1);
+        x2 = std::max(x2, boxes[i].x2);
+      }
+      spans.emplace_back(x1, x2);
+    }
+    std::sort(spans.begin(), spans.end());
+    bool apart = true;
+    for (std::size_t i = 1; i < spans.size() && apart; ++i) {
+      apart = spans[i].first > spans[i - 1].second;
+    }
+    if (apart) {
+      std::vector<std::pair<double, double>> across;
+      for (std::size_t a = 0; a + 1 < axleStart.size(); ++a) {
+        across.clear();
+        for (std::size_t i = axleStart[a]; i < axleStart[a + 1]; ++i) across.emplace_back(boxes[i].y1, boxes[i].y2);
+        std::sort(across.begin(), across.end());
+        for (std::size_t i = 1; i < across.size(); ++i) {
+          if (across[i].first <= across[i - 1].second) return true;  // touching areas meet
+          across[i].second = std::max(across[i].second, across[i - 1].second);
+        }
+      }
+      return false;
     }
   }
   // Closed rectangles meet when both their extents meet; this also finds two

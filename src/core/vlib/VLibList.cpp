@@ -9,7 +9,10 @@
 #include "util/FileUtils.h"
 #include "json/JsonFields.h"
 #include "json/JsonSchema.h"
+#include "json/JsonText.h"
+#include "model/StoredLimits.h"
 #include "util/ByteReader.h"
+#include "util/Encoding.h"
 #include "util/Format.h"
 #include "util/UserMessages.h"
 
@@ -100,6 +103,24 @@ std::string LimitReason(const std::string& id, std::size_t vehicles, std::size_t
   return {};
 }
 
+// Why the count-th vehicle read is beyond what a library may hold: too many
+// vehicles, axles or wheels, or a text longer than the editor enters.
+std::string VehicleLimitReason(const TVLibVehicle& v, std::size_t count) {
+  std::size_t wheels = 0;
+  for (const TVLibAxle& axle : v.Axles()) {
+    wheels = std::max(wheels, axle.NumWheels());
+  }
+  if (std::string reason = LimitReason(v.Id(), count, v.NumAxles(), wheels); !reason.empty()) {
+    return reason;
+  }
+  const auto tooLong = [](const std::string& text) { return Utf8Length(text) > MaxVehicleTextLength; };
+  if (tooLong(v.Id()) || tooLong(v.Description()) || tooLong(v.Category())) {
+    return StrFormat("a vehicle whose id, description or category is longer than the %d characters they may have",
+                     static_cast<int>(MaxVehicleTextLength));
+  }
+  return {};
+}
+
 }  // namespace
 
 void TVLibList::RefuseBeyondLimits(const std::string& reason) const {
@@ -109,11 +130,7 @@ void TVLibList::RefuseBeyondLimits(const std::string& reason) const {
 }
 
 void TVLibList::RequireWithinLimits(const TVLibVehicle& v, std::size_t count) const {
-  std::size_t wheels = 0;
-  for (const TVLibAxle& axle : v.Axles()) {
-    wheels = std::max(wheels, axle.NumWheels());
-  }
-  RefuseBeyondLimits(LimitReason(v.Id(), count, v.NumAxles(), wheels));
+  RefuseBeyondLimits(VehicleLimitReason(v, count));
 }
 
 void TVLibList::AddLoadedVehicles(std::vector<TVLibVehicle> vehicles) {
@@ -228,79 +245,116 @@ void TVLibList::Load() {
     throw EVLibFileNotFound(WithFile("File not found.\r\r", FFileName));
   }
   const std::string invalid = WithFile("Invalid file format.\r\r", FFileName);
+  const TFilePtr file = OpenRegularFileForReading(FFileName);
+  if (!file) {
+    throw EVLibInvalidFileFormat(invalid);
+  }
+  // The binary libraries start with the length byte of their signature,
+  // which no JSON text does.
+  if (std::fgetc(file.get()) != 6) {
+    std::rewind(file.get());
+    LoadJson(file.get());
+    FModified = false;
+    return;
+  }
+  std::rewind(file.get());
   std::string content;
-  {
-    const TFilePtr file = OpenRegularFileForReading(FFileName);
-    if (!file) {
+  if (!ReadRest(file.get(), content)) {
+    throw EVLibInvalidFileFormat(WithFile("Stream read error.\r\r", FFileName));
+  }
+  const std::string signature = content.size() >= 7 ? content.substr(1, 6) : std::string();
+  try {
+    if (signature == VlbSignatures[0]) {
+      LoadVlb200(content);
+    } else if (signature == VlbSignatures[1]) {
+      LoadVlb210(content);
+    } else {
       throw EVLibInvalidFileFormat(invalid);
     }
-    if (!ReadRest(file.get(), content)) {
-      throw EVLibInvalidFileFormat(WithFile("Stream read error.\r\r", FFileName));
-    }
-  }
-
-  if (const auto root = ParseJsonText(content)) {
-    // A JSON library: refused with the reason of the first key at fault.
-    std::string reason;
-    if (!FileSchema().Validate(*root, reason)) {
-      throw EVLibInvalidFileFormat(invalid + "\r\r" + reason);
-    }
-    LoadJson(*root);
-  } else {
-    std::string signature;
-    if (content.size() >= 7 && static_cast<unsigned char>(content[0]) == 6) {
-      signature = content.substr(1, 6);
-    }
-    try {
-      if (signature == VlbSignatures[0]) {
-        LoadVlb200(content);
-      } else if (signature == VlbSignatures[1]) {
-        LoadVlb210(content);
-      } else {
-        throw EVLibInvalidFileFormat(invalid);
-      }
-      ReplaceNonFiniteNumbers();
-    } catch (const EEndOfData&) {
-      throw EVLibInvalidFileFormat(WithFile("Stream read error.\r\r", FFileName));
-    }
+    ReplaceNonFiniteNumbers();
+  } catch (const EEndOfData&) {
+    throw EVLibInvalidFileFormat(WithFile("Stream read error.\r\r", FFileName));
   }
   FModified = false;
 }
 
-void TVLibList::LoadJson(const TJson& root) {
-  std::string signature;
-  JsonGet(root, "Signature", signature);
-  if (signature != VlbSignatures[2]) {
-    throw EVLibInvalidFileFormat(WithFile("Invalid file format.\r\r", FFileName));
+void TVLibList::LoadJson(std::FILE* file) {
+  const std::string invalid = WithFile("Invalid file format.\r\r", FFileName);
+  // The vehicles are read one at a time as the file is parsed, each within
+  // the value budget of a project's design (the largest vehicle, 100 axles
+  // of 50 wheels, holds about 20,000 values), so that a hostile file is
+  // refused before it costs memory out of proportion to any library.
+  constexpr std::size_t MaxJsonValues = 100000;
+  std::vector<TVLibVehicle> vehicles;
+  std::string failure;  // the first vehicle refused
+  const TJsonArrayReader reader{
+      [&] {
+        vehicles.clear();
+        failure.clear();
+      },
+      [&](std::size_t index, TJson& element) {
+        if (!failure.empty()) {
+          return;
+        }
+        TVLibVehicle v;
+        try {
+          // Checked against the signature once the whole file is read.
+          v.LoadFromJson(element, VlbSignatures[2]);
+        } catch (const EVLibInvalidFileFormat& e) {
+          failure = JsonElementReason("Vehicles", index, e.what());
+          return;
+        }
+        failure = VehicleLimitReason(v, index + 1);
+        if (failure.empty()) {
+          vehicles.push_back(std::move(v));
+        }
+      }};
+  int firstByte = -1;
+  bool overBudget = false;
+  const std::optional<TJson> root = ParseJsonFile(file, "Vehicles", reader, MaxJsonValues, firstByte, overBudget);
+  if (std::ferror(file) != 0) {
+    throw EVLibInvalidFileFormat(WithFile("Stream read error.\r\r", FFileName));
   }
-  JsonGet(root, "TimeStamp", FTimeStamp);
-  // A record refused by its schema names its place in the file.
-  auto load = [&](const char* key, auto prototype, auto add) {
-    const TJson* elements = JsonMember(root, key);
-    if (elements == nullptr) {
-      return;
-    }
+  if (overBudget) {
+    throw EVLibInvalidFileFormat(invalid + "\r\rmore than the " + std::to_string(MaxJsonValues) +
+                                 " values any vehicle, or the rest of a library, holds: a damaged file");
+  }
+  if (!root) {
+    throw EVLibInvalidFileFormat(invalid);
+  }
+  // A JSON library: refused with the reason of the first key at fault.
+  std::string reason;
+  if (!FileSchema().Validate(*root, reason)) {
+    throw EVLibInvalidFileFormat(invalid + "\r\r" + reason);
+  }
+  std::string signature;
+  JsonGet(*root, "Signature", signature);
+  if (signature != VlbSignatures[2]) {
+    throw EVLibInvalidFileFormat(invalid);
+  }
+  if (!failure.empty()) {
+    throw EVLibInvalidFileFormat(invalid + "\r\r" + failure);
+  }
+  JsonGet(*root, "TimeStamp", FTimeStamp);
+  if (const TJson* elements = JsonMember(*root, "Categories"); elements != nullptr) {
     std::size_t i = 0;
-    for (const auto& element : *elements) {
-      decltype(prototype) record;
+    for (const TJson& element : *elements) {
+      TVLibCategory category;
       try {
-        record.LoadFromJson(element, signature);
+        category.LoadFromJson(element, signature);
+        if (Utf8Length(category.Name()) > MaxVehicleTextLength) {
+          throw EVLibInvalidFileFormat(StrFormat("Name: longer than the %d characters a category name may have",
+                                                 static_cast<int>(MaxVehicleTextLength)));
+        }
       } catch (const EVLibInvalidFileFormat& e) {
-        throw EVLibInvalidFileFormat(WithFile("Invalid file format.\r\r", FFileName) + "\r\r" +
-                                     JsonElementReason(key, i, e.what()));
+        throw EVLibInvalidFileFormat(invalid + "\r\r" + JsonElementReason("Categories", i, e.what()));
       }
-      add(record);
+      AddCategory(category);
       ++i;
     }
-  };
-  load("Categories", TVLibCategory(), [&](const TVLibCategory& c) { AddCategory(c); });
-  std::vector<TVLibVehicle> vehicles;
-  load("Vehicles", TVLibVehicle(), [&](const TVLibVehicle& v) {
-    RequireWithinLimits(v, vehicles.size() + 1);
-    vehicles.push_back(v);
-  });
+  }
   AddLoadedVehicles(std::move(vehicles));
-  if (const TJson* awaiting = JsonMember(root, "AwaitingReview"); awaiting != nullptr && awaiting->is_array()) {
+  if (const TJson* awaiting = JsonMember(*root, "AwaitingReview"); awaiting != nullptr && awaiting->is_array()) {
     for (const TJson& id : *awaiting) {
       if (id.is_string() && FindVehicle(id.get<std::string>()) >= 0) FAwaitingReview.insert(id.get<std::string>());
     }

@@ -3,6 +3,8 @@
 // case-sensitively ("ABC" and "abc" are different; capitals sort first).
 #pragma once
 
+#include <cstdio>
+
 #include <cstddef>
 #include <filesystem>
 #include <set>
@@ -77,7 +79,7 @@ class TVLibList {
   void Save(const TFileOps& ops = TFileOps::Real());
 
  private:
-  void LoadJson(const TJson& root);
+  void LoadJson(std::FILE* file);
   void LoadVlb210(std::string_view content);
   void LoadVlb200(std::string_view content);
   // After a binary library is read: 0 in place of every number that is not

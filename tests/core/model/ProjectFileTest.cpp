@@ -262,11 +262,50 @@ TEST_F(ProjectFileTest, ZonesBeyondTheSixthAreIgnored) {
 
 TEST_F(ProjectFileTest, LongStringsAndEscapedNulLoad) {
   TProject p = Sample();
-  p.Details().SetNotes(std::string(5'000'000, 'n') + std::string("\0end", 4));
+  p.Details().SetNotes(std::string(60'000, 'n') + std::string("\0end", 4));
   ASSERT_EQ(p.Save(FFolder / "long.ppr", NoWait), ProjectResult::Ok);
   TProject reopened;
   ASSERT_EQ(reopened.Open(FFolder / "long.ppr", NoWait), ProjectResult::Ok);
   EXPECT_EQ(reopened.Details().Notes(), p.Details().Notes());
+  EXPECT_TRUE(reopened.LoadRepairs().empty());
+}
+
+TEST_F(ProjectFileTest, TextsAndListsBeyondWhatTheProgramEntersAreCutOnOpening) {
+  TProject p = Sample();
+  std::string accented;  // 70,000 characters of two bytes each
+  for (int i = 0; i < 70'000; ++i) accented += "\xC3\xA9";
+  p.Details().SetNotes(accented);
+  p.Details().SetClient(std::string(5'000'000, 'c'));
+  TDesign& d = p.Design(0);  // checked, with two fill ranges
+  d.Data().SetName(std::string(60, 'N'));
+  for (int i = 0; i < 9998; ++i) d.ConstructionVehicle(0).AddFillRange(20.0 + i, 20.5 + i);
+  TOtherVehicle other;
+  other.SetId("TRUCK");
+  other.SetDescription(std::string(300, 'd'));
+  p.Design(1).AddOtherVehicle(other);
+  ASSERT_EQ(p.Save(FFolder / "long.ppr", NoWait), ProjectResult::Ok);
+
+  TProject reopened;
+  ASSERT_EQ(reopened.Open(FFolder / "long.ppr", NoWait), ProjectResult::Ok);
+  EXPECT_EQ(reopened.Details().Notes(), accented.substr(0, 2 * 65536));  // never inside a character
+  EXPECT_EQ(reopened.Details().Client(), std::string(100, 'c'));
+  const int cut = reopened.FindDesign(std::string(50, 'N'));
+  ASSERT_GE(cut, 0);
+  const TDesign& first = reopened.Design(static_cast<std::size_t>(cut));
+  ASSERT_EQ(first.ConstructionVehicle(0).NumFillRanges(), 5u);
+  EXPECT_EQ(first.ConstructionVehicle(0).FillRange(1), TFillRange(2.0, 20.0));
+  // Its results no longer hold as they were printed: marked for review.
+  EXPECT_EQ(first.Data().Status(), DesignStatus::Review);
+  const TDesign& second = reopened.Design(reopened.FindDesign("Größe 😀"));
+  EXPECT_EQ(second.OtherVehicle(0).Description(), std::string(255, 'd'));
+  EXPECT_EQ(second.Data().Status(), DesignStatus::New);
+
+  std::string repairs;
+  for (const TDesignRepair& r : reopened.LoadRepairs()) repairs += r.Design + ": " + r.Reason + "\n";
+  EXPECT_EQ(repairs,
+            ": the project details: Client cut to 100 characters; Notes cut to 65536 characters\n" +
+                std::string(50, 'N') + ": Name cut to 50 characters; ConstructionVehicles[0].FillRanges cut to 5 ranges\n" +
+                "Größe 😀: OtherVehicles[0].Description cut to 255 characters\n");
 }
 
 TEST_F(ProjectFileTest, BinaryProjectFilesAreHandedToTheOlderFormats) {

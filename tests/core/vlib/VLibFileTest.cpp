@@ -290,6 +290,56 @@ TEST_F(VLibFileTest, HostileLibrariesAreRefusedOrLoadedQuickly) {
   EXPECT_EQ(list.FindVehicle("V12345"), 12345);
 }
 
+TEST_F(VLibFileTest, JsonLibrariesAreReadWithinAValueBudget) {
+  // The largest vehicle a library may hold (100 axles of 50 wheels, about
+  // 20,000 values) is read; a file holding more values outside its vehicles
+  // than any library has is refused while it is read, as is a text longer
+  // than the editor enters.
+  const auto wheel = TJson{{"Width", 0.5}, {"Length", 0.2}, {"Spacing", 0.3}};
+  TJson axle = {{"Spacing", 1.5}, {"Loading", 10.5}, {"Wheels", TJson::array()}};
+  for (int i = 0; i < 50; ++i) axle["Wheels"].push_back(wheel);
+  TJson vehicle = {{"Id", "BIG"}, {"Description", std::string(255, 'x')}, {"Axles", TJson::array()}};
+  for (int i = 0; i < 100; ++i) vehicle["Axles"].push_back(axle);
+  TJson root = {{"Signature", "VLB300"}, {"Vehicles", TJson::array({vehicle})}};
+  WriteFile(FFolder / "largest.vlb", WriteJsonText(root));
+  const TVLibList largest = LoadList(FFolder / "largest.vlb");
+  ASSERT_EQ(largest.VehicleCount(), 1u);
+  EXPECT_EQ(largest.Vehicle(0).NumAxles(), 100u);
+
+  struct TCase {
+    const char* name;
+    std::string text;
+    std::string reason;
+  };
+  std::string junk = R"({"Signature": "VLB300", "Vehicles": [], "Junk": [)";
+  for (int i = 0; i < 200000; ++i) junk += i == 0 ? "0" : ",0";
+  junk += "]}";
+  const auto withDescription = [&](const std::string& description) {
+    TJson v = {{"Signature", "VLB300"}, {"Vehicles", TJson::array({{{"Id", "D"}, {"Description", description}}})}};
+    return WriteJsonText(v);
+  };
+  const TCase cases[] = {
+      {"junk", junk, "more than the 100000 values any vehicle, or the rest of a library, holds"},
+      {"description", withDescription(std::string(256, 'x')), "longer than the 255 characters"},
+      // A signature other than the JSON library's, whatever the order of its keys.
+      {"signature", R"({"Vehicles": [{"Id": "A"}], "Signature": "VLB210"})", ""},
+  };
+  for (const TCase& c : cases) {
+    const fs::path file = FFolder / (std::string(c.name) + ".vlb");
+    WriteFile(file, c.text);
+    const std::string failure = FailureOf([&] { LoadList(file); });
+    EXPECT_EQ(failure.rfind("Invalid file format.\r\r" + file.string(), 0), 0u) << c.name << ": " << failure;
+    EXPECT_NE(failure.find(c.reason), std::string::npos) << c.name << ": " << failure;
+  }
+  // 255 characters of two bytes each are 255 characters.
+  WriteFile(FFolder / "accented.vlb", withDescription([] {
+              std::string text;
+              for (int i = 0; i < 255; ++i) text += "\xC3\xA9";
+              return text;
+            }()));
+  EXPECT_EQ(LoadList(FFolder / "accented.vlb").Vehicle(0).Description().size(), 510u);
+}
+
 TEST_F(VLibFileTest, HugeCountsFailAtOnce) {
   TLegacyWriter vlb210;
   vlb210.Str("VLB210", 6).Str("", 15).I32(0x7FFFFFFF);

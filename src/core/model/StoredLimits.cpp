@@ -1,0 +1,94 @@
+#include "model/StoredLimits.h"
+
+#include "model/Design.h"
+#include "model/Project.h"
+#include "util/Encoding.h"
+
+namespace tovrane {
+
+namespace {
+
+// Cuts one text through its record's getter and setter, noting it.
+template <typename TRecord>
+bool CutText(TRecord& record, const std::string& (TRecord::*get)() const noexcept,
+             void (TRecord::*set)(const std::string&), std::size_t limit, const std::string& place,
+             std::vector<std::string>& cut) {
+  if ((record.*get)().size() <= limit) {
+    return false;
+  }
+  std::string text = (record.*get)();
+  if (!CutUtf8(text, limit)) {
+    return false;
+  }
+  (record.*set)(text);
+  cut.push_back(place + " cut to " + std::to_string(limit) + " characters");
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    text += (text.empty() ? "" : "; ") + part;
+  }
+  return text;
+}
+
+// The id and description of one of the design's vehicles.
+template <typename TVehicle>
+void CutVehicleTexts(TVehicle& v, const std::string& place, std::vector<std::string>& cut) {
+  CutText(v, &TVehicle::Id, &TVehicle::SetId, MaxVehicleTextLength, place + ".Id", cut);
+  CutText(v, &TVehicle::Description, &TVehicle::SetDescription, MaxVehicleTextLength,
+          place + ".Description", cut);
+}
+
+}  // namespace
+
+std::string CutToStoredLimits(TProjectDetails& d) {
+  using D = TProjectDetails;
+  std::vector<std::string> cut;
+  CutText(d, &D::JobNumber, &D::SetJobNumber, MaxJobNumberLength, "JobNumber", cut);
+  CutText(d, &D::Designer, &D::SetDesigner, MaxDetailLength, "Designer", cut);
+  CutText(d, &D::Company, &D::SetCompany, MaxDetailLength, "Company", cut);
+  CutText(d, &D::Client, &D::SetClient, MaxDetailLength, "Client", cut);
+  CutText(d, &D::Project, &D::SetProject, MaxDetailLength, "Project", cut);
+  CutText(d, &D::Description, &D::SetDescription, MaxDetailLength, "Description", cut);
+  CutText(d, &D::Notes, &D::SetNotes, MaxNotesLength, "Notes", cut);
+  // The date of the last save is written by the program ("yyyymmddT000000").
+  CutText(d, &D::ModifiedOn, &D::SetModifiedOn, 15, "ModifiedOn", cut);
+  return Joined(cut);
+}
+
+std::string CutToStoredLimits(TDesign& design) {
+  using D = TDesignData;
+  TDesignData& data = design.Data();
+  std::vector<std::string> cut;
+  CutText(data, &D::Name, &D::SetName, MaxDesignNameLength, "Name", cut);
+  bool results = false;
+  results |= CutText(data, &D::ControllingLoads, &D::SetControllingLoads, MaxResultTextLength, "ControllingLoads", cut);
+  results |= CutText(data, &D::MinimumTestLoad, &D::SetMinimumTestLoad, MaxResultTextLength, "MinimumTestLoad", cut);
+  for (std::size_t i = 0; i < design.NumStandardVehicles(); ++i) {
+    CutVehicleTexts(design.StandardVehicle(i), "StandardVehicles[" + std::to_string(i) + "]", cut);
+  }
+  CutVehicleTexts(data.RailwayLoad(), "RailwayLoad", cut);
+  for (std::size_t i = 0; i < design.NumOtherVehicles(); ++i) {
+    CutVehicleTexts(design.OtherVehicle(i), "OtherVehicles[" + std::to_string(i) + "]", cut);
+  }
+  for (std::size_t i = 0; i < design.NumConstructionVehicles(); ++i) {
+    TConstructionVehicle& v = design.ConstructionVehicle(i);
+    const std::string place = "ConstructionVehicles[" + std::to_string(i) + "]";
+    CutVehicleTexts(v, place, cut);
+    if (v.NumFillRanges() > MaxFillRangesPerVehicle) {
+      while (v.NumFillRanges() > MaxFillRangesPerVehicle) {
+        v.RemoveFillRange(v.NumFillRanges() - 1);
+      }
+      cut.push_back(place + ".FillRanges cut to " + std::to_string(MaxFillRangesPerVehicle) + " ranges");
+      results = true;
+    }
+  }
+  if (results && data.Status() == DesignStatus::Checked) {
+    data.SetStatus(DesignStatus::Review);
+  }
+  return Joined(cut);
+}
+
+}  // namespace tovrane
