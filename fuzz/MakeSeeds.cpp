@@ -9,6 +9,7 @@
 
 #include "LegacyLibraryFiles.h"
 #include "LegacyProjectFiles.h"
+#include "model/Project.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -34,24 +35,32 @@ int main(int argc, char** argv) {
   };
   // An older project with bytes after its last design.
   write(projects + "/hostile-trailing.ppr", ProjectFile(3, {plain}) + std::string(4096, '\x7F'));
-  // Long texts and many fill ranges in a JSON project.
-  std::string notes(200000, 'n');
-  std::string ranges;
-  for (int i = 0; i < 2000; ++i) ranges += (i == 0 ? "" : ", ") + std::string("{\"Lower\": 1.0, \"Upper\": 2.0}");
-  write(projects + "/hostile-long.ppr",
-        "{\"Designs\": [{\"Data\": {\"Name\": \"" + std::string(5000, 'N') +
-            "\"}, \"ConstructionVehicles\": [{\"Id\": \"X\", \"FillRanges\": [" + ranges +
-            "]}]}], \"Details\": {\"Notes\": \"" + notes + "\"}, \"Signature\": \"PPR302\"}");
-  // Deep nesting, and a key holding more numbers than any file has.
-  write(projects + "/hostile-deep.ppr", std::string(100000, '[') + std::string(100000, ']'));
+  // A project with longer texts and more fill ranges than the program
+  // enters, written by the program itself.
+  tovrane::TProject longer;
+  longer.New();
+  longer.Details().SetNotes(std::string(66000, 'n'));  // just over the notes' limit
+  longer.AddDesign(std::string(60, 'N'));
+  tovrane::TConstructionVehicle vehicle;
+  vehicle.SetId("X");
+  for (int i = 0; i < 20; ++i) vehicle.AddFillRange(i, i + 0.5);
+  longer.Design(0).AddConstructionVehicle(vehicle);
+  longer.Design(0).Data().SetStatus(tovrane::DesignStatus::Checked);
+  if (longer.Save(projects + "/hostile-long.ppr") != tovrane::ProjectResult::Ok) {
+    std::cerr << "make-fuzz-seeds: cannot write " << projects << "/hostile-long.ppr\n";
+    return 1;
+  }
+  // Deep nesting, and a key holding more numbers than any file has. (Each
+  // just beyond what it tests: large seeds slow every run made from them.)
+  write(projects + "/hostile-deep.ppr", std::string(5000, '[') + std::string(5000, ']'));
   std::string numbers = "{\"Signature\": \"VLB300\", \"Vehicles\": [], \"Junk\": [0";
-  for (int i = 0; i < 150000; ++i) numbers += ",0";
+  for (int i = 0; i < 100001; ++i) numbers += ",0";
   write(libraries + "/hostile-numbers.vlb", numbers + "]}");
-  // VLB200: one vehicle announcing 5,000 axle records, all numbered 1.
+  // VLB200: one vehicle announcing more axle records than a vehicle may have, all numbered 1.
   tovrane::test::TPackedWriter repeated;
-  repeated.Str("VLB200", 6).Str("", 15).I32(1).I32(5000).I32(100);
-  repeated.Str("X", 20).U8(0).U8(0).Str("", 255).I32(4).F64(1.0).I32(5000);
-  for (int i = 0; i < 5000; ++i) repeated.Str("X", 20).I32(1).F64(0.0).F64(10.0).I32(1);
+  repeated.Str("VLB200", 6).Str("", 15).I32(1).I32(101).I32(100);
+  repeated.Str("X", 20).U8(0).U8(0).Str("", 255).I32(4).F64(1.0).I32(101);
+  for (int i = 0; i < 101; ++i) repeated.Str("X", 20).I32(1).F64(0.0).F64(10.0).I32(1);
   for (int i = 0; i < 100; ++i) repeated.Str("X", 20).I32(1).I32(i).F64(100.0).F64(100.0).F64(0.0);
   write(libraries + "/hostile-axles.vlb", repeated.Bytes());
   return 0;
