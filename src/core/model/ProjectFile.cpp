@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <set>
 
 #include "json/JsonSchema.h"
 #include "json/JsonText.h"
 #include "model/LegacyProject.h"
 #include "model/Project.h"
 #include "model/StoredLimits.h"
+#include "util/Encoding.h"
 #include "util/UserMessages.h"
 
 namespace tovrane {
@@ -154,9 +156,32 @@ void TProject::ReplaceContents(TProjectDetails details, TProjectSettings setting
       NoteLoadRepair({design.Data().Name(), std::move(reason)});
     }
   }
+  // Design names are unique (a hand-edited file, or names cut alike, may
+  // repeat one): a later design of a name already taken gets the first free
+  // "name (2)", "name (3)", ...
+  std::set<std::string, std::less<>> taken;
+  for (const TDesign& design : designs) taken.insert(design.Data().Name());
+  std::set<std::string, std::less<>> seen;
+  for (TDesign& design : designs) {
+    const std::string name = design.Data().Name();
+    if (seen.insert(name).second) continue;
+    for (int n = 2;; ++n) {
+      const std::string suffix = " (" + std::to_string(n) + ")";
+      std::string candidate = name;
+      CutUtf8(candidate, MaxDesignNameLength - suffix.size());
+      candidate += suffix;
+      if (taken.insert(candidate).second) {
+        seen.insert(candidate);
+        design.Data().SetName(candidate);
+        cuts.push_back("design \"" + candidate + "\": renamed from \"" + name + "\", a name another design has");
+        NoteLoadRepair({candidate, "renamed from \"" + name + "\", a name another design has"});
+        break;
+      }
+    }
+  }
   if (!cuts.empty()) {
     constexpr std::size_t Shown = 5;
-    std::string text = "Texts or lists longer than the program keeps were cut on opening:";
+    std::string text = "The project was changed on opening:";
     for (std::size_t i = 0; i < std::min(cuts.size(), Shown); ++i) {
       text += "\r\r" + cuts[i];
     }

@@ -283,6 +283,8 @@ TEST_F(ProjectFileTest, TextsAndListsBeyondWhatTheProgramEntersAreCutOnOpening) 
   other.SetId("TRUCK");
   other.SetDescription(std::string(300, 'd'));
   p.Design(1).AddOtherVehicle(other);
+  // Cut to 50 characters, its name is the first design's: it takes the next free one.
+  p.AddDesign(std::string(50, 'N') + "~second");  // after the first in the file
   ASSERT_EQ(p.Save(FFolder / "long.ppr", NoWait), ProjectResult::Ok);
 
   TProject reopened;
@@ -300,12 +302,19 @@ TEST_F(ProjectFileTest, TextsAndListsBeyondWhatTheProgramEntersAreCutOnOpening) 
   EXPECT_EQ(second.OtherVehicle(0).Description(), std::string(255, 'd'));
   EXPECT_EQ(second.Data().Status(), DesignStatus::New);
 
+  const std::string renamed = std::string(46, 'N') + " (2)";
+  EXPECT_GE(reopened.FindDesign(renamed), 0);
+  EXPECT_EQ(reopened.NumDesigns(), 3u);
+
   std::string repairs;
   for (const TDesignRepair& r : reopened.LoadRepairs()) repairs += r.Design + ": " + r.Reason + "\n";
-  EXPECT_EQ(repairs,
-            ": the project details: Client cut to 100 characters; Notes cut to 65536 characters\n" +
-                std::string(50, 'N') + ": Name cut to 50 characters; ConstructionVehicles[0].FillRanges cut to 5 ranges\n" +
-                "Größe 😀: OtherVehicles[0].Description cut to 255 characters\n");
+  for (const std::string& expected :
+       {std::string(": the project details: Client cut to 100 characters; Notes cut to 65536 characters\n"),
+        std::string(50, 'N') + ": Name cut to 50 characters; ConstructionVehicles[0].FillRanges cut to 5 ranges\n",
+        std::string("Größe 😀: OtherVehicles[0].Description cut to 255 characters\n"),
+        renamed + ": renamed from \"" + std::string(50, 'N') + "\", a name another design has\n"}) {
+    EXPECT_NE(repairs.find(expected), std::string::npos) << expected << "in\n" << repairs;
+  }
 }
 
 TEST_F(ProjectFileTest, BinaryProjectFilesAreHandedToTheOlderFormats) {
