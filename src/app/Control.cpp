@@ -36,9 +36,11 @@
 #include "Version.h"
 #include "export/DxfOut.h"
 #include "export/RtfOut.h"
+#include "model/StoredLimits.h"
 #include "model/Project.h"
 #include "util/CommaText.h"
 #include "util/Format.h"
+#include "util/UserMessages.h"
 
 namespace tovrane::app {
 
@@ -378,7 +380,17 @@ void TController::NotesChange() {
   if (!text.isEmpty()) {
     for (const QString& line : SplitLines(text)) lines.push_back(line.toStdString());
   }
-  TProject::GetInstance().Details().SetNotes(ToCommaText(lines));
+  std::string notes = ToCommaText(lines);
+  if (CutNotes(notes)) {
+    // Pasted notes longer than a project keeps: the box shows what is kept.
+    QStringList kept;
+    for (const std::string& line : FromCommaText(notes)) kept << Q(line);
+    FLatched = true;
+    FMainForm->meNotes->setPlainText(kept.join(QLatin1Char('\n')));
+    FLatched = false;
+    ShowUserMessage(TMessageKind::Warning, NotesCutMessage);
+  }
+  TProject::GetInstance().Details().SetNotes(notes);
   FProjectModified = true;
 }
 

@@ -74,6 +74,11 @@ bool OpenProject(const char* command, const std::string& file, const std::option
       std::cerr << "tovrane-cli " << command << ": " << file << ": the file may be damaged: " << repair.Reason << "\n";
       continue;
     }
+    if (repair.Details) {
+      std::cerr << "tovrane-cli " << command << ": " << file << ": the project details changed on opening: "
+                << repair.Reason << "\n";
+      continue;
+    }
     std::cerr << "tovrane-cli " << command << ": " << file << ": "
               << (repair.Design.empty() ? std::string("the project settings") : "design \"" + repair.Design + "\"")
               << " repaired on opening: " << repair.Reason << "\n";

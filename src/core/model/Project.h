@@ -64,11 +64,13 @@ inline constexpr const char* PressureLoadWarning =
 
 // A design (or, with an empty name, the project settings) changed on opening,
 // and why; or, with File set, what was wrong with the file as a whole (bytes
-// that were not read, a count of designs that could not be).
+// that were not read, a count of designs that could not be); or, with Details
+// set, the project details' texts that were cut.
 struct TDesignRepair {
   std::string Design;
   std::string Reason;
   bool File = false;
+  bool Details = false;
   bool operator==(const TDesignRepair&) const = default;
 };
 

@@ -148,7 +148,7 @@ void TProject::ReplaceContents(TProjectDetails details, TProjectSettings setting
   std::vector<std::string> cuts;
   if (std::string reason = CutToStoredLimits(details); !reason.empty()) {
     cuts.push_back("the project details: " + reason);
-    NoteLoadRepair({"", cuts.back(), true});
+    NoteLoadRepair({"", std::move(reason), false, true});
   }
   for (TDesign& design : designs) {
     if (std::string reason = CutToStoredLimits(design); !reason.empty()) {

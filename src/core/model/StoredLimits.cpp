@@ -2,6 +2,7 @@
 
 #include "model/Design.h"
 #include "model/Project.h"
+#include "util/CommaText.h"
 #include "util/Encoding.h"
 
 namespace tovrane {
@@ -43,6 +44,28 @@ void CutVehicleTexts(TVehicle& v, const std::string& place, std::vector<std::str
 
 }  // namespace
 
+bool CutNotes(std::string& commaText) {
+  if (commaText.size() <= MaxNotesLength) {
+    return false;  // the stored form is never shorter than the notes shown
+  }
+  const std::vector<std::string> lines = FromCommaText(commaText);
+  std::string shown;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    shown += (i == 0 ? "" : "\n") + lines[i];
+  }
+  if (!CutUtf8(shown, MaxNotesLength)) {
+    return false;
+  }
+  std::vector<std::string> kept;
+  std::size_t start = 0;
+  for (std::size_t end; (end = shown.find('\n', start)) != std::string::npos; start = end + 1) {
+    kept.push_back(shown.substr(start, end - start));
+  }
+  kept.push_back(shown.substr(start));
+  commaText = ToCommaText(kept);
+  return true;
+}
+
 std::string CutToStoredLimits(TProjectDetails& d) {
   using D = TProjectDetails;
   std::vector<std::string> cut;
@@ -52,7 +75,10 @@ std::string CutToStoredLimits(TProjectDetails& d) {
   CutText(d, &D::Client, &D::SetClient, MaxDetailLength, "Client", cut);
   CutText(d, &D::Project, &D::SetProject, MaxDetailLength, "Project", cut);
   CutText(d, &D::Description, &D::SetDescription, MaxDetailLength, "Description", cut);
-  CutText(d, &D::Notes, &D::SetNotes, MaxNotesLength, "Notes", cut);
+  if (std::string notes = d.Notes(); CutNotes(notes)) {
+    d.SetNotes(notes);
+    cut.push_back("Notes cut to " + std::to_string(MaxNotesLength) + " characters");
+  }
   // The date of the last save is written by the program ("yyyymmddT000000").
   CutText(d, &D::ModifiedOn, &D::SetModifiedOn, 15, "ModifiedOn", cut);
   return Joined(cut);

@@ -15,6 +15,7 @@ class TProjectDetails;
 
 inline constexpr std::size_t MaxJobNumberLength = 30;
 inline constexpr std::size_t MaxDetailLength = 100;  // designer, company, client, project, description
+// The notes as shown, their lines joined by line breaks.
 inline constexpr std::size_t MaxNotesLength = 65536;
 inline constexpr std::size_t MaxDesignNameLength = 50;
 // A vehicle's id, description or category, in a design or a library (the
@@ -24,6 +25,14 @@ inline constexpr std::size_t MaxVehicleTextLength = 255;
 inline constexpr std::size_t MaxResultTextLength = 255;
 // The construction-load analysis finds at most five ranges per vehicle.
 inline constexpr std::size_t MaxFillRangesPerVehicle = 5;
+
+// Cuts notes in their stored form (comma text, see util/CommaText) to
+// MaxNotesLength characters as shown, at the end, keeping the stored form
+// well formed; true when something was cut.
+bool CutNotes(std::string& commaText);
+
+inline constexpr const char* NotesCutMessage =
+    "The notes of a project are limited to 65,536 characters: the rest was not kept.";
 
 // Cuts the details' texts to their limits; the reason names each text cut
 // ("Notes cut to 65536 characters"), empty when nothing was.

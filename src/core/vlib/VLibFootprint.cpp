@@ -302,34 +302,91 @@ int FindSet(std::vector<int>& parent, int j) {
 void TVLibManager::BuildGroups(const TVLibVehicle& vehicle, int k, TVLibWheelEffectArray& effects,
                                TVLibWheelGroupArray& groups) {
   // Grouping: areas that meet, touching included, belong to one group; the
-  // groups are numbered by their first area. A sweep across x compares each
-  // area only with those whose x extent it meets.
+  // groups are numbered by their first area. A sweep across x keeps the sets
+  // of areas joined so far whose x extent it still meets, each with the box
+  // around its areas: a new area is compared only with the sets whose box it
+  // meets, and within a set only until one of its areas meets it (the newest
+  // first, the likeliest). Deep under the fill, where every area meets the
+  // last few, that is a few comparisons an area rather than one for every
+  // area before it.
+  const auto at = [](auto& list, int i) -> auto& { return list[static_cast<std::size_t>(i)]; };
   FParent.resize(static_cast<std::size_t>(k) + 1);
   FRects.resize(static_cast<std::size_t>(k) + 1);
+  FSetAreas.resize(static_cast<std::size_t>(k) + 1);
+  FSetBox.resize(static_cast<std::size_t>(k) + 1);
+  FSetListed.assign(static_cast<std::size_t>(k) + 1, 0);
   FOrder.clear();
   for (int j = 1; j <= k; ++j) {
-    FParent[static_cast<std::size_t>(j)] = j;
-    FRects[static_cast<std::size_t>(j)] = RectangleOf(effects[static_cast<std::size_t>(j)]);
+    at(FParent, j) = j;
+    at(FRects, j) = RectangleOf(effects[static_cast<std::size_t>(j)]);
+    at(FSetAreas, j).clear();
     FOrder.push_back(j);
   }
-  std::sort(FOrder.begin(), FOrder.end(), [this](int a, int b) {
-    return FRects[static_cast<std::size_t>(a)].x1 < FRects[static_cast<std::size_t>(b)].x1;
-  });
-  FActive.clear();
+  std::sort(FOrder.begin(), FOrder.end(), [&](int a, int b) { return at(FRects, a).x1 < at(FRects, b).x1; });
+  // (y1 is the top of a rectangle, y2 its bottom.)
+  const auto meetsBox = [](const TVLibRectangle& a, const TVLibRectangle& box) {
+    return !(box.x2 < a.x1 || box.x1 > a.x2 || box.y2 > a.y1 || box.y1 < a.y2);
+  };
+  const auto join = [&](int ra, int rb) {
+    // The smaller list moves into the larger; the set keeps its first area.
+    const int root = std::min(ra, rb);
+    const int other = std::max(ra, rb);
+    at(FParent, other) = root;
+    auto& kept = at(FSetAreas, root);
+    auto& moved = at(FSetAreas, other);
+    if (moved.size() > kept.size()) kept.swap(moved);
+    kept.insert(kept.end(), moved.begin(), moved.end());
+    moved.clear();
+    TVLibRectangle& box = at(FSetBox, root);
+    const TVLibRectangle& b = at(FSetBox, other);
+    box = {true, std::min(box.x1, b.x1), std::max(box.y1, b.y1), std::max(box.x2, b.x2), std::min(box.y2, b.y2)};
+    return root;
+  };
+  FActiveSets.clear();
   for (const int j : FOrder) {
-    const TVLibRectangle& a = FRects[static_cast<std::size_t>(j)];
-    std::size_t kept = 0;
-    for (const int m : FActive) {
-      const TVLibRectangle& b = FRects[static_cast<std::size_t>(m)];
-      if (b.x2 < a.x1) continue;  // passed: it meets no later area either
-      FActive[kept++] = m;
-      if (RectangleRelation(a, b, true) == 0) continue;
-      const int ra = FindSet(FParent, j);
-      const int rb = FindSet(FParent, m);
-      if (ra != rb) FParent[static_cast<std::size_t>(std::max(ra, rb))] = std::min(ra, rb);
+    const TVLibRectangle& a = at(FRects, j);
+    at(FSetBox, j) = a;
+    int ra = j;
+    FNextActiveSets.clear();
+    for (const int r : FActiveSets) {
+      if (FindSet(FParent, r) != r) continue;  // joined into another set, which is listed
+      auto& areas = at(FSetAreas, r);
+      if (at(FSetBox, r).x2 < a.x1) {  // every area of the set passed
+        areas.clear();
+        continue;
+      }
+      bool meets = false;
+      if (r != ra && meetsBox(a, at(FSetBox, r))) {
+        for (std::size_t t = areas.size(); t-- > 0;) {
+          const TVLibRectangle& b = at(FRects, areas[t]);
+          if (b.x2 < a.x1) {  // passed: it meets no later area either
+            areas[t] = areas.back();
+            areas.pop_back();
+            continue;
+          }
+          if (RectangleRelation(a, b, true) != 0) {
+            meets = true;
+            break;
+          }
+        }
+      }
+      if (meets) {
+        ra = join(ra, r);
+      } else if (areas.empty()) {
+        continue;
+      }
+      FNextActiveSets.push_back(r);
     }
-    FActive.resize(kept);
-    FActive.push_back(j);
+    at(FSetAreas, ra).push_back(j);
+    if (ra == j) FNextActiveSets.push_back(j);
+    FActiveSets.clear();
+    for (const int r : FNextActiveSets) {
+      if (FindSet(FParent, r) == r && !at(FSetListed, r)) {
+        at(FSetListed, r) = 1;
+        FActiveSets.push_back(r);
+      }
+    }
+    for (const int r : FActiveSets) at(FSetListed, r) = 0;
   }
   FGroupNumbers.assign(static_cast<std::size_t>(k) + 1, 0);
   int g = 0;

@@ -123,12 +123,17 @@ class TVLibManager {
   int FLvce = 0;
   std::vector<TVLibRectangle> FRList;
   // Working lists of the grouping: the set of each area, the areas as
-  // rectangles, their order across x, the areas the sweep still meets and
-  // the areas of each group.
+  // rectangles, their order across x, the sets the sweep still meets (by
+  // their first area) with their areas and the box around those, and the
+  // areas of each group.
   std::vector<int> FParent;
   std::vector<TVLibRectangle> FRects;
   std::vector<int> FOrder;
-  std::vector<int> FActive;
+  std::vector<int> FActiveSets;
+  std::vector<int> FNextActiveSets;
+  std::vector<std::vector<int>> FSetAreas;
+  std::vector<TVLibRectangle> FSetBox;
+  std::vector<char> FSetListed;
   std::vector<std::vector<int>> FMembers;
   std::vector<int> FGroupNumbers;
   std::vector<int> FSortedPlace;

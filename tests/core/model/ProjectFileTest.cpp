@@ -13,6 +13,8 @@
 
 #include "json/JsonText.h"
 #include "model/Project.h"
+#include "model/StoredLimits.h"
+#include "util/CommaText.h"
 
 namespace tovrane {
 namespace {
@@ -309,12 +311,23 @@ TEST_F(ProjectFileTest, TextsAndListsBeyondWhatTheProgramEntersAreCutOnOpening) 
   std::string repairs;
   for (const TDesignRepair& r : reopened.LoadRepairs()) repairs += r.Design + ": " + r.Reason + "\n";
   for (const std::string& expected :
-       {std::string(": the project details: Client cut to 100 characters; Notes cut to 65536 characters\n"),
+       {std::string(": Client cut to 100 characters; Notes cut to 65536 characters\n"),
         std::string(50, 'N') + ": Name cut to 50 characters; ConstructionVehicles[0].FillRanges cut to 5 ranges\n",
         std::string("Größe 😀: OtherVehicles[0].Description cut to 255 characters\n"),
         renamed + ": renamed from \"" + std::string(50, 'N') + "\", a name another design has\n"}) {
     EXPECT_NE(repairs.find(expected), std::string::npos) << expected << "in\n" << repairs;
   }
+}
+
+TEST(StoredLimits, NotesAreCutAtTheirEndAndStayWellFormed) {
+  // Shown, the notes are 65,532 + 1 + 11 characters; the first line is quoted
+  // in the stored form for its space.
+  const std::string first = std::string(65530, 'a') + " b";
+  std::string notes = ToCommaText({first, "second line"});
+  ASSERT_TRUE(CutNotes(notes));
+  EXPECT_EQ(FromCommaText(notes), (std::vector<std::string>{first, "sec"}));
+  std::string shorter = ToCommaText({"a \"quoted\" line", "x"});
+  EXPECT_FALSE(CutNotes(shorter));
 }
 
 TEST_F(ProjectFileTest, BinaryProjectFilesAreHandedToTheOlderFormats) {

@@ -449,12 +449,25 @@ TEST_F(FootprintTest, TheLargestVehicleALibraryMayHoldIsQuick) {
   }
   Manager().AddVehicle(v);
   using Clock = std::chrono::steady_clock;
-  for (const double depth : {0.2, 3.0}) {
+  // The same axles stacked at one place (a file can hold that): each wheel's
+  // hundred areas join, shallow, into a group beside its neighbours'.
+  TVLibVehicle stacked = v;
+  stacked.SetId("STACKED");
+  for (std::size_t a = 0; a < stacked.NumAxles(); ++a) stacked.Axle(a).SetSpacing(0.0);
+  Manager().AddVehicle(stacked);
+  for (const double depth : {0.2, 3.0, 20.0}) {
+    TFootprint f;
+    const auto start = Clock::now();
+    Manager().Footprint("STACKED", depth, false, 3.2, 0.0, false, f);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!test::Sanitized) EXPECT_LT(seconds, 1.5) << depth;
+  }
+  for (const double depth : {0.2, 3.0, 20.0}) {
     TFootprint f;
     const auto start = Clock::now();
     Manager().Footprint("LARGEST", depth, true, 3.2, 0.0, false, f);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!test::Sanitized) EXPECT_LT(seconds, 1.5) << depth;  // about 0.02 s shallow, 0.25 s deep here
+    if (!test::Sanitized) EXPECT_LT(seconds, 1.5) << depth;  // about 0.02 s at every depth here
     const auto groups = ValidGroups(f.WheelGroups);
     double load = 0.0;
     for (const auto& g : groups) load += g.load;
