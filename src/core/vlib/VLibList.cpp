@@ -114,9 +114,15 @@ std::string VehicleLimitReason(const TVLibVehicle& v, std::size_t count) {
     return reason;
   }
   const auto tooLong = [](const std::string& text) { return Utf8Length(text) > MaxVehicleTextLength; };
-  if (tooLong(v.Id()) || tooLong(v.Description()) || tooLong(v.Category())) {
-    return StrFormat("a vehicle whose id, description or category is longer than the %d characters they may have",
-                     static_cast<int>(MaxVehicleTextLength));
+  if (tooLong(v.Id())) {
+    return StrFormat("vehicle %d: an id longer than the %d characters an id may have (\"%s...\")",
+                     static_cast<int>(count), static_cast<int>(MaxVehicleTextLength), v.Id().substr(0, 40).c_str());
+  }
+  for (auto [text, field] : {std::pair{&v.Description(), "description"}, std::pair{&v.Category(), "category"}}) {
+    if (tooLong(*text)) {
+      return StrFormat("%s: a %s longer than the %d characters it may have", v.Id().c_str(), field,
+                       static_cast<int>(MaxVehicleTextLength));
+    }
   }
   return {};
 }
@@ -286,11 +292,13 @@ void TVLibList::LoadJson(std::FILE* file) {
   // refused before it costs memory out of proportion to any library.
   constexpr std::size_t MaxJsonValues = 100000;
   std::vector<TVLibVehicle> vehicles;
-  std::string failure;  // the first vehicle refused
+  std::string failure;           // the first vehicle refused
+  std::vector<std::string> cut;  // the texts cut
   const TJsonArrayReader reader{
       [&] {
         vehicles.clear();
         failure.clear();
+        cut.clear();
       },
       [&](std::size_t index, TJson& element) {
         if (!failure.empty()) {
@@ -303,6 +311,14 @@ void TVLibList::LoadJson(std::FILE* file) {
         } catch (const EVLibInvalidFileFormat& e) {
           failure = JsonElementReason("Vehicles", index, e.what());
           return;
+        }
+        // A description or category longer than the editor enters (an
+        // earlier version entered any length) is cut, and the user hears it.
+        for (auto [text, field] : {std::pair{v.Description(), "description"}, std::pair{v.Category(), "category"}}) {
+          if (CutUtf8(text, MaxVehicleTextLength)) {
+            (field[0] == 'd' ? v.SetDescription(text) : v.SetCategory(text));
+            cut.push_back(v.Id().substr(0, 40) + " (" + field + ")");
+          }
         }
         failure = VehicleLimitReason(v, index + 1);
         if (failure.empty()) {
@@ -342,9 +358,9 @@ void TVLibList::LoadJson(std::FILE* file) {
       TVLibCategory category;
       try {
         category.LoadFromJson(element, signature);
-        if (Utf8Length(category.Name()) > MaxVehicleTextLength) {
-          throw EVLibInvalidFileFormat(StrFormat("Name: longer than the %d characters a category name may have",
-                                                 static_cast<int>(MaxVehicleTextLength)));
+        if (std::string name = category.Name(); CutUtf8(name, MaxVehicleTextLength)) {
+          category.SetName(name);  // as the vehicles' categories are cut
+          cut.push_back("category " + name.substr(0, 40));
         }
       } catch (const EVLibInvalidFileFormat& e) {
         throw EVLibInvalidFileFormat(invalid + "\r\r" + JsonElementReason("Categories", i, e.what()));
@@ -354,6 +370,14 @@ void TVLibList::LoadJson(std::FILE* file) {
     }
   }
   AddLoadedVehicles(std::move(vehicles));
+  if (!cut.empty()) {
+    std::string named;
+    for (std::size_t i = 0; i < cut.size() && i < 10; ++i) named += (i == 0 ? "" : ", ") + cut[i];
+    if (cut.size() > 10) named += StrFormat(" and %d more", static_cast<int>(cut.size() - 10));
+    ShowUserMessage(TMessageKind::Warning, FFileName + StrFormat(": texts longer than %d characters have been cut: ",
+                                                                 static_cast<int>(MaxVehicleTextLength)) +
+                                               named + ". Please review these vehicles.");
+  }
   if (const TJson* awaiting = JsonMember(*root, "AwaitingReview"); awaiting != nullptr && awaiting->is_array()) {
     for (const TJson& id : *awaiting) {
       if (id.is_string() && FindVehicle(id.get<std::string>()) >= 0) FAwaitingReview.insert(id.get<std::string>());

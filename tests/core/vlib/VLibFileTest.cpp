@@ -320,7 +320,8 @@ TEST_F(VLibFileTest, JsonLibrariesAreReadWithinAValueBudget) {
   };
   const TCase cases[] = {
       {"junk", junk, "more than the 100000 values any vehicle, or the rest of a library, holds"},
-      {"description", withDescription(std::string(256, 'x')), "longer than the 255 characters"},
+      {"id", WriteJsonText(TJson{{"Signature", "VLB300"}, {"Vehicles", TJson::array({{{"Id", std::string(256, 'I')}}})}}),
+       "vehicle 1: an id longer than the 255 characters"},
       // A signature other than the JSON library's, whatever the order of its keys.
       {"signature", R"({"Vehicles": [{"Id": "A"}], "Signature": "VLB210"})", ""},
   };
@@ -338,6 +339,15 @@ TEST_F(VLibFileTest, JsonLibrariesAreReadWithinAValueBudget) {
               return text;
             }()));
   EXPECT_EQ(LoadList(FFolder / "accented.vlb").Vehicle(0).Description().size(), 510u);
+  // A longer description (an earlier editor took any length) is cut, not the library refused.
+  WriteFile(FFolder / "longer.vlb", withDescription(std::string(300, 'x')));
+  test::TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  EXPECT_EQ(LoadList(FFolder / "longer.vlb").Vehicle(0).Description(), std::string(255, 'x'));
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0], (FFolder / "longer.vlb").string() +
+                                   ": texts longer than 255 characters have been cut: D (description). Please review "
+                                   "these vehicles.");
 }
 
 TEST_F(VLibFileTest, HugeCountsFailAtOnce) {
