@@ -174,6 +174,29 @@ TEST_F(MainWindowTest, PlacementOnTheSecondMonitorIsRestoredAndSaved) {
   EXPECT_EQ(form.pos(), QPoint((1280 - 1000) / 2, (720 - 700) / 2));
 }
 
+TEST_F(MainWindowTest, TheSpecsButtonOpensTheInstallationSpecificationsAsTheMenuDoes) {
+  TMainForm form;
+  TModalScript script;
+  Start(form, script);
+  auto* button = form.findChild<QAction*>("tbSpecs");
+  auto* menu = form.findChild<QAction*>("actToolsInstallations");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->toolTip(), "Installation specifications");
+  for (QAction* action : {button, menu}) {
+    SCOPED_TRACE(action->objectName().toStdString());
+    EXPECT_TRUE(action->isEnabled());
+    TModalScript specs;
+    specs.Click("bbCancel");
+    action->trigger();
+    // The dialog opens after the click's own event has finished.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !specs.Names.empty(); }, 2000));
+    EXPECT_EQ(specs.Names, std::vector<std::string>{"frmInstSpecs"});
+  }
+  // Disabled with its menu entry.
+  menu->setEnabled(false);
+  EXPECT_FALSE(button->isEnabled());
+}
+
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesCanBeCancelled) {
   TMainForm form;
   TModalScript script;
