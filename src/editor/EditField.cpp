@@ -139,7 +139,7 @@ TDoubleField::TDoubleField(QLineEdit* control, double minimum, double maximum, i
 }
 
 QString TDoubleField::Formatted(double value) const {
-  return QString::fromStdString(StrFormat("%.*f", FDecimals, value));
+  return QString::fromStdString(FixedText(value, FDecimals));
 }
 
 void TDoubleField::SetMinimum(double minimum) { SetRange({minimum, FMaximum, FDecimals, false}); }

@@ -106,7 +106,7 @@ class TDoubleField final : public TNumericField {
   void SetValue(double value);
   TRange Range() const override { return {FMinimum, FMaximum, FDecimals, false}; }
 
-  // "%.*f" of the value with the field's decimals.
+  // The value with the field's decimals, rounded as the range check rounds it.
   QString Formatted(double value) const;
 
  protected:

@@ -119,6 +119,14 @@ inline constexpr int KeepTyped = 1;
 inline constexpr int AdoptRecommended = 2;
 }  // namespace RecommendedResult
 
+// The value a field returns to when its prompt is cancelled follows the
+// field's value only while that lies in the field's range: a value the field
+// refused is never returned to.
+template <typename T>
+void FollowEntryValue(T& entry, T value, const TRange& range) {
+  if (range.Contains(static_cast<double>(value))) entry = value;
+}
+
 // The value a prompt's result leaves in its field.
 inline double RecommendedResultValue(int result, double typed, double recommended, double onEntry) {
   switch (result) {

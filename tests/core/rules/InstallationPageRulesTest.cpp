@@ -305,6 +305,21 @@ TEST(InstallationPagePrompt, LeavingAnEditAppliesTheResult) {
     EXPECT_DOUBLE_EQ(entry, c.Expected);
   }
 
+  // A width the field refused (below the minimum 1.829 - 0.001 of a 1372 mm
+  // pipe) is never returned to: entering and leaving with it keeps 2.0, and
+  // a later Cancel restores 2.0.
+  {
+    TDesignData d = Started(FreshDesign());
+    double entry = 2.0;
+    InstallationPageTrenchWidthChanged(d, 0.5);
+    InstallationPageTrenchWidthExit(d, entry, Answer(RecommendedResult::Cancelled));
+    InstallationPageTrenchWidthEnter(d, entry);
+    EXPECT_DOUBLE_EQ(entry, 2.0);
+    InstallationPageTrenchWidthChanged(d, 1.828);
+    InstallationPageTrenchWidthExit(d, entry, Answer(RecommendedResult::Cancelled));
+    EXPECT_DOUBLE_EQ(d.TrenchWidth(), 2.0);
+  }
+
   // The base of a sloping trench: adopting 1.829 widens the top to 1.829 + 0.736.
   TDesignData d = Started(FreshDesign());
   InstallationPageConditionChanged(d, ConditionCode::TrenchSlopingFromBase);
