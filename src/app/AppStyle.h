@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QGuiApplication>
 
 namespace tovrane::app {
 
@@ -19,6 +20,16 @@ void PrepareApplication();
 
 // The font of the dialogs and the message box.
 QFont DialogFont();
+
+// The busy cursor for the lifetime of the guard: work that keeps the window
+// waiting (a save retried while another program holds the file) shows it.
+class TBusyCursor {
+ public:
+  TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
 
 // Help topics of the main window and the small dialogs.
 namespace HelpTopic {

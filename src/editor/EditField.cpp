@@ -1,5 +1,6 @@
 #include "EditField.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -24,6 +25,41 @@ int ParseInteger(const QString& text) {
   const int value = text.trimmed().toInt(&ok);
   return ok ? value : 0;
 }
+
+namespace {
+
+// The mask of a numeric field, with the field's decimal comma: a comma typed
+// in a field with decimals is taken as its decimal point (and shown as one);
+// a separator typed in a field of whole numbers is refused with a word
+// beside the edit, never dropped silently (1,5 would otherwise read 15).
+class TFieldValidator final : public QRegularExpressionValidator {
+ public:
+  TFieldValidator(QLineEdit* edit, const TRange& range) : QRegularExpressionValidator(edit), FEdit(edit) {
+    SetRange(range);
+  }
+
+  void SetRange(const TRange& range) {
+    FRange = range;
+    setRegularExpression(QRegularExpression(QString::fromStdString(range.InputMask())));
+  }
+
+  State validate(QString& input, int& pos) const override {
+    input = QString::fromStdString(FRange.TakenText(input.toStdString()));
+    const State state = QRegularExpressionValidator::validate(input, pos);
+    if (state == Invalid && FRange.RefusesSeparator(input.toStdString()) && FEdit->isVisible()) {
+      QApplication::beep();
+      QToolTip::showText(FEdit->mapToGlobal(QPoint(0, FEdit->height())),
+                         QString::fromStdString(FRange.WholeNumberText()), FEdit);
+    }
+    return state;
+  }
+
+ private:
+  QLineEdit* FEdit;
+  TRange FRange;
+};
+
+}  // namespace
 
 TEditField::TEditField(QLineEdit* control) : QObject(control), FControl(control) {}
 
@@ -56,6 +92,7 @@ void TEditField::Leave() {
 
 void TEditField::ShowRangeTip() {
   if (FValid || !FControl->isVisible()) return;
+  FRangeTipShown = true;
   QToolTip::showText(FControl->mapToGlobal(QPoint(0, FControl->height())), FControl->toolTip(), FControl);
 }
 
@@ -90,6 +127,15 @@ bool TEditField::eventFilter(QObject* watched, QEvent* event) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) Validate();
         break;
       }
+      case QEvent::KeyRelease: {
+        // Enter pressed OK or Next, which refused and showed the range; the
+        // key's release would fade the tip at once, so it is shown again.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (FRangeTipShown && !key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+          ShowRangeTip();
+        }
+        break;
+      }
       default: break;
     }
   }
@@ -109,6 +155,7 @@ void TEditField::Validate() {
   }
   FControl->setPalette(palette);
   if (FValid) {
+    FRangeTipShown = false;
     FControl->setToolTip(QString());
     if (FControl->hasFocus()) QToolTip::hideText();
   } else {
@@ -121,13 +168,11 @@ void TEditField::Validate() {
 }
 
 void TNumericField::UpdateEditMask() {
-  const QRegularExpression mask(QString::fromStdString(Range().InputMask()));
-  auto* validator = qobject_cast<QRegularExpressionValidator*>(const_cast<QValidator*>(FControl->validator()));
+  auto* validator = dynamic_cast<TFieldValidator*>(const_cast<QValidator*>(FControl->validator()));
   if (validator == nullptr) {
-    validator = new QRegularExpressionValidator(mask, FControl);
-    FControl->setValidator(validator);
+    FControl->setValidator(new TFieldValidator(FControl, Range()));
   } else {
-    validator->setRegularExpression(mask);
+    validator->SetRange(Range());
   }
 }
 

@@ -70,6 +70,7 @@ class TEditField : public QObject {
   bool FLatched = false;
   bool FValid = true;
   bool FEntered = false;
+  bool FRangeTipShown = false;  // shown by a refused command, until the value is valid
   QColor FDefaultColour;
   QColor FDefaultTextColour;
   TNotify FOnChanged;

@@ -70,7 +70,11 @@ void TLoadDialog::accept() {
   // A pending edit is finished (its leaving logic runs) before the checks.
   if (FOk != nullptr) FOk->setFocus();
   if (const auto key = OkCheck()) {
-    if (TDoubleField* f = Field(*key)) f->Control()->setFocus();
+    // The range shows at once, as on a page that cannot be left.
+    if (TDoubleField* f = Field(*key)) {
+      f->Control()->setFocus();
+      f->ShowRangeTip();
+    }
     return;
   }
   QDialog::accept();

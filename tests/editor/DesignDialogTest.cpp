@@ -141,6 +141,58 @@ TEST_F(DesignDialogTest, BarrelSpacingBelowTheMinimumKeepsThePage) {
   EXPECT_FALSE(W(*dialog, "cobInstallation")->isEnabled());
 }
 
+TEST_F(DesignDialogTest, CancellingThePromptAfterARefusedNextReturnsToTheLastValidDiameter) {
+  // DN 1200 RRJ: D 1372, socket 1372 + 2 x 89 = 1550. 50 mm is refused by
+  // Next; 1400 asks the prompt, whose Cancel returns to 1372, not to 50.
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  TypeOnly(*dialog, "medOutsideDiameter", "50");
+  Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 1);
+  {
+    TModalScript script;
+    script.Click("bbCancel");
+    Type(*dialog, "medOutsideDiameter", "1400");
+    EXPECT_EQ(script.Messages.size(), 1u);
+  }
+  EXPECT_EQ(dialog->Design().Data().OutsideDiameter(), 1372);
+  EXPECT_EQ(W<QLineEdit>(*dialog, "medOutsideDiameter")->text(), "1372");
+  EXPECT_EQ(W<QLabel>(*dialog, "lblSocketDiameter")->text(), "Socket external diameter = 1550 mm");
+  EXPECT_EQ(dialog->Design().Data().SocketDiameter(), 1550);
+}
+
+TEST_F(DesignDialogTest, EscapeAsksBeforeDroppingChangesAndCancelDoesNot) {
+  TModalScript script;  // any dialog not scripted fails the test
+  const TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  {
+    // Nothing changed: Escape closes at once.
+    auto dialog = Open(design);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  }
+  {
+    auto dialog = Open(design);
+    Select(*dialog, "cobNominalDiameter", "600");
+    script.Click("bbNo");
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());  // the changes are kept
+    EXPECT_EQ(script.Messages, std::vector<std::string>{"The design has been changed. Do you want to discard the changes?"});
+    EXPECT_EQ(script.Captions, std::vector<std::string>{"Confirm"});
+    script.Click("bbYes");
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  }
+  {
+    // Cancel is the engineer's own decision: no question.
+    auto dialog = Open(design);
+    Select(*dialog, "cobNominalDiameter", "600");
+    W<QPushButton>(*dialog, "bbCancel")->click();
+    EXPECT_FALSE(dialog->isVisible());
+  }
+  EXPECT_EQ(script.Messages.size(), 2u);
+}
+
 TEST_F(DesignDialogTest, LargeDiametersCarryTheirInternalWater) {
   auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
   Select(*dialog, "cobNominalDiameter", "1950");
