@@ -495,13 +495,20 @@ void TMainForm::showEvent(QShowEvent* event) {
   FShownOnce = true;
   const QScreen* monitor = screen();
   if (monitor != nullptr && !ScreenIsLargeEnough(monitor->geometry().width(), monitor->geometry().height())) {
+    // The window the program will not run in goes; its message stands on
+    // its own, centred on the screen.
+    hide();
     InformationBox(QStringLiteral("This application requires a screen resolution of %1 x %2 or better.")
                        .arg(MinScreenWidth)
-                       .arg(MinScreenHeight),
-                   this);
+                       .arg(MinScreenHeight));
     EndApplication();
     return;
   }
+  // Once the window system has framed the window, the frame too must lie
+  // within the screen's work area.
+  QMetaObject::invokeMethod(this, [this] {
+    if (QScreen* s = screen(); s != nullptr && !isMaximized() && !isFullScreen()) KeepOnScreen(*this, *s);
+  }, Qt::QueuedConnection);
   actToolsVehicles->setEnabled(FController.HasVehicleLibrary());
   tbVehicles->setEnabled(FController.HasVehicleLibrary());
   FController.Init();

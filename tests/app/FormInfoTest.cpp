@@ -55,6 +55,21 @@ TEST(FormInfoTest, RestorePlacesTheWindowOnItsMonitor) {
   EXPECT_EQ(window.size(), QSize(500, 400));
 }
 
+TEST(FormInfoTest, AWindowLargerThanItsScreenIsShrunkBelowItsDesignedMinimum) {
+  // The main window is designed at 884 x 662 at least; on a screen smaller
+  // than that (or at a larger display scale) it still fits, whole.
+  QScreen* screen = QGuiApplication::screens().first();
+  const QRect area = screen->availableGeometry();
+  ASSERT_LT(area.width(), 884) << "the test needs a screen smaller than the window";
+  QWidget window;
+  window.setMinimumSize(884, 662);
+  window.resize(884, 662);
+  window.move(200, 100);
+  app::KeepOnScreen(window, *screen);
+  EXPECT_EQ(QRect(window.pos(), window.size()), QRect(area.topLeft(), QSize(area.width(), std::min(area.height(), 662))));
+  EXPECT_EQ(window.minimumSize(), window.size().boundedTo(QSize(884, 662)));
+}
+
 TEST(FormInfoTest, SaveRecordsTheNormalBoundsOfAMaximisedWindow) {
   QWidget window;
   TQxFormInfo keeper(&window);

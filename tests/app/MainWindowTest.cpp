@@ -197,6 +197,29 @@ TEST_F(MainWindowTest, TheSpecsButtonOpensTheInstallationSpecificationsAsTheMenu
   EXPECT_FALSE(button->isEnabled());
 }
 
+TEST_F(MainWindowTest, APlacementSavedAtAnotherScaleIsRestoredWithinTheScreen) {
+  // Monitors 1280 x 720 and, right of it, 1920 x 1080. A placement saved at
+  // another display scale may lie past the edges: the window is moved back
+  // inside its monitor, and shrunk where it cannot fit.
+  struct TCase {
+    TIniSettingsFormInfo Stored;
+    QRect Expected;
+  };
+  const TCase cases[] = {
+      {{0, 600, 300, 1000, 700, false}, QRect(1280 - 1000, 720 - 700, 1000, 700)},
+      {{0, 100, 50, 1600, 1000, false}, QRect(0, 0, 1280, 720)},
+      {{1, 1500, 900, 1000, 700, false}, QRect(1280 + 1920 - 1000, 1080 - 700, 1000, 700)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Stored.Left);
+    TAppSettings& settings = TAppSettings::GetInstance();
+    settings.MainFormInfo() = c.Stored;
+    ASSERT_TRUE(settings.Save());
+    TMainForm form;
+    EXPECT_EQ(QRect(form.pos(), form.size()), c.Expected);
+  }
+}
+
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesCanBeCancelled) {
   TMainForm form;
   TModalScript script;
