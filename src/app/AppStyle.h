@@ -21,6 +21,11 @@ void PrepareApplication();
 // The font of the dialogs and the message box.
 QFont DialogFont();
 
+// The width a window needs for the window system to show its whole caption:
+// the caption in the title bar's (bold) font, beside the window's icon and
+// its buttons.
+int CaptionWidth(const QString& caption);
+
 // The busy cursor for the lifetime of the guard: work that keeps the window
 // waiting (a save retried while another program holds the file) shows it.
 class TBusyCursor {

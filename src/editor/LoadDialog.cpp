@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "AppStyle.h"
@@ -40,6 +41,8 @@ void TLoadDialog::Finish(QVBoxLayout* body) {
   for (QPushButton* b : {FOk, cancel, help}) buttons->addWidget(b);
   body->addSpacing(6);
   body->addLayout(buttons);
+  // Wide enough for the whole caption ("M1600(AS/NZS3725) Vehicle Properties").
+  body->addSpacerItem(new QSpacerItem(app::CaptionWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
   body->setSizeConstraint(QLayout::SetFixedSize);
 }
 

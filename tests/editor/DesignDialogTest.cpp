@@ -574,6 +574,8 @@ TEST_F(DesignDialogTest, PressureLoadsAndTheirTestPressureCheck) {
   // With only the gravity pipeline considered, clicking it keeps it considered.
   auto* others = W<QTableWidget>(*dialog, "lvOtherLoads");
   ASSERT_EQ(others->rowCount(), 6);
+  // Every row whole in sight, the pumped pipeline's last one too.
+  EXPECT_LE(others->visualRect(others->model()->index(5, 1)).bottom(), others->viewport()->height() - 1);
   others->setCurrentCell(4, 1);
   QTest::keyClick(others, Qt::Key_Space);
   EXPECT_TRUE(dialog->Design().Data().GravityPipelinePressureLoad().Consider());
