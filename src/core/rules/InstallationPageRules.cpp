@@ -351,6 +351,14 @@ TInstallationPageState ExitWithPrompt(TDesignData& d, double& entry, const TAskR
 
 // --- Lists, ranges and texts shared with the project settings ----------------
 
+std::vector<std::string> InstallationListLines(const std::string& name) {
+  const std::size_t comma = name.find(',');
+  if (comma == std::string::npos) return {name};
+  const std::size_t rest = name.find_first_not_of(' ', comma + 1);
+  if (rest == std::string::npos) return {name};
+  return {name.substr(0, comma + 1), name.substr(rest)};
+}
+
 std::vector<TChoice> InstallationChoicesFor(int jointType) {
   std::vector<TChoice> choices;
   const bool jacking = jointType == JointTypeCode::JackingPipeJoint;

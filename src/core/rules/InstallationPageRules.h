@@ -102,6 +102,10 @@ struct TInstallationPageState {
 
 // --- Lists, ranges and texts shared with the project settings ----------------
 
+// An installation condition as its list shows it: two lines, the name split
+// after its comma ("trench condition," over "vertical walls"); a name
+// without a comma ("jacking pipe") is one line.
+std::vector<std::string> InstallationListLines(const std::string& name);
 // Only "jacking pipe" for jacking pipe joints, otherwise conditions 1 to 5.
 std::vector<TChoice> InstallationChoicesFor(int jointType);
 std::vector<TChoice> SoilChoicesFor(int installationCondition);

@@ -95,6 +95,17 @@ TEST(InstallationPageStart, RecomputesWhatThePipePageCleared) {
   }
 }
 
+TEST(InstallationPageList, ConditionsShowInTwoLinesSplitAtTheirComma) {
+  using TLines = std::vector<std::string>;
+  EXPECT_EQ(InstallationListLines("trench condition, vertical walls"), (TLines{"trench condition,", "vertical walls"}));
+  EXPECT_EQ(InstallationListLines("trench condition, sloping walls from top of pipe"),
+            (TLines{"trench condition,", "sloping walls from top of pipe"}));
+  EXPECT_EQ(InstallationListLines("embankment condition, negative projection"),
+            (TLines{"embankment condition,", "negative projection"}));
+  EXPECT_EQ(InstallationListLines("jacking pipe"), TLines{"jacking pipe"});
+  EXPECT_EQ(InstallationListLines("ends in a comma,"), TLines{"ends in a comma,"});
+}
+
 TEST(InstallationPageList, JackingJointsAndMultipleBarrelsLockTheCondition) {
   TDesignData d = FreshDesign();
   d.SetJointType(JointTypeCode::JackingPipeJoint);
