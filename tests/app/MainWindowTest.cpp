@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, TheProgramMakesAPictureOfItsWindowOnTheSample) {
   ASSERT_EQ(run.status, 0) << run.Both();
   const QImage image(QString::fromStdString(picture.string()));
   EXPECT_EQ(image.size(), QSize(884, 662));
-  // The sample's designs are new: their status cells are yellow.
+  // The sample's last design is new: its status cell is yellow.
   int yellow = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = image.width() / 2; x < image.width(); ++x) yellow += image.pixelColor(x, y) == QColor(255, 255, 112);
