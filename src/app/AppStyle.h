@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace tovrane::app {
@@ -30,7 +31,7 @@ int CaptionWidth(const QString& caption);
 // waiting (a save retried while another program holds the file) shows it.
 class TBusyCursor {
  public:
-  TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  TBusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
   ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
   TBusyCursor(const TBusyCursor&) = delete;
   TBusyCursor& operator=(const TBusyCursor&) = delete;

@@ -102,7 +102,14 @@ void FitGridColumns(QTableWidget& grid, int stretchColumn, int stretchMinimum) {
   QHeaderView* header = grid.horizontalHeader();
   int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
   for (int c = 0; c < grid.columnCount(); ++c) {
-    const int content = std::max(grid.sizeHintForColumn(c), header->sectionSizeHint(c));
+    int content = header->sectionSizeHint(c);
+    for (int row = 0; row < grid.rowCount(); ++row) {
+      if (const QTableWidgetItem* item = grid.item(row, c)) {
+        QFont font = grid.font();
+        font.setBold(item->font().bold());
+        content = std::max(content, QFontMetrics(font).horizontalAdvance(item->text()) + 12);
+      }
+    }
     if (c == stretchColumn) {
       header->setSectionResizeMode(c, QHeaderView::Stretch);
       width += stretchMinimum >= 0 ? stretchMinimum : content;

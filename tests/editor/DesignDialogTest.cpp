@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -237,6 +238,18 @@ TEST_F(DesignDialogTest, EarthLoadsPageStartsAndRedraws) {
   EXPECT_EQ(W<QLineEdit>(*dialog, "medSoilDensity")->text(), "20");
   EXPECT_FALSE(W(*dialog, "medSoilDensity")->isEnabled());
   EXPECT_FALSE(W(*dialog, "medSoilKu")->isEnabled());
+}
+
+TEST_F(DesignDialogTest, InstallationConditionsShowInTwoLines) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  Next(*dialog);
+  auto* list = W<QComboBox>(*dialog, "cobInstallation");
+  // Each condition ("trench condition," over "vertical walls") in two lines,
+  // in the list's box and in its entries alike.
+  const int twoLines = 2 * list->fontMetrics().lineSpacing();
+  EXPECT_GE(list->height(), twoLines);
+  EXPECT_GE(list->view()->sizeHintForRow(0), twoLines);
+  EXPECT_EQ(list->currentText(), "trench condition, vertical walls");
 }
 
 TEST_F(DesignDialogTest, SlopingWallsAndTheFillPrompt) {
