@@ -1,5 +1,6 @@
 #include "LoadDialog.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,11 @@ void TLoadDialog::Finish(QVBoxLayout* body) {
   for (QPushButton* b : {FOk, cancel, help}) buttons->addWidget(b);
   body->addSpacing(6);
   body->addLayout(buttons);
-  // Wide enough for the whole caption ("M1600(AS/NZS3725) Vehicle Properties").
+  // Wide enough for the whole caption ("M1600(AS/NZS3725) Vehicle Properties"),
+  // the fields staying beside their labels however wide that makes it.
+  for (int i = 0; i < body->count(); ++i) {
+    if (auto* grid = qobject_cast<QGridLayout*>(body->itemAt(i)->layout())) grid->setColumnStretch(grid->columnCount(), 1);
+  }
   body->addSpacerItem(new QSpacerItem(app::CaptionWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
   body->setSizeConstraint(QLayout::SetFixedSize);
 }
