@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QToolTip>
 #include <cmath>
 #include <limits>
@@ -94,6 +95,14 @@ void TEditField::ShowRangeTip() {
   if (FValid || !FControl->isVisible()) return;
   FRangeTipShown = true;
   QToolTip::showText(FControl->mapToGlobal(QPoint(0, FControl->height())), FControl->toolTip(), FControl);
+  // The events that finish the command which refused (the button's release,
+  // the focus settling in the edit) would hide the tip again at once: it is
+  // shown once more after them.
+  QTimer::singleShot(100, this, [this] {
+    if (FRangeTipShown && !FValid && FControl->isVisible()) {
+      QToolTip::showText(FControl->mapToGlobal(QPoint(0, FControl->height())), FControl->toolTip(), FControl);
+    }
+  });
 }
 
 void TEditField::Notify(const TNotify& handler) {

@@ -2,6 +2,8 @@
 // recorded for a normal and for a maximised window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -66,7 +68,11 @@ TEST(FormInfoTest, AWindowLargerThanItsScreenIsShrunkBelowItsDesignedMinimum) {
   window.resize(884, 662);
   window.move(200, 100);
   app::KeepOnScreen(window, *screen);
-  EXPECT_EQ(QRect(window.pos(), window.size()), QRect(area.topLeft(), QSize(area.width(), std::min(area.height(), 662))));
+  // Shrunk across to the screen's width and moved to its left edge; moved up
+  // only as far as its height needs.
+  const int height = std::min(area.height(), 662);
+  const int top = std::clamp(100, area.top(), area.top() + area.height() - height);
+  EXPECT_EQ(QRect(window.pos(), window.size()), QRect(area.left(), top, area.width(), height));
   EXPECT_EQ(window.minimumSize(), window.size().boundedTo(QSize(884, 662)));
 }
 
