@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QTimer>
+#include <QLabel>
 #include <QToolTip>
 #include <cmath>
 #include <limits>
@@ -35,7 +35,8 @@ namespace {
 // beside the edit, never dropped silently (1,5 would otherwise read 15).
 class TFieldValidator final : public QRegularExpressionValidator {
  public:
-  TFieldValidator(QLineEdit* edit, const TRange& range) : QRegularExpressionValidator(edit), FEdit(edit) {
+  TFieldValidator(QLineEdit* edit, const TRange& range, std::function<void(const QString&)> refused)
+      : QRegularExpressionValidator(edit), FEdit(edit), FRefused(std::move(refused)) {
     SetRange(range);
   }
 
@@ -49,14 +50,14 @@ class TFieldValidator final : public QRegularExpressionValidator {
     const State state = QRegularExpressionValidator::validate(input, pos);
     if (state == Invalid && FRange.RefusesSeparator(input.toStdString()) && FEdit->isVisible()) {
       QApplication::beep();
-      QToolTip::showText(FEdit->mapToGlobal(QPoint(0, FEdit->height())),
-                         QString::fromStdString(FRange.WholeNumberText()), FEdit);
+      FRefused(QString::fromStdString(FRange.WholeNumberText()));
     }
     return state;
   }
 
  private:
   QLineEdit* FEdit;
+  std::function<void(const QString&)> FRefused;
   TRange FRange;
 };
 
@@ -93,23 +94,51 @@ void TEditField::Leave() {
 
 void TEditField::ShowRangeTip() {
   if (FValid || !FControl->isVisible()) return;
-  FRangeTipShown = true;
-  QToolTip::showText(FControl->mapToGlobal(QPoint(0, FControl->height())), FControl->toolTip(), FControl);
-  // The events that finish the command which refused (the button's release,
-  // the focus settling in the edit) would hide the tip again at once: it is
-  // shown once more after them.
-  QTimer::singleShot(100, this, [this] {
-    if (FRangeTipShown && !FValid && FControl->isVisible()) {
-      QToolTip::showText(FControl->mapToGlobal(QPoint(0, FControl->height())), FControl->toolTip(), FControl);
-    }
-  });
+  ShowTip(FControl->toolTip());
 }
+
+void TEditField::ShowTip(const QString& text) {
+  // A tip window of the field's own: the system's tool tip is hidden again by
+  // the very events that end the click which refused the value.
+  if (FTip == nullptr) {
+    FTip = new QLabel(FControl, Qt::ToolTip);
+    FTip->setObjectName(QStringLiteral("lblRangeTip"));
+    FTip->setPalette(QToolTip::palette());
+    FTip->setFont(QToolTip::font());
+    FTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+    FTip->setMargin(2);
+    FControl->window()->installEventFilter(this);
+  }
+  FTip->setText(text);
+  FTip->adjustSize();
+  FTip->move(FControl->mapToGlobal(QPoint(0, FControl->height())));
+  FTip->show();
+  FTip->raise();
+}
+
+void TEditField::HideTip() {
+  if (FTip != nullptr) FTip->hide();
+}
+
+bool TEditField::TipShown() const { return FTip != nullptr && FTip->isVisible(); }
+
+QString TEditField::TipText() const { return FTip != nullptr ? FTip->text() : QString(); }
 
 void TEditField::Notify(const TNotify& handler) {
   if (handler) handler(FControl);
 }
 
 bool TEditField::eventFilter(QObject* watched, QEvent* event) {
+  if (FTip != nullptr && watched == FControl->window() && watched != FControl) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Hide:
+      case QEvent::WindowDeactivate: HideTip(); break;
+      default: break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
   if (watched == FControl) {
     switch (event->type()) {
       case QEvent::FocusIn:
@@ -127,6 +156,7 @@ bool TEditField::eventFilter(QObject* watched, QEvent* event) {
             ControlEnter();
           }
         } else if (!activation) {
+          HideTip();
           Leave();
         }
         break;
@@ -134,15 +164,6 @@ bool TEditField::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) Validate();
-        break;
-      }
-      case QEvent::KeyRelease: {
-        // Enter pressed OK or Next, which refused and showed the range; the
-        // key's release would fade the tip at once, so it is shown again.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (FRangeTipShown && !key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-          ShowRangeTip();
-        }
         break;
       }
       default: break;
@@ -164,22 +185,19 @@ void TEditField::Validate() {
   }
   FControl->setPalette(palette);
   if (FValid) {
-    FRangeTipShown = false;
     FControl->setToolTip(QString());
-    if (FControl->hasFocus()) QToolTip::hideText();
+    HideTip();
   } else {
     const QString text = QString::fromStdString(range.Text());
     FControl->setToolTip(text);
-    if (FControl->hasFocus() && FControl->isVisible()) {
-      QToolTip::showText(FControl->mapToGlobal(QPoint(0, FControl->height())), text, FControl);
-    }
+    if (FControl->hasFocus() && FControl->isVisible()) ShowTip(text);
   }
 }
 
 void TNumericField::UpdateEditMask() {
   auto* validator = dynamic_cast<TFieldValidator*>(const_cast<QValidator*>(FControl->validator()));
   if (validator == nullptr) {
-    FControl->setValidator(new TFieldValidator(FControl, Range()));
+    FControl->setValidator(new TFieldValidator(FControl, Range(), [this](const QString& text) { ShowTip(text); }));
   } else {
     validator->SetRange(Range());
   }

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTest>
-#include <QToolTip>
+#include <QLabel>
 
 #include "EditField.h"
 
@@ -81,12 +81,13 @@ TEST(EditFieldTest, ADecimalCommaKeepsTheMagnitudeOrIsRefusedInSight) {
   EXPECT_TRUE(height->Valid());
 
   // A field of whole millimetres refuses the separator and says why at once.
-  QToolTip::hideText();
   spacing.setFocus();
   QTest::keyClicks(&spacing, "226,");
   EXPECT_EQ(spacing.text(), "226");
-  EXPECT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text(), "Must be a whole number in the range 0 to 3000.");
+  auto* tip = spacing.findChild<QLabel*>("lblRangeTip");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->text(), "Must be a whole number in the range 0 to 3000.");
 }
 
 TEST(EditFieldTest, OutOfRangeTurnsRedWithTheRangeAsTip) {

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
+#include <QLabel>
 #include <functional>
 #include <memory>
 #include <algorithm>
@@ -255,17 +255,17 @@ TEST_F(LoadDialogsTest, ARefusedOkShowsTheRangeAtOnce) {
       std::unique_ptr<QDialog> dialog = c.Make();
       dialog->show();
       QLineEdit* edit = TypeOnly(*dialog, c.Edit, c.Typed);
-      QToolTip::hideText();
       if (enter) {
         QTest::keyClick(edit, Qt::Key_Return);
       } else {
         QTest::mouseClick(W<QPushButton>(*dialog, "bbOk"), Qt::LeftButton);
       }
-      QTest::qWait(400);  // past the fading of a tip that a key release hides
+      QTest::qWait(400);  // the events that end the click or the key have passed
       EXPECT_TRUE(dialog->isVisible());
-      EXPECT_TRUE(QToolTip::isVisible()) << (enter ? "Enter" : "OK");
-      EXPECT_EQ(QToolTip::text().toStdString(), c.Range);
-      QToolTip::hideText();
+      auto* tip = edit->findChild<QLabel*>("lblRangeTip");
+      ASSERT_NE(tip, nullptr) << (enter ? "Enter" : "OK");
+      EXPECT_TRUE(tip->isVisible()) << (enter ? "Enter" : "OK");
+      EXPECT_EQ(tip->text().toStdString(), c.Range);
     }
   }
 }
