@@ -30,6 +30,7 @@
 #include "PrintPreview.h"
 #include "ProjectSettings.h"
 #include "TestSheet.h"
+#include "VLibCategoriesForm.h"
 #include "VLibLibraryForm.h"
 #include "VLibVehicleForm.h"
 #include "VLibWheelForm.h"
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
     ok &= Shoot(vehicle, folder, "library-vehicle");
     tovrane::editor::TWheelForm wheel(crane.Axle(0).Wheel(0), true);
     ok &= Shoot(wheel, folder, "library-wheel");
+    tovrane::editor::TCategoriesForm categories;
+    ok &= Shoot(categories, folder, "library-categories");
 
     // The wheel layout of every delivered vehicle on one sheet.
     std::vector<const TVLibVehicle*> vehicles;
@@ -229,6 +232,17 @@ int main(int argc, char** argv) {
       QTest::qWait(150);
       ok &= design.grab().save(folder.filePath("design-page5.png"));
       design.hide();
+      // A pressure pipe: the other loads list with its six rows.
+      TDesign pressure = sample.Design(0);
+      pressure.Data().SetPipeApplication(PipeApplicationCode::Pressure);
+      tovrane::editor::TfrmDesign pressureDesign;
+      pressureDesign.SetDesign(pressure);
+      pressureDesign.show();
+      pressureDesign.BackNextClick(true);
+      pressureDesign.BackNextClick(true);
+      QTest::qWait(150);
+      ok &= pressureDesign.grab().save(folder.filePath("design-page3-pressure.png"));
+      pressureDesign.hide();
     }
   }
   // The project settings dialog, each tab, on a new project's settings with

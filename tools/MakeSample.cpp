@@ -1,11 +1,16 @@
 // Writes the sample project resources/examples/Sample.ppr through the
 // project model, so that its designs follow the same rules as designs an
-// engineer makes: run `build/bin/make-sample resources/examples/Sample.ppr`.
+// engineer makes, and checks them with the program's own analysis (as
+// `tovrane-cli analyse` does), all but the last, which stays new to show that
+// state: run `build/bin/make-sample resources/examples/Sample.ppr`.
 #include <iostream>
 
+#include "calc/Analysis.h"
 #include "calc/Calc.h"
+#include "rules/DesignRules.h"
 #include "rules/InstallationPageRules.h"
 #include "model/Project.h"
+#include "vlib/VLibManager.h"
 
 namespace {
 
@@ -100,6 +105,23 @@ int main(int argc, char** argv) {
     d.SetPipeApplication(PipeApplicationCode::Sewerage);
     SetPipe(d, JointTypeCode::RubberRingJoint, 600);
     SetInstallation(d, ConditionCode::TrenchVertical, 3.0, SupportCode::H2);
+  }
+  // Checked as the engineer's Finish would leave them: the delivered vehicle
+  // library for the live loads, and no input outside the editor's ranges.
+  TVLibManager::GetInstance().LoadSystemLibrary();
+  const char* keptNew = "Sewer main";
+  for (std::size_t i = 0; i < p.NumDesigns(); ++i) {
+    TDesign& design = p.Design(i);
+    if (design.Data().Name() == keptNew) continue;
+    for (const TRangeWarning& warning : EditorRangeWarnings(design)) {
+      std::cerr << "make-sample: " << design.Data().Name() << ": " << warning.Text() << "\n";
+      return 1;
+    }
+    const TAnalysisOutcome outcome = AnalyseDesign(design);
+    if (!outcome.Ok || design.Data().Status() != DesignStatus::Checked) {
+      std::cerr << "make-sample: " << design.Data().Name() << ": the analysis failed: " << outcome.Reason << "\n";
+      return 1;
+    }
   }
   const int result = p.Save(argv[1]);
   if (result != ProjectResult::Ok) {

@@ -1,6 +1,7 @@
 #include "AppStyle.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QStringList>
 #include <clocale>
@@ -38,6 +39,19 @@ QFont DialogFont() {
   QFont font(QStringLiteral("Tahoma"));
   font.setPointSize(8);
   return font;
+}
+
+}  // namespace tovrane::app
+
+namespace tovrane::app {
+
+int CaptionWidth(const QString& caption) {
+  // Title bars commonly use the desktop's font in bold, a little larger than
+  // a dialog's; the icon and the close button take about 140 pixels more.
+  QFont font = QApplication::font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.2);
+  return QFontMetrics(font).horizontalAdvance(caption) + 140;
 }
 
 }  // namespace tovrane::app

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QFont>
+#include <QCursor>
+#include <QGuiApplication>
 
 namespace tovrane::app {
 
@@ -19,6 +21,21 @@ void PrepareApplication();
 
 // The font of the dialogs and the message box.
 QFont DialogFont();
+
+// The width a window needs for the window system to show its whole caption:
+// the caption in the title bar's (bold) font, beside the window's icon and
+// its buttons.
+int CaptionWidth(const QString& caption);
+
+// The busy cursor for the lifetime of the guard: work that keeps the window
+// waiting (a save retried while another program holds the file) shows it.
+class TBusyCursor {
+ public:
+  TBusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+  ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
 
 // Help topics of the main window and the small dialogs.
 namespace HelpTopic {

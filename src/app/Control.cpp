@@ -315,9 +315,15 @@ int TController::FileOpen(const std::string& fileName) {
   return 0;
 }
 
+int TController::SaveProject(const std::string& fileName) {
+  // A file held by another program is tried again for a few seconds.
+  TBusyCursor busy;
+  return TProject::GetInstance().Save(fileName, FFileRetryWait);
+}
+
 int TController::FileSave() {
   if (FProjectFileName == NewProjectName || FProjectState != ProjectState::File) return FileSaveAs();
-  if (TProject::GetInstance().Save(FProjectFileName) != ProjectResult::Ok) {
+  if (SaveProject(FProjectFileName) != ProjectResult::Ok) {
     ErrorBox(SaveErrorMessage(), Owner());
     return -1;
   }
@@ -336,7 +342,7 @@ int TController::FileSaveAs() {
   request.Folder = Q(FProjectPath);
   const QString chosen = AskFileName(Owner(), request);
   if (chosen.isEmpty()) return -1;
-  if (TProject::GetInstance().Save(chosen.toStdString()) != ProjectResult::Ok) {
+  if (SaveProject(chosen.toStdString()) != ProjectResult::Ok) {
     ErrorBox(SaveErrorMessage(), Owner());
     return -1;
   }

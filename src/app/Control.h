@@ -14,6 +14,7 @@
 
 #include "SheetDrawer.h"
 #include "ViewFit.h"
+#include "util/FileUtils.h"
 #include "vlib/VLibVehicle.h"
 
 namespace tovrane {
@@ -110,6 +111,10 @@ class TController final : public QObject {
   void ToolsInstallations();
 
   void Init();
+
+  // The wait between the attempts of a save that another program holds up
+  // (the busy cursor shows meanwhile); tests wait no time.
+  void SetFileRetryWait(TRetryWait wait) { FFileRetryWait = std::move(wait); }
 
   bool ProjectModified() const { return FProjectModified; }
   void SetProjectModified() { FProjectModified = true; }
@@ -226,6 +231,8 @@ class TController final : public QObject {
 
  private:
   void SetState(int state, std::string fileName);
+  // Saves the project to that file under the busy cursor; the project's result code.
+  int SaveProject(const std::string& fileName);
   // Asks the design name dialog; true with the name on OK.
   bool AskDesignName(int mode, std::string& name);
   void FocusDesign(const std::string& name);
@@ -240,6 +247,7 @@ class TController final : public QObject {
   TDesignView FFillHeightTable;
   TSettingsEditor FSettingsEditor;
   TPrintPreviewRunner FPrintPreview;
+  TRetryWait FFileRetryWait = SleepMilliseconds;
   TWindowCommand FVehicleLibrary;
   std::string FProjectPath;
   std::string FExportPath;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "IniSettings.h"
+#include "util/ScreenPlacement.h"
 
 namespace tovrane::app {
 
@@ -18,6 +19,22 @@ bool InNormalState(const QWidget& window) {
 }
 
 }  // namespace
+
+void KeepOnScreen(QWidget& window, const QScreen& screen) {
+  // The frame around the client area (known once a shown window is framed).
+  const QRect frame = window.frameGeometry();
+  const QSize margins = frame.size() - window.size();
+  const QRect available = screen.availableGeometry();
+  const TScreenRect fitted =
+      FitIntoArea({frame.left(), frame.top(), frame.width(), frame.height()},
+                  {available.left(), available.top(), available.width(), available.height()});
+  const QSize size(fitted.Width - margins.width(), fitted.Height - margins.height());
+  // On a screen smaller than the window was designed for (or at a larger
+  // display scale) the window may be smaller than its designed minimum.
+  window.setMinimumSize(window.minimumSize().boundedTo(size));
+  if (size != window.size()) window.resize(size);
+  if (QPoint(fitted.Left, fitted.Top) != frame.topLeft()) window.move(fitted.Left, fitted.Top);
+}
 
 TQxFormInfo::TQxFormInfo(QWidget* owner) : QObject(owner), FOwner(owner) {}
 
@@ -86,6 +103,7 @@ void TQxFormInfo::Restore() {
       FOwner->move(monitor.topLeft() + QPoint(left, top));
     }
   }
+  if (screen != nullptr) KeepOnScreen(*FOwner, *screen);
   FRestoreBounds = NormalBounds(*FOwner);
   if (SaveState) {
     if (Maximised) {

@@ -6,11 +6,16 @@
 #include <QObject>
 #include <QRect>
 
+class QScreen;
 class QWidget;
 
 namespace tovrane::app {
 
 struct TIniSettingsFormInfo;
+
+// Moves the window into the work area of the screen, then shrinks it where
+// it cannot fit (below its designed minimum size if need be).
+void KeepOnScreen(QWidget& window, const QScreen& screen);
 
 class TQxFormInfo final : public QObject {
   Q_OBJECT
@@ -40,7 +45,8 @@ class TQxFormInfo final : public QObject {
   // monitor's work area); the monitor (monitor
   // 0 when the number is not valid), a left or top outside the monitor
   // replaced by the centred position, the window placed relative to the
-  // monitor's origin; then maximised or normal.
+  // monitor's origin and kept inside the monitor's work area (moved, then
+  // shrunk); then maximised or normal.
   void Restore();
 
   void ReadFrom(const TIniSettingsFormInfo& info);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 
 #include "AppStyle.h"
 #include "Version.h"
+#include "util/ScreenPlacement.h"
 
 // The pages live in the library's resources, which a static library must
 // register itself.
@@ -86,9 +88,39 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void THelpWindow::ShowTopic(int topic) { FBrowser->setSource(HelpTopicUrl(topic)); }
 
+namespace {
+
+// The window help is asked from: the modal window open, else the active
+// window, else the first window shown.
+QWidget* HelpOwner(const QWidget* help) {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != help) return modal;
+  if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != help) return active;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != help && w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup) return w;
+  }
+  return nullptr;
+}
+
+// Opens beside its owner rather than in a corner of the screen, inside the
+// screen's work area.
+void PlaceBesideOwner(THelpWindow& help) {
+  const QWidget* owner = HelpOwner(&help);
+  if (owner == nullptr || owner->screen() == nullptr) return;
+  const QRect frame = owner->frameGeometry();
+  const QRect area = owner->screen()->availableGeometry();
+  const QSize margins = help.frameGeometry().size() - help.size();
+  const TScreenRect placed =
+      PlaceBeside({frame.left(), frame.top(), frame.width(), frame.height()}, help.width() + margins.width(),
+                  help.height() + margins.height(), {area.left(), area.top(), area.width(), area.height()});
+  help.move(placed.Left, placed.Top);
+}
+
+}  // namespace
+
 void ShowHelpTopic(int topic) {
   auto& window = Window();
   if (window.isNull()) window = new THelpWindow();
+  if (!window->isVisible()) PlaceBesideOwner(*window);
   // A modal window blocks every window but its own: while one is open the
   // help window becomes its child, and free again when it closes.
   QWidget* modal = QApplication::activeModalWidget();

@@ -236,8 +236,9 @@ void TMainForm::BuildToolbar() {
   tbHelp = add("tbHelp", QStringLiteral("Help"), QStringLiteral("help"), QStringLiteral("Help"));
   tbMain->addSeparator();
   tbExit = add("tbExit", QStringLiteral("Exit"), QStringLiteral("exit"), QStringLiteral("Exit"));
+  // Enabled as their menu entries are.
   tbVehicles->setEnabled(false);
-  tbSpecs->setEnabled(false);
+  tbSpecs->setEnabled(actToolsInstallations->isEnabled());
 }
 
 QWidget* TMainForm::BuildCentre() {
@@ -388,9 +389,13 @@ void TMainForm::ConnectControls() {
   // The vehicle library runs after the menu event that asked for it.
   const auto vehicles = [this, c] { QMetaObject::invokeMethod(this, [c] { c->ToolsVehicles(); }, Qt::QueuedConnection); };
   connect(actToolsVehicles, &QAction::triggered, this, vehicles);
-  connect(actToolsInstallations, &QAction::triggered, this, [this, c] {
+  // So do the installation specifications, from the menu or the toolbar.
+  const auto installations = [this, c] {
     QMetaObject::invokeMethod(this, [c] { c->ToolsInstallations(); }, Qt::QueuedConnection);
-  });
+  };
+  connect(actToolsInstallations, &QAction::triggered, this, installations);
+  connect(tbSpecs, &QAction::triggered, this, installations);
+  connect(actToolsInstallations, &QAction::enabledChanged, tbSpecs, &QAction::setEnabled);
   connect(tbVehicles, &QAction::triggered, this, vehicles);
   connect(actToolsPreferences, &QAction::triggered, this, [c] { c->ToolsPreferences(); });
   connect(tbPreferences, &QAction::triggered, this, [c] { c->ToolsPreferences(); });
@@ -490,13 +495,20 @@ void TMainForm::showEvent(QShowEvent* event) {
   FShownOnce = true;
   const QScreen* monitor = screen();
   if (monitor != nullptr && !ScreenIsLargeEnough(monitor->geometry().width(), monitor->geometry().height())) {
+    // The window the program will not run in goes; its message stands on
+    // its own, centred on the screen.
+    hide();
     InformationBox(QStringLiteral("This application requires a screen resolution of %1 x %2 or better.")
                        .arg(MinScreenWidth)
-                       .arg(MinScreenHeight),
-                   this);
+                       .arg(MinScreenHeight));
     EndApplication();
     return;
   }
+  // Once the window system has framed the window, the frame too must lie
+  // within the screen's work area.
+  QMetaObject::invokeMethod(this, [this] {
+    if (QScreen* s = screen(); s != nullptr && !isMaximized() && !isFullScreen()) KeepOnScreen(*this, *s);
+  }, Qt::QueuedConnection);
   actToolsVehicles->setEnabled(FController.HasVehicleLibrary());
   tbVehicles->setEnabled(FController.HasVehicleLibrary());
   FController.Init();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTextLayout>
@@ -183,6 +184,10 @@ void TMessageForm::reject() { done(EscapeResult()); }
 
 void TMessageForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // A message of no window stands in the middle of its screen.
+  if (parentWidget() == nullptr && !event->spontaneous()) {
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  }
   QApplication::beep();
   if (FDefault != nullptr) FDefault->setFocus();
 }

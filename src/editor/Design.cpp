@@ -26,6 +26,7 @@
 #include "Help.h"
 #include "ModalSeam.h"
 #include "Pictures.h"
+#include "rules/DesignRules.h"
 
 namespace tovrane::editor {
 
@@ -107,7 +108,7 @@ TfrmDesign::TfrmDesign(QWidget* parent) : QDialog(parent) {
   connect(bbPrint, &QPushButton::clicked, this, [this] { app::TController::GetInstance().PrintDesign(this, FDesign); });
   connect(bbBack, &QPushButton::clicked, this, [this] { BackNextClick(false); });
   connect(bbNext, &QPushButton::clicked, this, [this] { BackNextClick(true); });
-  connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bbCancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
   connect(bbHelp, &QPushButton::clicked, this, [this] { app::ShowHelpTopic(FHelpTopic); });
   app::InstallContextHelp(this, DesignHelpTopic::Dialog);
 
@@ -147,6 +148,17 @@ void TfrmDesign::showEvent(QShowEvent* event) {
   bbBack->setEnabled(false);
   ShowPage();
   UpdateFooter();
+  // What opening the dialog made of the design (values put back in their
+  // ranges) is not a change of the user's.
+  FOpened = FDesign;
+}
+
+void TfrmDesign::reject() {
+  if (FShown && !(FDesign == FOpened) &&
+      app::Question(QString::fromLatin1(DiscardDesignChangesQuestion), this) != ModalResult::Yes) {
+    return;
+  }
+  QDialog::reject();
 }
 
 void TfrmDesign::ShowPage() {

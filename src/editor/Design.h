@@ -51,6 +51,11 @@ class TfrmDesign final : public QDialog {
   // Back (false) or Next (true).
   void BackNextClick(bool next);
 
+  // Escape or the window's close button: when the working copy differs from
+  // the design as the dialog opened on it, asks before the changes are
+  // dropped. Cancel drops them without asking.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -61,6 +66,7 @@ class TfrmDesign final : public QDialog {
   void ExportClick();
 
   TDesign FDesign;
+  TDesign FOpened;  // the working copy as the dialog first showed it
   int FPage = 1;
   bool FTestPressureNeedsChecking = false;
   bool FShown = false;

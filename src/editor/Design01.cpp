@@ -180,6 +180,9 @@ void TDesignPage01::Show(const TPipePageState& s) {
 void TDesignPage01::Start() {
   FStarting = true;
   Show(PipePageStart(FDesign.Data(), FStarted));
+  // What a cancelled prompt returns to until a valid value is entered.
+  FOrigOutsideDiameter = FDesign.Data().OutsideDiameter();
+  FOrigBarrelSpacing = FDesign.Data().BarrelSpacing();
   FStarting = false;
 }
 
@@ -211,7 +214,7 @@ void TDesignPage01::OutsideDiameterChange() {
   Show(PipePageOutsideDiameterChanged(FDesign.Data(), IntegerField(PipePageField::OutsideDiameter)->Value()));
 }
 
-void TDesignPage01::OutsideDiameterEnter() { FOrigOutsideDiameter = FDesign.Data().OutsideDiameter(); }
+void TDesignPage01::OutsideDiameterEnter() { PipePageOutsideDiameterEnter(FDesign.Data(), FOrigOutsideDiameter); }
 
 void TDesignPage01::OutsideDiameterExit() {
   if (FLatched) return;
@@ -238,7 +241,7 @@ void TDesignPage01::BarrelSpacingChange() {
   Show(PipePageBarrelSpacingChanged(FDesign.Data(), DoubleField(PipePageField::BarrelSpacing)->Value()));
 }
 
-void TDesignPage01::BarrelSpacingEnter() { FOrigBarrelSpacing = FDesign.Data().BarrelSpacing(); }
+void TDesignPage01::BarrelSpacingEnter() { PipePageBarrelSpacingEnter(FDesign.Data(), FOrigBarrelSpacing); }
 
 void TDesignPage01::BarrelSpacingExit() {
   if (FLatched) return;

@@ -193,6 +193,10 @@ void TDesignPage02::Show(const TInstallationPageState& s) {
 void TDesignPage02::Start() {
   FStarting = true;
   Show(InstallationPageStart(FDesign.Data(), FStarted));
+  // What a cancelled prompt returns to until a valid value is entered.
+  FOrigTrenchWidth = FDesign.Data().TrenchWidth();
+  FOrigAlternateWidth = FDesign.Data().AlternateWidth();
+  FOrigFillDepth = FDesign.Data().FillDepth();
   FStarting = false;
   FOrigBeddingFactor = FDesign.Data().BeddingFactor();
 }
@@ -228,9 +232,9 @@ TOVRANE_FIELD_CHANGE(DimensionInputChange, F::DimensionInput, InstallationPageDi
 TOVRANE_FIELD_CHANGE(ProjectionRatioChange, F::ProjectionRatio, InstallationPageProjectionRatioChanged)
 #undef TOVRANE_FIELD_CHANGE
 
-void TDesignPage02::TrenchWidthEnter() { FOrigTrenchWidth = FDesign.Data().TrenchWidth(); }
-void TDesignPage02::AlternateWidthEnter() { FOrigAlternateWidth = FDesign.Data().AlternateWidth(); }
-void TDesignPage02::FillDepthEnter() { FOrigFillDepth = FDesign.Data().FillDepth(); }
+void TDesignPage02::TrenchWidthEnter() { InstallationPageTrenchWidthEnter(FDesign.Data(), FOrigTrenchWidth); }
+void TDesignPage02::AlternateWidthEnter() { InstallationPageAlternateWidthEnter(FDesign.Data(), FOrigAlternateWidth); }
+void TDesignPage02::FillDepthEnter() { InstallationPageFillDepthEnter(FDesign.Data(), FOrigFillDepth); }
 void TDesignPage02::BeddingFactorEnter() { FOrigBeddingFactor = FDesign.Data().BeddingFactor(); }
 
 void TDesignPage02::TrenchWidthExit() {

@@ -1,10 +1,12 @@
 #include "EditField.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QLabel>
 #include <QToolTip>
 #include <cmath>
 #include <limits>
@@ -24,6 +26,42 @@ int ParseInteger(const QString& text) {
   const int value = text.trimmed().toInt(&ok);
   return ok ? value : 0;
 }
+
+namespace {
+
+// The mask of a numeric field, with the field's decimal comma: a comma typed
+// in a field with decimals is taken as its decimal point (and shown as one);
+// a separator typed in a field of whole numbers is refused with a word
+// beside the edit, never dropped silently (1,5 would otherwise read 15).
+class TFieldValidator final : public QRegularExpressionValidator {
+ public:
+  TFieldValidator(QLineEdit* edit, const TRange& range, std::function<void(const QString&)> refused)
+      : QRegularExpressionValidator(edit), FEdit(edit), FRefused(std::move(refused)) {
+    SetRange(range);
+  }
+
+  void SetRange(const TRange& range) {
+    FRange = range;
+    setRegularExpression(QRegularExpression(QString::fromStdString(range.InputMask())));
+  }
+
+  State validate(QString& input, int& pos) const override {
+    input = QString::fromStdString(FRange.TakenText(input.toStdString()));
+    const State state = QRegularExpressionValidator::validate(input, pos);
+    if (state == Invalid && FRange.RefusesSeparator(input.toStdString()) && FEdit->isVisible()) {
+      QApplication::beep();
+      FRefused(QString::fromStdString(FRange.WholeNumberText()));
+    }
+    return state;
+  }
+
+ private:
+  QLineEdit* FEdit;
+  std::function<void(const QString&)> FRefused;
+  TRange FRange;
+};
+
+}  // namespace
 
 TEditField::TEditField(QLineEdit* control) : QObject(control), FControl(control) {}
 
@@ -56,14 +94,51 @@ void TEditField::Leave() {
 
 void TEditField::ShowRangeTip() {
   if (FValid || !FControl->isVisible()) return;
-  QToolTip::showText(FControl->mapToGlobal(QPoint(0, FControl->height())), FControl->toolTip(), FControl);
+  ShowTip(FControl->toolTip());
 }
+
+void TEditField::ShowTip(const QString& text) {
+  // A tip window of the field's own: the system's tool tip is hidden again by
+  // the very events that end the click which refused the value.
+  if (FTip == nullptr) {
+    FTip = new QLabel(FControl, Qt::ToolTip);
+    FTip->setObjectName(QStringLiteral("lblRangeTip"));
+    FTip->setPalette(QToolTip::palette());
+    FTip->setFont(QToolTip::font());
+    FTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+    FTip->setMargin(2);
+    FControl->window()->installEventFilter(this);
+  }
+  FTip->setText(text);
+  FTip->adjustSize();
+  FTip->move(FControl->mapToGlobal(QPoint(0, FControl->height())));
+  FTip->show();
+  FTip->raise();
+}
+
+void TEditField::HideTip() {
+  if (FTip != nullptr) FTip->hide();
+}
+
+bool TEditField::TipShown() const { return FTip != nullptr && FTip->isVisible(); }
+
+QString TEditField::TipText() const { return FTip != nullptr ? FTip->text() : QString(); }
 
 void TEditField::Notify(const TNotify& handler) {
   if (handler) handler(FControl);
 }
 
 bool TEditField::eventFilter(QObject* watched, QEvent* event) {
+  if (FTip != nullptr && watched == FControl->window() && watched != FControl) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Hide:
+      case QEvent::WindowDeactivate: HideTip(); break;
+      default: break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
   if (watched == FControl) {
     switch (event->type()) {
       case QEvent::FocusIn:
@@ -81,6 +156,7 @@ bool TEditField::eventFilter(QObject* watched, QEvent* event) {
             ControlEnter();
           }
         } else if (!activation) {
+          HideTip();
           Leave();
         }
         break;
@@ -110,24 +186,20 @@ void TEditField::Validate() {
   FControl->setPalette(palette);
   if (FValid) {
     FControl->setToolTip(QString());
-    if (FControl->hasFocus()) QToolTip::hideText();
+    HideTip();
   } else {
     const QString text = QString::fromStdString(range.Text());
     FControl->setToolTip(text);
-    if (FControl->hasFocus() && FControl->isVisible()) {
-      QToolTip::showText(FControl->mapToGlobal(QPoint(0, FControl->height())), text, FControl);
-    }
+    if (FControl->hasFocus() && FControl->isVisible()) ShowTip(text);
   }
 }
 
 void TNumericField::UpdateEditMask() {
-  const QRegularExpression mask(QString::fromStdString(Range().InputMask()));
-  auto* validator = qobject_cast<QRegularExpressionValidator*>(const_cast<QValidator*>(FControl->validator()));
+  auto* validator = dynamic_cast<TFieldValidator*>(const_cast<QValidator*>(FControl->validator()));
   if (validator == nullptr) {
-    validator = new QRegularExpressionValidator(mask, FControl);
-    FControl->setValidator(validator);
+    FControl->setValidator(new TFieldValidator(FControl, Range(), [this](const QString& text) { ShowTip(text); }));
   } else {
-    validator->setRegularExpression(mask);
+    validator->SetRange(Range());
   }
 }
 
@@ -139,7 +211,7 @@ TDoubleField::TDoubleField(QLineEdit* control, double minimum, double maximum, i
 }
 
 QString TDoubleField::Formatted(double value) const {
-  return QString::fromStdString(StrFormat("%.*f", FDecimals, value));
+  return QString::fromStdString(FixedText(value, FDecimals));
 }
 
 void TDoubleField::SetMinimum(double minimum) { SetRange({minimum, FMaximum, FDecimals, false}); }

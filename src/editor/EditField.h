@@ -16,6 +16,7 @@
 
 #include "rules/DesignRules.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace tovrane::editor {
@@ -45,8 +46,12 @@ class TEditField : public QObject {
   // owner's exit handler run): a command that acts on the page (Next, OK
   // pressed with Enter) first finishes the edit being typed.
   void Leave();
-  // Shows the range beside the edit when the value is out of it.
+  // Shows the range beside the edit when the value is out of it; it stays
+  // until the value is valid or the edit is left.
   void ShowRangeTip();
+  // The tip beside the edit (the range, or why a keystroke was refused).
+  bool TipShown() const;
+  QString TipText() const;
 
   static QColor ErrorColour() { return {255, 112, 112}; }
   static QColor ErrorTextColour() { return {255, 255, 112}; }
@@ -64,12 +69,15 @@ class TEditField : public QObject {
   // Checks the edit's text: colours, tool tip and Valid.
   void Validate();
   void Notify(const TNotify& handler);
+  void ShowTip(const QString& text);
+  void HideTip();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   QLineEdit* FControl;
   bool FLatched = false;
   bool FValid = true;
   bool FEntered = false;
+  QLabel* FTip = nullptr;       // the tip window beside the edit, made when first shown
   QColor FDefaultColour;
   QColor FDefaultTextColour;
   TNotify FOnChanged;
@@ -106,7 +114,7 @@ class TDoubleField final : public TNumericField {
   void SetValue(double value);
   TRange Range() const override { return {FMinimum, FMaximum, FDecimals, false}; }
 
-  // "%.*f" of the value with the field's decimals.
+  // The value with the field's decimals, rounded as the range check rounds it.
   QString Formatted(double value) const;
 
  protected:

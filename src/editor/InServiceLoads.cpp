@@ -108,9 +108,12 @@ TInServiceLoads::TInServiceLoads(QWidget* page, std::unique_ptr<TInServiceRecord
   ckbApplySM1600->setObjectName(QStringLiteral("ckbApplySM1600"));
   lvStandardVehicles = MakeLoadList(page, "lvStandardVehicles");
   lvRailway = MakeLoadList(page, "lvRailway");
-  lvRailway->setFixedHeight(lvRailway->verticalHeader()->defaultSectionSize() + 6);
+  lvRailway->setFixedHeight(RowsHeight(*lvRailway, 1));
   lvOtherVehicles = MakeLoadList(page, "lvOtherVehicles");
   lvOtherLoads = MakeLoadList(page, "lvOtherLoads");
+  // Every row of a pressure pipe's other loads in sight, the last (pumped
+  // pipeline) one too.
+  lvOtherLoads->setFixedHeight(RowsHeight(*lvOtherLoads, OtherLoadRow::PumpedPipelinePressure + 1));
   for (QTableWidget* list : {lvStandardVehicles, lvRailway, lvOtherVehicles, lvOtherLoads}) {
     WatchLoadListToggles(*list, [this, list](int row) { Toggle(list, row); });
   }
@@ -142,7 +145,7 @@ TInServiceLoads::TInServiceLoads(QWidget* page, std::unique_ptr<TInServiceRecord
   left->addWidget(MakeListBox(page, QStringLiteral(" Railway load "), lvRailway, {bbRailwayProperties}));
   auto* right = new QVBoxLayout;
   right->addWidget(MakeListBox(page, QStringLiteral(" Other vehicles "), lvOtherVehicles, {bbOVAdd, bbOVRemove}), 1);
-  right->addWidget(MakeListBox(page, QStringLiteral(" Other loads "), lvOtherLoads, {bbOLProperties}), 1);
+  right->addWidget(MakeListBox(page, QStringLiteral(" Other loads "), lvOtherLoads, {bbOLProperties}));
   auto* lists = new QHBoxLayout;
   lists->addLayout(left, 1);
   lists->addLayout(right, 1);

@@ -1,9 +1,11 @@
 #include "LoadDialog.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "AppStyle.h"
@@ -40,6 +42,12 @@ void TLoadDialog::Finish(QVBoxLayout* body) {
   for (QPushButton* b : {FOk, cancel, help}) buttons->addWidget(b);
   body->addSpacing(6);
   body->addLayout(buttons);
+  // Wide enough for the whole caption ("M1600(AS/NZS3725) Vehicle Properties"),
+  // the fields staying beside their labels however wide that makes it.
+  for (int i = 0; i < body->count(); ++i) {
+    if (auto* grid = qobject_cast<QGridLayout*>(body->itemAt(i)->layout())) grid->setColumnStretch(grid->columnCount(), 1);
+  }
+  body->addSpacerItem(new QSpacerItem(app::CaptionWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
   body->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -70,7 +78,11 @@ void TLoadDialog::accept() {
   // A pending edit is finished (its leaving logic runs) before the checks.
   if (FOk != nullptr) FOk->setFocus();
   if (const auto key = OkCheck()) {
-    if (TDoubleField* f = Field(*key)) f->Control()->setFocus();
+    // The range shows at once, as on a page that cannot be left.
+    if (TDoubleField* f = Field(*key)) {
+      f->Control()->setFocus();
+      f->ShowRangeTip();
+    }
     return;
   }
   QDialog::accept();

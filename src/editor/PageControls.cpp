@@ -2,18 +2,111 @@
 
 #include "DiagramView.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "rules/InstallationPageRules.h"
 
 namespace tovrane::editor {
 
+namespace {
+
+// Draws an installation condition beside its picture in two lines, split at
+// its comma, in the box of the list or of one of its entries.
+void DrawConditionLines(QPainter& painter, const QRect& box, const QIcon& icon, const QSize& iconSize,
+                        const QString& name, const QPalette::ColorRole role, const QPalette& palette) {
+  const QRect picture(box.left() + 2, box.top() + (box.height() - iconSize.height()) / 2, iconSize.width(),
+                      iconSize.height());
+  icon.paint(&painter, picture);
+  const QRect text = box.adjusted(iconSize.width() + 8, 0, -2, 0);
+  QStringList lines;
+  for (const std::string& line : InstallationListLines(name.toStdString())) lines << QString::fromStdString(line);
+  painter.save();
+  painter.setPen(palette.color(role));
+  painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, lines.join(QLatin1Char('\n')));
+  painter.restore();
+}
+
+int TwoLinesHeight(const QFontMetrics& metrics, const QSize& iconSize) {
+  return std::max(iconSize.height(), 2 * metrics.lineSpacing()) + 4;
+}
+
+class TConditionDelegate final : public QStyledItemDelegate {
+ public:
+  TConditionDelegate(QComboBox* list) : QStyledItemDelegate(list), FList(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem plain(option);
+    initStyleOption(&plain, index);
+    const QString name = plain.text;
+    const QIcon icon = plain.icon;
+    plain.text.clear();
+    plain.icon = QIcon();
+    const QWidget* widget = option.widget;
+    (widget != nullptr ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    DrawConditionLines(*painter, option.rect, icon, FList->iconSize(), name,
+                       selected ? QPalette::HighlightedText : QPalette::Text, option.palette);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    return {size.width(), TwoLinesHeight(option.fontMetrics, FList->iconSize())};
+  }
+
+ private:
+  QComboBox* FList;
+};
+
+// The installation condition list: each condition beside its picture, in two
+// lines, in the list's box as in its entries.
+class TConditionList final : public QComboBox {
+ public:
+  explicit TConditionList(QWidget* parent) : QComboBox(parent) { setItemDelegate(new TConditionDelegate(this)); }
+
+  QSize sizeHint() const override { return TwoLines(QComboBox::sizeHint()); }
+  QSize minimumSizeHint() const override { return TwoLines(QComboBox::minimumSizeHint()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QString name = option.currentText;
+    const QIcon icon = option.currentIcon;
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    DrawConditionLines(painter, field, icon, iconSize(), name, QPalette::ButtonText, option.palette);
+  }
+
+ private:
+  QSize TwoLines(QSize size) const {
+    size.setHeight(std::max(size.height(), TwoLinesHeight(fontMetrics(), iconSize()) + 4));
+    return size;
+  }
+};
+
+}  // namespace
+
 QGridLayout* MakeSoilControls(QWidget* box, TSoilControls& c) {
-  c.Installation = MakeList(box, "cobInstallation");
+  c.Installation = new TConditionList(box);
+  c.Installation->setObjectName(QStringLiteral("cobInstallation"));
   c.Installation->setIconSize(QSize(48, 32));
-  c.Installation->setMinimumContentsLength(40);
+  // The longer of a condition's two lines, beside its picture.
+  c.Installation->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  c.Installation->setMinimumContentsLength(34);
   c.SoilType = MakeList(box, "cobSoilType");
   c.Density = MakeEdit(box, "medSoilDensity", 6);
   c.Ku = MakeEdit(box, "medSoilKu", 6);

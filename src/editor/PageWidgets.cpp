@@ -103,6 +103,10 @@ QTableWidget* MakeLoadList(QWidget* parent, const char* name, int columns) {
   return list;
 }
 
+int RowsHeight(const QTableWidget& list, int rows) {
+  return rows * list.verticalHeader()->defaultSectionSize() + 2 * list.frameWidth();
+}
+
 void ShowLoadRows(QTableWidget& list, const std::vector<TLoadListRow>& rows, int focused) {
   list.setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {

@@ -37,6 +37,8 @@ QLabel* MakeHelpLink(QWidget* parent, const char* name, const QString& text, int
 // A load list: a check-box column (the load's Consider flag), the
 // description and, with three columns, the fill ranges.
 QTableWidget* MakeLoadList(QWidget* parent, const char* name, int columns = 2);
+// The height of a load list that shows that many rows whole.
+int RowsHeight(const QTableWidget& list, int rows);
 // Fills a load list with rows (check box, description, fill ranges) and
 // focuses a row.
 struct TLoadListRow {

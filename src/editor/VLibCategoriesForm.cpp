@@ -61,6 +61,7 @@ void TCategoriesForm::Load(const std::string& focus) {
     SetRow(*grdCategories, static_cast<int>(i), {Q(names[i]), user ? QString() : QStringLiteral("yes")}, !user);
     if (names[i] == focus) focusRow = static_cast<int>(i);
   }
+  FitGridColumns(*grdCategories, 0);
   if (!names.empty()) grdCategories->setCurrentCell(focusRow, 0);
 }
 

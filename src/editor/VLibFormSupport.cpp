@@ -1,9 +1,12 @@
 #include "VLibFormSupport.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +96,31 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, const QStringList& hea
   grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return grid;
+}
+
+void FitGridColumns(QTableWidget& grid, int stretchColumn, int stretchMinimum) {
+  QHeaderView* header = grid.horizontalHeader();
+  int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    int content = header->sectionSizeHint(c);
+    for (int row = 0; row < grid.rowCount(); ++row) {
+      if (const QTableWidgetItem* item = grid.item(row, c)) {
+        QFont font = grid.font();
+        font.setBold(item->font().bold());
+        content = std::max(content, QFontMetrics(font).horizontalAdvance(item->text()) + 12);
+      }
+    }
+    if (c == stretchColumn) {
+      header->setSectionResizeMode(c, QHeaderView::Stretch);
+      width += stretchMinimum >= 0 ? stretchMinimum : content;
+    } else {
+      header->setSectionResizeMode(c, QHeaderView::Interactive);
+      header->resizeSection(c, content);
+      width += content;
+    }
+  }
+  header->setStretchLastSection(false);
+  grid.setMinimumWidth(std::max(grid.minimumWidth(), width));
 }
 
 void SetRow(QTableWidget& grid, int row, const QStringList& texts, bool bold) {

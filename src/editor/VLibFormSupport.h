@@ -50,6 +50,11 @@ TDoubleField* AddField(QDialog& dialog, TDoubleFieldDictionary& fields, const ch
 bool FieldsValid(const TDoubleFieldDictionary& fields, std::initializer_list<const char*> order);
 
 QTableWidget* MakeGrid(QWidget* parent, const char* name, const QStringList& headers);
+// Sizes every column to its widest entry or heading, the stretch column
+// taking what is left, and makes the grid at least wide enough for all of
+// them (the stretch column counted at stretchMinimum, or its contents when
+// that is negative): no column is cut short.
+void FitGridColumns(QTableWidget& grid, int stretchColumn, int stretchMinimum = -1);
 
 void SetRow(QTableWidget& grid, int row, const QStringList& texts, bool bold = false);
 

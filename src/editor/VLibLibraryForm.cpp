@@ -133,7 +133,8 @@ void TLibraryForm::LoadGrid(const std::string& focus) {
     if (v->Category() == NoCategory) grdVehicles->item(static_cast<int>(i), 2)->setText(QString());
     if (ids[i] == focus) focusRow = static_cast<int>(i);
   }
-  grdVehicles->resizeColumnToContents(0);  // every row shown: the widest id counts
+  // Every row shown: the widest id and category count; the description takes the rest.
+  FitGridColumns(*grdVehicles, 1, 200);
   ApplyFilter();
   if (focusRow < 0) {
     // The first row shown.

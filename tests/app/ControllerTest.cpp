@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QFileDialog>
 
@@ -152,6 +154,34 @@ TEST_F(ControllerTest, ProjectStatesThroughNewSaveCloseAndOpen) {
   ExpectState(ProjectState::None, "", false);
 }
 
+
+TEST_F(ControllerTest, ASaveHeldUpShowsTheBusyCursorUntilItsErrorShows) {
+  C().FileNew();
+  const fs::path folder = FFolder / "share";
+  fs::create_directories(folder);
+  {
+    TModalScript script;
+    script.Choose(folder / "Job.ppr");
+    ASSERT_EQ(C().FileSaveAs(), 0);
+  }
+  // The folder has gone (a share that dropped away): every attempt fails,
+  // and between them the busy cursor shows; the error comes without it.
+  fs::remove_all(folder);
+  std::vector<bool> busy;
+  C().SetFileRetryWait([&](int) {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    busy.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+  });
+  TModalScript script;
+  script.Then([](QDialog& box) {
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    return TModalScript::ClickIn(box, "bbOk");
+  });
+  EXPECT_EQ(C().FileSave(), -1);
+  EXPECT_EQ(busy, std::vector<bool>(FileOpenAttempts - 1, true));  // a wait before each of the five retries
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  ASSERT_EQ(script.Messages.size(), 1u);
+}
 TEST_F(ControllerTest, SaveQuestionAnswers) {
   EXPECT_EQ(C().QuerySaveChanges(), SaveAnswer::Continue);  // nothing to save: no question
 

@@ -2,6 +2,8 @@
 // recorded for a normal and for a maximised window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -53,6 +55,25 @@ TEST(FormInfoTest, RestorePlacesTheWindowOnItsMonitor) {
   TQxFormInfo keeper(&window);
   keeper.Restore();
   EXPECT_EQ(window.size(), QSize(500, 400));
+}
+
+TEST(FormInfoTest, AWindowLargerThanItsScreenIsShrunkBelowItsDesignedMinimum) {
+  // The main window is designed at 884 x 662 at least; on a screen smaller
+  // than that (or at a larger display scale) it still fits, whole.
+  QScreen* screen = QGuiApplication::screens().first();
+  const QRect area = screen->availableGeometry();
+  ASSERT_LT(area.width(), 884) << "the test needs a screen smaller than the window";
+  QWidget window;
+  window.setMinimumSize(884, 662);
+  window.resize(884, 662);
+  window.move(200, 100);
+  app::KeepOnScreen(window, *screen);
+  // Shrunk across to the screen's width and moved to its left edge; moved up
+  // only as far as its height needs.
+  const int height = std::min(area.height(), 662);
+  const int top = std::clamp(100, area.top(), area.top() + area.height() - height);
+  EXPECT_EQ(QRect(window.pos(), window.size()), QRect(area.left(), top, area.width(), height));
+  EXPECT_EQ(window.minimumSize(), window.size().boundedTo(QSize(884, 662)));
 }
 
 TEST(FormInfoTest, SaveRecordsTheNormalBoundsOfAMaximisedWindow) {

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
+#include <QWidget>
 
 #include "AppStyle.h"
 #include "Help.h"
@@ -32,6 +34,22 @@ TEST(HelpTest, TopicsByNumberAndTheContentsForUnknownOnes) {
   EXPECT_TRUE(forward->isEnabled());
   window.findChild<QAction*>("actContents")->trigger();
   EXPECT_EQ(window.Browser()->source().toString(), "qrc:/help/1000.html");
+}
+
+TEST(HelpTest, TheHelpWindowOpensBesideItsOwner) {
+  QWidget owner;
+  owner.setWindowTitle("Owner");
+  owner.resize(60, 200);
+  owner.move(0, 20);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  app::ShowHelpTopic(app::HelpTopic::Contents);
+  app::THelpWindow* help = app::HelpWindow();
+  ASSERT_NE(help, nullptr);
+  // Right of the owner, level with it (not in the screen's corner).
+  const QRect frame = owner.frameGeometry();
+  EXPECT_EQ(help->pos(), QPoint(frame.right() + 1, frame.top()));
+  help->close();
 }
 
 TEST(HelpTest, EveryTopicOfTheWindowsHasItsOwnPage) {

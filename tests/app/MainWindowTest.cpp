@@ -174,6 +174,52 @@ TEST_F(MainWindowTest, PlacementOnTheSecondMonitorIsRestoredAndSaved) {
   EXPECT_EQ(form.pos(), QPoint((1280 - 1000) / 2, (720 - 700) / 2));
 }
 
+TEST_F(MainWindowTest, TheSpecsButtonOpensTheInstallationSpecificationsAsTheMenuDoes) {
+  TMainForm form;
+  TModalScript script;
+  Start(form, script);
+  auto* button = form.findChild<QAction*>("tbSpecs");
+  auto* menu = form.findChild<QAction*>("actToolsInstallations");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->toolTip(), "Installation specifications");
+  for (QAction* action : {button, menu}) {
+    SCOPED_TRACE(action->objectName().toStdString());
+    EXPECT_TRUE(action->isEnabled());
+    TModalScript specs;
+    specs.Click("bbCancel");
+    action->trigger();
+    // The dialog opens after the click's own event has finished.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !specs.Names.empty(); }, 2000));
+    EXPECT_EQ(specs.Names, std::vector<std::string>{"frmInstSpecs"});
+  }
+  // Disabled with its menu entry.
+  menu->setEnabled(false);
+  EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(MainWindowTest, APlacementSavedAtAnotherScaleIsRestoredWithinTheScreen) {
+  // Monitors 1280 x 720 and, right of it, 1920 x 1080. A placement saved at
+  // another display scale may lie past the edges: the window is moved back
+  // inside its monitor, and shrunk where it cannot fit.
+  struct TCase {
+    TIniSettingsFormInfo Stored;
+    QRect Expected;
+  };
+  const TCase cases[] = {
+      {{0, 600, 300, 1000, 700, false}, QRect(1280 - 1000, 720 - 700, 1000, 700)},
+      {{0, 100, 50, 1600, 1000, false}, QRect(0, 0, 1280, 720)},
+      {{1, 1500, 900, 1000, 700, false}, QRect(1280 + 1920 - 1000, 1080 - 700, 1000, 700)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Stored.Left);
+    TAppSettings& settings = TAppSettings::GetInstance();
+    settings.MainFormInfo() = c.Stored;
+    ASSERT_TRUE(settings.Save());
+    TMainForm form;
+    EXPECT_EQ(QRect(form.pos(), form.size()), c.Expected);
+  }
+}
+
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesCanBeCancelled) {
   TMainForm form;
   TModalScript script;
@@ -213,7 +259,7 @@ TEST_F(MainWindowTest, TheProgramMakesAPictureOfItsWindowOnTheSample) {
   ASSERT_EQ(run.status, 0) << run.Both();
   const QImage image(QString::fromStdString(picture.string()));
   EXPECT_EQ(image.size(), QSize(884, 662));
-  // The sample's designs are new: their status cells are yellow.
+  // The sample's last design is new: its status cell is yellow.
   int yellow = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = image.width() / 2; x < image.width(); ++x) yellow += image.pixelColor(x, y) == QColor(255, 255, 112);

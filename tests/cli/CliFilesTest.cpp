@@ -83,6 +83,13 @@ TEST_F(CliFiles, ResultsOnStandardOutputMessagesOnStandardError) {
   EXPECT_NE(usage.err.find("tovrane-cli analyse: expected one project file"), std::string::npos) << usage.err;
 }
 
+// A project file's text with its modification date blanked.
+std::string WithoutDate(std::string text) {
+  const std::string key = "\"ModifiedOn\": \"";
+  const std::size_t at = text.find(key);
+  return at == std::string::npos ? text : text.replace(at + key.size(), 15, "yyyymmddT000000");
+}
+
 TEST_F(CliFiles, AnalysedProjectsKeepTheirBytes) {
   // The sample project and the end-to-end project, analysed and saved, give
   // the files kept beside them byte for byte but for the modification date:
@@ -96,13 +103,20 @@ TEST_F(CliFiles, AnalysedProjectsKeepTheirBytes) {
     const fs::path out = FFolder / "analysed.ppr";
     const TRun run = RunCli("analyse '" + project + "' --save " + out.string());
     ASSERT_EQ(run.status, 0) << run.Both();
-    auto withoutDate = [](std::string text) {
-      const std::string key = "\"ModifiedOn\": \"";
-      const std::size_t at = text.find(key);
-      return at == std::string::npos ? text : text.replace(at + key.size(), 15, "yyyymmddT000000");
-    };
-    EXPECT_EQ(withoutDate(test::ReadFile(out)), withoutDate(test::ReadFile(analysed))) << project;
+    EXPECT_EQ(WithoutDate(test::ReadFile(out)), WithoutDate(test::ReadFile(analysed))) << project;
   }
+}
+
+TEST_F(CliFiles, TheDeliveredSampleIsWhatItsGeneratorWrites) {
+  // resources/examples/Sample.ppr comes from make-sample, which checks its
+  // designs with the program's own analysis (all but one, kept new): a
+  // change of the analysis or of the sample shows here until the sample is
+  // written again.
+  const fs::path out = FFolder / "Sample.ppr";
+  const TRun run = RunProgram("make-sample", "'" + out.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  EXPECT_EQ(WithoutDate(test::ReadFile(out)),
+            WithoutDate(test::ReadFile(fs::path(TOVRANE_SOURCE_DIR) / "resources/examples/Sample.ppr")));
 }
 
 TEST_F(CliFiles, ResultsLostOnAFullDiskFailTheCommand) {

@@ -26,12 +26,18 @@ TEST(CliProject, NewThenInfo) {
   fs::remove(file);
 }
 
-TEST(CliProject, TheSampleProjectOpens) {
+TEST(CliProject, TheSampleProjectOpensWithItsDesignsCheckedButOne) {
+  // Delivered checked, so a newcomer's first Print works; the last design
+  // stays new to show that state.
   const TRun run = RunCli(std::string("info ") + TOVRANE_SOURCE_DIR "/resources/examples/Sample.ppr");
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("Jacked crossing\tnew\t1200 JPJ drainage jacking pipe,   3.500 m height of fill"),
-            std::string::npos)
-      << run.out;
+  // A checked design's status column is empty; its summary names the class selected.
+  for (const char* line : {"Culvert under road\t\t1200 RRJ Class 2 drainage pipe",
+                           "Embankment outlet\t\t900 FJ Class 3 drainage pipe",
+                           "Jacked crossing\t\t1200 JPJ Class 2 drainage jacking pipe,   3.500 m height of fill",
+                           "Sewer main\tnew\t600 RRJ sewerage pipe"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
 }
 
 TEST(CliProject, FilesThatCannotBeOpened) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -141,6 +142,58 @@ TEST_F(DesignDialogTest, BarrelSpacingBelowTheMinimumKeepsThePage) {
   EXPECT_FALSE(W(*dialog, "cobInstallation")->isEnabled());
 }
 
+TEST_F(DesignDialogTest, CancellingThePromptAfterARefusedNextReturnsToTheLastValidDiameter) {
+  // DN 1200 RRJ: D 1372, socket 1372 + 2 x 89 = 1550. 50 mm is refused by
+  // Next; 1400 asks the prompt, whose Cancel returns to 1372, not to 50.
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  TypeOnly(*dialog, "medOutsideDiameter", "50");
+  Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 1);
+  {
+    TModalScript script;
+    script.Click("bbCancel");
+    Type(*dialog, "medOutsideDiameter", "1400");
+    EXPECT_EQ(script.Messages.size(), 1u);
+  }
+  EXPECT_EQ(dialog->Design().Data().OutsideDiameter(), 1372);
+  EXPECT_EQ(W<QLineEdit>(*dialog, "medOutsideDiameter")->text(), "1372");
+  EXPECT_EQ(W<QLabel>(*dialog, "lblSocketDiameter")->text(), "Socket external diameter = 1550 mm");
+  EXPECT_EQ(dialog->Design().Data().SocketDiameter(), 1550);
+}
+
+TEST_F(DesignDialogTest, EscapeAsksBeforeDroppingChangesAndCancelDoesNot) {
+  TModalScript script;  // any dialog not scripted fails the test
+  const TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  {
+    // Nothing changed: Escape closes at once.
+    auto dialog = Open(design);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  }
+  {
+    auto dialog = Open(design);
+    Select(*dialog, "cobNominalDiameter", "600");
+    script.Click("bbNo");
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());  // the changes are kept
+    EXPECT_EQ(script.Messages, std::vector<std::string>{"The design has been changed. Do you want to discard the changes?"});
+    EXPECT_EQ(script.Captions, std::vector<std::string>{"Confirm"});
+    script.Click("bbYes");
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  }
+  {
+    // Cancel is the engineer's own decision: no question.
+    auto dialog = Open(design);
+    Select(*dialog, "cobNominalDiameter", "600");
+    W<QPushButton>(*dialog, "bbCancel")->click();
+    EXPECT_FALSE(dialog->isVisible());
+  }
+  EXPECT_EQ(script.Messages.size(), 2u);
+}
+
 TEST_F(DesignDialogTest, LargeDiametersCarryTheirInternalWater) {
   auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
   Select(*dialog, "cobNominalDiameter", "1950");
@@ -185,6 +238,18 @@ TEST_F(DesignDialogTest, EarthLoadsPageStartsAndRedraws) {
   EXPECT_EQ(W<QLineEdit>(*dialog, "medSoilDensity")->text(), "20");
   EXPECT_FALSE(W(*dialog, "medSoilDensity")->isEnabled());
   EXPECT_FALSE(W(*dialog, "medSoilKu")->isEnabled());
+}
+
+TEST_F(DesignDialogTest, InstallationConditionsShowInTwoLines) {
+  auto dialog = Open(NewDesign(ConditionCode::TrenchVertical, SupportCode::H2));
+  Next(*dialog);
+  auto* list = W<QComboBox>(*dialog, "cobInstallation");
+  // Each condition ("trench condition," over "vertical walls") in two lines,
+  // in the list's box and in its entries alike.
+  const int twoLines = 2 * list->fontMetrics().lineSpacing();
+  EXPECT_GE(list->height(), twoLines);
+  EXPECT_GE(list->view()->sizeHintForRow(0), twoLines);
+  EXPECT_EQ(list->currentText(), "trench condition, vertical walls");
 }
 
 TEST_F(DesignDialogTest, SlopingWallsAndTheFillPrompt) {
@@ -522,6 +587,8 @@ TEST_F(DesignDialogTest, PressureLoadsAndTheirTestPressureCheck) {
   // With only the gravity pipeline considered, clicking it keeps it considered.
   auto* others = W<QTableWidget>(*dialog, "lvOtherLoads");
   ASSERT_EQ(others->rowCount(), 6);
+  // Every row whole in sight, the pumped pipeline's last one too.
+  EXPECT_LE(others->visualRect(others->model()->index(5, 1)).bottom(), others->viewport()->height() - 1);
   others->setCurrentCell(4, 1);
   QTest::keyClick(others, Qt::Key_Space);
   EXPECT_TRUE(dialog->Design().Data().GravityPipelinePressureLoad().Consider());

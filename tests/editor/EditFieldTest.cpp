@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTest>
+#include <QLabel>
 
 #include "EditField.h"
 
@@ -40,8 +41,9 @@ TEST(EditFieldTest, TheMaskLetsThroughOnlyWhatTheRangeCanHold) {
       {0.5, 30, 3, false, "-1", "1"},            // no minus without a negative limit
       {-5, 10, 1, false, "-2.55", "-2.5"},
       {100, 6000, 0, true, "123456", "12345"},   // \d{1,5}
-      {2, 100, 0, true, "1.5", "15"},            // no point in an integer
-      {0.5, 30, 3, false, "1,5", "15"},          // "." is the only decimal separator
+      {2, 100, 0, true, "1.5", "15"},            // no point in an integer (refused with a word)
+      {0.5, 30, 3, false, "1,5", "1.5"},         // a decimal comma is taken as the point
+      {0.5, 30, 3, false, "12,345", "12.345"},
       {0.5, 30, 3, false, "ab7", "7"},
   };
   for (const TCase& c : cases) {
@@ -63,6 +65,29 @@ TEST(EditFieldTest, TheMaskLetsThroughOnlyWhatTheRangeCanHold) {
   edit.setText("");
   edit.insert("2.5 m");
   EXPECT_EQ(edit.text(), "");
+}
+
+TEST(EditFieldTest, ADecimalCommaKeepsTheMagnitudeOrIsRefusedInSight) {
+  // A height of fill of 1,5 typed with the decimal comma: 1.5 m.
+  QWidget window;
+  QLineEdit fill(&window);
+  QLineEdit spacing(&window);
+  auto* height = new TDoubleField(&fill, 0.5, 30, 3);
+  new TDoubleField(&spacing, 0, 3000, 0);
+  window.show();
+  QTest::keyClicks(&fill, "1,5");
+  EXPECT_EQ(fill.text(), "1.5");
+  EXPECT_EQ(height->Value(), 1.5);
+  EXPECT_TRUE(height->Valid());
+
+  // A field of whole millimetres refuses the separator and says why at once.
+  spacing.setFocus();
+  QTest::keyClicks(&spacing, "226,");
+  EXPECT_EQ(spacing.text(), "226");
+  auto* tip = spacing.findChild<QLabel*>("lblRangeTip");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->text(), "Must be a whole number in the range 0 to 3000.");
 }
 
 TEST(EditFieldTest, OutOfRangeTurnsRedWithTheRangeAsTip) {

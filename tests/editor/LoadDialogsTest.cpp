@@ -8,7 +8,11 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QTest>
+#include <QLabel>
+#include <functional>
+#include <memory>
 #include <algorithm>
 
 #include "../app/AppTestSupport.h"
@@ -19,6 +23,7 @@
 #include "PressureLoadDialog.h"
 #include "RailwayLoadDialog.h"
 #include "SurchargeLoadDialog.h"
+#include "VLibWheelForm.h"
 #include "model/Project.h"
 
 namespace tovrane::test {
@@ -221,6 +226,48 @@ TEST_F(LoadDialogsTest, PressureTestPressureRuleAndCheck) {
     ASSERT_EQ(EditInternalPressureLoad(nullptr, 1, 1200, load), ModalResult::Ok);
   }
   EXPECT_EQ(std::make_pair(load.WorkingPressure(), load.TestPressure()), std::make_pair(200.0, 350.0));
+}
+
+TEST_F(LoadDialogsTest, ARefusedOkShowsTheRangeAtOnce) {
+  // Whether OK is clicked or Enter pressed in the edit, the range appears
+  // beside the offending edit without waiting for the pointer to hover.
+  TStandardVehicle passing = TProject::GetInstance().StandardVehicles().front();
+  passing.SetAllowPassing(true);
+  passing.SetPassing(true);
+  passing.SetLaneWidth(3.5);
+  struct TCase {
+    std::function<std::unique_ptr<QDialog>()> Make;
+    const char* Edit;
+    const char* Typed;
+    const char* Range;
+  };
+  const TCase cases[] = {
+      {[&] { return std::make_unique<TfrmEditPassing>(passing); }, "medLaneWidth", "12",
+       "Must be in the range 2.500 to 10.000."},
+      {[] { return std::make_unique<TfrmEditUniformSurchargeLoad>(TUniformSurchargeLoad()); }, "medSurchargePressure",
+       "0", "Must be in the range 1 to 999."},
+      {[] { return std::make_unique<TWheelForm>(TVLibWheel(), true); }, "medLength", "0",
+       "Must be in the range 1 to 9999."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Edit);
+    for (const bool enter : {false, true}) {
+      std::unique_ptr<QDialog> dialog = c.Make();
+      dialog->show();
+      QLineEdit* edit = TypeOnly(*dialog, c.Edit, c.Typed);
+      if (enter) {
+        QTest::keyClick(edit, Qt::Key_Return);
+      } else {
+        QTest::mouseClick(W<QPushButton>(*dialog, "bbOk"), Qt::LeftButton);
+      }
+      QTest::qWait(400);  // the events that end the click or the key have passed
+      EXPECT_TRUE(dialog->isVisible());
+      auto* tip = edit->findChild<QLabel*>("lblRangeTip");
+      ASSERT_NE(tip, nullptr) << (enter ? "Enter" : "OK");
+      EXPECT_TRUE(tip->isVisible()) << (enter ? "Enter" : "OK");
+      EXPECT_EQ(tip->text().toStdString(), c.Range);
+    }
+  }
 }
 
 TEST_F(LoadDialogsTest, ClickingTheChoiceAlreadyMadeChangesNothing) {

@@ -89,7 +89,9 @@ double TInstallationGeometry::MinimumBarrelSpacing(int outsideDiameter, int sock
 double TInstallationGeometry::RecommendedBarrelSpacing(int outsideDiameter, int socketDiameter) const {
   const double d = outsideDiameter;
   const double r = d <= 600 ? 150.0 : d <= 1200 ? 200.0 : d / 6.0;
-  return std::max(r, MinimumBarrelSpacing(outsideDiameter, socketDiameter));
+  // A whole millimetre, as the spacing is entered, shown and compared
+  // (1359 / 6 = 226.5 is 227 mm).
+  return RoundToStep(std::max(r, MinimumBarrelSpacing(outsideDiameter, socketDiameter)), 1.0);
 }
 
 double TInstallationGeometry::MinimumSideClearance(int outsideDiameter, int socketDiameter) const {

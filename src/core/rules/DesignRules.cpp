@@ -54,6 +54,20 @@ std::string TRange::InputMask() const {
   return mask;
 }
 
+std::string TRange::TakenText(std::string typed) const {
+  if (TakesDecimals()) std::replace(typed.begin(), typed.end(), ',', '.');
+  return typed;
+}
+
+bool TRange::RefusesSeparator(const std::string& typed) const {
+  return !TakesDecimals() && typed.find_first_of(".,") != std::string::npos;
+}
+
+std::string TRange::WholeNumberText() const {
+  return StrFormat("Must be a whole number in the range %s to %s.", FixedText(Minimum, 0).c_str(),
+                   FixedText(Maximum, 0).c_str());
+}
+
 bool OffersCode(const std::vector<TChoice>& choices, int code) {
   return std::any_of(choices.begin(), choices.end(), [code](const TChoice& c) { return c.Code == code; });
 }

@@ -48,6 +48,17 @@ struct TRange {
   // minus only when a limit is negative. 0.5 .. 30 with 3 decimals:
   // \d{1,2}([.]\d{0,3})? ; 100 .. 6000 integer: \d{1,5}.
   std::string InputMask() const;
+  // Whether the field takes decimals at all.
+  bool TakesDecimals() const { return !Integer && Decimals > 0; }
+  // A typed text as the field takes it: in a field with decimals a comma is
+  // the decimal separator, shown as the point the field writes ("1,5" is
+  // 1.5, never 15). Other texts are returned as typed.
+  std::string TakenText(std::string typed) const;
+  // Whether a typed text holds a decimal separator ("." or ",") that a field
+  // of whole numbers refuses.
+  bool RefusesSeparator(const std::string& typed) const;
+  // Shown when it does: "Must be a whole number in the range 100 to 6000."
+  std::string WholeNumberText() const;
 
   bool operator==(const TRange&) const = default;
 };
@@ -118,6 +129,19 @@ inline constexpr int Cancelled = 0;
 inline constexpr int KeepTyped = 1;
 inline constexpr int AdoptRecommended = 2;
 }  // namespace RecommendedResult
+
+// Asked when the design dialog is closed by Escape (or its window's close
+// button) after its copy of the design changed.
+inline constexpr const char* DiscardDesignChangesQuestion =
+    "The design has been changed. Do you want to discard the changes?";
+
+// The value a field returns to when its prompt is cancelled follows the
+// field's value only while that lies in the field's range: a value the field
+// refused is never returned to.
+template <typename T>
+void FollowEntryValue(T& entry, T value, const TRange& range) {
+  if (range.Contains(static_cast<double>(value))) entry = value;
+}
 
 // The value a prompt's result leaves in its field.
 inline double RecommendedResultValue(int result, double typed, double recommended, double onEntry) {

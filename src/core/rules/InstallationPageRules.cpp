@@ -336,20 +336,28 @@ TRecommendedPrompt FillPrompt(const std::string& name, double fill, double minim
 // millimetre), the prompt's result is applied and the change handler runs.
 template <typename TGet, typename TSet, typename TPrompt, typename TChanged>
 TInstallationPageState ExitWithPrompt(TDesignData& d, double& entry, const TAskRecommendedValue& ask, TGet get,
-                                      TSet set, TPrompt prompt, TChanged changed) {
+                                      TSet set, TPrompt prompt, TChanged changed, TRange (*range)(const TDesignData&)) {
   if (CompareAtPrecision(get(d), entry, Millimetre) == 0) {
     return InstallationPageState(d);
   }
   if (const std::optional<TRecommendedPrompt> p = prompt(d)) {
     set(d, RecommendedResultValue(ask(*p), get(d), p->Recommended, entry));
   }
-  entry = get(d);
+  FollowEntryValue(entry, get(d), range(d));
   return changed(d, get(d));
 }
 
 }  // namespace
 
 // --- Lists, ranges and texts shared with the project settings ----------------
+
+std::vector<std::string> InstallationListLines(const std::string& name) {
+  const std::size_t comma = name.find(',');
+  if (comma == std::string::npos) return {name};
+  const std::size_t rest = name.find_first_not_of(' ', comma + 1);
+  if (rest == std::string::npos) return {name};
+  return {name.substr(0, comma + 1), name.substr(rest)};
+}
 
 std::vector<TChoice> InstallationChoicesFor(int jointType) {
   std::vector<TChoice> choices;
@@ -847,11 +855,24 @@ std::optional<TRecommendedPrompt> BeddingFactorPrompt(const TDesignData& d, doub
   return p;
 }
 
+void InstallationPageTrenchWidthEnter(const TDesignData& d, double& entryTrenchWidth) {
+  FollowEntryValue(entryTrenchWidth, d.TrenchWidth(), TrenchWidthRange(d));
+}
+
+void InstallationPageAlternateWidthEnter(const TDesignData& d, double& entryAlternateWidth) {
+  FollowEntryValue(entryAlternateWidth, d.AlternateWidth(), AlternateWidthRange(d));
+}
+
+void InstallationPageFillDepthEnter(const TDesignData& d, double& entryFillDepth) {
+  FollowEntryValue(entryFillDepth, d.FillDepth(), FillDepthRange(d));
+}
+
 TInstallationPageState InstallationPageTrenchWidthExit(TDesignData& d, double& entryTrenchWidth,
                                                        const TAskRecommendedValue& ask) {
   return ExitWithPrompt(
       d, entryTrenchWidth, ask, [](const TDesignData& r) { return r.TrenchWidth(); },
-      [](TDesignData& r, double v) { r.SetTrenchWidth(v); }, TrenchWidthPrompt, InstallationPageTrenchWidthChanged);
+      [](TDesignData& r, double v) { r.SetTrenchWidth(v); }, TrenchWidthPrompt, InstallationPageTrenchWidthChanged,
+      TrenchWidthRange);
 }
 
 TInstallationPageState InstallationPageAlternateWidthExit(TDesignData& d, double& entryAlternateWidth,
@@ -859,14 +880,15 @@ TInstallationPageState InstallationPageAlternateWidthExit(TDesignData& d, double
   return ExitWithPrompt(
       d, entryAlternateWidth, ask, [](const TDesignData& r) { return r.AlternateWidth(); },
       [](TDesignData& r, double v) { r.SetAlternateWidth(v); }, AlternateWidthPrompt,
-      InstallationPageAlternateWidthChanged);
+      InstallationPageAlternateWidthChanged, AlternateWidthRange);
 }
 
 TInstallationPageState InstallationPageFillDepthExit(TDesignData& d, double& entryFillDepth,
                                                      const TAskRecommendedValue& ask) {
   return ExitWithPrompt(
       d, entryFillDepth, ask, [](const TDesignData& r) { return r.FillDepth(); },
-      [](TDesignData& r, double v) { r.SetFillDepth(v); }, FillDepthPrompt, InstallationPageFillDepthChanged);
+      [](TDesignData& r, double v) { r.SetFillDepth(v); }, FillDepthPrompt, InstallationPageFillDepthChanged,
+      FillDepthRange);
 }
 
 TInstallationPageState InstallationPageBeddingFactorChanged(TDesignData& d, double beddingFactor,

@@ -102,6 +102,10 @@ struct TInstallationPageState {
 
 // --- Lists, ranges and texts shared with the project settings ----------------
 
+// An installation condition as its list shows it: two lines, the name split
+// after its comma ("trench condition," over "vertical walls"); a name
+// without a comma ("jacking pipe") is one line.
+std::vector<std::string> InstallationListLines(const std::string& name);
 // Only "jacking pipe" for jacking pipe joints, otherwise conditions 1 to 5.
 std::vector<TChoice> InstallationChoicesFor(int jointType);
 std::vector<TChoice> SoilChoicesFor(int installationCondition);
@@ -215,11 +219,19 @@ std::optional<TRecommendedPrompt> AlternateWidthPrompt(const TDesignData& d);
 std::optional<TRecommendedPrompt> FillDepthPrompt(const TDesignData& d);
 std::optional<TRecommendedPrompt> BeddingFactorPrompt(const TDesignData& d, double entryBeddingFactor);
 
+// Entering the trench width, alternate width or fill depth edit: the value on
+// entry, which a cancelled prompt restores, becomes the value in the edit
+// when that lies in its range (else the last valid value stays).
+void InstallationPageTrenchWidthEnter(const TDesignData& d, double& entryTrenchWidth);
+void InstallationPageAlternateWidthEnter(const TDesignData& d, double& entryAlternateWidth);
+void InstallationPageFillDepthEnter(const TDesignData& d, double& entryFillDepth);
+
 // Leaving the trench width, alternate width or fill depth edit. When the value
 // differs from the one on entry (to the millimetre), the prompt (if it
 // applies) is asked through `ask` and its result applied (1 keeps the typed
 // value, 2 adopts the recommended one, 0 restores the value on entry); the
-// change handler runs and the entry value becomes the resulting value.
+// change handler runs and the entry value becomes the resulting value when
+// that lies in range.
 TInstallationPageState InstallationPageTrenchWidthExit(TDesignData& d, double& entryTrenchWidth,
                                                        const TAskRecommendedValue& ask);
 TInstallationPageState InstallationPageAlternateWidthExit(TDesignData& d, double& entryAlternateWidth,

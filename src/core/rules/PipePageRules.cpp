@@ -121,11 +121,14 @@ void ApplyOutsideDiameterRules(TDesignData& d) {
 // The barrel spacing prompt's message and first choice by support type.
 TRecommendedPrompt BarrelSpacingPromptFor(int supportType, double spacing, double recommended) {
   TRecommendedPrompt p;
-  const std::string opening = StrFormat("The barrel spacing (%.0f mm) is less than the recommended", spacing);
+  // Shown as the field shows them, at whole millimetres.
+  const std::string typed = FixedText(spacing, 0);
+  const std::string advised = FixedText(recommended, 0);
+  const std::string opening = StrFormat("The barrel spacing (%s mm) is less than the recommended", typed.c_str());
   const std::string compaction =
-      StrFormat("&Compaction can be achieved, accept lower barrel spacing of %.0f mm.", spacing);
+      StrFormat("&Compaction can be achieved, accept lower barrel spacing of %s mm.", typed.c_str());
   const std::string ifCompaction =
-      StrFormat("value of %.0f mm, however if compaction can be achieved in the", recommended);
+      StrFormat("value of %s mm, however if compaction can be achieved in the", advised.c_str());
   switch (CompactionZonesFor(supportType)) {
     case TCompactionZones::BedAndHaunch:
       p.Message = JoinPromptParts({opening, ifCompaction, "bed and haunch zones then the value selected may be used."});
@@ -137,11 +140,11 @@ TRecommendedPrompt BarrelSpacingPromptFor(int supportType, double spacing, doubl
       p.KeepChoice = compaction;
       break;
     case TCompactionZones::None:
-      p.Message = JoinPromptParts({opening, StrFormat("value of %.0f mm.", recommended)});
-      p.KeepChoice = StrFormat("A&ccept lower barrel spacing of %.0f mm.", spacing);
+      p.Message = JoinPromptParts({opening, StrFormat("value of %s mm.", advised.c_str())});
+      p.KeepChoice = StrFormat("A&ccept lower barrel spacing of %s mm.", typed.c_str());
       break;
   }
-  p.AdoptChoice = StrFormat("&Adopt minimum recommended barrel spacing of %.0f mm.", recommended);
+  p.AdoptChoice = StrFormat("&Adopt minimum recommended barrel spacing of %s mm.", advised.c_str());
   p.Recommended = recommended;
   return p;
 }
@@ -418,6 +421,14 @@ std::optional<TRecommendedPrompt> BarrelSpacingPrompt(const TDesignData& d) {
   return BarrelSpacingPromptFor(d.SupportType(), d.BarrelSpacing(), recommended);
 }
 
+void PipePageOutsideDiameterEnter(const TDesignData& d, int& entryOutsideDiameter) {
+  FollowEntryValue(entryOutsideDiameter, d.OutsideDiameter(), OutsideDiameterRange());
+}
+
+void PipePageBarrelSpacingEnter(const TDesignData& d, double& entryBarrelSpacing) {
+  FollowEntryValue(entryBarrelSpacing, d.BarrelSpacing(), BarrelSpacingRange(d));
+}
+
 TPipePageState PipePageOutsideDiameterExit(TDesignData& d, int& entryOutsideDiameter, const TAskRecommendedValue& ask) {
   if (d.OutsideDiameter() != entryOutsideDiameter) {
     if (const auto prompt = OutsideDiameterPrompt(d)) {
@@ -425,8 +436,9 @@ TPipePageState PipePageOutsideDiameterExit(TDesignData& d, int& entryOutsideDiam
                                                   entryOutsideDiameter);
       d.SetOutsideDiameter(static_cast<int>(std::lround(value)));
     }
+    // The socket and the spacings follow the diameter kept (the one restored too).
     ApplyOutsideDiameterRules(d);
-    entryOutsideDiameter = d.OutsideDiameter();
+    PipePageOutsideDiameterEnter(d, entryOutsideDiameter);
   }
   return PipePageState(d);
 }
@@ -438,7 +450,7 @@ TPipePageState PipePageBarrelSpacingExit(TDesignData& d, double& entryBarrelSpac
                                                 entryBarrelSpacing));
     }
     ApplySocketSpacingRule(d);
-    entryBarrelSpacing = d.BarrelSpacing();
+    PipePageBarrelSpacingEnter(d, entryBarrelSpacing);
   }
   return PipePageState(d);
 }

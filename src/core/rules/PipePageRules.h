@@ -162,12 +162,19 @@ std::optional<TRecommendedPrompt> OutsideDiameterPrompt(const TDesignData& d);
 // recommended spacing (to the millimetre).
 std::optional<TRecommendedPrompt> BarrelSpacingPrompt(const TDesignData& d);
 
+// Entering the external diameter (barrel spacing) edit: the value on entry,
+// which a cancelled prompt restores, becomes the value in the edit when that
+// lies in its range; a value the field refuses (left after a refused Next)
+// is never one to return to, so the last valid value stays.
+void PipePageOutsideDiameterEnter(const TDesignData& d, int& entryOutsideDiameter);
+void PipePageBarrelSpacingEnter(const TDesignData& d, double& entryBarrelSpacing);
+
 // Leaving the external diameter (barrel spacing) edit. When the value differs
 // from the one on entry, the prompt (if it applies) is asked through `ask`
 // and its result applied (1 keeps the typed value, 2 adopts the recommended
 // one, 0 restores the value on entry); the change handler runs and the entry
-// value becomes the resulting value. The returned state carries the value
-// the edit is rewritten with.
+// value becomes the resulting value when that lies in range. The returned
+// state carries the value the edit is rewritten with.
 TPipePageState PipePageOutsideDiameterExit(TDesignData& d, int& entryOutsideDiameter, const TAskRecommendedValue& ask);
 TPipePageState PipePageBarrelSpacingExit(TDesignData& d, double& entryBarrelSpacing, const TAskRecommendedValue& ask);
 

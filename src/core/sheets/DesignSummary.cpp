@@ -46,8 +46,8 @@ std::vector<TSummaryLine> DesignSummary(const TDesign& design) {
   s.Heading("Pipe");
   s.Line(StrFormat("  %dmm diameter %s Class %d %s pipe.", d.NominalDiameter(), NameOf(JointTypes, d.JointType()).c_str(),
                    ClassNumber(d.StPipeLoadClass()), NameOf(PipeApplicationNames, d.PipeApplication()).c_str()));
-  s.Line(d.MultipleBarrels() ? StrFormat("  Multiple barrels with %d barrels at %.0fmm spacing between pipes.",
-                                         d.NumberOfBarrels(), d.BarrelSpacing())
+  s.Line(d.MultipleBarrels() ? StrFormat("  Multiple barrels with %d barrels at %smm spacing between pipes.",
+                                         d.NumberOfBarrels(), FixedText(d.BarrelSpacing(), 0).c_str())
                              : std::string("  Single barrel."));
   s.Empty();
 

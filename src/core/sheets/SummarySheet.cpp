@@ -121,7 +121,7 @@ std::vector<TSheetRow> ParameterRows(const TDesign& design, bool installation) {
     row("Pipe External Diameter, D (mm):", StrFormat("%d", d.OutsideDiameter()));
     if (d.MultipleBarrels()) {
       row("Number Of Barrels:", StrFormat("%d", d.NumberOfBarrels()));
-      row("Barrel Spacing, Ic (mm):", StrFormat("%.0f", d.BarrelSpacing()));
+      row("Barrel Spacing, Ic (mm):", FixedText(d.BarrelSpacing(), 0));
     }
   }
   row("Pipeline Orientation:", std::string(NameOfCode(OrientationNames, d.PipelineOrientation())));

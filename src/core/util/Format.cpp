@@ -1,8 +1,12 @@
 #include "util/Format.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
+
+#include "util/Rounding.h"
 
 namespace tovrane {
 
@@ -28,6 +32,11 @@ std::string StrFormat(const char* format, ...) {
   }
   va_end(copy);
   return result;
+}
+
+std::string FixedText(double value, int decimals) {
+  const int shown = std::max(decimals, 0);
+  return StrFormat("%.*f", shown, RoundToStep(value, std::pow(10.0, -shown)));
 }
 
 }  // namespace tovrane

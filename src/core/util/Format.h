@@ -12,6 +12,11 @@ __attribute__((format(printf, 1, 2)))
 #endif
 std::string StrFormat(const char* format, ...);
 
+// "%.*f" of the value rounded to its decimals as everything else that
+// judges a value at a precision rounds it: halves away from zero (printf
+// alone would round 226.5 to an even 226 where the comparison sees 227).
+std::string FixedText(double value, int decimals);
+
 // The date of a "yyyymmddT..." stamp as "dd-mmm-yyyy" ("13-Dec-2026"); empty
 // when the stamp does not hold a date.
 std::string StampDateText(std::string_view stamp);

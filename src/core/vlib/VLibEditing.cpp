@@ -1,5 +1,7 @@
 #include "vlib/VLibEditing.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "model/DesignTypes.h"
@@ -12,6 +14,24 @@ namespace {
 
 bool VehicleIdFree(const TVLibManager& manager, const std::string& id) {
   return manager.GetVehicleDetails(id) == nullptr && !manager.IsReservedVehicleId(id);
+}
+
+// Category names compare without regard to letter case: "excavators" is the
+// category "Excavators" to whoever picks a vehicle's category from the list.
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+bool ReservedCategoryName(const TVLibManager& manager, std::string_view name) {
+  const auto& reserved = manager.InternalList().Categories();
+  return std::any_of(reserved.begin(), reserved.end(), [&](const TVLibCategory& c) { return SameName(c.Name(), name); });
+}
+
+bool CategoryNameTaken(const TVLibManager& manager, std::string_view name) {
+  const auto& names = manager.Categories();
+  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameName(n, name); });
 }
 
 }  // namespace
@@ -32,7 +52,7 @@ std::string NewVehicleId(const TVLibManager& manager) {
 std::string NewCategoryName(const TVLibManager& manager) {
   for (int n = 1;; ++n) {
     std::string name = StrFormat("category%d", n);
-    if (manager.GetCategoryDetails(name) == nullptr && !manager.IsReservedCategoryName(name)) return name;
+    if (!CategoryNameTaken(manager, name) && !ReservedCategoryName(manager, name)) return name;
   }
 }
 
@@ -107,8 +127,9 @@ std::string VehicleAcceptMessage(const TVLibManager& manager, const TVLibVehicle
 std::string CategoryAcceptMessage(const TVLibManager& manager, const std::string& name, const std::string& oldName) {
   if (name.find_first_not_of(" \t") == std::string::npos) return EmptyCategoryNameMessage;
   if (name == oldName) return {};
-  if (manager.IsReservedCategoryName(name)) return ReservedCategoryMessage;
-  if (manager.GetCategoryDetails(name) != nullptr) return CategoryExistsMessage;
+  if (ReservedCategoryName(manager, name)) return ReservedCategoryMessage;
+  // A category may change the letter case of its own name.
+  if (!SameName(name, oldName) && CategoryNameTaken(manager, name)) return CategoryExistsMessage;
   return {};
 }
 

@@ -48,7 +48,7 @@ inline constexpr std::array<const char*, 6> LvceNoteLines = {
 // "VEHICLE%d" with the smallest n >= 1 that no vehicle of the library (nor a
 // reserved name) has.
 std::string NewVehicleId(const TVLibManager& manager);
-// "category%d" with the smallest n >= 1 that no category has.
+// "category%d" with the smallest n >= 1 that no category has, in any letter case.
 std::string NewCategoryName(const TVLibManager& manager);
 
 // A new user vehicle: "New vehicle", one axle (spacing 0, 160 kN) carrying
@@ -63,7 +63,8 @@ TVLibVehicle CopyAsUserVehicle(const TVLibVehicle& source, const std::string& id
 // must be neither reserved nor taken. Empty when it may, else the
 // message to show.
 std::string VehicleAcceptMessage(const TVLibManager& manager, const TVLibVehicle& vehicle, const std::string& oldId);
-// The same for a category's name.
+// The same for a category's name: not empty, not reserved and not the name of
+// another category, all without regard to letter case.
 std::string CategoryAcceptMessage(const TVLibManager& manager, const std::string& name, const std::string& oldName);
 
 // The figures the library editor accepts: from Minimum to Maximum as shown

@@ -113,8 +113,9 @@ SETTINGS_DATA = dict(
 # DN 1200 rubber ring joint: D 1372, wall 73, collar 89 -> socket 1372 + 2 x 89 = 1550.
 D, SOCKET = 1372, 1550
 MIN_SPACING = max(SOCKET - D + 50, 150)                     # 228
-BARREL_SPACING = max(D / 6, MIN_SPACING)                    # 228.666... (D above 1200)
-SOCKET_SPACING = float(round(BARREL_SPACING - (SOCKET - D)))  # 50.67 -> 51
+# 228.666... (D above 1200), a whole millimetre, halves up: 229
+BARREL_SPACING = float(int(max(D / 6, MIN_SPACING) + 0.5))
+SOCKET_SPACING = float(round(BARREL_SPACING - (SOCKET - D)))  # 229 - 178 = 51
 SIDE_CLEARANCE = max(D / 6, MIN_SPACING) / 1000             # D above 600
 TRENCH_WIDTH = round(2 * SIDE_CLEARANCE + D / 1000, 3)      # 1.829333 -> 1.829
 

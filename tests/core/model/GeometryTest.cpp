@@ -24,8 +24,11 @@ TEST(Geometry, BarrelSpacingAndSideClearance) {
     int d, s;
     double minimum, recommendedBarrel, recommendedSide;
   } const cases[] = {
-      // DN 1200 RRJ: S - D + 50 = 228; D/6 = 228.67 above 1200 mm.
-      {1372, 1550, 228.0, 1372.0 / 6.0, 1372.0 / 6.0},
+      // DN 1200 RRJ: S - D + 50 = 228; D/6 = 228.67 above 1200 mm, a barrel
+      // spacing of a whole 229 mm (the wall clearance stays unrounded).
+      {1372, 1550, 228.0, 229.0, 1372.0 / 6.0},
+      // DN 1200 FJ: D/6 = 226.5, half a millimetre: 227 mm, away from zero.
+      {1359, 1359, 150.0, 227.0, 226.5},
       // DN 450 RRJ: 642 - 534 + 50 = 158 beats the 150 mm of small pipes.
       {534, 642, 158.0, 158.0, 158.0},
       // DN 750 RRJ: 196; barrels take 200 mm between 600 and 1200, walls 870/6 = 145 -> 196.

@@ -74,7 +74,7 @@ TEST(Project, AddDesignTakesTheNewDesignValues) {
   EXPECT_EQ(d.WallThickness(), 73);
   EXPECT_EQ(d.SocketDiameter(), 1550);
   EXPECT_EQ(d.NumberOfBarrels(), 2);
-  EXPECT_DOUBLE_EQ(d.BarrelSpacing(), 1372.0 / 6.0);
+  EXPECT_DOUBLE_EQ(d.BarrelSpacing(), 229.0);  // 1372 / 6 = 228.67, a whole 229 mm
   EXPECT_EQ(d.SocketSpacing(), 51.0);
   EXPECT_EQ(d.TrenchWidth(), 1.829);
   EXPECT_EQ(d.AlternateWidth(), 1.829);

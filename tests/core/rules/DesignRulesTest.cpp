@@ -49,6 +49,29 @@ TEST(DesignRules, InputMasksFollowTheLimits) {
   }
 }
 
+TEST(DesignRules, ADecimalCommaIsTakenAsThePointOrRefusedNeverDropped) {
+  struct TCase {
+    TRange Range;
+    const char* Typed;
+    const char* Taken;
+    bool Refused;
+  };
+  const TCase cases[] = {
+      {{0.5, 30.0, 3}, "1,5", "1.5", false},  // a height of fill: 1.5 m, not 15
+      {{0.5, 30.0, 3}, "1.5", "1.5", false},
+      {{-5, 10, 1}, "-2,5", "-2.5", false},
+      {{0, 3000, 0}, "226,5", "226,5", true},  // no decimals: the separator is refused
+      {{100, 6000, 0, true}, "1.5", "1.5", true},
+      {{100, 6000, 0, true}, "1500", "1500", false},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(c.Range.TakenText(c.Typed), c.Taken) << c.Typed;
+    EXPECT_EQ(c.Range.RefusesSeparator(c.Typed), c.Refused) << c.Typed;
+  }
+  EXPECT_EQ((TRange{100, 6000, 0, true}).WholeNumberText(), "Must be a whole number in the range 100 to 6000.");
+  EXPECT_EQ((TRange{0, 3000, 0}).WholeNumberText(), "Must be a whole number in the range 0 to 3000.");
+}
+
 TEST(DesignRules, InputsOutsideTheEditorsRangesAreNamed) {
   TDesign design = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
   EXPECT_TRUE(EditorRangeWarnings(design).empty());  // a new design is what the editor makes

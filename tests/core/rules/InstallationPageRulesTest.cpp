@@ -95,6 +95,17 @@ TEST(InstallationPageStart, RecomputesWhatThePipePageCleared) {
   }
 }
 
+TEST(InstallationPageList, ConditionsShowInTwoLinesSplitAtTheirComma) {
+  using TLines = std::vector<std::string>;
+  EXPECT_EQ(InstallationListLines("trench condition, vertical walls"), (TLines{"trench condition,", "vertical walls"}));
+  EXPECT_EQ(InstallationListLines("trench condition, sloping walls from top of pipe"),
+            (TLines{"trench condition,", "sloping walls from top of pipe"}));
+  EXPECT_EQ(InstallationListLines("embankment condition, negative projection"),
+            (TLines{"embankment condition,", "negative projection"}));
+  EXPECT_EQ(InstallationListLines("jacking pipe"), TLines{"jacking pipe"});
+  EXPECT_EQ(InstallationListLines("ends in a comma,"), TLines{"ends in a comma,"});
+}
+
 TEST(InstallationPageList, JackingJointsAndMultipleBarrelsLockTheCondition) {
   TDesignData d = FreshDesign();
   d.SetJointType(JointTypeCode::JackingPipeJoint);
@@ -303,6 +314,21 @@ TEST(InstallationPagePrompt, LeavingAnEditAppliesTheResult) {
     EXPECT_DOUBLE_EQ(d.TrenchWidth(), c.Expected) << c.Result;
     EXPECT_DOUBLE_EQ(s.TrenchWidth.Value, c.Expected);
     EXPECT_DOUBLE_EQ(entry, c.Expected);
+  }
+
+  // A width the field refused (below the minimum 1.829 - 0.001 of a 1372 mm
+  // pipe) is never returned to: entering and leaving with it keeps 2.0, and
+  // a later Cancel restores 2.0.
+  {
+    TDesignData d = Started(FreshDesign());
+    double entry = 2.0;
+    InstallationPageTrenchWidthChanged(d, 0.5);
+    InstallationPageTrenchWidthExit(d, entry, Answer(RecommendedResult::Cancelled));
+    InstallationPageTrenchWidthEnter(d, entry);
+    EXPECT_DOUBLE_EQ(entry, 2.0);
+    InstallationPageTrenchWidthChanged(d, 1.828);
+    InstallationPageTrenchWidthExit(d, entry, Answer(RecommendedResult::Cancelled));
+    EXPECT_DOUBLE_EQ(d.TrenchWidth(), 2.0);
   }
 
   // The base of a sloping trench: adopting 1.829 widens the top to 1.829 + 0.736.

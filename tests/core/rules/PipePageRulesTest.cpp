@@ -115,7 +115,7 @@ TEST(PipePageChange, SewerageDropsTheFlushJointAndTakesTheDefaultDiameter) {
   PipePageStart(d, started);
   PipePageJointTypeChanged(d, JointTypeCode::FlushJoint);
   ASSERT_EQ(d.OutsideDiameter(), 1359);
-  ASSERT_DOUBLE_EQ(d.BarrelSpacing(), 226.5);  // 1359 / 6
+  ASSERT_DOUBLE_EQ(d.BarrelSpacing(), 227.0);  // 1359 / 6 = 226.5, a whole 227 mm
   d.SetOutsideDiameter(1400);
 
   const TPipePageState s = PipePageApplicationChanged(d, PipeApplicationCode::Sewerage);
@@ -125,8 +125,8 @@ TEST(PipePageChange, SewerageDropsTheFlushJointAndTakesTheDefaultDiameter) {
   EXPECT_EQ(d.OutsideDiameter(), 1372);
   EXPECT_EQ(d.WallThickness(), 73);
   EXPECT_EQ(d.SocketDiameter(), 1550);
-  // 226.5 lies below the new minimum 228 and gives way to the recommended 1372 / 6.
-  EXPECT_NEAR(d.BarrelSpacing(), 228.667, 0.001);
+  // 227 lies below the new minimum 228 and gives way to the recommended 1372 / 6 = 228.67 -> 229 mm.
+  EXPECT_DOUBLE_EQ(d.BarrelSpacing(), 229.0);
 
   const TPipePageState pressure = PipePageApplicationChanged(d, PipeApplicationCode::Pressure);
   EXPECT_TRUE(pressure.PressureNoteVisible);
@@ -150,7 +150,7 @@ TEST(PipePageChange, JackingPipeJointForcesASingleBarrel) {
   EXPECT_EQ(s.BarrelsPicture, "BSJPJ");
   EXPECT_EQ(d.OutsideDiameter(), 1359);
   EXPECT_EQ(d.SocketDiameter(), 1359);
-  EXPECT_DOUBLE_EQ(d.BarrelSpacing(), 226.5);  // reset to the recommended spacing
+  EXPECT_DOUBLE_EQ(d.BarrelSpacing(), 227.0);  // reset to the recommended spacing, 1359 / 6 -> 227 mm
 }
 
 TEST(PipePageChange, NominalDiameterTakesItsTabledPipe) {
@@ -250,7 +250,7 @@ TEST(PipePagePrompt, OutsideDiameterPromptOnlyForAChangedDiameterInRange) {
 }
 
 TEST(PipePagePrompt, BarrelSpacingPromptBySupportType) {
-  // D 1372, socket 1550: minimum 228, recommended 1372 / 6 = 228.667 (229 mm shown).
+  // D 1372, socket 1550: minimum 228, recommended 1372 / 6 = 228.667, a whole 229 mm.
   const char* opening = "The barrel spacing (228 mm) is less than the recommended value of 229 mm";
   const std::string compaction = "&Compaction can be achieved, accept lower barrel spacing of 228 mm.";
   struct TCase {
@@ -279,7 +279,42 @@ TEST(PipePagePrompt, BarrelSpacingPromptBySupportType) {
     EXPECT_EQ(p->Message, c.Message);
     EXPECT_EQ(p->KeepChoice, c.Keep);
     EXPECT_EQ(p->AdoptChoice, "&Adopt minimum recommended barrel spacing of 229 mm.");
-    EXPECT_NEAR(p->Recommended, 228.667, 0.001);
+    EXPECT_DOUBLE_EQ(p->Recommended, 229.0);
+  }
+}
+
+TEST(PipePagePrompt, AHalfMillimetreIsShownComparedAndStoredAsOneMillimetre) {
+  // DN 1200 flush joint: D = 1359 without a socket, recommended 1359 / 6 =
+  // 226.5 mm, stored as 227 (halves away from zero). 226 is below it and
+  // says so in whole millimetres; 227, and 226.5 kept from an older file,
+  // are the recommended millimetre and ask nothing.
+  TDesignData d = FreshDesign();
+  TPipePageStart started;
+  PipePageStart(d, started);
+  PipePageJointTypeChanged(d, JointTypeCode::FlushJoint);
+  ASSERT_EQ(d.OutsideDiameter(), 1359);
+  EXPECT_EQ(d.BarrelSpacing(), 227.0);
+  d.SetMultipleBarrels(true);
+  EXPECT_EQ(PipePageState(d).BarrelSpacing.Value, 227.0);
+  struct TCase {
+    double Spacing;
+    const char* Opening;  // of the prompt; null: no prompt
+  };
+  const TCase cases[] = {
+      {226.0, "The barrel spacing (226 mm) is less than the recommended value of 227 mm"},
+      {226.4, "The barrel spacing (226 mm) is less than the recommended value of 227 mm"},
+      {226.5, nullptr},
+      {227.0, nullptr},
+  };
+  for (const TCase& c : cases) {
+    d.SetBarrelSpacing(c.Spacing);
+    const auto p = BarrelSpacingPrompt(d);
+    ASSERT_EQ(p.has_value(), c.Opening != nullptr) << c.Spacing;
+    if (p) {
+      EXPECT_EQ(p->Message.rfind(c.Opening, 0), 0u) << p->Message;
+      EXPECT_EQ(p->AdoptChoice, "&Adopt minimum recommended barrel spacing of 227 mm.");
+      EXPECT_EQ(p->Recommended, 227.0);
+    }
   }
 }
 
@@ -307,6 +342,44 @@ TEST(PipePagePrompt, BarrelSpacingPromptJudgedToTheMillimetreWithinRange) {
   entry = 228.0;
   PipePageBarrelSpacingExit(d, entry, cancel.Asker());
   EXPECT_EQ(cancel.Asked.size(), 1u);
+}
+
+TEST(PipePagePrompt, ACancelledPromptReturnsToTheLastValidValueNotARefusedOne) {
+  // DN 1200 RRJ: D 1372 with a socket of 1372 + 2 x 89 = 1550. 50 mm lies
+  // below the 100 mm the field takes: a refused Next leaves the edit with it
+  // and enters it again. 1400 then asks the prompt; Cancel returns to 1372
+  // and the socket follows it, not the 1400 it had while typed.
+  TDesignData d = FreshDesign();
+  TPipePageStart started;
+  PipePageStart(d, started);
+  ASSERT_EQ(d.OutsideDiameter(), 1372);
+  int entry = d.OutsideDiameter();
+  TPromptAnswers cancel{RecommendedResult::Cancelled, {}};
+  PipePageOutsideDiameterChanged(d, 50);
+  PipePageOutsideDiameterExit(d, entry, cancel.Asker());
+  EXPECT_TRUE(cancel.Asked.empty());
+  PipePageOutsideDiameterEnter(d, entry);
+  EXPECT_EQ(entry, 1372);
+
+  PipePageOutsideDiameterChanged(d, 1400);
+  EXPECT_EQ(d.SocketDiameter(), 1578);  // 1400 + 2 x 89
+  const TPipePageState s = PipePageOutsideDiameterExit(d, entry, cancel.Asker());
+  EXPECT_EQ(cancel.Asked.size(), 1u);
+  EXPECT_EQ(d.OutsideDiameter(), 1372);
+  EXPECT_EQ(s.OutsideDiameter.Value, 1372.0);
+  EXPECT_EQ(s.SocketDiameterText, "Socket external diameter = 1550 mm");
+
+  // The barrel spacing likewise: 100 mm is below the minimum of 228.
+  d.SetMultipleBarrels(true);
+  double spacing = d.BarrelSpacing();
+  ASSERT_EQ(spacing, 229.0);
+  PipePageBarrelSpacingChanged(d, 100.0);
+  PipePageBarrelSpacingExit(d, spacing, cancel.Asker());
+  PipePageBarrelSpacingEnter(d, spacing);
+  EXPECT_EQ(spacing, 229.0);
+  PipePageBarrelSpacingChanged(d, 228.0);
+  PipePageBarrelSpacingExit(d, spacing, cancel.Asker());
+  EXPECT_EQ(d.BarrelSpacing(), 229.0);
 }
 
 TEST(PipePageVerify, ABarrelSpacingBelowTheMinimumHoldsThePageOnlyWithMultipleBarrels) {

@@ -1,3 +1,4 @@
+#include "util/Format.h"
 #include "util/Rounding.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,20 @@ TEST(CompareAtPrecision, ComparesRoundedValues) {
   for (const auto& c : cases) {
     EXPECT_EQ(CompareAtPrecision(c.a, c.b, c.s), c.expected) << c.a << " vs " << c.b << " at " << c.s;
   }
+}
+
+TEST(FixedText, ShowsAValueRoundedAsItIsCompared) {
+  // printf alone rounds an exact half to even ("%.0f" of 226.5 is 226);
+  // shown values round halves away from zero, as CompareAtPrecision does.
+  struct {
+    double v;
+    int decimals;
+    const char* expected;
+  } const cases[] = {
+      {226.5, 0, "227"}, {225.5, 0, "226"}, {-0.5, 0, "-1"},     {2.5, 1, "2.5"},
+      {0.125, 2, "0.13"}, {1.0, 3, "1.000"}, {226.49, 0, "226"}, {7.0, -1, "7"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FixedText(c.v, c.decimals), c.expected) << c.v << " at " << c.decimals;
 }
 
 }  // namespace

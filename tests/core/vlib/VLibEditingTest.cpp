@@ -79,6 +79,36 @@ TEST_F(VLibEditingTest, WhatAnEditedVehicleMustSatisfy) {
   EXPECT_EQ(CategoryAcceptMessage(FManager, NoCategory, "Rollers"), ReservedCategoryMessage);
 }
 
+TEST_F(VLibEditingTest, CategoryNamesAreUniqueWhateverTheirLetterCase) {
+  FManager.LoadSystemLibrary();
+  ASSERT_NE(FManager.GetCategoryDetails("Excavators"), nullptr);  // a delivered category
+  TVLibCategory cranes("Cranes");
+  cranes.SetStorageType(TVLibStorageType::stUser);
+  FManager.AddCategory(cranes);
+  struct TCase {
+    const char* Name;
+    const char* OldName;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"excavators", "category1", CategoryExistsMessage},  // beside the delivered "Excavators"
+      {"EXCAVATORS", "category1", CategoryExistsMessage},
+      {"cranes", "category1", CategoryExistsMessage},       // beside a user category
+      {"cranes", "Cranes", ""},                             // its own name in another case
+      {"Cranes", "Cranes", ""},
+      {"<NONE>", "category1", ReservedCategoryMessage},     // the reserved "<none>"
+      {"Excavators 2", "category1", ""},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(CategoryAcceptMessage(FManager, c.Name, c.OldName), c.Message) << c.Name << " from " << c.OldName;
+  }
+  // A new category's name is never one the dialog would then refuse.
+  TVLibCategory upper("CATEGORY1");
+  upper.SetStorageType(TVLibStorageType::stUser);
+  FManager.AddCategory(upper);
+  EXPECT_EQ(NewCategoryName(FManager), "category2");
+}
+
 TEST_F(VLibEditingTest, RemovingTheFrontAxleMakesTheNextOneTheFront) {
   TVLibVehicle vehicle = NewUserVehicle("TRUCK");
   vehicle.AddAxle(NewAxle(vehicle));
