@@ -474,8 +474,8 @@ class TDrawing {
     } else {
       // With 300 mm of fill or less the overlay's flat top is the surface: the
       // fill lies on the shoulders either side of it, one hatch each, from the
-      // end of the flat top along the surface and down round the outline.
-      // The ends of the flat top (the outline's first and last corner at yo).
+      // end of the flat top along the surface and down round the outline. The
+      // ends of the flat top are the outline's first and last corners at yo.
       std::size_t topLeft = outline.size(), topRight = 0;
       for (std::size_t i = 0; i < outline.size(); ++i) {
         if (CompareAtPrecision(outline[i].Y, yo, 0.001) == 0) {
