@@ -664,6 +664,7 @@ TEST_F(ControllerTest, PrintingADesignGoesThroughItsOptionsToThePreview) {
     });
     EXPECT_EQ(saved.PdfFileNameQuery(), "");
   }
+  Grid()->setCurrentCell(0, 0);
   // No sheet chosen counts as cancelled.
   {
     TModalScript script;

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <filesystem>
+#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -181,26 +182,30 @@ void ExpectTextsClear(const TDiagramLayout& layout, const QSize& size, const std
   }
 }
 
-TEST(Diagram, TextsKeepClearOfTheLines) {
-  // The sizes the pictures are drawn at: the design dialog's picture on screen,
-  // the PNG export, and the diagram box of the printed sheets (the right half
-  // of an A4 page's 180 mm between its 20 mm and 10 mm margins, by 18 rows of
-  // 9-point text: about 89 x 73 mm at the printer's 600 ppi).
-  struct TSize {
-    const char* name;
-    TOutputMedia media;
-    int width, height;
-    double ppi;
-    std::vector<TDiagramType> types;
-  };
-  const TSize sizes[] = {
-      {"screen", omScreen, 500, 400, 96.0, {dtSettings, dtInstallation, dtQuantities}},
-      {"export", omScreen, 2000, 1600, 300.0, {dtExport}},
-      {"sheet", omPaper, 2100, 1720, 600.0, {dtInstallation, dtQuantities}},
-  };
+// The sizes the pictures are drawn at: the design dialog's picture on screen,
+// the PNG export, the diagram box of the printed sheets (the right half of an
+// A4 page's 180 mm between its 20 mm and 10 mm margins, by 18 rows of 9-point
+// text: about 89 x 73 mm at the printer's 600 ppi) and that box in the
+// preview at 96 ppi.
+struct TPictureSize {
+  const char* name;
+  TOutputMedia media;
+  int width, height;
+  double ppi;
+  std::vector<TDiagramType> types;
+};
+const TPictureSize Screen{"screen", omScreen, 500, 400, 96.0, {dtSettings, dtInstallation, dtQuantities}};
+const TPictureSize Export{"export", omScreen, 2000, 1600, 300.0, {dtExport}};
+const TPictureSize Sheet{"sheet", omPaper, 2100, 1720, 600.0, {dtInstallation, dtQuantities}};
+const TPictureSize Preview{"preview", omPaper, 340, 280, 96.0, {dtInstallation, dtQuantities}};
+
+// Every condition (7: the two-barrel embankment) and support type in each
+// picture of each size, its layout handed over with its size and a name.
+void ForEveryPicture(const std::vector<TPictureSize>& sizes,
+                     const std::function<void(const TDiagramLayout&, const TPictureSize&, const std::string&)>& check) {
   TDiagramDrawer& drawer = TDiagramDrawer::GetInstance();
   for (const auto& size : sizes) {
-    for (int condition = 1; condition <= 7; ++condition) {  // 7: the two-barrel embankment
+    for (int condition = 1; condition <= 7; ++condition) {
       for (int support = SupportCode::U; support <= SupportCode::HS3; ++support) {
         TDesign design = DesignOf(condition == 7 ? 4 : condition, support, condition == 7);
         design.Data().SetFillAs(FillAsCode::DepthToInvert);  // "Hi" beside "H" in the installation picture
@@ -218,11 +223,18 @@ TEST(Diagram, TextsKeepClearOfTheLines) {
           } else {
             drawer.Render(size.media, type, design, size.width, size.height, size.ppi, &layout);
           }
-          ExpectTextsClear(layout, QSize(size.width, size.height), picture);
+          check(layout, size, picture);
         }
       }
     }
   }
+}
+
+TEST(Diagram, TextsKeepClearOfTheLines) {
+  ForEveryPicture({Screen, Export, Sheet}, [](const TDiagramLayout& layout, const TPictureSize& size,
+                                              const std::string& picture) {
+    ExpectTextsClear(layout, QSize(size.width, size.height), picture);
+  });
 }
 
 // --- Dimension marks --------------------------------------------------------------
@@ -236,52 +248,27 @@ TEST(Diagram, DimensionMarksKeepClearOfEachOther) {
   // and "H" do at the crown, but not overlap (in an embankment "O" rose from
   // the crown on the line of "h", the short "Y" of an H1 positive projection
   // ran its line on into "h").
-  struct TSize {
-    const char* name;
-    TOutputMedia media;
-    int width, height;
-    double ppi;
-    std::vector<TDiagramType> types;
-  };
-  const TSize sizes[] = {
-      {"screen", omScreen, 500, 400, 96.0, {dtInstallation, dtQuantities}},
-      {"export", omScreen, 2000, 1600, 300.0, {dtExport}},
-      {"sheet", omPaper, 2100, 1720, 600.0, {dtInstallation, dtQuantities}},
-      {"preview", omPaper, 340, 280, 96.0, {dtInstallation, dtQuantities}},
-  };
-  TDiagramDrawer& drawer = TDiagramDrawer::GetInstance();
-  for (const auto& size : sizes) {
+  ForEveryPicture({Screen, Export, Sheet, Preview}, [](const TDiagramLayout& layout, const TPictureSize& size,
+                                                       const std::string& picture) {
     const double px = size.ppi / 96.0;
-    for (int condition = 1; condition <= 7; ++condition) {  // 7: the two-barrel embankment
-      for (int support = SupportCode::U; support <= SupportCode::HS3; ++support) {
-        TDesign design = DesignOf(condition == 7 ? 4 : condition, support, condition == 7);
-        design.Data().SetFillAs(FillAsCode::DepthToInvert);
-        for (TDiagramType type : size.types) {
-          const std::string picture = std::string(size.name) + " condition " + std::to_string(condition) +
-                                      " support " + std::to_string(support) + " type " + std::to_string(type);
-          TDiagramLayout layout;
-          drawer.Render(size.media, type, design, size.width, size.height, size.ppi, &layout);
-          ASSERT_FALSE(layout.Marks.empty()) << picture;
-          for (std::size_t i = 0; i < layout.Marks.size(); ++i) {
-            for (std::size_t j = 0; j < i; ++j) {
-              const QLineF& a = layout.Marks[i].line;
-              const QLineF& b = layout.Marks[j].line;
-              const bool vertical = std::fabs(a.dx()) < 0.5 && std::fabs(b.dx()) < 0.5;
-              const bool horizontal = std::fabs(a.dy()) < 0.5 && std::fabs(b.dy()) < 0.5;
-              if (!vertical && !horizontal) continue;
-              const double across = vertical ? std::fabs(a.x1() - b.x1()) : std::fabs(a.y1() - b.y1());
-              const auto [a1, a2] = Span(vertical ? a.y1() : a.x1(), vertical ? a.y2() : a.x2());
-              const auto [b1, b2] = Span(vertical ? b.y1() : b.x1(), vertical ? b.y2() : b.x2());
-              const double shared = std::min(a2, b2) - std::max(a1, b1);
-              EXPECT_FALSE(across < 4.0 * px && shared > px)
-                  << picture << ": \"" << layout.Marks[i].text.toStdString() << "\" and \""
-                  << layout.Marks[j].text.toStdString() << "\" share " << shared << " px of line";
-            }
-          }
-        }
+    if (picture.find("type 1") == std::string::npos) ASSERT_FALSE(layout.Marks.empty()) << picture;
+    for (std::size_t i = 0; i < layout.Marks.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        const QLineF& a = layout.Marks[i].line;
+        const QLineF& b = layout.Marks[j].line;
+        const bool vertical = std::fabs(a.dx()) < 0.5 && std::fabs(b.dx()) < 0.5;
+        const bool horizontal = std::fabs(a.dy()) < 0.5 && std::fabs(b.dy()) < 0.5;
+        if (!vertical && !horizontal) continue;
+        const double across = vertical ? std::fabs(a.x1() - b.x1()) : std::fabs(a.y1() - b.y1());
+        const auto [a1, a2] = Span(vertical ? a.y1() : a.x1(), vertical ? a.y2() : a.x2());
+        const auto [b1, b2] = Span(vertical ? b.y1() : b.x1(), vertical ? b.y2() : b.x2());
+        const double shared = std::min(a2, b2) - std::max(a1, b1);
+        EXPECT_FALSE(across < 4.0 * px && shared > px)
+            << picture << ": \"" << layout.Marks[i].text.toStdString() << "\" and \""
+            << layout.Marks[j].text.toStdString() << "\" share " << shared << " px of line";
       }
     }
-  }
+  });
 }
 
 TEST(Diagram, TheBarrelSpacingIsMeasuredFromTheBarrels) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "calc/Calc.h"
 #include "export/DxfOut.h"
@@ -96,6 +97,26 @@ class DxfExportTest : public test::TFolderTest {
                               : calc.PositiveProjectionHeight(0.5, size->OutsideDiameter));
     d.SetStatus(DesignStatus::Checked);
     return design;
+  }
+
+  // The areas of the hatches of a pattern in each of the files (quoted, each
+  // after a space), in their order, as ezdxf reads them
+  // (tests/export/hatch_area.py, arcs exact).
+  std::map<std::string, std::vector<double>> HatchAreas(const std::string& pattern, const std::string& files) {
+    const fs::path areas = FFolder / "areas.txt";
+    EXPECT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/hatch_area.py' " + pattern + files +
+                           " > '" + areas.string() + "'").c_str()),
+              0);
+    std::map<std::string, std::vector<double>> read;
+    std::istringstream lines(ReadFile(areas));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream in(line);
+      std::string name;
+      in >> name;
+      std::vector<double>& of = read[name];
+      for (double area = 0.0; in >> area;) of.push_back(area);
+    }
+    return read;
   }
 };
 
@@ -284,21 +305,14 @@ TEST_F(DxfExportTest, OverlayQuantityOfAnEmbankmentIsTheDrawnOverlayLessThePipes
     }
   }
   EXPECT_TRUE(messages.Texts.empty());
-  const fs::path areas = FFolder / "areas.txt";
-  ASSERT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/hatch_area.py' OZ" + files + " > '" +
-                         areas.string() + "'").c_str()),
-            0);
-  std::istringstream in(ReadFile(areas));
-  std::string name;
-  double area = 0.0;
-  std::size_t read = 0;
-  while (in >> name >> area) {
+  const auto areas = HatchAreas("OZ", files);
+  EXPECT_EQ(areas.size(), solids.size());
+  for (const auto& [name, area] : areas) {
     ASSERT_EQ(solids.count(name), 1u) << name;
-    EXPECT_GT(area, 0.0) << name;
-    EXPECT_NEAR(solids[name], area / 1e6, 1e-6) << name;  // mm2 of the drawing, m3 per metre
-    ++read;
+    ASSERT_EQ(area.size(), 1u) << name;
+    EXPECT_GT(area[0], 0.0) << name;
+    EXPECT_NEAR(solids[name], area[0] / 1e6, 1e-6) << name;  // mm2 of the drawing, m3 per metre
   }
-  EXPECT_EQ(read, solids.size());
 }
 
 TEST_F(DxfExportTest, EmbankmentFillBesideALowPositiveProjection) {
@@ -334,26 +348,13 @@ TEST_F(DxfExportTest, EmbankmentFillBesideALowPositiveProjection) {
     files += " '" + out.string() + "'";
   }
   EXPECT_TRUE(messages.Texts.empty());
-  const fs::path areas = FFolder / "areas.txt";
-  ASSERT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/hatch_area.py' BF" + files + " > '" +
-                         areas.string() + "'").c_str()),
-            0);
-  std::istringstream lines(ReadFile(areas));
-  std::string line;
-  std::size_t read = 0;
-  while (std::getline(lines, line)) {
-    std::istringstream in(line);
-    std::string name;
-    double left = 0.0, right = 0.0, more = 0.0;
-    in >> name;
-    ASSERT_EQ(expected.count(name), 1u) << line;
-    ASSERT_TRUE(in >> left >> right) << line << ": two hatches expected";
-    EXPECT_FALSE(in >> more) << line;
-    EXPECT_NEAR(left, expected[name], 1e-3) << name;
-    EXPECT_NEAR(right, expected[name], 1e-3) << name;
-    ++read;
+  const auto areas = HatchAreas("BF", files);
+  EXPECT_EQ(areas.size(), expected.size());
+  for (const auto& [name, shoulders] : areas) {
+    ASSERT_EQ(expected.count(name), 1u) << name;
+    ASSERT_EQ(shoulders.size(), 2u) << name << ": a hatch on each shoulder";
+    for (const double area : shoulders) EXPECT_NEAR(area, expected[name], 1e-3) << name;
   }
-  EXPECT_EQ(read, expected.size());
   // Associative, every seed inside its shoulder.
   EXPECT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/check_dxf.py'" + files).c_str()), 0);
 }
