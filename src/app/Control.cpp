@@ -429,17 +429,14 @@ bool TController::PrintCancelQuery() const { return FPrintStatus && FPrintStatus
 
 void TController::PrintEnd() { FPrintStatus.reset(); }
 
-std::string TController::PdfFileNameQuery(QWidget* owner, bool proposeName) {
+std::string TController::PdfFileNameQuery(QWidget* owner, const std::string& proposed) {
   TFileRequest request;
   request.Mode = TFileRequest::TMode::Save;
   request.Title = QStringLiteral("Save to PDF");
   request.Filter = QStringLiteral("Adobe PDF files (*.pdf)");
   request.DefaultSuffix = QStringLiteral("pdf");
   request.Folder = Q(FExportPath);
-  const std::string name = GetProjectFileName();
-  if (proposeName && !name.empty() && name != NewProjectName) {
-    request.FileName = QFileInfo(Q(name)).completeBaseName() + ".pdf";
-  }
+  request.FileName = Q(proposed);
   // The export folder is where the chooser opens; choosing elsewhere does not move it.
   return AskFileName(owner, request).toStdString();
 }
@@ -465,7 +462,7 @@ TQxPreviewEvents TController::ProgressEvents(QWidget* owner) {
   events.PrintNewPage = [this](int page, int total) { PrintNewPage(page, total); };
   events.PrintCancelQuery = [this] { return PrintCancelQuery(); };
   events.PrintEnd = [this] { PrintEnd(); };
-  events.PdfFileNameQuery = [this, owner] { return PdfFileNameQuery(owner, true); };
+  events.PdfFileNameQuery = [this, owner] { return PdfFileNameQuery(owner, {}); };
   events.PdfStart = [this, owner] { PdfStart(owner); };
   events.PdfNewPage = [this](int page, int total) { PdfNewPage(page, total); };
   events.PdfCancelQuery = [this] { return PdfCancelQuery(); };
@@ -612,6 +609,11 @@ void TController::PrintDesign(QWidget* owner, const TDesign& design) {
   if (!any) return;
   TQxPreviewEvents events = ProgressEvents(owner);
   const TSheetProject project{TProject::GetInstance().Details(), GetProjectFileName()};
+  // Each design's sheets are proposed a file of their own.
+  const std::string projectFile = FProjectState == ProjectState::File ? FProjectFileName : std::string();
+  events.PdfFileNameQuery = [this, owner, proposed = SheetsPdfFileName(projectFile, design.Data().Name())] {
+    return PdfFileNameQuery(owner, proposed);
+  };
   events.NumberOfSheets = [] { return TSheetSelection::Count; };
   events.SheetIsActive = [](int sheet) { return SheetSelection()[sheet]; };
   events.SheetDrawer = [&design, project](int sheet, const TPageDevice& device) {
@@ -630,14 +632,13 @@ void TController::PreviewOneSheet(QWidget* owner, const QString& name,
                                   std::function<std::unique_ptr<TQxSheetDrawer>(const TPageDevice&)> drawer) {
   if (!FPrintPreview) return;
   TQxPreviewEvents events = ProgressEvents(owner);
-  // The job is the sheet; the PDF chooser proposes no name.
+  // The job is the sheet; the PDF chooser proposes no name (as ProgressEvents).
   events.PrintStart = [this, owner, name](const std::string& printer) {
     FPrintStatus = std::make_unique<TfrmPrint>(name, Q(printer), owner);
     FPrintStatus->show();
     QCoreApplication::processEvents();
     return FPrintStatus->JobTitle().toStdString();
   };
-  events.PdfFileNameQuery = [this, owner] { return PdfFileNameQuery(owner, false); };
   events.NumberOfSheets = [] { return 1; };
   events.SheetIsActive = [](int) { return true; };
   events.SheetDrawer = [drawer = std::move(drawer)](int, const TPageDevice& device) { return drawer(device); };

@@ -194,10 +194,10 @@ class TController final : public QObject {
   void PrintNewPage(int printPage, int totalPages);
   bool PrintCancelQuery() const;
   void PrintEnd();
-  // The PDF file to write: proposes (when asked to) the project's name with
-  // ".pdf" in the export folder (which the choice leaves as it is); empty when
-  // the chooser is cancelled.
-  std::string PdfFileNameQuery(QWidget* owner, bool proposeName);
+  // The PDF file to write, chosen in the export folder (which the choice
+  // leaves as it is) with the proposed name (none when empty); empty when the
+  // chooser is cancelled.
+  std::string PdfFileNameQuery(QWidget* owner, const std::string& proposed);
   void PdfStart(QWidget* owner);
   void PdfNewPage(int savePage, int totalPages);
   bool PdfCancelQuery() const;

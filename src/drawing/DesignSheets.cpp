@@ -461,15 +461,26 @@ void TTovraneDrawer::DrawParameters(int& y, const std::vector<TSheetRow>& rows, 
   }
   SetPenWidth(0.35);
   FrameRect(0, top, w / 2, top + height);
-  // The installation diagram in the right half.
-  // Drawn at 200 ppi and scaled onto the page: sharp on paper, quick to show.
+  // The installation diagram in the right half, rendered at the resolution
+  // of the page's pictures and scaled onto the page.
   const QRect diagram(w / 2 + space, top - line, w - w / 2 - space, height + line);
-  constexpr double DiagramPpi = 200.0;
-  const double k = DiagramPpi / HorzPPI();
+  const double ppi = PicturePpi > 0.0 ? PicturePpi : PaperPicturePpi;
+  const double k = ppi / HorzPPI();
+  TDiagramLayout layout;
   const QImage picture = TDiagramDrawer::GetInstance().Render(
-      omPaper, static_cast<TDiagramType>(diagramType), Design(), static_cast<int>(diagram.width() * k), static_cast<int>(diagram.height() * k),
-      DiagramPpi);
+      omPaper, static_cast<TDiagramType>(diagramType), Design(), static_cast<int>(diagram.width() * k),
+      static_cast<int>(diagram.height() * k), ppi, &layout);
   Canvas().drawImage(diagram, picture);
+  FDiagramTexts.clear();
+  if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) {
+    const double sx = static_cast<double>(diagram.width()) / picture.width();
+    const double sy = static_cast<double>(diagram.height()) / picture.height();
+    for (const TDiagramLayout::TLabel& label : layout.Labels) {
+      const QRectF box = label.box.boundingRect();
+      FDiagramTexts.push_back({label.text, QRectF(diagram.left() + box.left() * sx, diagram.top() + box.top() * sy,
+                                                  box.width() * sx, box.height() * sy)});
+    }
+  }
   QCoreApplication::processEvents();
   y = top + height + line;
 }

@@ -7,6 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <QRectF>
+#include <QString>
 
 #include "SheetDrawer.h"
 #include "model/Design.h"
@@ -25,6 +29,14 @@ class TTovraneDrawer : public TQxSheetDrawer {
   TTovraneDrawer(const TPageDevice& device, const TDesign& design, TSheetProject project);
   // A sheet of no design (the installation specification).
   explicit TTovraneDrawer(const TPageDevice& device);
+
+  // Where the texts of the installation diagram lie on the page last drawn
+  // (device pixels from the usable area's corner, y down).
+  struct TPlacedText {
+    QString Text;
+    QRectF Box;
+  };
+  const std::vector<TPlacedText>& DiagramTexts() const { return FDiagramTexts; }
 
  protected:
   const TDesign& Design() const { return FDesign; }
@@ -87,6 +99,7 @@ class TTovraneDrawer : public TQxSheetDrawer {
  private:
   const TDesign& FDesign;
   TSheetProject FProject;
+  std::vector<TPlacedText> FDiagramTexts;
 };
 
 // Sheet 1, the Pipe Load Summary Sheet: one page, or two when the

@@ -12,6 +12,7 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <optional>
 
 #include "Geometry.h"
 #include "calc/Calc.h"
@@ -417,6 +418,9 @@ class TPicture {
     return places;
   }
 
+  void RecordMark(const QString& label, double x1, double y1, double x2, double y2) {
+    if (FLayout) FLayout->Marks.push_back({label, QLineF(Dev(x1, y1), Dev(x2, y2))});
+  }
   // A vertical dimension mark at x between heights y1 < y2, from points at px1 and px2.
   void VerticalMark(double x, double px1, double y1, double px2, double y2, const QString& label, TLabelAt at,
                     int arrangement = 0) {
@@ -432,10 +436,12 @@ class TPicture {
       MarkLine(x, y1, x, y2);
       Arrowhead(x, y1, -Pi / 2);
       Arrowhead(x, y2, Pi / 2);
+      RecordMark(label, x, y1, x, y2);
     } else {
       MarkLine(x, y1 - W(16), x, y2 + W(16));
       Arrowhead(x, y1, Pi / 2);
       Arrowhead(x, y2, -Pi / 2);
+      RecordMark(label, x, y1 - W(16), x, y2 + W(16));
     }
     // The label, turned to read upwards, beside the mark on the far side from
     // the measured points: centred on the mark, below its lower end or above
@@ -457,18 +463,26 @@ class TPicture {
     }
     Text(std::move(places), label, FLabel, 0, 90.0);
   }
-  // A horizontal mark at height y between x1 < x2; label below or above the line.
-  void HorizontalMark(double y, double x1, double x2, const QString& label, bool below, bool broken = false) {
+  // A horizontal mark at height y between x1 < x2; label below or above the
+  // line. Measured at another height, short extension lines rise or fall
+  // from the measured points to 3 px beyond the mark line.
+  void HorizontalMark(double y, double x1, double x2, const QString& label, bool below, bool broken = false,
+                      std::optional<double> measuredAt = std::nullopt) {
+    if (measuredAt && std::fabs(*measuredAt - y) > 1e-9) {
+      for (double x : {x1, x2}) MarkLine(x, *measuredAt, x, y + (y > *measuredAt ? W(3) : -W(3)));
+    }
     const bool inside = (x2 - x1) * FScale >= Px(24);
     if (inside) {
       MarkLine(x1, y, x2, y);
       Arrowhead(x1, y, Pi);
       Arrowhead(x2, y, 0);
       if (broken) Arrowhead(x2 - W(8), y, 0);
+      RecordMark(label, x1, y, x2, y);
     } else {
       MarkLine(x1 - W(16), y, x2 + W(16), y);
       Arrowhead(x1, y, 0);
       Arrowhead(x2, y, Pi);
+      RecordMark(label, x1 - W(16), y, x2 + W(16), y);
     }
     // Centred under (or over) the mark; where that is taken, along it (at most
     // 40 px beyond its ends), then on the other side.
@@ -652,16 +666,39 @@ class TPicture {
     }
   }
 
-  void ZoneMarks(double rightWall) {
-    if (FType != dtQuantities && FType != dtExport) return;
-    VerticalMark(rightWall + W(14), rightWall, 0, rightWall, X, "X", TLabelAt::Below);
-    if (support >= SupportCode::H1) VerticalMark(rightWall + W(32), rightWall, X, rightWall, X + Y, "Y", TLabelAt::Centre);
-    if (support >= SupportCode::HS1) VerticalMark(rightWall + W(50), rightWall, X + Y, rightWall, X + Y + V, "V", TLabelAt::Centre);
-    // In a negative projection "h" rises from the crown on the same line, so
-    // "O" is labelled below the crown, beside its own mark, not beside "h".
-    VerticalMark(rightWall + W(32), rightWall, X + Dm, rightWall, X + Dm + 150, "O",
-                 condition == ConditionCode::NegativeProjection ? TLabelAt::Below : TLabelAt::Above);
+  // Where the zone-depth marks stand, in px right of the line they are
+  // measured from: "X" over the bed, "Y" over the haunch, "V" over the side
+  // zone and "O" from the crown to the overlay top.
+  struct TZoneColumns {
+    double x, y, v, o;
+  };
+  // Beside a trench "O" shares the column of "Y". Beside an embankment "h"
+  // stands in that column, rising to or from the crown as "O" does, so "O"
+  // takes the column of "X", whose mark lies over the bed far below; under a
+  // positive projection "h" reaches down to the natural ground, as low as the
+  // top of the haunch (H1), so "Y" and "V" move out a column, past "H" (which
+  // starts at the crown). Beyond the break line of two barrels the columns
+  // start 4 px further out.
+  TZoneColumns ZoneColumns() const {
+    const double out = multi ? 4.0 : 0.0;
+    if (condition == ConditionCode::PositiveProjection) return {14 + out, 50 + out, 68 + out, 14 + out};
+    if (condition == ConditionCode::NegativeProjection) return {14, 32, 50, 14};
+    return {14, 32, 50, 32};
   }
+  // The marks right of the line x0 (from which the zones are measured); "O"
+  // from the crown at crownX to the overlay top at topX.
+  void ZoneMarks(double x0, const TZoneColumns& at, double crownX, double topX) {
+    if (FType != dtQuantities && FType != dtExport) return;
+    VerticalMark(x0 + W(at.x), x0, 0, x0, X, "X", TLabelAt::Below);
+    if (support >= SupportCode::H1) VerticalMark(x0 + W(at.y), x0, X, x0, X + Y, "Y", TLabelAt::Centre);
+    if (support >= SupportCode::HS1) VerticalMark(x0 + W(at.v), x0, X + Y, x0, X + Y + V, "V", TLabelAt::Centre);
+    VerticalMark(x0 + W(at.o), crownX, X + Dm, topX, X + Dm + 150, "O", TLabelAt::Above);
+  }
+  void ZoneMarks(double rightWall) { ZoneMarks(rightWall, ZoneColumns(), rightWall, rightWall); }
+
+  // An edge of the embankment fill, from the natural ground to the surface:
+  // the section ends there, not in loose hatching.
+  void FillEnd(double x, double g, double surface) { Line(x, g, x, surface); }
 
   void NaturalGroundNote(double leftWall, double g, bool above) {
     const double tx = leftWall - 350.0;
@@ -670,10 +707,13 @@ class TPicture {
     const QPointF p = Dev(tx, g);
     Text({QPointF(p.x(), p.y() - sign * first * fh8)}, "natural\nground\nsurface", FLabel, 1, 0.0, fh8);
     const double leaderY = p.y() - sign * (above ? 3.5 : 2.5) * fh8 + fh8 / 2.0;
-    const double x2 = Dev(leftWall - 200.0, g).x();
+    // The leader crosses the end of the fill (300 mm out) and drops to the
+    // ground 100 mm outside the wall, well clear of that end's line.
+    const double drop = leftWall - 100.0;
+    const double x2 = Dev(drop, g).x();
     Segment(QPointF(p.x() + Px(3), leaderY), QPointF(x2, leaderY), 1.0, TDiagramLayout::lkMark);
     Segment(QPointF(x2, leaderY), QPointF(x2, p.y()), 1.0, TDiagramLayout::lkMark);
-    Arrowhead(leftWall - 200.0, g, above ? -Pi / 2 : Pi / 2);
+    Arrowhead(drop, g, above ? -Pi / 2 : Pi / 2);
   }
 
   // --- Pictures -----------------------------------------------------------------
@@ -764,13 +804,16 @@ class TPicture {
     Line(-Bs / 2 - 300, g, -Bs / 2, g);
     Line(Bs / 2, g, Bs / 2 + 300, g);
     Surface(surface, "embankment surface or underside of sleeper");
+    FillEnd(-wide, g, surface);
+    FillEnd(wide, g, surface);
     DrawPipeAt(0.0);
     DiameterMark(0.0);
     HorizontalMark(-W(15), -Bs / 2, Bs / 2, "B", true);
     VerticalMark(Bs / 2 + W(32), Bs / 2, g, 0, X + Dm, "h", TLabelAt::Centre);
     NaturalGroundNote(-Bs / 2, g, true);
     Nts();
-    ZoneMarks(Bs / 2);
+    // "O" measured from the crown to the end of the overlay's flat top.
+    ZoneMarks(Bs / 2, ZoneColumns(), 0.0, Bs / 2 - c);
     FillMarks(Bs / 2);
   }
 
@@ -823,18 +866,16 @@ class TPicture {
     Line(xb + W(4), cy - W(4), xb, cy - W(8));
     Line(xb, cy - W(8), xb, -100 - W(2));
     SurfaceText(surface, "embankment surface or underside of sleeper");
+    FillEnd(-wide, g, surface);  // the break line ends it on the right
     DiameterMark(left);
     HorizontalMark(-W(15), -Bs / 2, xb, "B", true, true);
-    HorizontalMark(surface - 2.0 * fh8 / FScale, left + Dm / 2.0, right - Dm / 2.0, "Ic", true);
+    // The clear spacing measured between the barrels' sides at their centre
+    // height, the mark carried up over the overlay where it has room.
+    HorizontalMark(overlayTop + 2.0 * fh8 / FScale, left + Dm / 2.0, right - Dm / 2.0, "Ic", false, false, cy);
     VerticalMark(xb + W(54), xb, X + Dm, xb, surface, "H", TLabelAt::Centre);
     if (FType == dtInstallation && D.ShowDepthToInvert()) VerticalMark(xb + W(72), xb, X + tw, xb, surface, "Hi", TLabelAt::Centre);
     VerticalMark(xb + W(36), xb, g, xb, X + Dm, "h", TLabelAt::Centre, 1);
-    if (FType == dtQuantities || FType == dtExport) {
-      VerticalMark(xb + W(18), xb, 0, xb, X, "X", TLabelAt::Below);
-      if (support >= SupportCode::H1) VerticalMark(xb + W(36), xb, X, xb, X + Y, "Y", TLabelAt::Centre);
-      if (support >= SupportCode::HS1) VerticalMark(xb + W(54), xb, X + Y, xb, X + Y + V, "V", TLabelAt::Centre);
-      VerticalMark(xb + W(36), xb, X + Dm, xb, X + Dm + 150, "O", TLabelAt::Above);
-    }
+    ZoneMarks(xb, ZoneColumns(), xb, xb);
     NaturalGroundNote(-Bs / 2, g, true);
     Nts();
   }
@@ -852,6 +893,8 @@ class TPicture {
     Line(-wide, g, -Bs / 2, g);
     Line(Bs / 2, g, wide, g);
     Surface(surface, "embankment surface or underside of sleeper");
+    FillEnd(-wide, g, surface);
+    FillEnd(wide, g, surface);
     DrawPipeAt(0.0);
     DiameterMark(0.0);
     HorizontalMark(-W(15), -Bs / 2, Bs / 2, "B", true);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRect>
@@ -37,8 +38,15 @@ struct TDiagramLayout {
     QString text;
     QPolygonF box;
   };
+  // A dimension mark: its label and its line as drawn (the arrowheads lie
+  // along it, the line carried on beyond the ends where they sit outside).
+  struct TMark {
+    QString text;
+    QLineF line;
+  };
   std::vector<TLine> Lines;
   std::vector<TLabel> Labels;
+  std::vector<TMark> Marks;
 };
 
 class TDiagramDrawer {

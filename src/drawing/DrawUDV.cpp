@@ -15,6 +15,12 @@ const QColor Highlight(0, 0, 255);
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
+// The travel arrowhead at the right end of the centre line reaches 40 px in
+// from the right edge; the vehicle, centred, keeps 5 px clear of it at the
+// front and as far from the left edge behind.
+constexpr int ArrowReach = 40;
+constexpr int ArrowClearance = 5;
+
 struct TAxleData {
   bool active;
   double x;  // distance from the first axle
@@ -60,11 +66,15 @@ TUdvDiagram::TPlacement TUdvDiagram::Placement(const QRect& rect, const TVLibVeh
   const TExtents e = ExtentsOf(vehicle);
   const double along = e.Front + e.Rear;
   const double across = 2.0 * e.HalfWidth;
+  // Along the vehicle the room between the arrowhead and its mirror image
+  // (a long vehicle scaled to the whole width ran its front axle under the
+  // arrowhead); across it the whole height.
+  const double room = rect.width() - 2.0 * (ArrowReach + ArrowClearance);
   double s = 0.0;
   if (along > 0.0 && across > 0.0) {
-    s = std::min((rect.width() - 9) / along, (rect.height() - 9) / across);
+    s = std::min(room / along, (rect.height() - 9) / across);
   } else if (along > 0.0) {
-    s = (rect.width() - 9) / along;
+    s = room / along;
   } else if (across > 0.0) {
     s = (rect.height() - 9) / across;
   }
@@ -116,8 +126,8 @@ void TUdvDiagram::Draw(QPainter& canvas, const QRect& rect, const TVLibVehicle* 
   const int edge = rect.x() + rect.width();  // the right edge as the placement counts it
   canvas.drawLine(rect.left() + 10, centre, edge - 10, centre);
   canvas.setPen(QColor(128, 128, 128));
-  canvas.drawLine(edge - 10, centre, edge - 40, centre - 15);
-  canvas.drawLine(edge - 10, centre, edge - 40, centre + 15);
+  canvas.drawLine(edge - 10, centre, edge - ArrowReach, centre - 15);
+  canvas.drawLine(edge - 10, centre, edge - ArrowReach, centre + 15);
 
   // The axles.
   for (const TAxleData& axle : axles) {

@@ -158,7 +158,9 @@ void TIsDrawer::DrawEquipment(int& y) {
   SetBold(true);
   const QString headings[] = {QStringLiteral(" Name"), QStringLiteral(" Description"),
                               QStringLiteral(" Allowable Fill Ranges^ (m)")};
-  for (int c = 0; c < 3; ++c) TextClipped(edges[c], edges[c + 1], y + inset, headings[c]);
+  for (int c = 0; c < 2; ++c) TextClipped(edges[c], edges[c + 1], y + inset, headings[c]);
+  // The fill ranges centred in their column, as the summary sheet and the load report set them.
+  TextCentredIn(edges[2], edges[3], y + inset, headings[2]);
   SetBold(false);
   y += line;
   for (const auto& row : rows) {
@@ -166,7 +168,7 @@ void TIsDrawer::DrawEquipment(int& y) {
     HorzLine(y, 0, w);
     for (int c = 0; c < 2; ++c) TextAt(edges[c], y + inset, Shortened(Q(row[static_cast<std::size_t>(c)]), edges[c + 1] - edges[c]));
     for (const QString& part : ListLines(Q(row[2]), edges[3] - edges[2])) {
-      TextAt(edges[2], y + inset, part);
+      TextCentredIn(edges[2], edges[3], y + inset, part);
       y += line;
     }
   }

@@ -109,6 +109,9 @@ void TQxSheetDrawer::PreparePage() {
   FPicture.setBoundingRect(QRect(0, 0, d.PrintableWidth, d.PrintableHeight));
   FCanvas = std::make_unique<QPainter>(&FPicture);
   FCanvas->setRenderHint(QPainter::Antialiasing, false);
+  // Pictures scaled smoothly wherever the page is replayed: the page keeps
+  // this hint and sets it on the painter that replays it.
+  FCanvas->setRenderHint(QPainter::SmoothPixmapTransform, true);
   FCanvas->translate(FLeftMargin, FTopMargin);
   SetFont(SheetFontFamily, 10);
   FCanvas->setPen(QPen(Qt::black, 1, Qt::SolidLine));
@@ -281,12 +284,14 @@ TQxPageTable BuildPageTable(const TQxPreviewEvents& events, const TPageDevice& d
 }
 
 std::unique_ptr<TQxSheetDrawer> DrawDocumentPage(const TQxPreviewEvents& events, const TQxPageTable& table, int page,
-                                                 const TPageDevice& device, const TQxMargins& margins, bool doingPdf) {
+                                                 const TPageDevice& device, const TQxMargins& margins, bool doingPdf,
+                                                 const std::function<void(TQxSheetDrawer&)>& beforeDrawing) {
   const int sheet = table.SheetOfPage(page);
   if (sheet == 0) return nullptr;
   std::unique_ptr<TQxSheetDrawer> drawer = SheetDrawerFor(events, sheet, device, margins);
   if (!drawer) return nullptr;
   drawer->DoingPdf = doingPdf;
+  if (beforeDrawing) beforeDrawing(*drawer);
   drawer->Draw(page - table.Sheets[static_cast<std::size_t>(sheet)].StartsOnPage + 1);
   return drawer;
 }

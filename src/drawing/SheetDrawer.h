@@ -76,6 +76,12 @@ class TQxSheetDrawer {
 
   bool AbortDrawing = false;
   bool DoingPdf = false;
+  // The resolution the pictures on the page (the installation diagram) are
+  // rendered at, in pixels per inch; 0 for paper (PaperPicturePpi). A page
+  // shown on a screen draws them at the resolution it is shown at, so that
+  // they land pixel for pixel and their labels read at every zoom.
+  double PicturePpi = 0.0;
+  static constexpr double PaperPicturePpi = 200.0;  // sharp on paper, quick to show
   TPrinterOrientation Orientation = TPrinterOrientation::poPortrait;
   // Requested margins in millimetres.
   int MarginLeft = 20;
@@ -208,10 +214,12 @@ std::unique_ptr<TQxSheetDrawer> SheetDrawerFor(const TQxPreviewEvents& events, i
 TQxPageTable BuildPageTable(const TQxPreviewEvents& events, const TPageDevice& device, const TQxMargins& margins);
 
 // Draws page `page` (1-based) of the document and gives its drawer (null
-// when the page has no sheet).
+// when the page has no sheet); `beforeDrawing`, if given, sees the drawer
+// first.
 std::unique_ptr<TQxSheetDrawer> DrawDocumentPage(const TQxPreviewEvents& events, const TQxPageTable& table, int page,
                                                  const TPageDevice& device, const TQxMargins& margins,
-                                                 bool doingPdf = false);
+                                                 bool doingPdf = false,
+                                                 const std::function<void(TQxSheetDrawer&)>& beforeDrawing = {});
 
 // The resolution of the devices recorded pages are replayed on: a picture
 // places its texts for the resolution it was recorded with, so the screen

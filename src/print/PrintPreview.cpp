@@ -326,16 +326,28 @@ void TQxPrintPreviewForm::ShowPage() {
   FCurrentSheet = FTable.SheetOfPage(FCurrentPage);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const TPageDevice device = PageDeviceOf(*FPrinter, SheetResolutionOf(*FPrinter));
-  std::unique_ptr<TQxSheetDrawer> drawer = DrawDocumentPage(FEvents, FTable, FCurrentPage, device, FSettings.Margins);
-  // The paper in the sheet's orientation; a page without a sheet in the printer's.
-  const TPageDevice sheet = drawer ? drawer->SheetDevice() : device;
-  if (FImageResized || FBitmap.isNull()) {
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QSize view = sbPage->maximumViewportSize();
-    FLayout = PreviewLayout(FSettings.ViewFit, sheet, view, logicalDpiX(), bar);
-    FImageResized = false;
-  }
   const qreal ratio = devicePixelRatioF();
+  // The paper in the sheet's orientation; a page without a sheet in the printer's.
+  const auto layOut = [this](const TPageDevice& sheet) {
+    if (FImageResized || FBitmap.isNull()) {
+      const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+      const QSize view = sbPage->maximumViewportSize();
+      FLayout = PreviewLayout(FSettings.ViewFit, sheet, view, logicalDpiX(), bar);
+      FImageResized = false;
+    }
+  };
+  std::unique_ptr<TQxSheetDrawer> drawer =
+      DrawDocumentPage(FEvents, FTable, FCurrentPage, device, FSettings.Margins, false, [&](TQxSheetDrawer& page) {
+        const TPageDevice sheet = device.Turned(page.Orientation);
+        layOut(sheet);
+        // The page's pictures drawn for the screen, at the resolution the page
+        // is shown at (a picture drawn for paper and scaled down lost strokes
+        // of its labels).
+        if (sheet.PrintableWidth > 0) {
+          page.PicturePpi = FLayout.Image.width() * ratio * sheet.PpiX / sheet.PrintableWidth;
+        }
+      });
+  if (!drawer) layOut(device);
   FBitmap = QImage(FLayout.Bitmap.size() * ratio, QImage::Format_RGB32);
   FBitmap.setDevicePixelRatio(ratio);
   const int dotsPerMetre = static_cast<int>(std::lround(ReplayResolution() / 0.0254));

@@ -72,8 +72,10 @@ class TQxPrintPreviewForm final : public QDialog {
   int CurrentSheet() const { return FCurrentSheet; }
   int TotalPages() const { return FTable.TotalPages; }
   const TQxPageTable& PageTable() const { return FTable; }
-  // The page as last shown (the bitmap with paper, shadow and page).
+  // The page as last shown (the bitmap with paper, shadow and page) and
+  // where it lies in it.
   const QImage& PageImage() const { return FBitmap; }
+  const TPreviewLayout& Layout() const { return FLayout; }
   QPrinter& Printer() { return *FPrinter; }
 
   void FirstPage();

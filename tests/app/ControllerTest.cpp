@@ -576,7 +576,7 @@ TEST_F(ControllerTest, PrintAndPdfProgressThroughTheStatusWindows) {
     EXPECT_EQ(events.PdfFileNameQuery(), (FFolder / "culvert.pdf").string());
     EXPECT_EQ(C().ExportPath(), exports.string() + "/");  // used, not changed
   }
-  // A saved project proposes its own name.
+  // A saved project proposes no name of its own (the sheets of a design propose theirs).
   {
     TModalScript script;
     script.Choose(FFolder / "Stormwater.ppr");
@@ -588,7 +588,7 @@ TEST_F(ControllerTest, PrintAndPdfProgressThroughTheStatusWindows) {
       auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       EXPECT_NE(name, nullptr);
       if (name != nullptr) {
-        EXPECT_EQ(name->text(), "Stormwater.pdf");
+        EXPECT_EQ(name->text(), "");
       }
       return static_cast<int>(QDialog::Rejected);
     });
@@ -671,6 +671,30 @@ TEST_F(ControllerTest, PrintingADesignGoesThroughItsOptionsToThePreview) {
   EXPECT_EQ(pages.TotalPages, 1);
   EXPECT_EQ(pages.Sheets[1], (TQxSheetData{1, 1}));
   EXPECT_EQ(TAppSettings::GetInstance().PrintPreview().ViewFit, TViewFit::vfWidth);
+  // Saved as PDF, the sheets of each design are proposed a file of their own,
+  // named after the project and the design.
+  for (int design : {0, 1}) {
+    TQxPreviewEvents saved;
+    C().SetPrintPreview([&saved](QWidget*, const QString&, TViewFit fit, const TQxPreviewEvents& events) {
+      saved = events;
+      return fit;
+    });
+    Grid()->setCurrentCell(design, 0);
+    TModalScript script;
+    script.Click("bbOk");
+    C().PrintClick();
+    ASSERT_TRUE(saved.PdfFileNameQuery);
+    script.Then([&](QDialog& d) {
+      auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      EXPECT_NE(name, nullptr);
+      if (name != nullptr) {
+        EXPECT_EQ(name->text().toStdString(), "Sample - " + P().Design(design).Data().Name() + ".pdf");
+      }
+      return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_EQ(saved.PdfFileNameQuery(), "");
+  }
+  Grid()->setCurrentCell(0, 0);
   // No sheet chosen counts as cancelled.
   {
     TModalScript script;

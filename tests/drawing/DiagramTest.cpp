@@ -7,7 +7,11 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <filesystem>
+#include <functional>
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <tuple>
 
 #include "Diagram.h"
 #include "calc/Analysis.h"
@@ -178,26 +182,30 @@ void ExpectTextsClear(const TDiagramLayout& layout, const QSize& size, const std
   }
 }
 
-TEST(Diagram, TextsKeepClearOfTheLines) {
-  // The sizes the pictures are drawn at: the design dialog's picture on screen,
-  // the PNG export, and the diagram box of the printed sheets (the right half
-  // of an A4 page's 180 mm between its 20 mm and 10 mm margins, by 18 rows of
-  // 9-point text: about 89 x 73 mm at the printer's 600 ppi).
-  struct TSize {
-    const char* name;
-    TOutputMedia media;
-    int width, height;
-    double ppi;
-    std::vector<TDiagramType> types;
-  };
-  const TSize sizes[] = {
-      {"screen", omScreen, 500, 400, 96.0, {dtSettings, dtInstallation, dtQuantities}},
-      {"export", omScreen, 2000, 1600, 300.0, {dtExport}},
-      {"sheet", omPaper, 2100, 1720, 600.0, {dtInstallation, dtQuantities}},
-  };
+// The sizes the pictures are drawn at: the design dialog's picture on screen,
+// the PNG export, the diagram box of the printed sheets (the right half of an
+// A4 page's 180 mm between its 20 mm and 10 mm margins, by 18 rows of 9-point
+// text: about 89 x 73 mm at the printer's 600 ppi) and that box in the
+// preview at 96 ppi.
+struct TPictureSize {
+  const char* name;
+  TOutputMedia media;
+  int width, height;
+  double ppi;
+  std::vector<TDiagramType> types;
+};
+const TPictureSize Screen{"screen", omScreen, 500, 400, 96.0, {dtSettings, dtInstallation, dtQuantities}};
+const TPictureSize Export{"export", omScreen, 2000, 1600, 300.0, {dtExport}};
+const TPictureSize Sheet{"sheet", omPaper, 2100, 1720, 600.0, {dtInstallation, dtQuantities}};
+const TPictureSize Preview{"preview", omPaper, 340, 280, 96.0, {dtInstallation, dtQuantities}};
+
+// Every condition (7: the two-barrel embankment) and support type in each
+// picture of each size, its layout handed over with its size and a name.
+void ForEveryPicture(const std::vector<TPictureSize>& sizes,
+                     const std::function<void(const TDiagramLayout&, const TPictureSize&, const std::string&)>& check) {
   TDiagramDrawer& drawer = TDiagramDrawer::GetInstance();
   for (const auto& size : sizes) {
-    for (int condition = 1; condition <= 7; ++condition) {  // 7: the two-barrel embankment
+    for (int condition = 1; condition <= 7; ++condition) {
       for (int support = SupportCode::U; support <= SupportCode::HS3; ++support) {
         TDesign design = DesignOf(condition == 7 ? 4 : condition, support, condition == 7);
         design.Data().SetFillAs(FillAsCode::DepthToInvert);  // "Hi" beside "H" in the installation picture
@@ -215,9 +223,113 @@ TEST(Diagram, TextsKeepClearOfTheLines) {
           } else {
             drawer.Render(size.media, type, design, size.width, size.height, size.ppi, &layout);
           }
-          ExpectTextsClear(layout, QSize(size.width, size.height), picture);
+          check(layout, size, picture);
         }
       }
+    }
+  }
+}
+
+TEST(Diagram, TextsKeepClearOfTheLines) {
+  ForEveryPicture({Screen, Export, Sheet}, [](const TDiagramLayout& layout, const TPictureSize& size,
+                                              const std::string& picture) {
+    ExpectTextsClear(layout, QSize(size.width, size.height), picture);
+  });
+}
+
+// --- Dimension marks --------------------------------------------------------------
+
+// The lesser and the greater of two values.
+std::pair<double, double> Span(double a, double b) { return {std::min(a, b), std::max(a, b)}; }
+
+TEST(Diagram, DimensionMarksKeepClearOfEachOther) {
+  // No two marks share a stretch of line: marks in one column (within the
+  // width of an arrowhead, 3 px, and a pixel) may meet end to end, as "h"
+  // and "H" do at the crown, but not overlap (in an embankment "O" rose from
+  // the crown on the line of "h", the short "Y" of an H1 positive projection
+  // ran its line on into "h").
+  ForEveryPicture({Screen, Export, Sheet, Preview}, [](const TDiagramLayout& layout, const TPictureSize& size,
+                                                       const std::string& picture) {
+    const double px = size.ppi / 96.0;
+    if (picture.find("type 1") == std::string::npos) ASSERT_FALSE(layout.Marks.empty()) << picture;
+    for (std::size_t i = 0; i < layout.Marks.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        const QLineF& a = layout.Marks[i].line;
+        const QLineF& b = layout.Marks[j].line;
+        const bool vertical = std::fabs(a.dx()) < 0.5 && std::fabs(b.dx()) < 0.5;
+        const bool horizontal = std::fabs(a.dy()) < 0.5 && std::fabs(b.dy()) < 0.5;
+        if (!vertical && !horizontal) continue;
+        const double across = vertical ? std::fabs(a.x1() - b.x1()) : std::fabs(a.y1() - b.y1());
+        const auto [a1, a2] = Span(vertical ? a.y1() : a.x1(), vertical ? a.y2() : a.x2());
+        const auto [b1, b2] = Span(vertical ? b.y1() : b.x1(), vertical ? b.y2() : b.x2());
+        const double shared = std::min(a2, b2) - std::max(a1, b1);
+        EXPECT_FALSE(across < 4.0 * px && shared > px)
+            << picture << ": \"" << layout.Marks[i].text.toStdString() << "\" and \""
+            << layout.Marks[j].text.toStdString() << "\" share " << shared << " px of line";
+      }
+    }
+  });
+}
+
+TEST(Diagram, TheBarrelSpacingIsMeasuredFromTheBarrels) {
+  // "Ic" hung in the fill under the surface, joined to nothing. It measures
+  // between the barrels' sides at their centre height: an extension line
+  // runs from each side (its foot on the barrel's circle) to 3 px beyond the
+  // mark.
+  for (int support = SupportCode::U; support <= SupportCode::HS3; ++support) {
+    for (const auto& [media, ppi, w, h] : {std::tuple{omPaper, 600.0, 2100, 1720}, {omScreen, 96.0, 500, 400}}) {
+      TDiagramLayout layout;
+      TDiagramDrawer::GetInstance().Render(media, dtInstallation, DesignOf(4, support, true), w, h, ppi, &layout);
+      const auto ic = std::find_if(layout.Marks.begin(), layout.Marks.end(),
+                                   [](const TDiagramLayout::TMark& m) { return m.text == "Ic"; });
+      ASSERT_NE(ic, layout.Marks.end()) << support;
+      const double y = ic->line.y1();
+      int joined = 0;
+      for (const auto& line : layout.Lines) {
+        if (line.kind != TDiagramLayout::lkMark || std::fabs(line.p1.x() - line.p2.x()) > 1e-6) continue;
+        const auto [top, bottom] = Span(line.p1.y(), line.p2.y());
+        if (bottom < y + 1.0 || std::fabs(top - (y - 3.0 * ppi / 96.0)) > 1.0) continue;
+        const QPointF foot(line.p1.x(), bottom);
+        const bool onCircle = std::any_of(layout.Lines.begin(), layout.Lines.end(), [&](const auto& outline) {
+          // The circles are kept as short chords.
+          if (outline.kind != TDiagramLayout::lkOutline || QLineF(outline.p1, outline.p2).length() > 0.05 * w) return false;
+          const QPointF d = outline.p2 - outline.p1;
+          const double t = std::clamp(QPointF::dotProduct(foot - outline.p1, d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+          const QPointF near = outline.p1 + t * d;
+          return std::hypot(near.x() - foot.x(), near.y() - foot.y()) < 1.0;
+        });
+        joined += onCircle ? 1 : 0;
+      }
+      EXPECT_EQ(joined, 2) << support << " " << ppi;
+    }
+  }
+}
+
+TEST(Diagram, TheEmbankmentFillEndsAtALine) {
+  // The fill of an embankment ran out at the ends of its surface in loose
+  // hatching; it ends at a line from the surface down to the natural ground
+  // (the break line of the two-barrel picture on its right).
+  for (int condition : {4, 5, 7}) {
+    TDiagramLayout layout;
+    const int w = 2100, h = 1720;
+    TDiagramDrawer::GetInstance().Render(omPaper, dtInstallation, DesignOf(condition == 7 ? 4 : condition, SupportCode::HS2, condition == 7), w, h, 600.0, &layout);
+    // The surface: the highest long horizontal outline.
+    const TDiagramLayout::TLine* surface = nullptr;
+    for (const auto& line : layout.Lines) {
+      if (line.kind != TDiagramLayout::lkOutline || std::fabs(line.p1.y() - line.p2.y()) > 1e-6) continue;
+      if (std::fabs(line.p1.x() - line.p2.x()) < 0.3 * w) continue;
+      if (surface == nullptr || line.p1.y() < surface->p1.y()) surface = &line;
+    }
+    ASSERT_NE(surface, nullptr) << condition;
+    for (const double end : {std::min(surface->p1.x(), surface->p2.x()), std::max(surface->p1.x(), surface->p2.x())}) {
+      double reach = 0.0;  // how far down a vertical outline runs from the surface at that end
+      for (const auto& line : layout.Lines) {
+        if (line.kind != TDiagramLayout::lkOutline || std::fabs(line.p1.x() - line.p2.x()) > 1e-6) continue;
+        if (std::fabs(line.p1.x() - end) > 1.0) continue;
+        const auto [top, bottom] = Span(line.p1.y(), line.p2.y());
+        if (top < surface->p1.y() + 15.0) reach = std::max(reach, bottom - surface->p1.y());
+      }
+      EXPECT_GT(reach, 0.1 * h) << condition << " at x " << end;
     }
   }
 }

@@ -5,7 +5,10 @@
 
 #include <QImage>
 
+#include <filesystem>
+
 #include "DrawUDV.h"
+#include "vlib/VLibManager.h"
 #include "vlib/VLibVehicle.h"
 
 namespace tovrane {
@@ -79,6 +82,41 @@ TEST(WheelLayoutTest, TheEditedAxleAndWheelInBlue) {
   const int pairY = p.CentreY + static_cast<int>(std::lround(p.Scale * 900.0));
   EXPECT_TRUE(Black(edited, rearX + 2, pairY));
   EXPECT_TRUE(Black(edited, p.FirstAxleX + 2, pairY));  // the first axle's pair is another wheel
+}
+
+TEST(WheelLayoutTest, TheTravelArrowKeepsClearOfLongVehicles) {
+  // Long vehicles take their scale from the width: their front axle ran under
+  // the travel arrowhead (its tip 10 px, its barbs 40 px in from the right
+  // edge, 15 px either side of the centre line). No wheel or axle (black)
+  // comes within 3 px of it; the vehicle stays centred and still spans the
+  // width but for the arrowhead's room, 45 px, at either end.
+  TVLibManager& library = TVLibManager::GetInstance();
+  library.LoadSystemLibrary(std::filesystem::path(TOVRANE_BIN_DIR) / "System.vlb");
+  for (const char* id : {"HLP400", "M1600(AS/NZS3725)", "T44(AUSTROADS)", "300LA"}) {
+    const TVLibVehicle* vehicle = library.GetVehicleDetails(id);
+    ASSERT_NE(vehicle, nullptr) << id;
+    for (const QSize size : {QSize(292, 146), QSize(600, 300)}) {
+      SCOPED_TRACE(std::string(id) + " " + std::to_string(size.width()));
+      const QImage image = TUdvDiagram::Render(vehicle, size.width(), size.height());
+      const int edge = size.width(), centre = size.height() / 2;
+      for (int y = centre - 18; y <= centre + 18; ++y) {
+        for (int x = edge - 43; x <= edge - 7; ++x) ASSERT_FALSE(Black(image, x, y)) << x << "," << y;
+      }
+      // The arrowhead is drawn (grey) and the vehicle's black extent.
+      EXPECT_NE(image.pixelColor(edge - 10, centre), QColor(Qt::white));
+      int first = size.width(), last = -1;
+      for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+          if (Black(image, x, y)) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+          }
+        }
+      }
+      EXPECT_LE(std::abs((first + last + 1) - size.width()), 3) << first << " " << last;
+      EXPECT_GE(last - first + 1, size.width() - 2 * 45 - 2) << first << " " << last;
+    }
+  }
 }
 
 TEST(WheelLayoutTest, NoAxlesLeaveAWhiteRectangle) {

@@ -244,6 +244,40 @@ TEST_F(ReportSheetsTest, EquipmentIsCutToItsColumnAndKeepsEveryRange) {
   EXPECT_GT(second.find("Design Notes:"), second.find("^Equipment"));
 }
 
+TEST_F(ReportSheetsTest, FillRangesAreCentredInTheirColumnOnEverySheet) {
+  // One alignment for a construction vehicle's fill ranges: centred in their
+  // column on the summary sheet and the load report (36 to 92 % of the usable
+  // width) as on the installation sheet (62.5 to 100 %). An A4 page with the
+  // 20 mm left and 10 mm right margins: usable 180 mm = 510.24 pt from
+  // 56.69 pt, so the columns' centres lie at 56.69 + 0.64 x 510.24 = 383.24 pt
+  // and 56.69 + 0.8125 x 510.24 = 471.26 pt (the range starts with a space:
+  // within 2 pt).
+  TConstructionVehicle v;
+  v.SetId("DOZER18T");
+  v.SetDescription("Tracked dozer");
+  v.SetConsider(true);
+  v.AddFillRange(0.2, 0.7);
+  FCulvert.AddConstructionVehicle(v);
+  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+  for (const auto& [sheet, centre] : {std::pair{SummarySheet, 383.24}, {InstallationSheet, 471.26}, {LoadReportSheet, 383.24}}) {
+    SCOPED_TRACE(sheet);
+    const fs::path pdf = FFolder / ("ranges" + std::to_string(sheet) + ".pdf");
+    ASSERT_EQ(WriteDesignSheetsPdf(FCulvert, {FProject.Details(), "Sample.ppr"}, {sheet}, pdf.string()), "");
+    const std::string boxes = RunCommand("pdftotext -bbox '" + pdf.string() + "' -").out;
+    std::vector<std::tuple<double, double, std::string>> words;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+      words.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]);
+    }
+    int found = 0;
+    for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+      if (std::get<2>(words[i]) != "0.200" || std::get<2>(words[i + 1]) != "-" || std::get<2>(words[i + 2]) != "0.700") continue;
+      ++found;
+      EXPECT_NEAR((std::get<0>(words[i]) + std::get<1>(words[i + 2])) / 2.0, centre, 2.0);
+    }
+    EXPECT_EQ(found, 1);
+  }
+}
+
 TEST_F(ReportSheetsTest, DamagedResultsAreNotPrinted) {
   // What a damaged file can hold in a design marked checked: none of it reaches a sheet.
   EXPECT_EQ(CheckPrintableDesign(FCulvert), "");

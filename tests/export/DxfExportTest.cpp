@@ -4,11 +4,13 @@
 
 #include "TestSupport.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "calc/Calc.h"
 #include "export/DxfOut.h"
@@ -95,6 +97,26 @@ class DxfExportTest : public test::TFolderTest {
                               : calc.PositiveProjectionHeight(0.5, size->OutsideDiameter));
     d.SetStatus(DesignStatus::Checked);
     return design;
+  }
+
+  // The areas of the hatches of a pattern in each of the files (quoted, each
+  // after a space), in their order, as ezdxf reads them
+  // (tests/export/hatch_area.py, arcs exact).
+  std::map<std::string, std::vector<double>> HatchAreas(const std::string& pattern, const std::string& files) {
+    const fs::path areas = FFolder / "areas.txt";
+    EXPECT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/hatch_area.py' " + pattern + files +
+                           " > '" + areas.string() + "'").c_str()),
+              0);
+    std::map<std::string, std::vector<double>> read;
+    std::istringstream lines(ReadFile(areas));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream in(line);
+      std::string name;
+      in >> name;
+      std::vector<double>& of = read[name];
+      for (double area = 0.0; in >> area;) of.push_back(area);
+    }
+    return read;
   }
 };
 
@@ -283,21 +305,58 @@ TEST_F(DxfExportTest, OverlayQuantityOfAnEmbankmentIsTheDrawnOverlayLessThePipes
     }
   }
   EXPECT_TRUE(messages.Texts.empty());
-  const fs::path areas = FFolder / "areas.txt";
-  ASSERT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/hatch_area.py' OZ" + files + " > '" +
-                         areas.string() + "'").c_str()),
-            0);
-  std::istringstream in(ReadFile(areas));
-  std::string name;
-  double area = 0.0;
-  std::size_t read = 0;
-  while (in >> name >> area) {
+  const auto areas = HatchAreas("OZ", files);
+  EXPECT_EQ(areas.size(), solids.size());
+  for (const auto& [name, area] : areas) {
     ASSERT_EQ(solids.count(name), 1u) << name;
-    EXPECT_GT(area, 0.0) << name;
-    EXPECT_NEAR(solids[name], area / 1e6, 1e-6) << name;  // mm2 of the drawing, m3 per metre
-    ++read;
+    ASSERT_EQ(area.size(), 1u) << name;
+    EXPECT_GT(area[0], 0.0) << name;
+    EXPECT_NEAR(solids[name], area[0] / 1e6, 1e-6) << name;  // mm2 of the drawing, m3 per metre
   }
-  EXPECT_EQ(read, solids.size());
+}
+
+TEST_F(DxfExportTest, EmbankmentFillBesideALowPositiveProjection) {
+  // At 300 mm of fill or less the overlay's flat top is the embankment surface
+  // and the fill lies on its two shoulders, between the surface and the
+  // natural ground lines, each hatched. DN 1200 FJ (OD 1359) in a 2.4 m wide
+  // excavation, the natural ground 600 mm under the crown: the surface lies
+  // H + 600 mm over the natural ground, and the chamfer's run is
+  // c = 1200 - (sqrt 2 - 1)(679.5 + 300) = 794.28 mm. Each shoulder is the
+  // 500 mm beyond the wall, 500 (H + 600), and over the wall the triangle the
+  // chamfer cuts off: c^2 / 2 where the chamfer rises from the wall at
+  // H + 600 - c over the ground (H 0.3 and 0.2 m), else c (H + 600) / 2 from
+  // the ground line at the wall (H 0.15 m: 750 < c).
+  test::TMessageRecorder messages;
+  TUserMessagesScope scope(&messages);
+  TDxfExporter exporter;
+  exporter.SetTemplatePath(fs::path(TOVRANE_BIN_DIR) / "Export.dat");
+  const double c = 1200.0 - (std::sqrt(2.0) - 1.0) * (1359.0 / 2.0 + 300.0);
+  const std::pair<double, double> cases[] = {
+      {0.3, 500.0 * 900.0 + c * c / 2.0},
+      {0.2, 500.0 * 800.0 + c * c / 2.0},
+      {0.15, 500.0 * 750.0 + c * 750.0 / 2.0},
+  };
+  std::map<std::string, double> expected;
+  std::string files;
+  for (const auto& [fill, shoulder] : cases) {
+    TDesign design = Design(ConditionCode::PositiveProjection, SupportCode::H2, 1200, fill);
+    design.Data().SetTrenchWidth(2.4);
+    design.Data().SetProjectionHeight(0.6);
+    const fs::path out = FFolder / ("low" + std::to_string(static_cast<int>(fill * 100)) + ".dxf");
+    ASSERT_TRUE(exporter.ExportToDxf(design, out)) << out;
+    expected[out.string()] = shoulder;
+    files += " '" + out.string() + "'";
+  }
+  EXPECT_TRUE(messages.Texts.empty());
+  const auto areas = HatchAreas("BF", files);
+  EXPECT_EQ(areas.size(), expected.size());
+  for (const auto& [name, shoulders] : areas) {
+    ASSERT_EQ(expected.count(name), 1u) << name;
+    ASSERT_EQ(shoulders.size(), 2u) << name << ": a hatch on each shoulder";
+    for (const double area : shoulders) EXPECT_NEAR(area, expected[name], 1e-3) << name;
+  }
+  // Associative, every seed inside its shoulder.
+  EXPECT_EQ(std::system(("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/export/check_dxf.py'" + files).c_str()), 0);
 }
 
 TEST_F(DxfExportTest, DrawingOpensOnTheWholeInstallation) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -11,12 +13,16 @@
 #include <QTest>
 
 #include <filesystem>
+#include <cmath>
+#include <map>
 #include <regex>
 
+#include "DesignSheets.h"
 #include "PrintPreview.h"
 #include "TestSheet.h"
 #include "TestSupport.h"
 #include "cli/CliRun.h"
+#include "model/Project.h"
 
 namespace tovrane::test {
 namespace {
@@ -459,6 +465,110 @@ TEST(PrintPreview, PagesThroughADocumentAndZooms) {
   form.BuildPages();
   EXPECT_EQ(form.TotalPages(), 1);
   EXPECT_EQ(form.CurrentPage(), 1);
+}
+
+// How well a text, set in the diagram's label font (Arial) of that many
+// pixels, matches a region of an image: the best correlation of their grey
+// levels over every place of the text in the region, to a third of a pixel.
+double TextMatch(const QImage& image, const QRect& region, const QString& text, int pixels) {
+  const QImage part = image.copy(region).convertToFormat(QImage::Format_RGB32);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(pixels);
+  const QFontMetricsF metrics(font);
+  double best = -1.0;
+  for (const double dx : {0.0, 1.0 / 3.0, 2.0 / 3.0}) {
+    for (const double dy : {0.0, 1.0 / 3.0, 2.0 / 3.0}) {
+      QImage set(static_cast<int>(metrics.horizontalAdvance(text)) + 2, static_cast<int>(metrics.height()) + 2,
+                 QImage::Format_RGB32);
+      set.fill(Qt::white);
+      {
+        QPainter painter(&set);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(1.0 + dx, 1.0 + dy + metrics.ascent()), text);
+      }
+      for (int oy = 0; oy + set.height() <= part.height(); ++oy) {
+        for (int ox = 0; ox + set.width() <= part.width(); ++ox) {
+          double n = 0, sa = 0, sb = 0, sab = 0, saa = 0, sbb = 0;
+          for (int y = 0; y < set.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(part.constScanLine(oy + y)) + ox;
+            const auto* b = reinterpret_cast<const QRgb*>(set.constScanLine(y));
+            for (int x = 0; x < set.width(); ++x) {
+              const double ga = qGray(a[x]), gb = qGray(b[x]);
+              n += 1;
+              sa += ga;
+              sb += gb;
+              sab += ga * gb;
+              saa += ga * ga;
+              sbb += gb * gb;
+            }
+          }
+          const double va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+          if (va > 0.0 && vb > 0.0) best = std::max(best, (sab - sa * sb / n) / std::sqrt(va * vb));
+        }
+      }
+    }
+  }
+  return best;
+}
+
+TEST(PrintPreview, TheDiagramsLabelsReadAtEveryZoom) {
+  // The summary sheet of the sample's embankment outlet, whose installation
+  // diagram is a picture on the page. At actual size and at fit page the
+  // regions of its labels on one line read as their texts set in 8-point
+  // Arial at the resolution the page is shown at (correlations of 0.84 to
+  // 0.97). A picture drawn for paper and reduced point by point broke the
+  // letters apart, differently at each zoom ("embankm ent surface ol
+  // underside cf sleeper": 0.43 to 0.80).
+  TProject project;
+  ASSERT_EQ(project.Open(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"), ProjectResult::Ok);
+  const TDesign& design = project.Design(1);
+  ASSERT_EQ(design.Data().Name(), "Embankment outlet");
+  const TSheetProject sheetProject{project.Details(), "Sample.ppr"};
+  TQxPreviewEvents events;
+  events.NumberOfSheets = [] { return 1; };
+  events.SheetIsActive = [](int) { return true; };
+  events.SheetDrawer = [&](int, const TPageDevice& device) {
+    return DesignSheetDrawer(SummarySheet, device, design, sheetProject);
+  };
+  print::TQxPreviewSettings settings;
+  TQxPrintPreviewForm form(settings, events);
+  form.resize(1000, 1300);
+  form.show();
+  // Where the diagram's labels lie on the page.
+  const TPageDevice device = print::PageDeviceOf(form.Printer(), print::SheetResolutionOf(form.Printer()));
+  std::unique_ptr<TQxSheetDrawer> drawer = DesignSheetDrawer(SummarySheet, device, design, sheetProject);
+  drawer->Draw(1);
+  const auto* sheet = dynamic_cast<const TTovraneDrawer*>(drawer.get());
+  ASSERT_NE(sheet, nullptr);
+  const TPageDevice& paper = drawer->SheetDevice();
+  std::vector<TTovraneDrawer::TPlacedText> labels;
+  for (const auto& text : sheet->DiagramTexts()) {
+    if (text.Text.size() >= 6 && !text.Text.contains('\n')) labels.push_back(text);
+  }
+  ASSERT_EQ(labels.size(), 2u);  // the surface and "N.T.S."
+  std::map<TViewFit, double> shownPpi;
+  for (const TViewFit fit : {TViewFit::vfActual, TViewFit::vfPage}) {
+    form.SetViewFit(fit);
+    form.ShowPage();
+    const QImage shown = form.PageImage().convertToFormat(QImage::Format_RGB32);
+    const print::TPreviewLayout& layout = form.Layout();
+    const double kx = static_cast<double>(layout.Image.width()) / paper.PrintableWidth;
+    const double ky = static_cast<double>(layout.Image.height()) / paper.PrintableHeight;
+    shownPpi[fit] = kx * paper.PpiX;
+    const int pixels = static_cast<int>(std::lround(8.0 * shownPpi[fit] / 72.0));
+    for (const auto& label : labels) {
+      // The label's region and as much again round it.
+      const double m = label.Box.height();
+      const QRectF box = label.Box.adjusted(-m, -m, m, m).translated(drawer->LeftMargin(), drawer->TopMargin());
+      const QRect region = QRectF(layout.Image.left() + box.left() * kx, layout.Image.top() + box.top() * ky,
+                                  box.width() * kx, box.height() * ky)
+                               .toAlignedRect();
+      EXPECT_GT(TextMatch(shown, region, label.Text, pixels), 0.82)
+          << label.Text.toStdString() << " at " << shownPpi[fit] << " ppi";
+    }
+  }
+  EXPECT_LT(shownPpi[TViewFit::vfPage], 0.8 * shownPpi[TViewFit::vfActual]);  // two zooms
 }
 
 TEST(PrintPreview, LayoutOfTheZoomModes) {

@@ -455,6 +455,8 @@ class TDrawing {
       p.seed = OverlaySeed();
       W_.WriteHatch("OZ", OverlayPattern(), scales.Oz, 0.0, {p});
     }
+    // The embankment fill lies between the embankment surface and the natural
+    // ground with the overlay outline, whatever the fill.
     if (CompareAtPrecision(G, yo, 0.001) > 0) {
       TDxfPath p;
       Vertex(p, W + 500.0, G);
@@ -469,6 +471,40 @@ class TDrawing {
       p.objects.push_back(groundRight);
       p.seed = {cx, (std::max(yo, yn) + G) / 2.0, 0.0};
       W_.WriteHatch("BF", BackfillPattern(), scales.Bf, 0.0, {p});
+    } else {
+      // With 300 mm of fill or less the overlay's flat top is the surface: the
+      // fill lies on the shoulders either side of it, one hatch each, from the
+      // end of the flat top along the surface and down round the outline. The
+      // ends of the flat top are the outline's first and last corners at yo.
+      std::size_t topLeft = outline.size(), topRight = 0;
+      for (std::size_t i = 0; i < outline.size(); ++i) {
+        if (CompareAtPrecision(outline[i].Y, yo, 0.001) == 0) {
+          topLeft = std::min(topLeft, i);
+          topRight = i;
+        }
+      }
+      TDxfPath left;
+      Vertex(left, -500.0, G);
+      Vertex(left, -500.0, yn);
+      for (std::size_t i = 0; i <= topLeft; ++i) {
+        Vertex(left, outline[i].X, outline[i].Y);
+      }
+      left.objects = {ground, groundLeft};
+      left.objects.insert(left.objects.end(), outlineLines.begin(),
+                          outlineLines.begin() + static_cast<std::ptrdiff_t>(topLeft));
+      left.seed = {-250.0, (yn + G) / 2.0, 0.0};
+      W_.WriteHatch("BF", BackfillPattern(), scales.Bf, 0.0, {left});
+      TDxfPath right;
+      for (std::size_t i = topRight; i < outline.size(); ++i) {
+        Vertex(right, outline[i].X, outline[i].Y);
+      }
+      Vertex(right, W + 500.0, yn);
+      Vertex(right, W + 500.0, G);
+      right.objects.assign(outlineLines.begin() + static_cast<std::ptrdiff_t>(topRight), outlineLines.end());
+      right.objects.push_back(groundRight);
+      right.objects.push_back(ground);
+      right.seed = {W + 250.0, (yn + G) / 2.0, 0.0};
+      W_.WriteHatch("BF", BackfillPattern(), scales.Bf, 0.0, {right});
     }
     NaturalGroundBand(yn, groundLeft, groundRight);
   }

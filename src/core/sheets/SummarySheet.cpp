@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "calc/Calc.h"
 #include "rules/DesignRules.h"
@@ -300,6 +301,34 @@ std::vector<std::string> DesignNotes(const TDesign& design) {
   if (jacked) notes.push_back("Additional strength requirements due to jacking forces may be required.");
   for (std::string& warning : DesignWarnings(d)) notes.push_back(std::move(warning));
   return notes;
+}
+
+namespace {
+
+// A name as a part of a file name: "/" as "-", no control characters, no
+// spaces at either end.
+std::string FileNamePart(const std::string& name) {
+  std::string part;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '/') {
+      part += '-';
+    } else if (u >= 0x20 && u != 0x7f) {
+      part += c;
+    }
+  }
+  const std::size_t first = part.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return part.substr(first, part.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string SheetsPdfFileName(const std::string& projectFile, const std::string& designName) {
+  const std::string project = FileNamePart(std::filesystem::path(projectFile).stem().string());
+  const std::string design = FileNamePart(designName);
+  const std::string name = project.empty() || design.empty() ? project + design : project + " - " + design;
+  return name.empty() ? std::string() : name + ".pdf";
 }
 
 }  // namespace tovrane

@@ -74,4 +74,12 @@ std::vector<std::string> DesignWarnings(const TDesignData& d);
 // fill is not below it.
 std::string HeightOfFillWarning(const TDesignData& d);
 
+// The name the PDF chooser proposes for a design's sheets, so that the sheets
+// of each design of a project go to a file of their own: "PROJECT - DESIGN.pdf"
+// with the project file's name without its folder and extension, or
+// "DESIGN.pdf" for a project not yet saved (no file name). A "/" (which a file
+// name cannot hold) becomes "-", control characters are dropped and spaces at
+// either end trimmed; empty when neither name leaves anything.
+std::string SheetsPdfFileName(const std::string& projectFile, const std::string& designName);
+
 }  // namespace tovrane
