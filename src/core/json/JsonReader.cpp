@@ -272,14 +272,20 @@ class TStrictJsonReader {
                                 nlohmann::detail::parse_error::create(101, 0, "syntax error", nullptr));
   }
 
+  // (Most of a file's bytes are the blanks of its indentation: passed over
+  // in the buffer without a call a byte.)
   int SkipBlanks() {
-    for (;;) {
-      const int c = FSource.Peek();
-      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-        return c;
+    while (FSource.Available()) {
+      const char* p = FSource.FNext;
+      while (p != FSource.FEnd && (*p == ' ' || *p == '\r' || *p == '\n' || *p == '\t')) {
+        ++p;
       }
-      FSource.Skip();
+      FSource.FNext = p;
+      if (p != FSource.FEnd) {
+        return static_cast<unsigned char>(*p);
+      }
     }
+    return TJsonSource::End;
   }
 
   bool ReadWord(std::string_view word) {
@@ -418,9 +424,16 @@ class TStrictJsonReader {
   // Moves the digits at hand into FNumber; false when there are none.
   bool Digits() {
     const std::size_t before = FNumber.size();
-    for (int c = FSource.Peek(); c >= '0' && c <= '9'; c = FSource.Peek()) {
-      FNumber += static_cast<char>(c);
-      FSource.Skip();
+    while (FSource.Available()) {
+      const char* p = FSource.FNext;
+      while (p != FSource.FEnd && *p >= '0' && *p <= '9') {
+        ++p;
+      }
+      FNumber.append(FSource.FNext, static_cast<std::size_t>(p - FSource.FNext));
+      FSource.FNext = p;
+      if (p != FSource.FEnd) {
+        break;
+      }
     }
     return FNumber.size() != before;
   }
