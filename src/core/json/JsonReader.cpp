@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "json/JsonText.h"
+#include "util/Encoding.h"
 
 namespace tovrane {
 
@@ -343,24 +344,6 @@ class TStrictJsonReader {
     return value;
   }
 
-  void AppendUtf8(char32_t cp) {
-    if (cp < 0x80) {
-      FString += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      FString += static_cast<char>(0xC0 | (cp >> 6));
-      FString += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      FString += static_cast<char>(0xE0 | (cp >> 12));
-      FString += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      FString += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      FString += static_cast<char>(0xF0 | (cp >> 18));
-      FString += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      FString += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      FString += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   bool ReadEscape() {
     switch (FSource.Get()) {
       case '"': FString += '"'; return true;
@@ -379,7 +362,7 @@ class TStrictJsonReader {
       return false;  // a low surrogate on its own
     }
     if (unit < 0xD800 || unit > 0xDBFF) {
-      AppendUtf8(static_cast<char32_t>(unit));
+      AppendUtf8(FString, static_cast<char32_t>(unit));
       return true;
     }
     // A high surrogate: its low one must follow.
@@ -390,7 +373,8 @@ class TStrictJsonReader {
     if (low < 0xDC00 || low > 0xDFFF) {
       return false;
     }
-    AppendUtf8(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00));
+    const char32_t high = static_cast<char32_t>(unit) - 0xD800;
+    AppendUtf8(FString, 0x10000 + (high << 10) + (static_cast<char32_t>(low) - 0xDC00));
     return true;
   }
 
