@@ -246,12 +246,16 @@ bool TJsonSchema::Check(const TJson& value, const std::string& path, std::string
       if (!value.is_object()) {
         return wrongType();
       }
-      for (auto it = value.begin(); it != value.end(); ++it) {
+      // The object's keys and the mapping's are both in ascending order:
+      // each key is looked for from where the one before it was found.
+      for (auto [it, schema] = std::pair(value.begin(), FMapping.begin()); it != value.end(); ++it) {
         // Paths are only built when a reason is wanted.
         const std::string key =
             reason == nullptr ? std::string() : path.empty() ? KeyName(it.key()) : path + "." + KeyName(it.key());
-        const auto schema = FMapping.find(it.key());
-        if (schema == FMapping.end()) {
+        while (schema != FMapping.end() && schema->first < it.key()) {
+          ++schema;
+        }
+        if (schema == FMapping.end() || schema->first != it.key()) {
           if (reason != nullptr) {
             *reason = key + ": a key the format does not have";
           }

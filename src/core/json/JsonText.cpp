@@ -5,249 +5,10 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <cstdlib>
+#include <limits>
 
 namespace tovrane {
-
-namespace {
-
-// A number the parser reads as a float although it was written as an
-// integer: one too large for 64 bits, which must not pass as a float.
-bool OverflowingInteger(const TJson::string_t& literal) {
-  return literal.find_first_of(".eE") == TJson::string_t::npos;
-}
-
-// Builds the tree like the library's own DOM builder, and notes an integer
-// literal too large for 64 bits, which the library would otherwise keep as a
-// float although it was not written as one.
-class TStrictDomBuilder : public nlohmann::detail::json_sax_dom_parser<TJson> {
- public:
-  using Base = nlohmann::detail::json_sax_dom_parser<TJson>;
-  using Base::Base;
-
-  bool number_float(TJson::number_float_t value, const TJson::string_t& literal) {
-    if (OverflowingInteger(literal)) {
-      FOverflowingInteger = true;
-      return false;
-    }
-    return Base::number_float(value, literal);
-  }
-
-  bool FOverflowingInteger = false;
-};
-
-// A file read in blocks as the parser's input, noting its first byte that is
-// not blank.
-class TFileInput {
- public:
-  using char_type = char;
-
-  explicit TFileInput(std::FILE* file) : FFile(file), FBuffer(std::make_unique<char[]>(BlockSize)) {}
-
-  std::char_traits<char>::int_type get_character() {
-    if (FNext == FEnd) {
-      FEnd = std::fread(FBuffer.get(), 1, BlockSize, FFile);
-      FNext = 0;
-      if (FEnd == 0) {
-        return std::char_traits<char>::eof();
-      }
-    }
-    const char c = FBuffer[FNext++];
-    if (*FFirstByte < 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-      *FFirstByte = static_cast<unsigned char>(c);
-    }
-    return std::char_traits<char>::to_int_type(c);
-  }
-
-  int* FFirstByte = nullptr;
-
- private:
-  static constexpr std::size_t BlockSize = 1 << 16;
-  std::FILE* FFile;
-  std::unique_ptr<char[]> FBuffer;
-  std::size_t FNext = 0;
-  std::size_t FEnd = 0;
-};
-
-}  // namespace
-
-std::optional<TJson> ParseJsonText(std::string_view text) {
-  // The parser keeps its own stack (no recursion on nesting depth) and
-  // rejects control characters and ill-formed UTF-8 inside strings.
-  TJson value;
-  TStrictDomBuilder builder(value, /*allow_exceptions=*/false);
-  const bool ok = TJson::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
-                                   /*strict=*/true);
-  if (!ok || builder.FOverflowingInteger || builder.is_errored() || value.is_discarded()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-namespace {
-
-// Builds the tree of a document but for the elements of the root's array
-// under one key: each of those is built on its own, handed to the reader as
-// soon as it is complete and dropped. Counts the values of the tree and of
-// each element against a budget, so that a hostile file cannot make a tree
-// that costs memory out of proportion to any project.
-class TStreamingBuilder {
- public:
-  using TString = TJson::string_t;
-
-  TStreamingBuilder(TJson& root, std::string_view arrayKey, const TJsonArrayReader& reader, std::size_t budget)
-      : FRootBuilder(root, /*allow_exceptions=*/false), FArrayKey(arrayKey), FReader(reader), FBudget(budget) {}
-
-  bool null() { return Value([](auto& b) { return b.null(); }); }
-  bool boolean(bool v) { return Value([v](auto& b) { return b.boolean(v); }); }
-  bool number_integer(TJson::number_integer_t v) { return Value([v](auto& b) { return b.number_integer(v); }); }
-  bool number_unsigned(TJson::number_unsigned_t v) { return Value([v](auto& b) { return b.number_unsigned(v); }); }
-  bool number_float(TJson::number_float_t v, const TString& literal) {
-    if (OverflowingInteger(literal)) {
-      FOverflowingInteger = true;
-      return false;
-    }
-    return Value([&](auto& b) { return b.number_float(v, literal); });
-  }
-  bool string(TString& v) { return Value([&](auto& b) { return b.string(v); }); }
-  bool binary(TJson::binary_t& v) { return Value([&](auto& b) { return b.binary(v); }); }
-  bool key(TString& k) {
-    if (FDepth == 1) {
-      FKeyIsArray = k == FArrayKey;
-    }
-    return Count() && Builder().key(k);
-  }
-  bool start_object(std::size_t n) {
-    return Open([n](auto& b) { return b.start_object(n); });
-  }
-  bool start_array(std::size_t n) {
-    if (FDepth == 1 && FKeyIsArray) {
-      // The array itself stays in the tree, empty; its elements go to the reader.
-      FKeyIsArray = false;
-      FInArray = true;
-      FReader.Start();
-      FIndex = 0;
-      ++FDepth;
-      return FRootBuilder.start_array(n);
-    }
-    return Open([n](auto& b) { return b.start_array(n); });
-  }
-  bool end_object() { return Close([](auto& b) { return b.end_object(); }); }
-  bool end_array() {
-    if (FInArray && FDepth == 2) {
-      FInArray = false;
-      --FDepth;
-      return FRootBuilder.end_array();
-    }
-    return Close([](auto& b) { return b.end_array(); });
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
-    // (Not handed on: between two elements there is no element builder.)
-    FErrored = true;
-    return false;
-  }
-
-  bool Errored() const { return FErrored || FOverflowingInteger || FRootBuilder.is_errored(); }
-  bool OverBudget() const { return FOverBudget; }
-
- private:
-  using TDom = nlohmann::detail::json_sax_dom_parser<TJson>;
-
-  // Within an element of the array: depth 2 is the array itself.
-  bool InElement() const { return FInArray && FDepth >= 2; }
-  TDom& Builder() { return InElement() ? *FElementBuilder : FRootBuilder; }
-
-  bool Count() {
-    if (++(InElement() ? FElementValues : FRootValues) > FBudget) {
-      FOverBudget = true;
-      return false;
-    }
-    return true;
-  }
-
-  // An element begins at depth 2: a fresh tree of its own.
-  void StartElementIfDue() {
-    if (InElement() && FDepth == 2) {
-      FElement = TJson();
-      FElementBuilder.emplace(FElement, /*allow_exceptions=*/false);
-      FElementValues = 0;
-    }
-  }
-
-  // An element is complete when the depth is back at 2.
-  bool EndElementIfDue() {
-    if (InElement() && FDepth == 2) {
-      const bool ok = !FElementBuilder->is_errored();
-      FElementBuilder.reset();
-      if (ok) {
-        FReader.Element(FIndex++, FElement);
-      }
-      FElement = TJson();
-      return ok;
-    }
-    return true;
-  }
-
-  template <typename F>
-  bool Value(F forward) {
-    StartElementIfDue();
-    return Count() && forward(Builder()) && EndElementIfDue();
-  }
-
-  template <typename F>
-  bool Open(F forward) {
-    StartElementIfDue();
-    if (!Count() || !forward(Builder())) {
-      return false;
-    }
-    ++FDepth;
-    return true;
-  }
-
-  template <typename F>
-  bool Close(F forward) {
-    if (!forward(Builder())) {
-      return false;
-    }
-    --FDepth;
-    return EndElementIfDue();
-  }
-
-  TDom FRootBuilder;
-  std::string_view FArrayKey;
-  const TJsonArrayReader& FReader;
-  std::size_t FBudget;
-  TJson FElement;
-  std::optional<TDom> FElementBuilder;
-  std::size_t FRootValues = 0;     // in the tree outside the array
-  std::size_t FElementValues = 0;  // in the element being read
-  int FDepth = 0;           // containers open: the root is depth 1
-  bool FKeyIsArray = false;
-  bool FInArray = false;
-  std::size_t FIndex = 0;
-  bool FErrored = false;
-  bool FOverflowingInteger = false;
-  bool FOverBudget = false;
-};
-
-}  // namespace
-
-std::optional<TJson> ParseJsonFile(std::FILE* file, std::string_view arrayKey, const TJsonArrayReader& reader,
-                                   std::size_t budget, int& firstByte, bool& overBudget) {
-  firstByte = -1;
-  TJson value;
-  TStreamingBuilder builder(value, arrayKey, reader, budget);
-  TFileInput input(file);
-  input.FFirstByte = &firstByte;
-  const bool ok = nlohmann::detail::parser<TJson, TFileInput>(std::move(input), nullptr, /*allow_exceptions=*/false,
-                                                              /*skip_comments=*/false)
-                      .sax_parse(&builder, /*strict=*/true);
-  overBudget = builder.OverBudget();
-  if (!ok || builder.Errored() || value.is_discarded()) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 namespace {
 
@@ -280,12 +41,77 @@ std::string_view FifteenDigits(double v, char (&buffer)[64]) {
   return {buffer, text.size()};
 }
 
+// Appends v in the file form when it is short, as most numbers of a design
+// are (20.0, 0.6, 48.2): when its shortest text that reads back has at most
+// 15 digits, that is also its text rounded to 15 digits, since a normal
+// double carries more than 15 decimal digits and no other 15-digit number
+// lies as near. False (nothing appended) for the others.
+bool AppendShortFloat(std::string& out, double v) {
+  if (v != 0.0 && std::fabs(v) < std::numeric_limits<double>::min()) {
+    return false;  // a denormal carries fewer digits
+  }
+  char text[32];
+  const char* const end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific).ptr;
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (negative) {
+    ++p;
+  }
+  char digits[24];  // (a shortest text has at most 17)
+  int count = 0;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p != '.') {
+      digits[count++] = *p;
+    }
+  }
+  if (count > 15) {
+    return false;
+  }
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+  if (negative) {
+    out += '-';
+  }
+  const auto put = [&out](const char* from, int n) { out.append(from, static_cast<std::size_t>(n)); };
+  if (exponent < -4 || exponent >= 15) {
+    // 1.5e+020, 1.0e-005: the exponent with its sign and three digits.
+    out += digits[0];
+    out += '.';
+    if (count > 1) {
+      put(digits + 1, count - 1);
+    } else {
+      out += '0';
+    }
+    out += exponent < 0 ? "e-" : "e+";
+    char e[8];
+    const int length = static_cast<int>(std::to_chars(e, e + sizeof e, std::abs(exponent)).ptr - e);
+    out.append(static_cast<std::size_t>(std::max(0, 3 - length)), '0');
+    put(e, length);
+  } else if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    put(digits, count);
+  } else if (const int whole = exponent + 1; count <= whole) {
+    put(digits, count);
+    out.append(static_cast<std::size_t>(whole - count), '0');
+    out += ".0";
+  } else {
+    put(digits, whole);
+    out += '.';
+    put(digits + whole, count - whole);
+  }
+  return true;
+}
+
 // Appends a float in the file form (see FormatJsonFloat).
 void AppendJsonFloat(std::string& out, double v) {
   if (!std::isfinite(v)) {
     // JSON has no infinities or NaN, and a number that is not one must never
     // reach a file in disguise (as 0.0): refuse the whole text.
     throw ENonFiniteNumber();
+  }
+  if (AppendShortFloat(out, v)) {
+    return;
   }
   char buffer[64];
   const std::string_view text = FifteenDigits(v, buffer);
@@ -379,14 +205,20 @@ void AppendUnicodeEscape(std::string& out, unsigned unit) {
 
 namespace {
 
+bool NeedsNoEscape(unsigned char c) { return c >= 32 && c < 128 && c != '"' && c != '\\' && c != '/'; }
+
 void AppendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 32 && c < 128 && c != '"' && c != '\\' && c != '/') {
-      out += static_cast<char>(c);
-      ++i;
+    // A run of characters that stand for themselves, appended at once.
+    std::size_t run = i;
+    while (run < utf8.size() && NeedsNoEscape(static_cast<unsigned char>(utf8[run]))) {
+      ++run;
+    }
+    if (run != i) {
+      out.append(utf8.data() + i, run - i);
+      i = run;
       continue;
     }
     const char32_t cp = DecodeUtf8(utf8, i);
@@ -425,8 +257,14 @@ std::string EscapeJsonString(std::string_view utf8) {
 
 namespace {
 
-constexpr const char* LineEnd = "\r\n";
+constexpr std::string_view LineEnd = "\r\n";
 constexpr int IndentStep = 2;
+
+template <typename T>
+void AppendInteger(std::string& out, T v) {
+  char buffer[24];
+  out.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, v).ptr - buffer));
+}
 
 template <typename J>
 void WriteValue(std::string& out, const J& value, int indent) {
@@ -486,10 +324,10 @@ void WriteValue(std::string& out, const J& value, int indent) {
       out += value.template get<bool>() ? "true" : "false";
       return;
     case J::value_t::number_integer:
-      out += std::to_string(value.template get<std::int64_t>());
+      AppendInteger(out, value.template get<std::int64_t>());
       return;
     case J::value_t::number_unsigned:
-      out += std::to_string(value.template get<std::uint64_t>());
+      AppendInteger(out, value.template get<std::uint64_t>());
       return;
     case J::value_t::number_float:
       AppendJsonFloat(out, value.template get<double>());

@@ -1,6 +1,7 @@
-// The JSON text form of the project's files: parsing with nlohmann/json and
-// writing our own exact form (indented, CR LF line ends, keys in ascending
-// character-code order, floats always with a fraction, 7-bit text only).
+// The JSON text form of the project's files: our own strict reader into
+// nlohmann/json trees, and our own writer of the exact form (indented, CR LF
+// line ends, keys in ascending character-code order, floats always with a
+// fraction, 7-bit text only).
 #pragma once
 
 #include <cstdio>

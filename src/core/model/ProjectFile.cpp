@@ -75,8 +75,11 @@ class TProjectFileReader {
       return;
     }
     const std::string place = "Designs[" + std::to_string(index) + "]";
-    if (std::string reason; !DesignSchema().Validate(element, place, reason)) {
-      FSchemaFailure = reason;
+    // The paths of the keys are made only to name what a refused design
+    // holds: made for every key of every design they cost more than the
+    // check itself.
+    if (!DesignSchema().Validate(element)) {
+      DesignSchema().Validate(element, place, FSchemaFailure);
       return;
     }
     if (!FLoadFailure.empty()) {

@@ -129,6 +129,49 @@ TEST(JsonText, VehicleListsAsWritten) {
             "}\r\n");
 }
 
+TEST(JsonText, TheReaderIsStrict) {
+  // Documents read as the library's own reader reads them (it is the
+  // independent reader here): the same tree, integers signed or unsigned.
+  const std::string accepted[] = {
+      "{\"a\": [1, -0, 2.5e3, 1E-2, 0.5, true, false, null, \"x\"], \"b\": {}, \"c\": []}",
+      " \t\r\n[18446744073709551615, -9223372036854775808, 9223372036854775807]\r\n",
+      "[1.7976931348623157e308, -2.2250738585072014e-308, 4.9e-324, 1e-400]",  // the last reads as 0.0
+      "\"\\u00e9\\ud83d\\ude00 \\\" \\\\ \\/ \\b \\f \\n \\r \\t\"",
+      "\"NUL \\u0000 inside\"",
+      "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xED\x9F\xBF\"",  // up to U+10FFFF, U+D7FF
+      "\xEF\xBB\xBF{\"byte order mark\": 1}",
+      std::string(10000, '[') + std::string(10000, ']'),
+      "{\"b\": 1, \"a\": 2, \"c\": {\"z\": 0, \"y\": 1}}",  // keys in any order
+  };
+  for (const std::string& text : accepted) {
+    const std::optional<TJson> read = ParseJsonText(text);
+    ASSERT_TRUE(read.has_value()) << text.substr(0, 80);
+    const std::size_t bom = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    EXPECT_EQ(*read, TJson::parse(text.substr(bom))) << text.substr(0, 80);
+  }
+  EXPECT_TRUE(ParseJsonText("[5]")->at(0).is_number_unsigned());
+  EXPECT_TRUE(ParseJsonText("[-5]")->at(0).is_number_integer());
+  EXPECT_FALSE(ParseJsonText("[-5]")->at(0).is_number_unsigned());
+  EXPECT_EQ(ParseJsonText("\"a\\u0000b\"")->get<std::string>(), std::string("a\0b", 3));
+  // A key given twice keeps its last value.
+  EXPECT_EQ(*ParseJsonText("{\"a\": 1, \"b\": 2, \"a\": 3}"), TJson::parse("{\"a\": 3, \"b\": 2}"));
+
+  const std::string refused[] = {
+      "", " ", "{", "[", "]", "[1,]", "{\"a\": 1,}", "[,1]", "{,}", "[1 2]", "{\"a\" 1}", "{\"a\"}", "{1: 2}",
+      "{'a': 1}", "01", "-01", "1.", ".5", "+1", "1e", "1e+", "-", "--1", "0x10", "NaN", "Infinity", "-Infinity",
+      "tru", "nul", "True", "null x", "{} {}", "[]]", "/* note */ {}", "{} // note",
+      "1e400", "-1e400", "123456789012345678901234567890", "-9223372036854775809", "18446744073709551616",
+      "\"open", "\"a\x01\"", "\"tab\tinside\"", "\"\\x\"", "\"\\u12G4\"", "\"\\u12\"",
+      "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\\ud800x\"",
+      "\"\xC3\x28\"", "\"\xC0\xAF\"", "\"\xC1\xBF\"", "\"\xE0\x80\xAF\"", "\"\xED\xA0\x80\"", "\"\xF0\x80\x80\xAF\"",
+      "\"\xF4\x90\x80\x80\"", "\"\xF5\x80\x80\x80\"", "\"\xFF\"", "\"\x80\"", "\"\xE2\x82\"",
+      "\xEF\xBB{}", "\xEF{}", std::string("[1]\0", 4), std::string(10000, '['),
+  };
+  for (const std::string& text : refused) {
+    EXPECT_FALSE(ParseJsonText(text).has_value()) << text.substr(0, 80);
+  }
+}
+
 TEST(JsonSchema, TypesOfTheNotation) {
   const TJsonSchema wheel =
       TJsonSchema::Parse("{type: map, mapping: {Width: {type: float}, Length: {type: float}, Spacing: {type: float}}}");

@@ -151,6 +151,8 @@ TEST_F(ProjectFileTest, DocumentsThatAreNotProjectsLeaveTheProjectAlone) {
       {"a key of a megabyte", "", "a key the format does not have"},
       // Found by the fuzzer: a parse error between two designs, where no design is being built.
       {"a control character between designs", "{\r\"Designs\": [  \"\xC5\x9E\x1A\":75", "not well-formed JSON"},
+      // A damaged end is not passed over, even behind a NUL byte.
+      {"a NUL byte and more after the document", WriteJsonText(valid) + std::string("\0junk", 5), "not well-formed JSON"},
   };
   TJson j = valid;
   j["Designs"][0]["Data"]["Colour"] = "red";
