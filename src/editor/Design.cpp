@@ -155,7 +155,9 @@ void TfrmDesign::showEvent(QShowEvent* event) {
 
 void TfrmDesign::reject() {
   if (FShown && !(FDesign == FOpened) &&
-      app::Question(QString::fromLatin1(DiscardDesignChangesQuestion), this) != ModalResult::Yes) {
+      // No is the default: Escape then Enter keeps the work.
+      app::MessageDlg(QString::fromLatin1(DiscardDesignChangesQuestion), TMessageBoxKind::Confirm,
+                      mbYes | mbNo, mbNo, 0, this) != ModalResult::Yes) {
     return;
   }
   QDialog::reject();
