@@ -40,6 +40,9 @@ class TFieldValidator final : public QRegularExpressionValidator {
     SetRange(range);
   }
 
+  // The field was left: a refused separator no longer holds back what follows.
+  void Forget() { FRefusedAt = QString(); }
+
   void SetRange(const TRange& range) {
     FRange = range;
     setRegularExpression(QRegularExpression(QString::fromStdString(range.InputMask())));
@@ -47,18 +50,35 @@ class TFieldValidator final : public QRegularExpressionValidator {
 
   State validate(QString& input, int& pos) const override {
     input = QString::fromStdString(FRange.TakenText(input.toStdString()));
+    // Digits typed on after a refused separator are refused as well, until
+    // the entry is mended (shortened or changed before its end) or the field
+    // left: 250,5 must never read 2505.
+    const bool typing = FEdit->isVisible();
+    if (!typing || FRefusedAt.isNull() || !input.startsWith(FRefusedAt) || input.size() <= FRefusedAt.size()) {
+      FRefusedAt = QString();
+    } else {
+      Refuse();
+      return Invalid;
+    }
     const State state = QRegularExpressionValidator::validate(input, pos);
-    if (state == Invalid && FRange.RefusesSeparator(input.toStdString()) && FEdit->isVisible()) {
-      QApplication::beep();
-      FRefused(QString::fromStdString(FRange.WholeNumberText()));
+    if (state == Invalid && typing && FRange.RefusesSeparator(input.toStdString())) {
+      // The entry as it stood before the separator (the edit already holds the candidate).
+      FRefusedAt = pos > 0 ? input.left(pos - 1) + input.mid(pos) : input;
+      Refuse();
     }
     return state;
   }
 
  private:
+  void Refuse() const {
+    QApplication::beep();
+    FRefused(QString::fromStdString(FRange.RefusedSeparatorText()));
+  }
+
   QLineEdit* FEdit;
   std::function<void(const QString&)> FRefused;
   TRange FRange;
+  mutable QString FRefusedAt;  // the entry when a separator was refused
 };
 
 }  // namespace
@@ -157,6 +177,9 @@ bool TEditField::eventFilter(QObject* watched, QEvent* event) {
           }
         } else if (!activation) {
           HideTip();
+          if (auto* validator = dynamic_cast<TFieldValidator*>(const_cast<QValidator*>(FControl->validator()))) {
+            validator->Forget();
+          }
           Leave();
         }
         break;

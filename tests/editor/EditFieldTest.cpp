@@ -88,6 +88,23 @@ TEST(EditFieldTest, ADecimalCommaKeepsTheMagnitudeOrIsRefusedInSight) {
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->isVisible());
   EXPECT_EQ(tip->text(), "Must be a whole number in the range 0 to 3000.");
+  // Typing on does not make 2265 of 226,5; mending the entry lets it go on.
+  QTest::keyClicks(&spacing, "5");
+  EXPECT_EQ(spacing.text(), "226");
+  EXPECT_TRUE(tip->isVisible());
+  QTest::keyClick(&spacing, Qt::Key_Backspace);
+  QTest::keyClicks(&spacing, "7");
+  EXPECT_EQ(spacing.text(), "227");
+
+  // A second separator in a field with decimals is refused in sight, and so is what follows it.
+  fill.setFocus();
+  fill.selectAll();
+  QTest::keyClicks(&fill, "3,4,5");
+  EXPECT_EQ(fill.text(), "3.4");
+  auto* fillTip = fill.findChild<QLabel*>("lblRangeTip");
+  ASSERT_NE(fillTip, nullptr);
+  EXPECT_TRUE(fillTip->isVisible());
+  EXPECT_EQ(fillTip->text(), "Must be in the range 0.500 to 30.000.");
 }
 
 TEST(EditFieldTest, OutOfRangeTurnsRedWithTheRangeAsTip) {

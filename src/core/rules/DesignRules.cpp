@@ -60,8 +60,14 @@ std::string TRange::TakenText(std::string typed) const {
 }
 
 bool TRange::RefusesSeparator(const std::string& typed) const {
-  return !TakesDecimals() && typed.find_first_of(".,") != std::string::npos;
+  if (TakesDecimals()) {
+    // A second decimal point (or comma, taken as one): 3,4,5 is no number.
+    return std::count_if(typed.begin(), typed.end(), [](char c) { return c == '.' || c == ','; }) > 1;
+  }
+  return typed.find_first_of(".,") != std::string::npos;
 }
+
+std::string TRange::RefusedSeparatorText() const { return TakesDecimals() ? Text() : WholeNumberText(); }
 
 std::string TRange::WholeNumberText() const {
   return StrFormat("Must be a whole number in the range %s to %s.", FixedText(Minimum, 0).c_str(),

@@ -58,6 +58,8 @@ struct TRange {
   // of whole numbers refuses.
   bool RefusesSeparator(const std::string& typed) const;
   // Shown when it does: "Must be a whole number in the range 100 to 6000."
+  // What a refused separator shows: the range, or for whole numbers that it is one.
+  std::string RefusedSeparatorText() const;
   std::string WholeNumberText() const;
 
   bool operator==(const TRange&) const = default;

@@ -63,6 +63,7 @@ TEST(DesignRules, ADecimalCommaIsTakenAsThePointOrRefusedNeverDropped) {
       {{0, 3000, 0}, "226,5", "226,5", true},  // no decimals: the separator is refused
       {{100, 6000, 0, true}, "1.5", "1.5", true},
       {{100, 6000, 0, true}, "1500", "1500", false},
+      {{0.5, 30.0, 3}, "3.4,", "3.4.", true},  // a second separator: no number
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(c.Range.TakenText(c.Typed), c.Taken) << c.Typed;
