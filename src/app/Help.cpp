@@ -74,8 +74,9 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   FForward = qobject_cast<QToolButton*>(bar->widgetForAction(forward));
   connect(FBrowser, &QTextBrowser::sourceChanged, this, [this] {
     const QString title = FBrowser->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("%1 Help").arg(QString::fromUtf8(version::ProductName))
-                                   : QStringLiteral("%1 Help - %2").arg(QString::fromUtf8(version::ProductName), title));
+    const QString help = QStringLiteral("%1 Help").arg(QString::fromUtf8(version::ProductName));
+    // A page whose own title names the help already is not named twice.
+    setWindowTitle(title.isEmpty() ? help : title.startsWith(help) ? title : help + QStringLiteral(" - ") + title);
   });
 
   auto* layout = new QVBoxLayout(this);
