@@ -30,6 +30,19 @@ class TQuiet final : public IUserMessages {
   void Show(TMessageKind, const std::string&) override {}
 };
 
+// Loads a hostile library once an iteration; it must be refused.
+void LoadRefusedLibrary(benchmark::State& state, const fs::path& file) {
+  for (auto _ : state) {
+    TVLibList list(TVLibStorageType::stUser);
+    list.SetFileName(file.string());
+    try {
+      list.Load();
+      state.SkipWithError("the hostile library was loaded");
+    } catch (const EVLibException&) {
+    }
+  }
+}
+
 // A VLB200 library of one vehicle with 5,000 axle records all numbered 1 and
 // 5,000 wheel records for axle 1 (490 KB): refused by the axle limit.
 void BM_Vlb200RepeatedWheels(benchmark::State& state) {
@@ -40,15 +53,7 @@ void BM_Vlb200RepeatedWheels(benchmark::State& state) {
   for (int i = 0; i < 5000; ++i) w.Str("X", 20).I32(1).I32(i).F64(100.0).F64(100.0).F64(0.0);
   const fs::path file = Folder() / "repeated.vlb";
   test::WriteFile(file, w.Bytes());
-  for (auto _ : state) {
-    TVLibList list(TVLibStorageType::stUser);
-    list.SetFileName(file.string());
-    try {
-      list.Load();
-      state.SkipWithError("the hostile library was loaded");
-    } catch (const EVLibException&) {
-    }
-  }
+  LoadRefusedLibrary(state, file);
 }
 
 // 30,000 vehicles in descending id order (600 KB), sorted once.
@@ -76,15 +81,7 @@ void BM_JsonLibraryOfNumbers(benchmark::State& state) {
     for (int i = 1; i < 25'000'000; ++i) text += ",0";
     test::WriteFile(file, text + "]}");
   }
-  for (auto _ : state) {
-    TVLibList list(TVLibStorageType::stUser);
-    list.SetFileName(file.string());
-    try {
-      list.Load();
-      state.SkipWithError("the hostile library was loaded");
-    } catch (const EVLibException&) {
-    }
-  }
+  LoadRefusedLibrary(state, file);
   fs::remove(file);
 }
 

@@ -104,7 +104,8 @@ std::string LimitReason(const std::string& id, std::size_t vehicles, std::size_t
 }
 
 // Why the count-th vehicle read is beyond what a library may hold: too many
-// vehicles, axles or wheels, or a text longer than the editor enters.
+// vehicles, axles or wheels, or an id longer than the editor enters (a longer
+// description or category is cut as the library is read).
 std::string VehicleLimitReason(const TVLibVehicle& v, std::size_t count) {
   std::size_t wheels = 0;
   for (const TVLibAxle& axle : v.Axles()) {
@@ -113,16 +114,9 @@ std::string VehicleLimitReason(const TVLibVehicle& v, std::size_t count) {
   if (std::string reason = LimitReason(v.Id(), count, v.NumAxles(), wheels); !reason.empty()) {
     return reason;
   }
-  const auto tooLong = [](const std::string& text) { return Utf8Length(text) > MaxVehicleTextLength; };
-  if (tooLong(v.Id())) {
+  if (Utf8Length(v.Id()) > MaxVehicleTextLength) {
     return StrFormat("vehicle %d: an id longer than the %d characters an id may have (\"%s...\")",
                      static_cast<int>(count), static_cast<int>(MaxVehicleTextLength), v.Id().substr(0, 40).c_str());
-  }
-  for (auto [text, field] : {std::pair{&v.Description(), "description"}, std::pair{&v.Category(), "category"}}) {
-    if (tooLong(*text)) {
-      return StrFormat("%s: a %s longer than the %d characters it may have", v.Id().c_str(), field,
-                       static_cast<int>(MaxVehicleTextLength));
-    }
   }
   return {};
 }
@@ -314,11 +308,13 @@ void TVLibList::LoadJson(std::FILE* file) {
         }
         // A description or category longer than the editor enters (an
         // earlier version entered any length) is cut, and the user hears it.
-        for (auto [text, field] : {std::pair{v.Description(), "description"}, std::pair{v.Category(), "category"}}) {
-          if (CutUtf8(text, MaxVehicleTextLength)) {
-            (field[0] == 'd' ? v.SetDescription(text) : v.SetCategory(text));
-            cut.push_back(v.Id().substr(0, 40) + " (" + field + ")");
-          }
+        if (std::string text = v.Description(); CutUtf8(text, MaxVehicleTextLength)) {
+          v.SetDescription(text);
+          cut.push_back(v.Id().substr(0, 40) + " (description)");
+        }
+        if (std::string text = v.Category(); CutUtf8(text, MaxVehicleTextLength)) {
+          v.SetCategory(text);
+          cut.push_back(v.Id().substr(0, 40) + " (category)");
         }
         failure = VehicleLimitReason(v, index + 1);
         if (failure.empty()) {
