@@ -124,8 +124,4 @@ void JsonGet(const TJson& o, const char* key, std::vector<T>& list) {
   }
 }
 
-// Field walkers for the X-macro lists of the records.
-#define TOVRANE_JSON_PUT_FIELD(Type, Name) JsonPut(o, #Name, F##Name);
-#define TOVRANE_JSON_GET_FIELD(Type, Name) JsonGet(o, #Name, F##Name);
-
 }  // namespace tovrane

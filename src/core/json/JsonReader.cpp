@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "json/JsonText.h"
+#include "json/RecordTable.h"
 #include "util/Encoding.h"
 
 namespace tovrane {
@@ -500,11 +501,152 @@ std::optional<TJson> ParseJsonText(std::string_view text) {
 
 namespace {
 
+// Reads one element straight into a record, as long as the element holds
+// exactly what the record's table describes: every field once, in ascending
+// key order (as the program writes them), each value of its field's own
+// JSON type (an integer within 32 bits, a number written with a fraction or
+// an exponent, ...), fixed arrays at their full length. Anything else stops
+// the reading and sets the flag given: such a document is read again as
+// trees, checked and loaded the long way, which names a fault or takes what
+// it can exactly as it always has.
+class TRecordBuilder {
+ public:
+  using TString = TJson::string_t;
+
+  TRecordBuilder(void* record, const TRecordTable& table, bool& deviated)
+      : FRecord(record), FTable(&table), FDeviated(deviated) {}
+
+  bool null() { return Deviate(); }
+  bool boolean(bool v) { return Put<bool>(TFieldKind::Bool, v); }
+  bool number_integer(TJson::number_integer_t v) {
+    return v >= INT32_MIN && v <= INT32_MAX ? Put<int>(TFieldKind::Int, static_cast<int>(v)) : Deviate();
+  }
+  bool number_unsigned(TJson::number_unsigned_t v) {
+    return v <= static_cast<TJson::number_unsigned_t>(INT32_MAX) ? Put<int>(TFieldKind::Int, static_cast<int>(v))
+                                                                  : Deviate();
+  }
+  bool number_float(TJson::number_float_t v, const TString& literal) {
+    if (OverflowingInteger(literal) || !std::isfinite(v) || FOpen.empty()) {
+      return Deviate();
+    }
+    TFrame& top = FOpen.back();
+    if (top.Kind == TFieldKind::DoubleArray) {
+      if (top.Count >= top.Field->Count) {
+        return Deviate();
+      }
+      *static_cast<double*>(top.Field->At(top.Target, top.Count++)) = v;
+      return true;
+    }
+    return Put<double>(TFieldKind::Double, v);
+  }
+  bool string(TString& v) { return Put<std::string>(TFieldKind::String, std::move(v)); }
+  bool key(TString& k) {
+    // (Keys come only within objects, and every object open is a record.)
+    TFrame& top = FOpen.back();
+    const auto& sorted = top.Table->Sorted();
+    if (top.Count >= sorted.size() || k != sorted[top.Count]->Name) {
+      return Deviate();
+    }
+    FField = sorted[top.Count++];
+    return true;
+  }
+  bool start_object(std::size_t) {
+    if (FOpen.empty()) {
+      FOpen.push_back({FRecord, FTable, nullptr, TFieldKind::Record, 0});
+      return true;
+    }
+    TFrame& top = FOpen.back();
+    void* target = nullptr;
+    const TFieldSpec* field = nullptr;
+    if (top.Kind == TFieldKind::Record && FField != nullptr && FField->Kind == TFieldKind::Record) {
+      field = FField;
+      target = field->Member(top.Target);
+      FField = nullptr;
+    } else if (top.Kind == TFieldKind::RecordList) {
+      field = top.Field;
+      target = field->Append(top.Target);
+    } else if (top.Kind == TFieldKind::RecordArray && top.Count < top.Field->Count) {
+      field = top.Field;
+      target = field->At(top.Target, top.Count++);
+    } else {
+      return Deviate();
+    }
+    FOpen.push_back({target, &field->Nested(), nullptr, TFieldKind::Record, 0});
+    return true;
+  }
+  bool end_object() {
+    if (FOpen.back().Count != FOpen.back().Table->Sorted().size()) {
+      return Deviate();  // a field is missing
+    }
+    FOpen.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    if (FOpen.empty() || FOpen.back().Kind != TFieldKind::Record || FField == nullptr ||
+        (FField->Kind != TFieldKind::RecordList && FField->Kind != TFieldKind::DoubleArray &&
+         FField->Kind != TFieldKind::RecordArray)) {
+      return Deviate();
+    }
+    void* list = FField->Member(FOpen.back().Target);
+    if (FField->Kind == TFieldKind::RecordList) {
+      FField->Clear(list);
+    }
+    FOpen.push_back({list, nullptr, FField, FField->Kind, 0});
+    FField = nullptr;
+    return true;
+  }
+  bool end_array() {
+    const TFrame& top = FOpen.back();
+    if (top.Kind != TFieldKind::RecordList && top.Count != top.Field->Count) {
+      return Deviate();  // a fixed array too short
+    }
+    FOpen.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  bool Errored() const { return false; }
+
+ private:
+  // A record, list or array open: Count is the fields read of a record (its
+  // next key in order) or the elements read of a list or array.
+  struct TFrame {
+    void* Target;
+    const TRecordTable* Table;  // of a record
+    const TFieldSpec* Field;    // of a list or array
+    TFieldKind Kind;
+    std::size_t Count;
+  };
+
+  bool Deviate() {
+    FDeviated = true;
+    return false;
+  }
+
+  template <typename T, typename V>
+  bool Put(TFieldKind kind, V&& v) {
+    if (FOpen.empty() || FOpen.back().Kind != TFieldKind::Record || FField == nullptr || FField->Kind != kind) {
+      return Deviate();
+    }
+    *static_cast<T*>(FField->Member(FOpen.back().Target)) = std::forward<V>(v);
+    FField = nullptr;
+    return true;
+  }
+
+  void* FRecord;
+  const TRecordTable* FTable;
+  bool& FDeviated;
+  std::vector<TFrame> FOpen;
+  const TFieldSpec* FField = nullptr;  // the field whose key came last
+};
+
 // Builds the tree of a document but for the elements of the root's array
-// under one key: each of those is built on its own, handed to the reader as
-// soon as it is complete and dropped. Counts the values of the tree and of
-// each element against a budget, so that a hostile file cannot make a tree
-// that costs memory out of proportion to any project.
+// under one key: each of those is built on its own (a tree, or a record read
+// straight) and handed to the reader as soon as it is complete. Counts the
+// values of the tree and of each element against a budget, so that a
+// hostile file cannot make a tree that costs memory out of proportion to any
+// project.
+template <typename TElementBuilder>
 class TStreamingBuilder {
  public:
   using TString = TJson::string_t;
@@ -524,7 +666,7 @@ class TStreamingBuilder {
     if (FDepth == 1) {
       FKeyIsArray = k == FArrayKey;
     }
-    return Count() && Builder().key(k);
+    return Count() && Forward([&](auto& b) { return b.key(k); });
   }
   bool start_object(std::size_t n) {
     return Open([n](auto& b) { return b.start_object(n); });
@@ -534,7 +676,9 @@ class TStreamingBuilder {
       // The array itself stays in the tree, empty; its elements go to the reader.
       FKeyIsArray = false;
       FInArray = true;
-      FReader.Start();
+      if (FReader.Start) {
+        FReader.Start();
+      }
       FIndex = 0;
       ++FDepth;
       return FRootBuilder.start_array(n);
@@ -558,13 +702,19 @@ class TStreamingBuilder {
 
   bool Errored() const { return FErrored || FRootBuilder.Errored(); }
   bool OverBudget() const { return FOverBudget; }
+  bool Deviated() const { return FDeviated; }
 
  private:
   using TDom = TDomBuilder;
+  static constexpr bool IntoRecords = std::is_same_v<TElementBuilder, TRecordBuilder>;
 
   // Within an element of the array: depth 2 is the array itself.
   bool InElement() const { return FInArray && FDepth >= 2; }
-  TDom& Builder() { return InElement() ? *FElementBuilder : FRootBuilder; }
+
+  template <typename F>
+  bool Forward(F forward) {
+    return InElement() ? forward(*FElementBuilder) : forward(FRootBuilder);
+  }
 
   bool Count() {
     if (++(InElement() ? FElementValues : FRootValues) > FBudget) {
@@ -574,13 +724,23 @@ class TStreamingBuilder {
     return true;
   }
 
-  // An element begins at depth 2: a fresh tree of its own.
-  void StartElementIfDue() {
+  // An element begins at depth 2: a fresh tree or record of its own.
+  bool StartElementIfDue() {
     if (InElement() && FDepth == 2) {
-      FElement = TJson();
-      FElementBuilder.emplace(FElement);
       FElementValues = 0;
+      if constexpr (IntoRecords) {
+        void* record = FReader.NewRecord(FIndex);
+        if (record == nullptr) {
+          FDeviated = true;
+          return false;
+        }
+        FElementBuilder.emplace(record, *FReader.Table, FDeviated);
+      } else {
+        FElement = TJson();
+        FElementBuilder.emplace(FElement);
+      }
     }
+    return true;
   }
 
   // An element is complete when the depth is back at 2.
@@ -588,10 +748,14 @@ class TStreamingBuilder {
     if (InElement() && FDepth == 2) {
       const bool ok = !FElementBuilder->Errored();
       FElementBuilder.reset();
-      if (ok) {
-        FReader.Element(FIndex++, FElement);
+      if constexpr (IntoRecords) {
+        ++FIndex;
+      } else {
+        if (ok) {
+          FReader.Element(FIndex++, FElement);
+        }
+        FElement = TJson();
       }
-      FElement = TJson();
       return ok;
     }
     return true;
@@ -599,14 +763,12 @@ class TStreamingBuilder {
 
   template <typename F>
   bool Value(F forward) {
-    StartElementIfDue();
-    return Count() && forward(Builder()) && EndElementIfDue();
+    return StartElementIfDue() && Count() && Forward(forward) && EndElementIfDue();
   }
 
   template <typename F>
   bool Open(F forward) {
-    StartElementIfDue();
-    if (!Count() || !forward(Builder())) {
+    if (!StartElementIfDue() || !Count() || !Forward(forward)) {
       return false;
     }
     ++FDepth;
@@ -615,7 +777,7 @@ class TStreamingBuilder {
 
   template <typename F>
   bool Close(F forward) {
-    if (!forward(Builder())) {
+    if (!Forward(forward)) {
       return false;
     }
     --FDepth;
@@ -627,7 +789,7 @@ class TStreamingBuilder {
   const TJsonArrayReader& FReader;
   std::size_t FBudget;
   TJson FElement;
-  std::optional<TDom> FElementBuilder;
+  std::optional<TElementBuilder> FElementBuilder;
   std::size_t FRootValues = 0;     // in the tree outside the array
   std::size_t FElementValues = 0;  // in the element being read
   int FDepth = 0;           // containers open: the root is depth 1
@@ -636,22 +798,38 @@ class TStreamingBuilder {
   std::size_t FIndex = 0;
   bool FErrored = false;
   bool FOverBudget = false;
+  bool FDeviated = false;
 };
+
+template <typename TElementBuilder>
+std::optional<TJson> ParseJsonFileWith(std::FILE* file, std::string_view arrayKey, const TJsonArrayReader& reader,
+                                       std::size_t budget, int& firstByte, bool& overBudget, bool* deviated) {
+  firstByte = -1;
+  TJson value;
+  TStreamingBuilder<TElementBuilder> builder(value, arrayKey, reader, budget);
+  TJsonSource source(file, firstByte);
+  const bool ok = TStrictJsonReader<TStreamingBuilder<TElementBuilder>>(source, builder).Read();
+  overBudget = builder.OverBudget();
+  if (deviated != nullptr) {
+    *deviated = builder.Deviated();
+  }
+  if (!ok || builder.Errored()) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 }  // namespace
 
 std::optional<TJson> ParseJsonFile(std::FILE* file, std::string_view arrayKey, const TJsonArrayReader& reader,
                                    std::size_t budget, int& firstByte, bool& overBudget) {
-  firstByte = -1;
-  TJson value;
-  TStreamingBuilder builder(value, arrayKey, reader, budget);
-  TJsonSource source(file, firstByte);
-  const bool ok = TStrictJsonReader<TStreamingBuilder>(source, builder).Read();
-  overBudget = builder.OverBudget();
-  if (!ok || builder.Errored()) {
-    return std::nullopt;
-  }
-  return value;
+  return ParseJsonFileWith<TDomBuilder>(file, arrayKey, reader, budget, firstByte, overBudget, nullptr);
+}
+
+std::optional<TJson> ParseJsonFileIntoRecords(std::FILE* file, std::string_view arrayKey,
+                                              const TJsonArrayReader& reader, std::size_t budget, int& firstByte,
+                                              bool& overBudget, bool& deviated) {
+  return ParseJsonFileWith<TRecordBuilder>(file, arrayKey, reader, budget, firstByte, overBudget, &deviated);
 }
 
 }  // namespace tovrane

@@ -1,5 +1,7 @@
 #include "json/JsonText.h"
 
+#include "json/RecordTable.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -342,6 +344,60 @@ void WriteValue(std::string& out, const J& value, int indent) {
 
 }  // namespace
 
+void AppendRecordJson(std::string& out, const void* record, const TRecordTable& table, int indent) {
+  if (table.Sorted().empty()) {
+    out += "{}";
+    return;
+  }
+  const auto newLine = [&out](int column) {
+    out += LineEnd;
+    out.append(static_cast<std::size_t>(column), ' ');
+  };
+  // The elements of a list or array, as the tree writer writes an array.
+  const auto elements = [&](const TFieldSpec& f, const void* field, int column, auto&& append) {
+    const std::size_t n = f.Size(field);
+    if (n == 0) {
+      out += "[]";
+      return;
+    }
+    out += '[';
+    for (std::size_t i = 0; i < n; ++i) {
+      out += i == 0 ? "" : ",";
+      newLine(column + IndentStep);
+      append(f.At(const_cast<void*>(field), i), column + IndentStep);
+    }
+    newLine(column);
+    out += ']';
+  };
+  out += '{';
+  bool first = true;
+  for (const TFieldSpec* f : table.Sorted()) {
+    out += first ? "" : ",";
+    first = false;
+    newLine(indent + IndentStep);
+    AppendJsonString(out, f->Name);
+    out += ": ";
+    const void* m = f->MemberOf(record);
+    switch (f->Kind) {
+      case TFieldKind::Int: AppendInteger(out, static_cast<std::int64_t>(*static_cast<const int*>(m))); break;
+      case TFieldKind::Double: AppendJsonFloat(out, *static_cast<const double*>(m)); break;
+      case TFieldKind::Bool: out += *static_cast<const bool*>(m) ? "true" : "false"; break;
+      case TFieldKind::String: AppendJsonString(out, *static_cast<const std::string*>(m)); break;
+      case TFieldKind::Record: AppendRecordJson(out, m, f->Nested(), indent + IndentStep); break;
+      case TFieldKind::DoubleArray:
+        elements(*f, m, indent + IndentStep, [&out](const void* v, int) { AppendJsonFloat(out, *static_cast<const double*>(v)); });
+        break;
+      case TFieldKind::RecordList:
+      case TFieldKind::RecordArray:
+        elements(*f, m, indent + IndentStep,
+                 [&out, f](const void* v, int column) { AppendRecordJson(out, v, f->Nested(), column); });
+        break;
+    }
+  }
+  newLine(indent);
+  out += '}';
+}
+
 std::string WriteJsonText(const TJson& value) {
   std::string out;
   WriteValue(out, value, 0);
@@ -358,6 +414,14 @@ std::string WriteJsonText(const nlohmann::ordered_json& value) {
 
 void WriteJsonTextInPieces(const TJson& members, const std::string& arrayKey, std::size_t count,
                            const std::function<TJson(std::size_t)>& element,
+                           const std::function<void(std::string_view)>& put) {
+  WriteJsonTextInPieces(
+      members, arrayKey, count,
+      [&element](std::size_t i, std::string& out, int indent) { WriteValue(out, element(i), indent); }, put);
+}
+
+void WriteJsonTextInPieces(const TJson& members, const std::string& arrayKey, std::size_t count,
+                           const std::function<void(std::size_t, std::string&, int)>& element,
                            const std::function<void(std::string_view)>& put) {
   constexpr std::size_t PieceSize = 1 << 20;
   TJson shape = members;
@@ -378,7 +442,7 @@ void WriteJsonTextInPieces(const TJson& members, const std::string& arrayKey, st
       out += i == 0 ? "" : ",";
       out += LineEnd;
       out.append(static_cast<std::size_t>(2 * IndentStep), ' ');
-      WriteValue(out, element(i), 2 * IndentStep);
+      element(i, out, 2 * IndentStep);
       if (out.size() >= PieceSize) {
         put(out);
         out.clear();

@@ -14,6 +14,8 @@
 
 namespace tovrane {
 
+class TRecordTable;
+
 using TJson = nlohmann::json;
 
 // Parses strict JSON; nothing when the text is not JSON (or not valid UTF-8).
@@ -26,6 +28,10 @@ struct TJsonArrayReader {
   // reader, the last one holds).
   std::function<void()> Start;
   std::function<void(std::size_t index, TJson& element)> Element;
+  // Or, for reading straight into records: the table of the elements and
+  // the record element index is to be read into (null: none more).
+  const TRecordTable* Table = nullptr;
+  std::function<void*(std::size_t index)> NewRecord;
 };
 
 // Parses strict JSON from a file as it is read, for documents too large to
@@ -38,6 +44,17 @@ struct TJsonArrayReader {
 // which tells what else the file may be.
 std::optional<TJson> ParseJsonFile(std::FILE* file, std::string_view arrayKey, const TJsonArrayReader& reader,
                                    std::size_t budget, int& firstByte, bool& overBudget);
+
+// The same, but the elements of the array are read straight into the
+// records reader.NewRecord gives, without a tree, as long as each holds
+// exactly what reader.Table describes: every field once, in ascending key
+// order, each of its own type (as the program writes them). At the first
+// element that does not, the reading stops with nothing and deviated set:
+// the file is then to be read again with ParseJsonFile, to be checked and
+// loaded as any other.
+std::optional<TJson> ParseJsonFileIntoRecords(std::FILE* file, std::string_view arrayKey,
+                                              const TJsonArrayReader& reader, std::size_t budget, int& firstByte,
+                                              bool& overBudget, bool& deviated);
 
 // Thrown by the writers for an infinity or a NaN, which JSON cannot hold.
 class ENonFiniteNumber : public std::domain_error {
@@ -58,6 +75,12 @@ std::string WriteJsonText(const nlohmann::ordered_json& value);
 // gives for the whole object.
 void WriteJsonTextInPieces(const TJson& members, const std::string& arrayKey, std::size_t count,
                            const std::function<TJson(std::size_t)>& element,
+                           const std::function<void(std::string_view)>& put);
+
+// The same, each element appended to the text by element(i, text, indent)
+// at the indent of its line.
+void WriteJsonTextInPieces(const TJson& members, const std::string& arrayKey, std::size_t count,
+                           const std::function<void(std::size_t, std::string&, int)>& element,
                            const std::function<void(std::string_view)>& put);
 
 // A float as written: up to 15 significant digits (rounded, but toward zero

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "json/JsonFields.h"
+#include "json/RecordTable.h"
 
 namespace tovrane {
 
@@ -34,35 +35,20 @@ namespace tovrane {
   Type F##Name{};
 
 #define TOVRANE_DECLARE_FIELDS(FIELDS) FIELDS(TOVRANE_DECLARE_PROPERTY, TOVRANE_DECLARE_OBJECT_PROPERTY)
-#define TOVRANE_PUT_FIELDS(FIELDS) FIELDS(TOVRANE_JSON_PUT_FIELD, TOVRANE_JSON_PUT_FIELD)
-#define TOVRANE_GET_FIELDS(FIELDS) FIELDS(TOVRANE_JSON_GET_FIELD, TOVRANE_JSON_GET_FIELD)
 
-// The schema text (map/seq/str/int/float/bool notation) of a field type.
-template <typename T>
-std::string FieldSchemaText() {
-  if constexpr (std::is_same_v<T, int>) {
-    return "{type: int}";
-  } else if constexpr (std::is_same_v<T, double>) {
-    return "{type: float}";
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return "{type: bool}";
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return "{type: str}";
-  } else {
-    return T::SchemaText();
-  }
-}
+// The table entries of a record's fields (TJsonSelf names the record class).
+#define TOVRANE_FIELD_SPEC(Type, Name) TFieldSpec::Of<TJsonSelf, &TJsonSelf::F##Name>(#Name),
+#define TOVRANE_FIELD_SPECS(FIELDS) FIELDS(TOVRANE_FIELD_SPEC, TOVRANE_FIELD_SPEC)
+
+// The JSON form and schema of a record, from its table (JsonTable()).
+#define TOVRANE_JSON_BY_TABLE                                                  \
+ public:                                                                       \
+  TJson SaveToJson() const { return RecordToJson(this, JsonTable()); }         \
+  void LoadFromJson(const TJson& o) { RecordFromJson(this, JsonTable(), o); }  \
+  static std::string SchemaText() { return RecordSchemaText(JsonTable()); }
 
 inline std::string SeqSchemaText(const std::string& element) { return "{type: seq, sequence: " + element + "}"; }
-
-// Appends "Name: <schema>" entries to a mapping under construction.
-#define TOVRANE_SCHEMA_FIELD(Type, Name)         \
-  mapping += mapping.empty() ? "" : ", ";        \
-  mapping += #Name ": " + FieldSchemaText<Type>();
-
 inline std::string MapSchemaText(const std::string& mapping) { return "{type: map, mapping: {" + mapping + "}}"; }
-
-#define TOVRANE_SCHEMA_MAPPING(FIELDS) FIELDS(TOVRANE_SCHEMA_FIELD, TOVRANE_SCHEMA_FIELD)
 
 // Calls f(owner, name, value) for every Double field, nested records
 // included (owner is the nested record's field name, empty at the top).
@@ -85,17 +71,12 @@ inline std::string MapSchemaText(const std::string& mapping) { return "{type: ma
  public:                                                   \
   void Assign(const ClassName& source) { *this = source; } \
   bool operator==(const ClassName&) const = default;       \
-  TJson SaveToJson() const {                               \
-    TJson o = TJson::object();                             \
-    TOVRANE_PUT_FIELDS(FIELDS)                             \
-    return o;                                              \
+  using TJsonSelf = ClassName;                             \
+  static const TRecordTable& JsonTable() {                 \
+    static const TRecordTable table({TOVRANE_FIELD_SPECS(FIELDS)}); \
+    return table;                                          \
   }                                                        \
-  void LoadFromJson(const TJson& o) { TOVRANE_GET_FIELDS(FIELDS) } \
-  static std::string SchemaText() {                        \
-    std::string mapping;                                   \
-    TOVRANE_SCHEMA_MAPPING(FIELDS)                         \
-    return MapSchemaText(mapping);                         \
-  }                                                        \
+  TOVRANE_JSON_BY_TABLE                                    \
   TOVRANE_DECLARE_FOR_EACH_DOUBLE(FIELDS)                  \
   TOVRANE_DECLARE_FIELDS(FIELDS)
 

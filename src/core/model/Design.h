@@ -47,9 +47,8 @@ class TDesign : public TDesignBase {
   TQuantities& Quantities(int zone) { return FQuantities.at(QuantityZoneIndex(zone)); }
   const TQuantities& Quantities(int zone) const { return FQuantities.at(QuantityZoneIndex(zone)); }
 
-  TJson SaveToJson() const;
-  void LoadFromJson(const TJson& o);
-  static std::string SchemaText();
+  static const TRecordTable& JsonTable();
+  TOVRANE_JSON_BY_TABLE
 
  private:
   TDesignData FData;

@@ -84,23 +84,13 @@ TBeddingFactorChoice BeddingFactorsFor(int supportType, int installationConditio
 
 namespace tovrane {
 
-TJson TDesignData::SaveToJson() const {
-  TJson o = TJson::object();
-  TOVRANE_PUT_FIELDS(TOVRANE_DESIGNDATA_FIELDS)
-  PutBulkingFactors(o);
-  return o;
-}
-
-std::string TDesignData::SchemaText() {
-  std::string mapping;
-  TOVRANE_SCHEMA_MAPPING(TOVRANE_DESIGNDATA_FIELDS)
-  mapping += ", " + BulkingFactorsSchemaEntry();
-  return MapSchemaText(mapping);
-}
-
-void TDesignData::LoadFromJson(const TJson& o) {
-  TOVRANE_GET_FIELDS(TOVRANE_DESIGNDATA_FIELDS)
-  GetBulkingFactors(o);
+const TRecordTable& TDesignData::JsonTable() {
+  static const TRecordTable table = [] {
+    std::vector<TFieldSpec> fields = {TOVRANE_FIELD_SPECS(TOVRANE_DESIGNDATA_FIELDS)};
+    fields.push_back(BulkingFactorsField<TDesignData>());
+    return TRecordTable(std::move(fields));
+  }();
+  return table;
 }
 
 }  // namespace tovrane

@@ -356,9 +356,9 @@ class TDesignData : public TBulkingFactors {
   void Assign(const TDesignData& source) { *this = source; }
   bool operator==(const TDesignData&) const = default;
 
-  TJson SaveToJson() const;
-  void LoadFromJson(const TJson& o);
-  static std::string SchemaText();
+  using TJsonSelf = TDesignData;
+  static const TRecordTable& JsonTable();
+  TOVRANE_JSON_BY_TABLE
 
   TOVRANE_DECLARE_FOR_EACH_DOUBLE(TOVRANE_DESIGNDATA_FIELDS)
   TOVRANE_DECLARE_FIELDS(TOVRANE_DESIGNDATA_FIELDS)

@@ -121,9 +121,9 @@ class TConstructionVehicle {
   void Assign(const TConstructionVehicle& source) { *this = source; }
   bool operator==(const TConstructionVehicle&) const = default;
 
-  TJson SaveToJson() const;
-  void LoadFromJson(const TJson& o);
-  static std::string SchemaText();
+  using TJsonSelf = TConstructionVehicle;
+  static const TRecordTable& JsonTable();
+  TOVRANE_JSON_BY_TABLE
 
   std::size_t NumFillRanges() const noexcept { return FFillRanges.size(); }
   const TFillRange& FillRange(std::size_t index) const { return FFillRanges.at(index); }
@@ -217,11 +217,14 @@ class TDesignBase {
   void AddConstructionVehicle(const TConstructionVehicle& v) { FConstructionVehicles.push_back(v); }
   void RemoveConstructionVehicle(std::size_t index);
 
-  // The three vehicle arrays; loading replaces each list completely.
-  TJson SaveToJson() const;
-  void LoadFromJson(const TJson& o);
-  // The schema entries of the three arrays, for the mapping of a derived record.
-  static std::string SchemaMapping();
+  // The table entries of the three vehicle lists, for the table of a
+  // derived record R (loading replaces each list completely).
+  template <typename R>
+  static void AddVehicleFields(std::vector<TFieldSpec>& fields) {
+    fields.push_back(TFieldSpec::Of<R, &TDesignBase::FStandardVehicles>("StandardVehicles"));
+    fields.push_back(TFieldSpec::Of<R, &TDesignBase::FOtherVehicles>("OtherVehicles"));
+    fields.push_back(TFieldSpec::Of<R, &TDesignBase::FConstructionVehicles>("ConstructionVehicles"));
+  }
 
  private:
   std::vector<TStandardVehicle> FStandardVehicles;
@@ -242,9 +245,11 @@ class TBulkingFactors {
   bool operator==(const TBulkingFactors&) const = default;
 
  protected:
-  void PutBulkingFactors(TJson& o) const { JsonPut(o, "BulkingFactors", FBulkingFactors); }
-  void GetBulkingFactors(const TJson& o) { JsonGet(o, "BulkingFactors", FBulkingFactors); }
-  static std::string BulkingFactorsSchemaEntry() { return "BulkingFactors: " + SeqSchemaText(FieldSchemaText<double>()); }
+  // The table entry of the factors, for the table of a derived record R.
+  template <typename R>
+  static TFieldSpec BulkingFactorsField() {
+    return TFieldSpec::Of<R, &TBulkingFactors::FBulkingFactors>("BulkingFactors");
+  }
 
  private:
   TArray FBulkingFactors{};
@@ -281,9 +286,9 @@ class TProjectSettingsData : public TBulkingFactors {
   void Assign(const TProjectSettingsData& source) { *this = source; }
   bool operator==(const TProjectSettingsData&) const = default;
 
-  TJson SaveToJson() const;
-  void LoadFromJson(const TJson& o);
-  static std::string SchemaText();
+  using TJsonSelf = TProjectSettingsData;
+  static const TRecordTable& JsonTable();
+  TOVRANE_JSON_BY_TABLE
 
   TOVRANE_DECLARE_FIELDS(TOVRANE_SETTINGSDATA_FIELDS)
 };
@@ -297,9 +302,8 @@ class TProjectSettings : public TDesignBase {
   TProjectSettingsData& Data() noexcept { return FData; }
   const TProjectSettingsData& Data() const noexcept { return FData; }
 
-  TJson SaveToJson() const;
-  void LoadFromJson(const TJson& o);
-  static std::string SchemaText();
+  static const TRecordTable& JsonTable();
+  TOVRANE_JSON_BY_TABLE
 
  private:
   TProjectSettingsData FData;

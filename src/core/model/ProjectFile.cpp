@@ -95,6 +95,12 @@ class TProjectFileReader {
     }
   }
 
+  // The record the design at index is read into straight (null beyond the
+  // designs a project may hold: that file is read again as trees).
+  TDesign* NewDesign(std::size_t index) {
+    return index < MaxProjectDesigns ? &FDesigns.emplace_back() : nullptr;
+  }
+
   // The rest of the document, its designs taken out: checked against the
   // project format and loaded with the designs read. A part that is not
   // there or cannot be loaded names its place ("Designs[2]: missing Data").
@@ -243,7 +249,11 @@ int TProject::Save(const std::filesystem::path& fileName, const TRetryWait& wait
       [&](const TPieceSink& put) {
         FDetails.SetModifiedOn(TodayStamp());
         WriteJsonTextInPieces(
-            DocumentWithoutDesigns(FDetails, FSettings), "Designs", FDesigns.size(), [&](std::size_t i) { return FDesigns[i].SaveToJson(); }, put);
+            DocumentWithoutDesigns(FDetails, FSettings), "Designs", FDesigns.size(),
+            [&](std::size_t i, std::string& out, int indent) {
+              AppendRecordJson(out, &FDesigns[i], TDesign::JsonTable(), indent);
+            },
+            put);
       },
       wait, ops, {}, &FSaveFailure);
 }
@@ -289,10 +299,24 @@ int TProject::Open(const std::filesystem::path& fileName, const TRetryWait& wait
     TProjectFileReader reader;
     int firstByte = -1;
     bool overBudget = false;
-    const std::optional<TJson> root =
-        ParseJsonFile(file.get(), "Designs",
-                      {[&] { reader.Start(); }, [&](std::size_t index, const TJson& element) { reader.Design(index, element); }},
-                      MaxJsonValues, firstByte, overBudget);
+    // The designs of a file as the program writes it are read straight into
+    // the project's records; any other (a hand-edited or damaged file, one
+    // of an older version) is read again as trees, checked and loaded key by
+    // key, which names what is wrong.
+    bool deviated = false;
+    TJsonArrayReader direct;
+    direct.Start = [&] { reader.Start(); };
+    direct.Table = &TDesign::JsonTable();
+    direct.NewRecord = [&](std::size_t index) { return reader.NewDesign(index); };
+    std::optional<TJson> root =
+        ParseJsonFileIntoRecords(file.get(), "Designs", direct, MaxJsonValues, firstByte, overBudget, deviated);
+    if (deviated && std::ferror(file.get()) == 0) {
+      std::rewind(file.get());
+      reader = TProjectFileReader();
+      root = ParseJsonFile(file.get(), "Designs",
+                           {[&] { reader.Start(); }, [&](std::size_t index, const TJson& element) { reader.Design(index, element); }},
+                           MaxJsonValues, firstByte, overBudget);
+    }
     if (std::ferror(file.get()) != 0) {
       Close();
       return ProjectResult::ReadError;

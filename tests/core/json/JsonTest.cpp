@@ -83,7 +83,7 @@ TEST(JsonText, LoadInputIsWrittenWithSortedKeysAndCrLf) {
 }
 
 TEST(JsonText, VehicleListsAsWritten) {
-  TDesignBase base;
+  TProjectSettings base;
   TStandardVehicle t44;
   t44.SetId("T44(AUSTROADS)");
   t44.SetDescription("T44 truck load");
@@ -98,7 +98,9 @@ TEST(JsonText, VehicleListsAsWritten) {
   scraper.SetImpactFactor(1.25);
   scraper.AddFillRange(0.6, 1.75);
   base.AddConstructionVehicle(scraper);
-  EXPECT_EQ(WriteJsonText(base.SaveToJson()),
+  TJson lists = base.SaveToJson();
+  lists.erase("Data");
+  EXPECT_EQ(WriteJsonText(lists),
             "{\r\n"
             "  \"ConstructionVehicles\": [\r\n"
             "    {\r\n"

@@ -44,12 +44,12 @@ TEST(LoadInputs, AssigningFillRangesReplacesTheList) {
 }
 
 TEST(LoadInputs, VehicleListsCopyDeeplyAndLoadReplacesThem) {
-  TDesignBase base;
+  TProjectSettings base;
   TOtherVehicle other;
   other.SetId("Truck");
   base.AddOtherVehicle(other);
   base.AddConstructionVehicle(VehicleWithRanges(2));
-  TDesignBase copy = base;
+  TProjectSettings copy = base;
   copy.OtherVehicle(0).SetId("Changed");
   EXPECT_EQ(base.OtherVehicle(0).Id(), "Truck");
 
@@ -57,7 +57,7 @@ TEST(LoadInputs, VehicleListsCopyDeeplyAndLoadReplacesThem) {
   EXPECT_EQ(base.NumOtherVehicles(), 0u);
 
   // Empty arrays in a document give empty lists, not the previous contents.
-  copy.LoadFromJson(TJson::parse(R"({"StandardVehicles": [], "OtherVehicles": [], "ConstructionVehicles": []})"));
+  copy.LoadFromJson(TProjectSettings().SaveToJson());
   EXPECT_EQ(copy.NumOtherVehicles(), 0u);
   EXPECT_EQ(copy.NumConstructionVehicles(), 0u);
 }

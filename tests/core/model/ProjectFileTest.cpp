@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "TestSupport.h"
@@ -247,6 +248,62 @@ TEST_F(ProjectFileTest, LargeProjectsAreWrittenAndReadADesignAtATime) {
   ASSERT_EQ(reopened.Save(file, NoWait), ProjectResult::Ok);
   EXPECT_EQ(ReadFile(file), WriteJsonText(reopened.SaveToJson()));
   EXPECT_EQ(ReadFile(file).rfind("{\r\n  \"Designs\": [],\r\n", 0), 0u);
+}
+
+TEST_F(ProjectFileTest, DesignsTheProgramDidNotWriteItselfOpenAsBefore) {
+  // The program's own files are read straight into the designs; any other
+  // is read again key by key, with the same results as always.
+  TProject p = Sample();
+  p.Design(0).Data().SetGroutVolume(0.5);
+  const TJson valid = p.SaveToJson();
+  // The keys of the first design and of its record in reverse order.
+  nlohmann::ordered_json reversed = valid;
+  nlohmann::ordered_json design = nlohmann::ordered_json::object();
+  const nlohmann::ordered_json& first = reversed["Designs"][0];
+  std::vector<std::string> keys;
+  for (const auto& item : first.items()) keys.push_back(item.key());
+  for (auto k = keys.rbegin(); k != keys.rend(); ++k) design[*k] = first[*k];
+  nlohmann::ordered_json data = nlohmann::ordered_json::object();
+  keys.clear();
+  for (const auto& item : design["Data"].items()) keys.push_back(item.key());
+  for (auto k = keys.rbegin(); k != keys.rend(); ++k) data[*k] = design["Data"][*k];
+  design["Data"] = data;
+  reversed["Designs"][0] = design;
+
+  TJson missing = valid;
+  missing["Designs"][0]["Data"].erase("GroutVolume");
+  std::string twice = WriteJsonText(valid);
+  const std::string excavation = "\"ExcavationVolume\": 0.0,";
+  twice.insert(twice.find(excavation) + excavation.size(), "\r\n        \"ExcavationVolume\": 2.5,");
+  TJson noList = valid;
+  noList["Designs"][0].erase("ConstructionVehicles");
+
+  struct {
+    const char* what;
+    std::string text;
+    int result;
+    std::function<void(const TProject&)> check;
+  } cases[] = {
+      {"keys in another order", WriteJsonText(reversed), ProjectResult::Ok,
+       [&](const TProject& q) { EXPECT_EQ(q.Design(0), p.Design(0)); }},
+      {"a value left out reads as 0", WriteJsonText(missing), ProjectResult::Ok,
+       [](const TProject& q) { EXPECT_EQ(q.Design(0).Data().GroutVolume(), 0.0); }},
+      {"a value given twice: the last holds", twice, ProjectResult::Ok,
+       [](const TProject& q) { EXPECT_EQ(q.Design(0).Data().ExcavationVolume(), 2.5); }},
+      {"a list left out", WriteJsonText(noList), ProjectResult::NotProjectFile,
+       [](const TProject& q) { EXPECT_EQ(q.OpenFailureReason(), "Designs[0]: missing ConstructionVehicles"); }},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = FFolder / "edited.ppr";
+    WriteFile(file, c.text);
+    TProject q;
+    q.New();
+    ASSERT_EQ(q.Open(file, NoWait), c.result) << c.what << ": " << q.OpenFailureReason();
+    c.check(q);
+    if (c.result == ProjectResult::Ok) {
+      EXPECT_EQ(q.Design(1), p.Design(1)) << c.what;
+    }
+  }
 }
 
 TEST_F(ProjectFileTest, ZonesBeyondTheSixthAreIgnored) {
