@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "json/JsonText.h"
@@ -539,7 +540,9 @@ class TRecordBuilder {
     }
     return Put<double>(TFieldKind::Double, v);
   }
-  bool string(TString& v) { return Put<std::string>(TFieldKind::String, std::move(v)); }
+  // (Copied, not moved: a moved text would keep the capacity of the reader's
+  // buffer, grown by the longest text so far, in every record.)
+  bool string(TString& v) { return Put<std::string>(TFieldKind::String, std::as_const(v)); }
   bool key(TString& k) {
     // (Keys come only within objects, and every object open is a record.)
     TFrame& top = FOpen.back();
