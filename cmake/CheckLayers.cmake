@@ -1,13 +1,13 @@
 # The folders of the core stand in one order; a file may include headers of
 # its own folder and of the folders before it, never of one after it:
-#   util, json, model, vlib, calc, rules, sheets, export
+#   util, json, model, vlib, calc, rules, sheets, network, export
 # (the engineering in calc never reaches the rules of the windows in rules or
 # the contents of the sheets in sheets; the sheets may use the rules)
 # Every file below a folder counts (subfolders too), with quotes or angle
 # brackets, with or without a leading "../"; a folder outside the list is an
 # error of its own, so that a new folder gets its place in the order.
 # Run as a script: cmake -DCORE_DIR=<src/core> -P CheckLayers.cmake
-set(layers util json model vlib calc rules sheets export)
+set(layers util json model vlib calc rules sheets network export)
 if(NOT CORE_DIR)
   message(FATAL_ERROR "CheckLayers: CORE_DIR not given")
 endif()
@@ -41,5 +41,5 @@ foreach(index RANGE ${last})
   endforeach()
 endforeach()
 if(violations)
-  message(FATAL_ERROR "The core's folders must stand in the order util, json, model, vlib, calc, rules, sheets, export:${violations}")
+  message(FATAL_ERROR "The core's folders must stand in the order util, json, model, vlib, calc, rules, sheets, network, export:${violations}")
 endif()

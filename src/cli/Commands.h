@@ -24,6 +24,7 @@ int RunDiagram(const TArgs& args);
 int RunReport(const TArgs& args);
 int RunGraph(const TArgs& args);
 int RunTable(const TArgs& args);
+int RunSchedule(const TArgs& args);
 
 // Creates the offscreen GUI application that drawing needs (once).
 void EnsureGuiApplication();

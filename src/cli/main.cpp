@@ -34,6 +34,7 @@ const TSubcommand Subcommands[] = {
     {"report", "write the printed sheets of a design as a PDF file", tovrane::cli::RunReport},
     {"graph", "draw the construction-load graph of a vehicle as a PNG image", tovrane::cli::RunGraph},
     {"table", "the pipe load class of a design over a range of fills, by support type", tovrane::cli::RunTable},
+    {"schedule", "the pipe load class of every pipe of a drainage network (LandXML or CSV)", tovrane::cli::RunSchedule},
 };
 
 void PrintUsage(std::ostream& out) {

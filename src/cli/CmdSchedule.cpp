@@ -1,0 +1,107 @@
+// tovrane-cli schedule: the pipe class schedule of a drainage network read
+// from LandXML or CSV, with the loads and support of a template design.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "CliArgs.h"
+#include "Commands.h"
+#include "model/Project.h"
+#include "network/NetworkFile.h"
+#include "network/Schedule.h"
+#include "util/FileUtils.h"
+
+namespace tovrane::cli {
+
+namespace {
+
+const char* const ScheduleHelp =
+    R"(Usage: tovrane-cli schedule NETWORK.xml|NETWORK.csv --project FILE.ppr --design TEMPLATE
+                            [--surface NAME] [--csv OUT.csv | --json] [--user-library FILE.vlb]
+
+Schedules the pipe load class of every pipe of a drainage network. The network
+comes from a LandXML file (PipeNetworks, with Surfaces for the ground) or from
+a CSV table with a header row and, per pipe, its name, inside diameter (mm),
+length (m), cover at the start and at the end (m) and optionally its material
+(comma or semicolon separated). The template design of the project supplies
+everything but the pipe's size and cover: the application, joint type,
+installation, soil, support, vehicles and other loads. Each pipe takes the
+template's nominal size nearest to its inside diameter, with the outside
+diameter of the pipe tables and the recommended trench width.
+
+The ground along a pipe comes from the surface named with --surface (the
+file's only surface when it holds one), sampled at most 1 m apart along the
+pipe's plan line, else from the rim levels of its end structures. The cover is
+the ground less the top of the pipe. A pipe's class is the highest the
+in-service loads need at its end covers and at every 0.01 m of cover between
+its least and greatest; a cover below the least the installation allows is
+flagged. The totals give the length of pipe by nominal diameter and class.
+
+By default a table for the terminal; --csv OUT.csv writes every column to a
+file, --json prints a JSON record with every column. A pipe that cannot be
+scheduled (not circular, no inverts or ground level, no class carries it) is a
+row with the reason.
+
+Exit status: 0 when every pipe has a class, 1 when some has none or a file
+could not be read or written, 2 for a usage error.
+)";
+
+}  // namespace
+
+int RunSchedule(const TArgs& words) {
+  try {
+    const TCliArgs args(words, {"project", "design", "surface", "csv", "user-library"}, {"help", "json"});
+    if (args.Flag("help")) {
+      std::cout << ScheduleHelp;
+      return ExitOk;
+    }
+    if (args.Positional().size() != 1 || !args.Has("project") || !args.Has("design")) {
+      throw EUsageError("expected a network file, --project FILE.ppr and --design TEMPLATE");
+    }
+    if (args.Has("csv") && args.Flag("json")) throw EUsageError("choose one of --csv and --json");
+    if (args.Has("csv") && args.Value("csv")->empty()) throw EUsageError("--csv needs a file name");
+    const std::string networkFile = args.Positional().front();
+    TNetworkFile network;
+    try {
+      network = ReadNetworkFile(networkFile);
+    } catch (const ENetworkFile& e) {
+      std::cerr << "tovrane-cli schedule: " << networkFile << ": " << e.what() << "\n";
+      return ExitFailed;
+    }
+    const std::string projectFile = *args.Value("project");
+    if (!OpenProject("schedule", projectFile, args.Value("user-library"))) return ExitFailed;
+    const int index = FindDesignOrReport("schedule", projectFile, *args.Value("design"));
+    if (index < 0) return ExitFailed;
+    const TDesign& templ = TProject::GetInstance().Design(static_cast<std::size_t>(index));
+    TSchedule schedule;
+    try {
+      schedule = ComputeSchedule(network, templ, args.Value("surface").value_or(""));
+    } catch (const std::invalid_argument& e) {
+      if (std::string(e.what()).find("surface") != std::string::npos) throw EUsageError(e.what());
+      std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
+      return ExitFailed;
+    }
+    if (args.Has("csv")) {
+      const std::string csv = ScheduleCsv(schedule);
+      std::string failure;
+      if (WriteFileSafely(*args.Value("csv"), [&] { return csv; }, SleepMilliseconds, TFileOps::Real(), {}, &failure) !=
+          SafeWriteResult::Ok) {
+        std::cerr << "tovrane-cli schedule: " << *args.Value("csv") << ": the table could not be written: " << failure
+                  << "\n";
+        return ExitFailed;
+      }
+      std::cout << ScheduleText(schedule);
+    } else if (args.Flag("json")) {
+      std::cout << WriteJsonText(ScheduleJson(schedule));
+    } else {
+      std::cout << ScheduleText(schedule);
+    }
+    return ScheduleHasFailures(schedule) ? ExitFailed : ExitOk;
+  } catch (const EUsageError& e) {
+    std::cerr << "tovrane-cli schedule: " << e.what() << "\nTry 'tovrane-cli schedule --help'.\n";
+    return ExitUsage;
+  }
+}
+
+}  // namespace tovrane::cli

@@ -1,0 +1,416 @@
+// LandXML pipe networks: structures with their centres, rims and the pipes'
+// invert levels; pipes with their ends, shape and size; TIN surfaces.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <pugixml.hpp>
+#include <unordered_map>
+
+#include "network/NetworkFile.h"
+#include "util/Format.h"
+
+namespace tovrane {
+
+namespace {
+
+// The name of an element without its namespace prefix.
+std::string_view LocalName(const pugi::xml_node& node) {
+  std::string_view name = node.name();
+  const std::size_t colon = name.rfind(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, std::string_view name) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element && LocalName(child) == name) return child;
+  }
+  return {};
+}
+
+template <typename F>
+void ForEachChild(const pugi::xml_node& node, std::string_view name, F&& f) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element && LocalName(child) == name) f(child);
+  }
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// A number as LandXML writes it; NotGiven for an empty or absent value, for
+// "NaN" and for text that is not a number.
+double Number(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = NotGiven;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return NotGiven;
+  return value;
+}
+
+double Attribute(const pugi::xml_node& node, const char* name) {
+  const pugi::xml_attribute a = node.attribute(name);
+  return a ? Number(a.value()) : NotGiven;
+}
+
+// The numbers of a list such as "6012345.2 312345.8 12.5".
+std::vector<double> Numbers(std::string_view text, std::size_t most) {
+  std::vector<double> values;
+  while (values.size() < most) {
+    text = Trim(text);
+    if (text.empty()) break;
+    std::size_t end = 0;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != ',') ++end;
+    values.push_back(Number(text.substr(0, end)));
+    text.remove_prefix(std::min(text.size(), end + 1));
+  }
+  return values;
+}
+
+// Metres per unit of a LandXML unit name; nothing for a name not known.
+std::optional<double> MetresPer(std::string_view unit) {
+  static const std::map<std::string, double, std::less<>> units = {
+      {"millimeter", 0.001}, {"millimetre", 0.001}, {"centimeter", 0.01}, {"centimetre", 0.01},
+      {"meter", 1.0},        {"metre", 1.0},        {"kilometer", 1000.0}, {"kilometre", 1000.0},
+      {"foot", 0.3048},      {"feet", 0.3048},      {"internationalfoot", 0.3048},
+      {"ussurveyfoot", 1200.0 / 3937.0},            {"inch", 0.0254},      {"mile", 1609.344},
+  };
+  const auto it = units.find(Lower(Trim(unit)));
+  if (it == units.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string UnitName(double metres) {
+  if (metres == 0.001) return "millimetres";
+  if (metres == 0.01) return "centimetres";
+  if (metres == 1.0) return "metres";
+  if (metres == 0.0254) return "inches";
+  if (metres == 0.3048) return "feet";
+  if (metres == 1000.0) return "kilometres";
+  return StrFormat("units of %g m", metres);
+}
+
+constexpr double SmallestDiameter = 0.05;  // m, a plausible pipe
+constexpr double LargestDiameter = 5.0;
+
+bool PlausibleDiameter(double d) { return std::isfinite(d) && d >= SmallestDiameter && d <= LargestDiameter; }
+
+struct TUnits {
+  double Linear = 1.0;                  // metres per unit of levels and lengths
+  std::optional<double> Diameter;       // metres per unit of diameters, when declared
+  bool Imperial = false;
+};
+
+struct TInvertLevel {
+  double Level = NotGiven;
+  std::string FlowDir;  // "in", "out", "both" or empty
+  std::string Pipe;
+};
+
+struct TStructure {
+  TPlanPoint Centre;
+  double Rim = NotGiven;
+  std::vector<TInvertLevel> Inverts;
+};
+
+// The invert of a pipe at a structure: of the flow direction wanted, else
+// "both", else any given for the pipe.
+double InvertOf(const TStructure& s, const std::string& pipe, std::string_view wanted) {
+  double found = NotGiven;
+  int rank = 0;
+  for (const TInvertLevel& invert : s.Inverts) {
+    if (invert.Pipe != pipe || !std::isfinite(invert.Level)) continue;
+    const int r = invert.FlowDir == wanted ? 3 : invert.FlowDir == "both" ? 2 : 1;
+    if (r > rank) {
+      rank = r;
+      found = invert.Level;
+    }
+  }
+  return found;
+}
+
+class TLandXmlReader {
+ public:
+  TNetworkFile Read(std::string_view text) {
+    RefuseEntities(text);
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_auto);
+    if (!parsed) {
+      throw ENetworkFile(StrFormat("not well-formed XML (%s at byte %lld)", parsed.description(),
+                                   static_cast<long long>(parsed.offset)));
+    }
+    const pugi::xml_node root = document.document_element();
+    if (LocalName(root) != "LandXML") throw ENetworkFile("not a LandXML file (its root element is not LandXML)");
+    ReadUnits(root);
+    ForEachChild(root, "Surfaces", [&](const pugi::xml_node& surfaces) {
+      ForEachChild(surfaces, "Surface", [&](const pugi::xml_node& s) { ReadSurface(s); });
+    });
+    ForEachChild(root, "PipeNetworks", [&](const pugi::xml_node& networks) {
+      ForEachChild(networks, "PipeNetwork", [&](const pugi::xml_node& n) { ReadNetwork(n); });
+    });
+    if (FFile.Networks.empty()) throw ENetworkFile("the file holds no pipe network (PipeNetworks/PipeNetwork)");
+    if (FFile.Pipes.empty()) throw ENetworkFile("the file's pipe networks hold no pipes");
+    return std::move(FFile);
+  }
+
+ private:
+  // A document type declaration with entities: never expanded, and refused,
+  // since a network file has no need of them.
+  static void RefuseEntities(std::string_view text) {
+    const std::size_t doctype = text.find("<!DOCTYPE");
+    if (doctype == std::string_view::npos) return;
+    const std::size_t root = text.find("<LandXML");
+    if (text.find("<!ENTITY", doctype) < root) {
+      throw ENetworkFile("the file declares entities in a document type declaration, which a LandXML file never needs");
+    }
+  }
+
+  void ReadUnits(const pugi::xml_node& root) {
+    const pugi::xml_node units = Child(root, "Units");
+    pugi::xml_node system = Child(units, "Metric");
+    if (!system) {
+      system = Child(units, "Imperial");
+      FUnits.Imperial = static_cast<bool>(system);
+    }
+    if (!system) {
+      FFile.Notes.push_back("The file declares no units: levels and lengths read as metres.");
+      return;
+    }
+    const char* linear = system.attribute("linearUnit").value();
+    if (*linear == '\0') {
+      FUnits.Linear = FUnits.Imperial ? 0.3048 : 1.0;
+      FFile.Notes.push_back("The file declares no linear unit: levels and lengths read as " +
+                            UnitName(FUnits.Linear) + ".");
+    } else if (const auto m = MetresPer(linear)) {
+      FUnits.Linear = *m;
+    } else {
+      throw ENetworkFile(std::string("the linear unit \"") + linear + "\" is not one the reader knows");
+    }
+    const char* diameter = system.attribute("diameterUnit").value();
+    if (*diameter != '\0') {
+      const auto m = MetresPer(diameter);
+      if (!m) throw ENetworkFile(std::string("the diameter unit \"") + diameter + "\" is not one the reader knows");
+      FUnits.Diameter = *m;
+    }
+  }
+
+  void ReadSurface(const pugi::xml_node& node) {
+    TSurface surface;
+    surface.Name = node.attribute("name").value();
+    const pugi::xml_node definition = Child(node, "Definition");
+    std::unordered_map<std::string, std::uint32_t> ids;
+    ForEachChild(Child(definition, "Pnts"), "P", [&](const pugi::xml_node& p) {
+      if (surface.Points.size() >= MaxNetworkItems) {
+        throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu points", surface.Name.c_str(), MaxNetworkItems));
+      }
+      const std::vector<double> v = Numbers(p.child_value(), 3);
+      if (v.size() < 3 || !std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return;
+      ids.emplace(p.attribute("id").value(), static_cast<std::uint32_t>(surface.Points.size()));
+      // Northing, easting, level.
+      surface.Points.push_back({v[1] * FUnits.Linear, v[0] * FUnits.Linear, v[2] * FUnits.Linear});
+    });
+    ForEachChild(Child(definition, "Faces"), "F", [&](const pugi::xml_node& f) {
+      if (surface.Faces.size() >= 4 * MaxNetworkItems) {
+        throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu faces", surface.Name.c_str(), 4 * MaxNetworkItems));
+      }
+      if (std::string_view(f.attribute("i").value()) == "1") return;  // an invisible face: outside the ground
+      std::array<std::uint32_t, 3> face{};
+      std::string_view text = f.child_value();
+      for (std::uint32_t& corner : face) {
+        text = Trim(text);
+        std::size_t end = 0;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        const auto it = ids.find(std::string(text.substr(0, end)));
+        if (it == ids.end()) return;  // a corner that is not a point of the surface
+        corner = it->second;
+        text.remove_prefix(end);
+      }
+      surface.Faces.push_back(face);
+    });
+    if (!surface.Faces.empty()) FFile.Surfaces.push_back(std::move(surface));
+  }
+
+  void ReadNetwork(const pugi::xml_node& node) {
+    const std::string network = node.attribute("name").value();
+    FFile.Networks.push_back(network);
+    std::map<std::string, TStructure, std::less<>> structures;
+    std::size_t count = 0;
+    ForEachChild(Child(node, "Structs"), "Struct", [&](const pugi::xml_node& s) {
+      if (++count > MaxNetworkItems) {
+        throw ENetworkFile(StrFormat("network \"%s\" holds more than %zu structures", network.c_str(), MaxNetworkItems));
+      }
+      TStructure structure;
+      const std::vector<double> centre = Numbers(Child(s, "Center").child_value(), 2);
+      if (centre.size() == 2) structure.Centre = {centre[1] * FUnits.Linear, centre[0] * FUnits.Linear};
+      // A rim at 0 is a placeholder of the exporter, never a level.
+      const double rim = Attribute(s, "elevRim");
+      if (std::isfinite(rim) && rim != 0.0) structure.Rim = rim * FUnits.Linear;
+      ForEachChild(s, "Invert", [&](const pugi::xml_node& i) {
+        const double level = Attribute(i, "elev");
+        structure.Inverts.push_back({std::isfinite(level) ? level * FUnits.Linear : NotGiven,
+                                     Lower(i.attribute("flowDir").value()), i.attribute("refPipe").value()});
+      });
+      structures.emplace(s.attribute("name").value(), std::move(structure));  // a repeated name: the first holds
+    });
+    count = 0;
+    ForEachChild(Child(node, "Pipes"), "Pipe", [&](const pugi::xml_node& p) {
+      if (++count > MaxNetworkItems) {
+        throw ENetworkFile(StrFormat("network \"%s\" holds more than %zu pipes", network.c_str(), MaxNetworkItems));
+      }
+      FFile.Pipes.push_back(ReadPipe(network, p, structures));
+    });
+  }
+
+  TNetworkPipe ReadPipe(const std::string& network, const pugi::xml_node& p,
+                        const std::map<std::string, TStructure, std::less<>>& structures) {
+    TNetworkPipe pipe;
+    pipe.Network = network;
+    pipe.Name = p.attribute("name").value();
+    pipe.From = p.attribute("refStart").value();
+    pipe.To = p.attribute("refEnd").value();
+    pipe.Material = p.attribute("material").value();
+    pugi::xml_node shape;
+    for (const char* name : {"CircPipe", "EggPipe", "ElliPipe", "RectPipe", "Channel"}) {
+      if ((shape = Child(p, name))) break;
+    }
+    if (!shape) {
+      pipe.NotScheduled = "no shape is given (CircPipe, EggPipe, ElliPipe, RectPipe or Channel)";
+      return pipe;
+    }
+    pipe.Shape = std::string(LocalName(shape));
+    if (pipe.Material.empty()) pipe.Material = shape.attribute("material").value();
+    if (pipe.Shape != "CircPipe") {
+      pipe.NotScheduled = "its shape, " + pipe.Shape + ", is not a circular pipe: only circular pipes are scheduled";
+      return pipe;
+    }
+    ReadSize(pipe, Attribute(shape, "diameter"), Attribute(shape, "thickness"));
+    if (!pipe.NotScheduled.empty()) return pipe;
+
+    const auto end = [&](const std::string& name, const char* which) -> const TStructure* {
+      const auto it = structures.find(name);
+      if (it == structures.end()) {
+        pipe.NotScheduled = StrFormat("its %s structure \"%s\" is not in the network", which, name.c_str());
+        return nullptr;
+      }
+      if (!it->second.Centre.Known()) {
+        pipe.NotScheduled = StrFormat("its %s structure \"%s\" has no centre", which, name.c_str());
+        return nullptr;
+      }
+      return &it->second;
+    };
+    const TStructure* start = end(pipe.From, "start");
+    if (start == nullptr) return pipe;
+    const TStructure* finish = end(pipe.To, "end");
+    if (finish == nullptr) return pipe;
+    pipe.Start = start->Centre;
+    pipe.End = finish->Centre;
+    pipe.StartRim = start->Rim;
+    pipe.EndRim = finish->Rim;
+    pipe.StartInvert = InvertOf(*start, pipe.Name, "out");
+    pipe.EndInvert = InvertOf(*finish, pipe.Name, "in");
+    if (!std::isfinite(pipe.StartInvert) || !std::isfinite(pipe.EndInvert)) {
+      pipe.NotScheduled = StrFormat("no invert level for the pipe at its %s structure \"%s\"",
+                                    std::isfinite(pipe.StartInvert) ? "end" : "start",
+                                    (std::isfinite(pipe.StartInvert) ? pipe.To : pipe.From).c_str());
+      return pipe;
+    }
+    const double plan = std::hypot(pipe.End.X - pipe.Start.X, pipe.End.Y - pipe.Start.Y);
+    if (!(plan > 0.001)) {
+      pipe.NotScheduled = "its end structures lie at one place in plan";
+      return pipe;
+    }
+    CheckLengthAndSlope(pipe, plan, Attribute(p, "length"), Attribute(p, "slope"));
+    return pipe;
+  }
+
+  // The inside diameter and wall in metres, in the declared units where they
+  // give a plausible pipe, else in the unit that does (said in the notes).
+  void ReadSize(TNetworkPipe& pipe, double diameter, double thickness) {
+    if (!std::isfinite(diameter) || diameter <= 0.0) {
+      pipe.NotScheduled = "its diameter is not given";
+      return;
+    }
+    const double small = FUnits.Imperial ? 0.0254 : 0.001;  // inches or millimetres
+    double unit = FUnits.Diameter.value_or(FUnits.Linear);
+    if (!PlausibleDiameter(diameter * unit) && PlausibleDiameter(diameter * small)) {
+      if (FUnits.Diameter) {
+        pipe.Notes.push_back(StrFormat("diameter %g read as %s: in the declared %s it is not a pipe's", diameter,
+                                       UnitName(small).c_str(), UnitName(unit).c_str()));
+      } else if (!FDiameterNoted) {
+        FFile.Notes.push_back("The file declares no diameter unit: diameters read as " + UnitName(small) +
+                              ", which give pipes of 0.05 to 5 m.");
+        FDiameterNoted = true;
+      }
+      unit = small;
+    } else if (!FUnits.Diameter && !FDiameterNoted && PlausibleDiameter(diameter * unit)) {
+      FFile.Notes.push_back("The file declares no diameter unit: diameters read as " + UnitName(unit) +
+                            ", which give pipes of 0.05 to 5 m.");
+      FDiameterNoted = true;
+    }
+    if (!PlausibleDiameter(diameter * unit)) {
+      pipe.NotScheduled = StrFormat("its diameter %g is not a pipe's in %s or %s (0.05 to 5 m)", diameter,
+                                    UnitName(unit).c_str(), UnitName(small).c_str());
+      return;
+    }
+    pipe.InsideDiameter = diameter * unit;
+    if (!std::isfinite(thickness) || thickness == 0.0) return;
+    // Some exporters give the wall in the diameter's unit, others in the linear unit.
+    for (const double u : {unit, FUnits.Linear, small}) {
+      const double t = thickness * u;
+      if (t > 0.0 && t < pipe.InsideDiameter) {
+        pipe.WallThickness = t;
+        if (u != unit) pipe.Notes.push_back(StrFormat("wall thickness %g read as %s", thickness, UnitName(u).c_str()));
+        return;
+      }
+    }
+    pipe.Notes.push_back(StrFormat("wall thickness %g is not below the diameter: the concrete pipe's wall is used",
+                                   thickness));
+  }
+
+  // The length and slope come from the ends; the file's own are checks.
+  void CheckLengthAndSlope(TNetworkPipe& pipe, double plan, double length, double slope) {
+    const double fall = pipe.StartInvert - pipe.EndInvert;
+    const double laid = std::hypot(plan, fall);
+    if (std::isfinite(length) && length > 0.0) {
+      const double l = length * FUnits.Linear;
+      const double tolerance = std::max(0.05, 0.01 * plan);
+      if (std::fabs(l - plan) > tolerance && std::fabs(l - laid) > tolerance) {
+        pipe.Notes.push_back(StrFormat("length in the file %.2f m, between the structures' centres %.2f m", l, plan));
+      }
+    }
+    if (std::isfinite(slope)) {
+      const double computed = fall / plan;
+      const double tolerance = std::max(0.0005, 0.02 * std::fabs(computed));
+      // A ratio in some exports, a percentage in others; either sign of fall.
+      const bool agrees = std::fabs(std::fabs(slope) - std::fabs(computed)) <= tolerance ||
+                          std::fabs(std::fabs(slope) / 100.0 - std::fabs(computed)) <= tolerance;
+      if (!agrees) {
+        pipe.Notes.push_back(StrFormat("slope in the file %g, from the inverts %.4f (%.2f %%)", slope, computed,
+                                       100.0 * computed));
+      }
+    }
+  }
+
+  TNetworkFile FFile;
+  TUnits FUnits;
+  bool FDiameterNoted = false;
+};
+
+}  // namespace
+
+TNetworkFile ReadLandXmlText(std::string_view text) { return TLandXmlReader().Read(text); }
+
+}  // namespace tovrane

@@ -1,0 +1,74 @@
+// A drainage network as read from a LandXML or CSV export: its pipes with
+// their ends, inverts and sizes, in metres, and the ground surfaces of the
+// file. What could not be read is kept with the reason, so that every pipe
+// of the file appears in the schedule.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tovrane {
+
+inline constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
+
+// A network file that cannot be read at all; the text says why.
+class ENetworkFile : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A point in plan: easting and northing, m.
+struct TPlanPoint {
+  double X = NotGiven;  // easting
+  double Y = NotGiven;  // northing
+  bool Known() const { return std::isfinite(X) && std::isfinite(Y); }
+};
+
+struct TNetworkPipe {
+  std::string Network;
+  std::string Name;
+  std::string From;      // the structures at its start and end
+  std::string To;
+  std::string Material;
+  std::string Shape;     // "CircPipe", "EggPipe", ...
+  double InsideDiameter = NotGiven;  // m
+  double WallThickness = NotGiven;   // m, when the file gives a plausible one
+  double StartInvert = NotGiven;     // m
+  double EndInvert = NotGiven;
+  TPlanPoint Start;                 // the end structures' centres
+  TPlanPoint End;
+  double StartRim = NotGiven;        // ground at the end structures, m
+  double EndRim = NotGiven;
+  // A CSV pipe: its length and the covers at its ends, given directly.
+  double GivenLength = NotGiven;
+  double GivenStartCover = NotGiven;
+  double GivenEndCover = NotGiven;
+  std::string NotScheduled;         // why the pipe cannot be scheduled; empty when it can
+  std::vector<std::string> Notes;   // what was read in a way worth saying
+};
+
+// A triangulated ground surface.
+struct TSurface {
+  std::string Name;
+  std::vector<std::array<double, 3>> Points;          // x (easting), y (northing), level
+  std::vector<std::array<std::uint32_t, 3>> Faces;    // indexes into Points
+};
+
+struct TNetworkFile {
+  std::vector<std::string> Networks;  // names, in file order
+  std::vector<TNetworkPipe> Pipes;    // of every network, in file order
+  std::vector<TSurface> Surfaces;
+  std::vector<std::string> Notes;     // about the file as a whole (units decided, ...)
+};
+
+// The most pipes, structures or surface points a network file may hold (each
+// per network or surface), and the largest file read.
+inline constexpr std::size_t MaxNetworkItems = 100000;
+inline constexpr std::uintmax_t MaxNetworkFileBytes = 512ull << 20;
+
+}  // namespace tovrane

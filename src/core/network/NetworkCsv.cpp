@@ -1,0 +1,133 @@
+// A network as a CSV table, and the choice of reader for a network file.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "network/NetworkFile.h"
+#include "util/FileUtils.h"
+#include "util/Format.h"
+
+namespace tovrane {
+
+namespace {
+
+// The fields of one line: quoted fields may hold the separator and doubled quotes.
+std::vector<std::string> Fields(std::string_view line, char separator) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        fields.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == separator) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  for (std::string& field : fields) {
+    const auto first = field.find_first_not_of(" \t");
+    field = first == std::string::npos ? std::string() : field.substr(first, field.find_last_not_of(" \t") - first + 1);
+  }
+  return fields;
+}
+
+const char* const ColumnNames[] = {"pipe name", "inside diameter (mm)", "length (m)", "cover at the start (m)",
+                                   "cover at the end (m)", "material"};
+
+}  // namespace
+
+TNetworkFile ReadNetworkCsvText(std::string_view text) {
+  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  while (!lines.empty() && lines.back().find_first_not_of(" \t;,") == std::string_view::npos) lines.pop_back();
+  if (lines.empty()) throw ENetworkFile("the table is empty: a header row and a row per pipe were expected");
+  // Semicolons where the header has them and no commas (a decimal comma is then taken).
+  const std::string_view header = lines.front();
+  const char separator = header.find(';') != std::string_view::npos && header.find(',') == std::string_view::npos ? ';' : ',';
+  if (Fields(header, separator).size() < 5) {
+    throw ENetworkFile("row 1: the header names fewer than the five columns: pipe name, inside diameter (mm), "
+                       "length (m), cover at the start (m), cover at the end (m)");
+  }
+  TNetworkFile file;
+  file.Networks.push_back("");
+  for (std::size_t row = 1; row < lines.size(); ++row) {
+    if (lines[row].find_first_not_of(" \t;,") == std::string_view::npos) continue;  // a blank row
+    if (file.Pipes.size() >= MaxNetworkItems) {
+      throw ENetworkFile(StrFormat("the table holds more than %zu pipes", MaxNetworkItems));
+    }
+    const std::vector<std::string> fields = Fields(lines[row], separator);
+    const auto fail = [&](std::size_t column, const std::string& why) {
+      throw ENetworkFile(StrFormat("row %zu, column %zu (%s): %s", row + 1, column + 1, ColumnNames[column], why.c_str()));
+    };
+    if (fields.size() < 5) fail(fields.size(), "missing");
+    const auto number = [&](std::size_t column) {
+      std::string value = fields[column];
+      if (separator == ';') std::replace(value.begin(), value.end(), ',', '.');
+      double v = 0.0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size() || !std::isfinite(v)) {
+        fail(column, "\"" + fields[column] + "\" is not a number");
+      }
+      return v;
+    };
+    TNetworkPipe pipe;
+    pipe.Name = fields[0];
+    if (pipe.Name.empty()) fail(0, "empty");
+    const double diameter = number(1);
+    if (diameter < 50.0 || diameter > 5000.0) fail(1, StrFormat("%g mm is not a pipe's (50 to 5000 mm)", diameter));
+    pipe.InsideDiameter = diameter / 1000.0;
+    pipe.GivenLength = number(2);
+    if (pipe.GivenLength <= 0.0 || pipe.GivenLength > 10000.0) fail(2, StrFormat("%g m is not a pipe's length", pipe.GivenLength));
+    pipe.GivenStartCover = number(3);
+    pipe.GivenEndCover = number(4);
+    for (std::size_t column : {3, 4}) {
+      const double cover = column == 3 ? pipe.GivenStartCover : pipe.GivenEndCover;
+      if (cover < -10.0 || cover > 100.0) fail(column, StrFormat("%g m is not a cover", cover));
+    }
+    if (fields.size() > 5) pipe.Material = fields[5];
+    pipe.Shape = "CircPipe";
+    file.Pipes.push_back(std::move(pipe));
+  }
+  if (file.Pipes.empty()) throw ENetworkFile("the table holds no pipes below its header");
+  return file;
+}
+
+TNetworkFile ReadNetworkFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > MaxNetworkFileBytes) {
+    throw ENetworkFile(StrFormat("the file is larger than the %llu MB a network file may be",
+                                 static_cast<unsigned long long>(MaxNetworkFileBytes >> 20)));
+  }
+  const TFilePtr file = OpenRegularFileForReading(path);
+  if (!file) throw ENetworkFile("the file cannot be opened (it does not exist, is not a regular file or may not be read)");
+  std::string text;
+  if (!ReadRest(file.get(), text)) throw ENetworkFile("the file could not be read");
+  if (text.size() > MaxNetworkFileBytes) {
+    throw ENetworkFile(StrFormat("the file is larger than the %llu MB a network file may be",
+                                 static_cast<unsigned long long>(MaxNetworkFileBytes >> 20)));
+  }
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  return extension == ".csv" ? ReadNetworkCsvText(text) : ReadLandXmlText(text);
+}
+
+}  // namespace tovrane

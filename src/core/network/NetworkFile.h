@@ -1,0 +1,33 @@
+// Reading a drainage network: the pipe networks and surfaces of a LandXML
+// file (1.1, 1.2 and national profiles of 1.2, any namespace), or the pipes
+// of a CSV table.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "network/Network.h"
+
+namespace tovrane {
+
+// The networks and surfaces of a LandXML text. Element names are matched
+// without their namespace; the declared encoding (UTF-8, UTF-16, ISO-8859-1)
+// is honoured. A pipe that cannot be scheduled is kept with the reason;
+// ENetworkFile for a text that is not LandXML, declares entities, holds no
+// pipe network, or more than MaxNetworkItems pipes, structures or surface
+// points in one network or surface.
+TNetworkFile ReadLandXmlText(std::string_view text);
+
+// The pipes of a CSV table: a header row, then per pipe its name, inside
+// diameter (mm), length (m), cover at the start and at the end (m) and
+// optionally its material; fields separated by commas or by semicolons
+// (then a decimal comma is taken). ENetworkFile names the row and column of
+// a value that cannot be read.
+TNetworkFile ReadNetworkCsvText(std::string_view text);
+
+// A network file: CSV when its name ends in .csv, LandXML otherwise. Only a
+// regular file of at most MaxNetworkFileBytes is read; ENetworkFile says
+// why one cannot be.
+TNetworkFile ReadNetworkFile(const std::filesystem::path& file);
+
+}  // namespace tovrane

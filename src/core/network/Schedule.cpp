@@ -1,0 +1,410 @@
+#include "network/Schedule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+#include "calc/AnalysisInputs.h"
+#include "model/DesignTypes.h"
+#include "network/Surface.h"
+#include "rules/InstallationPageRules.h"
+#include "rules/PipePageRules.h"
+#include "sheets/FillHeightTable.h"
+#include "util/Encoding.h"
+#include "util/Format.h"
+
+namespace tovrane {
+
+namespace {
+
+constexpr double SampleSpacing = 1.0;   // m, the most between two ground levels along a pipe
+constexpr int CoverStep = 10;           // mm, the steps of cover checked between the least and greatest
+constexpr int MostCover = 50000;        // mm, the most fill the program analyses
+constexpr double DiameterTolerance = 0.05;
+
+// The column of the fill-height table that is the template's own support.
+TFillTableColumn TemplateColumn(const TDesignData& d) {
+  if (d.InstallationCondition() == ConditionCode::JackingPipe) {
+    return {StrFormat("BF %.1f", d.BeddingFactor()), 0, d.BeddingFactor()};
+  }
+  return {std::string(NameOfCode(SupportTypes, d.SupportType())), d.SupportType(), d.BeddingFactor()};
+}
+
+const TSurface* ChosenSurface(const TNetworkFile& file, const std::string& name) {
+  std::string names;
+  for (const TSurface& s : file.Surfaces) names += (names.empty() ? "\"" : ", \"") + s.Name + "\"";
+  if (!name.empty()) {
+    for (const TSurface& s : file.Surfaces) {
+      if (s.Name == name) return &s;
+    }
+    throw std::invalid_argument("the file holds no surface named \"" + name + "\"" +
+                                (names.empty() ? std::string(" (it holds none)") : " (it holds " + names + ")"));
+  }
+  if (file.Surfaces.size() > 1) {
+    throw std::invalid_argument("the file holds several surfaces (" + names + "): name the ground to use");
+  }
+  return file.Surfaces.empty() ? nullptr : &file.Surfaces.front();
+}
+
+// The covers along a pipe from its ends' inverts and the ground; false (with
+// the reason in the row) when there is no ground level for it.
+bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surface, const std::string& surfaceName,
+                TScheduleRow& row) {
+  if (std::isfinite(pipe.GivenLength)) {
+    row.PlanLength = row.LaidLength = pipe.GivenLength;
+    row.Ground = "covers given";
+    row.Covers = {{0.0, pipe.GivenStartCover}, {pipe.GivenLength, pipe.GivenEndCover}};
+    return true;
+  }
+  const double plan = std::hypot(pipe.End.X - pipe.Start.X, pipe.End.Y - pipe.Start.Y);
+  row.PlanLength = plan;
+  row.LaidLength = std::hypot(plan, pipe.StartInvert - pipe.EndInvert);
+  const double above = pipe.InsideDiameter + wall;  // invert to the top of the pipe
+  if (surface != nullptr) {
+    const int steps = std::max(1, static_cast<int>(std::ceil(plan / SampleSpacing - 1e-9)));
+    std::vector<std::pair<double, double>> covers;
+    for (int i = 0; i <= steps; ++i) {
+      const double f = static_cast<double>(i) / steps;
+      const double ground = surface->Level(pipe.Start.X + f * (pipe.End.X - pipe.Start.X),
+                                           pipe.Start.Y + f * (pipe.End.Y - pipe.Start.Y));
+      if (!std::isfinite(ground)) {
+        covers.clear();
+        break;
+      }
+      covers.emplace_back(f * plan, ground - (pipe.StartInvert + f * (pipe.EndInvert - pipe.StartInvert) + above));
+    }
+    if (!covers.empty()) {
+      row.Ground = "surface \"" + surfaceName + "\"";
+      row.Covers = std::move(covers);
+      return true;
+    }
+    row.Notes.push_back("the surface \"" + surfaceName + "\" does not reach the whole pipe");
+  }
+  if (std::isfinite(pipe.StartRim) && std::isfinite(pipe.EndRim)) {
+    row.Ground = "rims of the structures";
+    row.Covers = {{0.0, pipe.StartRim - (pipe.StartInvert + above)}, {plan, pipe.EndRim - (pipe.EndInvert + above)}};
+    return true;
+  }
+  row.NotScheduled = "no ground level: " + std::string(surface != nullptr ? "the surface does not reach it and " : "") +
+                     "the rims of its structures are not both given";
+  return false;
+}
+
+int CoverMillimetres(double cover) { return static_cast<int>(std::lround(cover * 1000.0)); }
+
+// The heights of fill checked for a pipe: its end covers and every step of
+// cover between its least and greatest (mm).
+std::vector<int> CheckedHeights(const TScheduleRow& row) {
+  std::set<int> heights;
+  heights.insert(CoverMillimetres(row.Covers.front().second));
+  heights.insert(CoverMillimetres(row.Covers.back().second));
+  const int least = CoverMillimetres(row.LeastCover);
+  const int greatest = CoverMillimetres(row.GreatestCover);
+  for (int h = (least / CoverStep + 1) * CoverStep; h < greatest; h += CoverStep) heights.insert(h);
+  // The samples lie within the range; those between two steps are met by the steps beside them.
+  return {heights.begin(), heights.end()};
+}
+
+// The order of results: a higher class, then a higher test load, governs.
+bool Governs(const TFillTableCell& a, const TFillTableCell& b) {
+  const int ka = a.Exceeds ? 99 : a.PipeLoadClass;
+  const int kb = b.Exceeds ? 99 : b.PipeLoadClass;
+  return ka != kb ? ka > kb : a.Tc > b.Tc;
+}
+
+std::string Metres(double v, int decimals = 2) { return std::isfinite(v) ? StrFormat("%.*f", decimals, v) : ""; }
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + "\"";
+}
+
+std::string Joined(const std::vector<std::string>& notes, const char* separator) {
+  std::string text;
+  for (const std::string& note : notes) text += (text.empty() ? "" : separator) + note;
+  return text;
+}
+
+}  // namespace
+
+TDesign ScheduleDesignFor(const TDesign& templ, int nominalDiameter) {
+  TDesign design = templ;
+  TDesignData& d = design.Data();
+  TPipePageStart pipeStart;
+  PipePageStart(d, pipeStart);
+  PipePageNominalDiameterChanged(d, nominalDiameter);
+  if (d.MultipleBarrels()) PipePageMultipleBarrelsChanged(d, false);
+  bool testPressureNeedsChecking = false;
+  PipePageFinish(d, pipeStart, testPressureNeedsChecking);
+  // The installation page gives zero widths their recommended values.
+  d.SetTrenchWidth(0.0);
+  d.SetAlternateWidth(0.0);
+  TInstallationPageStart installationStart;
+  InstallationPageStart(d, installationStart);
+  InstallationPageFinish(d, installationStart);
+  return design;
+}
+
+int NearestNominalDiameter(const TDesignData& templ, double insideDiameter) {
+  int nearest = 0;
+  for (const TPipeSize& size : PipeSizesFor(templ.JointType())) {
+    if (nearest == 0 || std::fabs(size.NominalDiameter - insideDiameter) < std::fabs(nearest - insideDiameter)) {
+      nearest = size.NominalDiameter;
+    }
+  }
+  return nearest;
+}
+
+TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const std::string& surfaceName) {
+  if (const std::string reason = CheckAnalysisInputs(templ); !reason.empty()) {
+    throw std::invalid_argument("the template design cannot be analysed: " + reason);
+  }
+  const TSurface* surface = ChosenSurface(file, surfaceName);
+  std::optional<TSurfaceIndex> index;
+  if (surface != nullptr) index.emplace(*surface);
+  TSchedule schedule;
+  schedule.Template = templ.Data().Name();
+  schedule.Surface = surface != nullptr ? surface->Name : std::string();
+  schedule.Notes = file.Notes;
+
+  std::vector<std::vector<int>> heights(file.Pipes.size());
+  std::map<int, std::set<int>> heightsOfSize;  // by nominal diameter
+  for (std::size_t i = 0; i < file.Pipes.size(); ++i) {
+    const TNetworkPipe& pipe = file.Pipes[i];
+    TScheduleRow& row = schedule.Rows.emplace_back();
+    row.Network = pipe.Network;
+    row.Name = pipe.Name;
+    row.From = pipe.From;
+    row.To = pipe.To;
+    row.Material = pipe.Material;
+    row.Notes = pipe.Notes;
+    if (std::isfinite(pipe.InsideDiameter)) row.InsideDiameter = pipe.InsideDiameter * 1000.0;
+    if (!pipe.NotScheduled.empty()) {
+      row.NotScheduled = pipe.NotScheduled;
+      continue;
+    }
+    row.NominalDiameter = NearestNominalDiameter(templ.Data(), row.InsideDiameter);
+    const double difference = std::fabs(row.NominalDiameter - row.InsideDiameter) / row.InsideDiameter;
+    if (difference > DiameterTolerance) {
+      row.Notes.push_back(StrFormat("inside diameter %.0f mm scheduled as DN %d (%.0f %% apart)", row.InsideDiameter,
+                                    row.NominalDiameter, 100.0 * difference));
+    }
+    const TPipeSize* size = FindPipeSize(templ.Data().JointType(), row.NominalDiameter);
+    const double wall = std::isfinite(pipe.WallThickness) ? pipe.WallThickness
+                                                          : (size != nullptr ? size->WallThickness / 1000.0 : 0.0);
+    if (!FindCovers(pipe, wall, index ? &*index : nullptr, schedule.Surface, row)) continue;
+    row.LeastCover = row.GreatestCover = row.Covers.front().second;
+    for (const auto& [at, cover] : row.Covers) {
+      row.LeastCover = std::min(row.LeastCover, cover);
+      row.GreatestCover = std::max(row.GreatestCover, cover);
+    }
+    if (CoverMillimetres(row.GreatestCover) > MostCover) {
+      row.NotScheduled = StrFormat("a cover of %.2f m is beyond the 50 m of fill the program analyses", row.GreatestCover);
+      continue;
+    }
+    heights[i] = CheckedHeights(row);
+    for (const int h : heights[i]) {
+      if (h > 0) heightsOfSize[row.NominalDiameter].insert(h);
+    }
+  }
+
+  // One run of the fill-height table per nominal diameter, at every height any pipe of it needs.
+  const TFillTableColumn column = TemplateColumn(templ.Data());
+  std::map<int, std::map<int, TFillTableCell>> cells;
+  std::map<int, double> minimumCover;
+  for (const auto& [diameter, needed] : heightsOfSize) {
+    const TDesign design = ScheduleDesignFor(templ, diameter);
+    std::vector<double> metres;
+    for (const int h : needed) metres.push_back(h / 1000.0);
+    const TFillTable table = ComputeFillHeightTable(design, metres, {column});
+    auto& byHeight = cells[diameter];
+    std::size_t k = 0;
+    for (const int h : needed) byHeight.emplace(h, table.Cells[k++].front());
+    minimumCover[diameter] = MinimumHeightOfFillFor(design.Data());
+  }
+
+  for (std::size_t i = 0; i < schedule.Rows.size(); ++i) {
+    TScheduleRow& row = schedule.Rows[i];
+    if (!row.NotScheduled.empty() || heights[i].empty()) continue;
+    const TFillTableCell* governing = nullptr;
+    int governingHeight = 0;
+    bool below = false;
+    for (const int h : heights[i]) {
+      if (h <= 0) {
+        below = true;
+        continue;
+      }
+      const TFillTableCell& cell = cells[row.NominalDiameter].at(h);
+      if (cell.State == TFillTableCell::TState::NotAllowed) {
+        below = true;
+      } else if (cell.State == TFillTableCell::TState::Failed) {
+        row.NotScheduled = StrFormat("the analysis failed at a cover of %.3f m: ", h / 1000.0) + cell.Message;
+        break;
+      } else if (governing == nullptr || Governs(cell, *governing)) {
+        governing = &cell;
+        governingHeight = h;
+      }
+    }
+    if (below) {
+      row.BelowMinimumCover = true;
+      row.MinimumCover = minimumCover.count(row.NominalDiameter) != 0 ? minimumCover[row.NominalDiameter]
+                                                                      : MinimumHeightOfFillFor(templ.Data());
+      row.Notes.push_back(StrFormat("cover below the least the installation allows (%.3f m)", row.MinimumCover));
+    }
+    if (!row.NotScheduled.empty()) continue;
+    if (governing == nullptr) {
+      row.NotScheduled = "every cover is below the least the installation allows";
+      continue;
+    }
+    row.HasClass = true;
+    row.PipeLoadClass = governing->PipeLoadClass;
+    row.Exceeds = governing->Exceeds;
+    row.GoverningCover = governingHeight / 1000.0;
+    row.Tc = governing->Tc;
+    row.Controlling = governing->Controlling;
+    if (!governing->Message.empty()) row.Notes.push_back(governing->Message);
+  }
+
+  std::map<std::pair<int, int>, TScheduleTotal> totals;
+  for (const TScheduleRow& row : schedule.Rows) {
+    if (!row.HasClass || row.Exceeds) continue;
+    const int pipeClass = PipeClassOfCode(row.PipeLoadClass);
+    TScheduleTotal& total = totals[{row.NominalDiameter, pipeClass}];
+    total.NominalDiameter = row.NominalDiameter;
+    total.PipeClass = pipeClass;
+    ++total.Pipes;
+    total.PlanLength += row.PlanLength;
+    total.LaidLength += row.LaidLength;
+  }
+  for (const auto& [key, total] : totals) schedule.Totals.push_back(total);
+  return schedule;
+}
+
+bool ScheduleHasFailures(const TSchedule& schedule) {
+  return std::any_of(schedule.Rows.begin(), schedule.Rows.end(),
+                     [](const TScheduleRow& row) { return !row.HasClass || row.Exceeds; });
+}
+
+std::string ScheduleClassText(const TScheduleRow& row) {
+  if (!row.HasClass) return "not scheduled";
+  if (row.Exceeds) return "> 10";
+  return StrFormat("%d", PipeClassOfCode(row.PipeLoadClass));
+}
+
+std::string ScheduleText(const TSchedule& schedule) {
+  std::string text = "Pipe class schedule with the loads and support of \"" + schedule.Template + "\"" +
+                     (schedule.Surface.empty() ? "" : ", ground from the surface \"" + schedule.Surface + "\"") + "\n";
+  for (const std::string& note : schedule.Notes) text += note + "\n";
+  // Names are padded by the characters shown, not by their bytes.
+  const auto pad = [](const std::string& name, std::size_t width) {
+    const std::size_t shown = Utf8Length(name);
+    return shown >= width ? name : name + std::string(width - shown, ' ');
+  };
+  text += StrFormat("\n%-16s %-21s %6s %6s %8s %15s %8s %6s %8s  %s\n", "Pipe", "From - to", "ID", "DN", "Plan (m)",
+                    "Cover (m)", "Governs", "Class", "Tc", "Controlling load case / notes");
+  for (const TScheduleRow& row : schedule.Rows) {
+    const std::string ends = row.From + " - " + row.To;
+    const std::string id = std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "";
+    const std::string dn = row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "";
+    const std::string range = std::isfinite(row.LeastCover) ? Metres(row.LeastCover) + " to " + Metres(row.GreatestCover) : "";
+    std::vector<std::string> notes;
+    if (row.HasClass) notes.push_back(row.Controlling);
+    if (!row.NotScheduled.empty()) notes.push_back(row.NotScheduled);
+    if (row.Exceeds) notes.push_back("no class carries it");
+    notes.insert(notes.end(), row.Notes.begin(), row.Notes.end());
+    text += StrFormat("%s %s %6s %6s %8s %15s %8s %6s %8s  %s\n", pad(row.Name, 16).c_str(), pad(ends, 21).c_str(), id.c_str(),
+                      dn.c_str(), Metres(row.PlanLength).c_str(), range.c_str(),
+                      row.HasClass ? Metres(row.GoverningCover, 3).c_str() : "", row.HasClass ? ScheduleClassText(row).c_str() : "-",
+                      row.HasClass ? StrFormat("%.1f", row.Tc).c_str() : "", Joined(notes, "; ").c_str());
+  }
+  text += "\nLength of pipe by nominal diameter and class\n";
+  text += StrFormat("%6s %6s %6s %12s %12s\n", "DN", "Class", "Pipes", "Plan (m)", "Laid (m)");
+  for (const TScheduleTotal& total : schedule.Totals) {
+    text += StrFormat("%6d %6d %6d %12.2f %12.2f\n", total.NominalDiameter, total.PipeClass, total.Pipes,
+                      total.PlanLength, total.LaidLength);
+  }
+  const auto failing = std::count_if(schedule.Rows.begin(), schedule.Rows.end(),
+                                     [](const TScheduleRow& row) { return !row.HasClass || row.Exceeds; });
+  if (failing > 0) text += StrFormat("\n%lld of %zu pipes have no class: see their notes.\n", static_cast<long long>(failing), schedule.Rows.size());
+  return text;
+}
+
+std::string ScheduleCsv(const TSchedule& schedule) {
+  std::string csv =
+      "network,pipe,from,to,material,inside diameter (mm),nominal diameter (mm),plan length (m),laid length (m),"
+      "ground,least cover (m),greatest cover (m),governing cover (m),class,test load Tc (kN/m),controlling load case,"
+      "below minimum cover,minimum cover (m),not scheduled,notes\r\n";
+  for (const TScheduleRow& row : schedule.Rows) {
+    const std::vector<std::string> fields = {
+        row.Network, row.Name, row.From, row.To, row.Material,
+        std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "",
+        row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "",
+        Metres(row.PlanLength, 3), Metres(row.LaidLength, 3), row.Ground, Metres(row.LeastCover, 3),
+        Metres(row.GreatestCover, 3), row.HasClass ? Metres(row.GoverningCover, 3) : "",
+        row.HasClass ? ScheduleClassText(row) : "", row.HasClass ? StrFormat("%.1f", row.Tc) : "", row.Controlling,
+        row.BelowMinimumCover ? "yes" : "no", row.BelowMinimumCover ? Metres(row.MinimumCover, 3) : "",
+        row.NotScheduled, Joined(row.Notes, "; ")};
+    for (std::size_t i = 0; i < fields.size(); ++i) csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
+    csv += "\r\n";
+  }
+  csv += "\r\nnominal diameter (mm),class,pipes,plan length (m),laid length (m)\r\n";
+  for (const TScheduleTotal& total : schedule.Totals) {
+    csv += StrFormat("%d,%d,%d,%.3f,%.3f\r\n", total.NominalDiameter, total.PipeClass, total.Pipes, total.PlanLength,
+                     total.LaidLength);
+  }
+  return csv;
+}
+
+TJson ScheduleJson(const TSchedule& schedule) {
+  const auto number = [](double v) { return std::isfinite(v) ? TJson(v) : TJson(nullptr); };
+  TJson pipes = TJson::array();
+  for (const TScheduleRow& row : schedule.Rows) {
+    TJson covers = TJson::array();
+    for (const auto& [at, cover] : row.Covers) covers.push_back({{"Distance", at}, {"Cover", cover}});
+    pipes.push_back({{"Network", row.Network},
+                     {"Name", row.Name},
+                     {"From", row.From},
+                     {"To", row.To},
+                     {"Material", row.Material},
+                     {"InsideDiameter", number(row.InsideDiameter)},
+                     {"NominalDiameter", row.NominalDiameter},
+                     {"PlanLength", number(row.PlanLength)},
+                     {"LaidLength", number(row.LaidLength)},
+                     {"Ground", row.Ground},
+                     {"LeastCover", number(row.LeastCover)},
+                     {"GreatestCover", number(row.GreatestCover)},
+                     {"Covers", covers},
+                     {"Class", row.HasClass && !row.Exceeds ? TJson(PipeClassOfCode(row.PipeLoadClass)) : TJson(nullptr)},
+                     {"NoClassCarriesIt", row.Exceeds},
+                     {"GoverningCover", row.HasClass ? number(row.GoverningCover) : TJson(nullptr)},
+                     {"Tc", row.HasClass ? TJson(row.Tc) : TJson(nullptr)},
+                     {"Controlling", row.Controlling},
+                     {"BelowMinimumCover", row.BelowMinimumCover},
+                     {"MinimumCover", row.BelowMinimumCover ? number(row.MinimumCover) : TJson(nullptr)},
+                     {"NotScheduled", row.NotScheduled},
+                     {"Notes", row.Notes}});
+  }
+  TJson totals = TJson::array();
+  for (const TScheduleTotal& total : schedule.Totals) {
+    totals.push_back({{"NominalDiameter", total.NominalDiameter},
+                      {"Class", total.PipeClass},
+                      {"Pipes", total.Pipes},
+                      {"PlanLength", total.PlanLength},
+                      {"LaidLength", total.LaidLength}});
+  }
+  return {{"Template", schedule.Template},
+          {"Surface", schedule.Surface},
+          {"Notes", schedule.Notes},
+          {"Pipes", pipes},
+          {"Totals", totals}};
+}
+
+}  // namespace tovrane

@@ -1,0 +1,94 @@
+// The pipe class schedule of a drainage network: for every pipe, the cover
+// along its length and the least pipe load class that carries the worst of
+// it, with the loads and support of a template design; and the lengths of
+// pipe to order by nominal diameter and class.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json/JsonText.h"
+#include "model/Design.h"
+#include "network/Network.h"
+
+namespace tovrane {
+
+struct TScheduleRow {
+  std::string Network;
+  std::string Name;
+  std::string From;
+  std::string To;
+  std::string Material;
+  double InsideDiameter = NotGiven;  // mm, as read
+  int NominalDiameter = 0;           // DN, mm, the pipe scheduled
+  double PlanLength = NotGiven;      // m, between the end structures' centres (a CSV pipe's length)
+  double LaidLength = NotGiven;      // m, along the pipe's fall
+  std::string Ground;                // where the ground level came from
+  double LeastCover = NotGiven;      // m
+  double GreatestCover = NotGiven;
+  std::vector<std::pair<double, double>> Covers;  // along the pipe: distance in plan (m), cover (m)
+  // The result: the class code 1-6 (classes 2 to 10) at the governing cover.
+  bool HasClass = false;
+  int PipeLoadClass = 0;
+  bool Exceeds = false;              // no class carries it
+  double GoverningCover = NotGiven;  // m
+  double Tc = 0.0;                   // test load of the controlling case, kN/m
+  std::string Controlling;
+  bool BelowMinimumCover = false;    // some cover is below what the installation allows
+  double MinimumCover = NotGiven;    // m, that least height of fill
+  std::string NotScheduled;          // why the pipe has no class
+  std::vector<std::string> Notes;
+};
+
+// The length of pipe of one nominal diameter and class.
+struct TScheduleTotal {
+  int NominalDiameter = 0;
+  int PipeClass = 0;  // 2 to 10
+  int Pipes = 0;
+  double PlanLength = 0.0;
+  double LaidLength = 0.0;
+};
+
+struct TSchedule {
+  std::string Template;   // the template design's name
+  std::string Surface;    // the surface used, if any
+  std::vector<TScheduleRow> Rows;
+  std::vector<TScheduleTotal> Totals;  // by diameter, then class
+  std::vector<std::string> Notes;      // about the file
+};
+
+// The design a pipe of a nominal diameter is analysed with: the template
+// with that size (outside diameter and wall from the pipe tables), one
+// barrel, and the recommended trench width and installation dimensions the
+// design dialog gives a new size.
+TDesign ScheduleDesignFor(const TDesign& templ, int nominalDiameter);
+
+// The nominal size of the template's joint type nearest to an inside
+// diameter (mm).
+int NearestNominalDiameter(const TDesignData& templ, double insideDiameter);
+
+// The schedule of every pipe of the file. The ground comes from the surface
+// named (any of the file's when it holds one and none is named), else from
+// the rims of the end structures. Each pipe's class is the highest the
+// in-service loads need at its end covers and at every 0.01 m of cover
+// between its least and greatest. Throws std::invalid_argument when the
+// surface named is not in the file or the file holds several and none is
+// named, or when the template's inputs cannot be analysed.
+TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const std::string& surface);
+
+// Whether any pipe has no class (not scheduled, no class carries it, or the
+// analysis failed).
+bool ScheduleHasFailures(const TSchedule& schedule);
+
+// "3", "> 10", or the reason the pipe has none.
+std::string ScheduleClassText(const TScheduleRow& row);
+
+// The schedule for a terminal: a line per pipe, then the totals.
+std::string ScheduleText(const TSchedule& schedule);
+// Every column of every pipe as CSV, then a blank row and the totals.
+std::string ScheduleCsv(const TSchedule& schedule);
+// {"Template", "Surface", "Notes", "Pipes": [...], "Totals": [...]}.
+TJson ScheduleJson(const TSchedule& schedule);
+
+}  // namespace tovrane

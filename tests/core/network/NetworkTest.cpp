@@ -1,0 +1,361 @@
+// Drainage networks: reading LandXML (namespaces, encodings, units, NaN and
+// placeholders, missing ends and inverts, other shapes, surfaces) and CSV,
+// the covers along each pipe against hand working, and the schedule's class
+// against the analysis of a design made by hand.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "TestSupport.h"
+#include "calc/Analysis.h"
+#include "model/Project.h"
+#include "network/NetworkFile.h"
+#include "network/Schedule.h"
+#include "network/Surface.h"
+#include "rules/InstallationPageRules.h"
+#include "rules/PipePageRules.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane::test {
+namespace {
+
+const std::string Data = TOVRANE_TEST_DATA_DIR "/core/data/network/";
+
+const TNetworkPipe& PipeNamed(const TNetworkFile& file, const std::string& name) {
+  for (const TNetworkPipe& pipe : file.Pipes) {
+    if (pipe.Name == name) return pipe;
+  }
+  throw std::out_of_range("no pipe " + name);
+}
+
+const TScheduleRow& RowNamed(const TSchedule& schedule, const std::string& name) {
+  for (const TScheduleRow& row : schedule.Rows) {
+    if (row.Name == name) return row;
+  }
+  throw std::out_of_range("no row " + name);
+}
+
+// A LandXML text around the given network content, metric.
+std::string LandXml(const std::string& units, const std::string& pipesAndStructs) {
+  return "<?xml version=\"1.0\"?><LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\"><Units>" + units +
+         "</Units><PipeNetworks><PipeNetwork name=\"N\">" + pipesAndStructs + "</PipeNetwork></PipeNetworks></LandXML>";
+}
+
+// Two manholes 40 m apart, rims at 101 m, and the pipe P between them (inverts 99 and 98.8 m).
+std::string TwoManholes(const std::string& circPipe) {
+  return "<Structs><Struct name=\"A\" elevRim=\"101\"><Center>0 0</Center><Invert elev=\"99\" flowDir=\"out\" "
+         "refPipe=\"P\"/></Struct><Struct name=\"B\" elevRim=\"101\"><Center>0 40</Center><Invert elev=\"98.8\" "
+         "flowDir=\"in\" refPipe=\"P\"/></Struct></Structs><Pipes><Pipe name=\"P\" refStart=\"A\" refEnd=\"B\">" +
+         circPipe + "</Pipe></Pipes>";
+}
+
+TEST(NetworkFile, AStreetOfManholesUnderASurface) {
+  const TNetworkFile file = ReadNetworkFile(Data + "street.xml");
+  ASSERT_EQ(file.Networks, std::vector<std::string>{"Stormwater"});
+  ASSERT_EQ(file.Pipes.size(), 4u);
+  ASSERT_EQ(file.Surfaces.size(), 1u);
+  EXPECT_EQ(file.Surfaces[0].Name, "EG");
+
+  const TNetworkPipe& p1 = PipeNamed(file, "P1");
+  EXPECT_TRUE(p1.NotScheduled.empty()) << p1.NotScheduled;
+  EXPECT_DOUBLE_EQ(p1.InsideDiameter, 0.6);
+  EXPECT_DOUBLE_EQ(p1.WallThickness, 0.06);
+  EXPECT_DOUBLE_EQ(p1.StartInvert, 97.0);
+  EXPECT_DOUBLE_EQ(p1.EndInvert, 96.5);
+  // Centres are northing then easting.
+  EXPECT_DOUBLE_EQ(p1.Start.X, 10.0);
+  EXPECT_DOUBLE_EQ(p1.Start.Y, 50.0);
+  EXPECT_DOUBLE_EQ(p1.StartRim, 100.3);
+  EXPECT_TRUE(std::isnan(p1.EndRim));  // "NaN" is no level
+  EXPECT_EQ(p1.Material, "Concrete");
+  // The length (50.002 m, the laid length) and the slope as a percentage (1.0) agree with the ends.
+  EXPECT_TRUE(p1.Notes.empty()) << p1.Notes.front();
+
+  // Names with spaces and parentheses, or like numbers, are compared exactly.
+  EXPECT_EQ(PipeNamed(file, "P 2 (branch)").NotScheduled,
+            "its shape, EggPipe, is not a circular pipe: only circular pipes are scheduled");
+  EXPECT_EQ(PipeNamed(file, "007").NotScheduled, "no invert level for the pipe at its end structure \"MH4\"");
+  EXPECT_EQ(PipeNamed(file, "P4").NotScheduled, "its end structure \"MH9\" is not in the network");
+}
+
+TEST(NetworkFile, Latin1ImperialWithAPrefixAndNoDiameterUnit) {
+  const TNetworkFile file = ReadNetworkFile(Data + "latin1.xml");
+  ASSERT_EQ(file.Pipes.size(), 1u);
+  const TNetworkPipe& pipe = file.Pipes[0];
+  EXPECT_EQ(file.Networks[0], "R\xC3\xA9seau");  // é, as UTF-8
+  EXPECT_EQ(pipe.Name, "C\xC3\xB4te 1");
+  EXPECT_EQ(pipe.From, "Regard \xC3\x89" "cole");
+  EXPECT_TRUE(pipe.NotScheduled.empty()) << pipe.NotScheduled;
+  // 24 in feet would be 7.3 m: inches (0.6096 m), said once for the file.
+  EXPECT_NEAR(pipe.InsideDiameter, 24 * 0.0254, 1e-12);
+  ASSERT_EQ(file.Notes.size(), 1u);
+  EXPECT_NE(file.Notes[0].find("diameters read as inches"), std::string::npos) << file.Notes[0];
+  EXPECT_NEAR(pipe.StartRim, 328.084 * 0.3048, 1e-9);
+  EXPECT_NEAR(pipe.EndInvert, 314.961 * 0.3048, 1e-9);
+  EXPECT_NEAR(pipe.End.X, 30.48, 1e-9);
+  // The slope, -3.28 (a percentage, with the other sign), agrees with the inverts.
+  EXPECT_TRUE(pipe.Notes.empty()) << pipe.Notes.front();
+}
+
+TEST(NetworkFile, UnitsAndPlausibility) {
+  struct {
+    const char* what;
+    std::string units;
+    std::string circPipe;
+    double diameter;          // m; NaN: not scheduled
+    const char* note;         // in the pipe's or the file's notes, or the reason
+  } cases[] = {
+      {"millimetres declared", R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)", R"(<CircPipe diameter="375"/>)",
+       0.375, ""},
+      {"metres declared, millimetres written", R"(<Metric linearUnit="meter" diameterUnit="meter"/>)",
+       R"(<CircPipe diameter="900"/>)", 0.9, "diameter 900 read as millimetres: in the declared metres"},
+      {"no diameter unit, metres", R"(<Metric linearUnit="meter"/>)", R"(<CircPipe diameter="0.45"/>)", 0.45,
+       "diameters read as metres"},
+      {"no diameter unit, millimetres", R"(<Metric linearUnit="meter"/>)", R"(<CircPipe diameter="450"/>)", 0.45,
+       "diameters read as millimetres"},
+      {"centimetres", R"(<Metric linearUnit="meter" diameterUnit="centimeter"/>)", R"(<CircPipe diameter="60"/>)", 0.6, ""},
+      {"a wall in millimetres beside a diameter in metres",
+       R"(<Metric linearUnit="meter" diameterUnit="meter"/>)", R"(<CircPipe diameter="0.6" thickness="65"/>)", 0.6,
+       "wall thickness 65 read as millimetres"},
+      {"a wall thicker than the pipe", R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)",
+       R"(<CircPipe diameter="600" thickness="9000"/>)", 0.6, "the concrete pipe's wall is used"},
+      {"an implausible diameter", R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)",
+       R"(<CircPipe diameter="12"/>)", NAN, "its diameter 12 is not a pipe's"},
+      {"NaN diameter", R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)", R"(<CircPipe diameter="NaN"/>)",
+       NAN, "its diameter is not given"},
+      {"a channel", R"(<Metric linearUnit="meter"/>)", R"(<Channel width="2" height="1"/>)", NAN,
+       "its shape, Channel, is not a circular pipe"},
+  };
+  for (const auto& c : cases) {
+    const TNetworkFile file = ReadLandXmlText(LandXml(c.units, TwoManholes(c.circPipe)));
+    const TNetworkPipe& pipe = file.Pipes.at(0);
+    std::string said = pipe.NotScheduled;
+    for (const std::string& n : pipe.Notes) said += "|" + n;
+    for (const std::string& n : file.Notes) said += "|" + n;
+    if (std::isnan(c.diameter)) {
+      EXPECT_FALSE(pipe.NotScheduled.empty()) << c.what;
+    } else {
+      EXPECT_TRUE(pipe.NotScheduled.empty()) << c.what << ": " << pipe.NotScheduled;
+      EXPECT_NEAR(pipe.InsideDiameter, c.diameter, 1e-12) << c.what;
+    }
+    EXPECT_NE(said.find(c.note), std::string::npos) << c.what << ": " << said;
+  }
+  // A wall in the declared unit.
+  const TNetworkFile walled = ReadLandXmlText(LandXml(R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)",
+                                                      TwoManholes(R"(<CircPipe diameter="600" thickness="75"/>)")));
+  EXPECT_DOUBLE_EQ(walled.Pipes[0].WallThickness, 0.075);
+}
+
+TEST(NetworkFile, FilesThatAreNotNetworksAreRefusedFast) {
+  std::string deep = "<LandXML>";
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  for (int i = 0; i < 100000; ++i) deep += "</a>";
+  deep += "</LandXML>";
+  std::string manyPipes = "<Structs/><Pipes>";
+  for (std::size_t i = 0; i <= MaxNetworkItems; ++i) manyPipes += "<Pipe/>";
+  manyPipes += "</Pipes>";
+  struct {
+    const char* what;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"not XML", "pipe,diameter", "not well-formed XML"},
+      {"another root", "<Project/>", "not a LandXML file"},
+      {"no network", "<LandXML><Units><Metric linearUnit=\"meter\"/></Units></LandXML>", "holds no pipe network"},
+      {"entities", "<?xml version=\"1.0\"?><!DOCTYPE LandXML [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+                   "<LandXML>&b;</LandXML>", "declares entities"},
+      {"an unknown unit", LandXml(R"(<Metric linearUnit="cubit"/>)", TwoManholes("<CircPipe diameter=\"1\"/>")),
+       "the linear unit \"cubit\""},
+      {"deep nesting", deep, "holds no pipe network"},
+      {"too many pipes", LandXml(R"(<Metric linearUnit="meter"/>)", manyPipes), "more than 100000 pipes"},
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      ReadLandXmlText(c.text);
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const ENetworkFile& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.what << ": " << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+  }
+}
+
+TEST(NetworkFile, CsvTables) {
+  const TNetworkFile file = ReadNetworkCsvText(
+      "Pipe;ID (mm);Length (m);Cover start;Cover end;Material\r\n"
+      "\"S1; main\";1200;45,5;1,2;2,75;RCP\r\n"
+      "\r\n"
+      "S2;375;10;0.9;0.8\r\n");
+  ASSERT_EQ(file.Pipes.size(), 2u);
+  EXPECT_EQ(file.Pipes[0].Name, "S1; main");
+  EXPECT_DOUBLE_EQ(file.Pipes[0].InsideDiameter, 1.2);
+  EXPECT_DOUBLE_EQ(file.Pipes[0].GivenLength, 45.5);
+  EXPECT_DOUBLE_EQ(file.Pipes[0].GivenStartCover, 1.2);
+  EXPECT_DOUBLE_EQ(file.Pipes[0].GivenEndCover, 2.75);
+  EXPECT_EQ(file.Pipes[0].Material, "RCP");
+  EXPECT_EQ(file.Pipes[1].Material, "");
+  struct {
+    std::string text;
+    const char* reason;
+  } bad[] = {
+      {"a,b,c,d,e\nP1,600,10,x,1\n", "row 2, column 4 (cover at the start (m)): \"x\" is not a number"},
+      {"a,b,c,d,e\nP1,600,10,1\nP2", "row 2, column 5 (cover at the end (m)): missing"},
+      {"a,b,c,d,e\nP1,6,10,1,1\n", "row 2, column 2 (inside diameter (mm)): 6 mm is not a pipe's"},
+      {"a,b,c\n", "row 1: the header names fewer than the five columns"},
+      {"a,b,c,d,e\n", "holds no pipes"},
+      {"", "the table is empty"},
+  };
+  for (const auto& c : bad) {
+    try {
+      ReadNetworkCsvText(c.text);
+      ADD_FAILURE() << c.text;
+    } catch (const ENetworkFile& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(NetworkFile, SurfaceLevelsInsideAndOutside) {
+  TSurface plane;
+  // z = 100 + 0.02 x + 0.01 y over 0..100 in both, as 2 x 2 squares of two triangles.
+  for (int j = 0; j <= 2; ++j) {
+    for (int i = 0; i <= 2; ++i) plane.Points.push_back({50.0 * i, 50.0 * j, 100 + 0.02 * 50 * i + 0.01 * 50 * j});
+  }
+  for (std::uint32_t j = 0; j < 2; ++j) {
+    for (std::uint32_t i = 0; i < 2; ++i) {
+      const std::uint32_t a = j * 3 + i;
+      plane.Faces.push_back({a, a + 1, a + 4});
+      plane.Faces.push_back({a, a + 4, a + 3});
+    }
+  }
+  const TSurfaceIndex index(plane);
+  for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {37.5, 12.25}, {50, 50}, {100, 100}, {99.9, 0.1}}) {
+    EXPECT_NEAR(index.Level(x, y), 100 + 0.02 * x + 0.01 * y, 1e-9) << x << "," << y;
+  }
+  EXPECT_TRUE(std::isnan(index.Level(-0.1, 50)));
+  EXPECT_TRUE(std::isnan(index.Level(50, 100.5)));
+}
+
+class ScheduleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TVLibManager::GetInstance().LoadSystemLibrary();
+    ASSERT_EQ(FSample.Open(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"), ProjectResult::Ok);
+    FTemplate = FSample.Design(static_cast<std::size_t>(FSample.FindDesign("Culvert under road")));
+  }
+
+  // The class, test load and whether the analysis passed, of the template
+  // made by hand for a nominal diameter at a height of fill: the size and its
+  // outside diameter from the pipe table, its wall and socket by their rules,
+  // one barrel, the recommended trench width, the height through the
+  // installation page.
+  TDesign ByHand(int nominalDiameter, double height) {
+    TDesign design = FTemplate;
+    TDesignData& d = design.Data();
+    d.SetNominalDiameter(nominalDiameter);
+    d.SetOutsideDiameter(FindPipeSize(d.JointType(), nominalDiameter)->OutsideDiameter);
+    ApplyWallThicknessRule(d);
+    ApplySocketDiameterRule(d);
+    d.SetMultipleBarrels(false);
+    d.SetNumberOfBarrels(1);
+    d.SetTrenchWidth(RecommendedTrenchWidthFor(d));
+    InstallationPageFillDepthChanged(d, FillDepthForHeight(d, height));
+    EXPECT_TRUE(AnalyseLongTermLoads(design).Ok);
+    return design;
+  }
+
+  TProject FSample;
+  TDesign FTemplate;
+};
+
+TEST_F(ScheduleTest, CoversAlongAPipeUnderASurface) {
+  const TSchedule schedule = ComputeSchedule(ReadNetworkFile(Data + "street.xml"), FTemplate, "");
+  EXPECT_EQ(schedule.Surface, "EG");
+  const TScheduleRow& p1 = RowNamed(schedule, "P1");
+  ASSERT_TRUE(p1.HasClass) << p1.NotScheduled;
+  EXPECT_EQ(p1.NominalDiameter, 600);
+  // Ground 100 + 0.02 x at easting 10 and 60: 100.2 and 101.2; the pipe's top
+  // is the invert + 0.600 + 0.060 (the file's wall): 97.66 and 97.16.
+  ASSERT_EQ(p1.Covers.size(), 51u);  // 50 m in steps of 1 m, both ends
+  EXPECT_NEAR(p1.Covers.front().second, 2.54, 1e-9);
+  EXPECT_NEAR(p1.Covers.back().second, 4.04, 1e-9);
+  EXPECT_NEAR(p1.Covers[25].second, (2.54 + 4.04) / 2, 1e-9);
+  EXPECT_NEAR(p1.LeastCover, 2.54, 1e-9);
+  EXPECT_NEAR(p1.GreatestCover, 4.04, 1e-9);
+  EXPECT_DOUBLE_EQ(p1.PlanLength, 50.0);
+  EXPECT_NEAR(p1.LaidLength, std::hypot(50.0, 0.5), 1e-12);
+  EXPECT_EQ(p1.Ground, "surface \"EG\"");
+  // The class is the highest the analysis gives at any cover checked, and is that of the governing cover.
+  int highest = 0;
+  for (int mm = 2540; mm <= 4040; mm += 250) {
+    const TDesign at = ByHand(600, mm / 1000.0);
+    highest = std::max(highest, at.Data().PipeLoadClass());
+  }
+  EXPECT_GE(p1.PipeLoadClass, highest);
+  const TDesign governing = ByHand(600, p1.GoverningCover);
+  EXPECT_EQ(p1.PipeLoadClass, governing.Data().PipeLoadClass());
+  EXPECT_NEAR(p1.Tc, governing.LoadCase(static_cast<std::size_t>(governing.Data().WorstLoadCase())).Tc(), 1e-9);
+  // The others are rows with their reasons, and the schedule says some pipes have no class.
+  EXPECT_EQ(RowNamed(schedule, "007").NotScheduled, "no invert level for the pipe at its end structure \"MH4\"");
+  EXPECT_TRUE(ScheduleHasFailures(schedule));
+  ASSERT_EQ(schedule.Totals.size(), 1u);
+  EXPECT_EQ(schedule.Totals[0].NominalDiameter, 600);
+  EXPECT_NEAR(schedule.Totals[0].LaidLength, p1.LaidLength, 1e-12);
+}
+
+TEST_F(ScheduleTest, EachPipesClassIsTheAnalysisOfItsDesignMadeByHand) {
+  // Covers given in CSV, the same at both ends: the schedule's class is the
+  // class of the template made by hand with that size at that height.
+  const TNetworkFile file = ReadNetworkCsvText(
+      "pipe,id,length,start,end\n"
+      "A,600,20,0.6,0.6\n"
+      "B,1200,20,1.5,1.5\n"
+      "C,1180,20,3.25,3.25\n"
+      "D,900,20,7.0,7.0\n");
+  const TSchedule schedule = ComputeSchedule(file, FTemplate, "");
+  ASSERT_FALSE(ScheduleHasFailures(schedule)) << ScheduleText(schedule);
+  for (const TScheduleRow& row : schedule.Rows) {
+    const TDesign design = ByHand(row.NominalDiameter, row.LeastCover);
+    EXPECT_EQ(row.PipeLoadClass, design.Data().PipeLoadClass()) << row.Name;
+    EXPECT_EQ(row.Exceeds, design.Data().OverStress() >= 1) << row.Name;
+    EXPECT_NEAR(row.GoverningCover, row.LeastCover, 1e-9) << row.Name;
+  }
+  EXPECT_EQ(RowNamed(schedule, "C").NominalDiameter, 1200);  // the nearest size, 1.7 % away: no note
+  EXPECT_TRUE(RowNamed(schedule, "C").Notes.empty());
+  // Totals by diameter and class.
+  double length = 0;
+  for (const TScheduleTotal& t : schedule.Totals) length += t.PlanLength;
+  EXPECT_DOUBLE_EQ(length, 80.0);
+}
+
+TEST_F(ScheduleTest, CoversBelowTheMinimumAndGroundFromTheRims) {
+  const double minimum = MinimumHeightOfFillFor(ScheduleDesignFor(FTemplate, 600).Data());
+  const TNetworkFile file = ReadNetworkCsvText("p,id,l,s,e\nLow,600,10,0.05,0.9\nNone,600,10,-0.2,0.0\n");
+  const TSchedule schedule = ComputeSchedule(file, FTemplate, "");
+  const TScheduleRow& low = RowNamed(schedule, "Low");
+  EXPECT_TRUE(low.HasClass);
+  EXPECT_TRUE(low.BelowMinimumCover);
+  EXPECT_DOUBLE_EQ(low.MinimumCover, minimum);
+  const TScheduleRow& none = RowNamed(schedule, "None");
+  EXPECT_FALSE(none.HasClass);
+  EXPECT_EQ(none.NotScheduled, "every cover is below the least the installation allows");
+
+  // Without a surface the rims give the ground, linear between them: 101 less
+  // the top (invert + 0.6 + the 600 pipe's own wall).
+  const TNetworkFile rims = ReadLandXmlText(
+      LandXml(R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)", TwoManholes(R"(<CircPipe diameter="600"/>)")));
+  const TSchedule byRims = ComputeSchedule(rims, FTemplate, "");
+  const TScheduleRow& row = byRims.Rows.at(0);
+  const double wall = FindPipeSize(FTemplate.Data().JointType(), 600)->WallThickness / 1000.0;
+  ASSERT_EQ(row.Covers.size(), 2u);
+  EXPECT_NEAR(row.Covers[0].second, 101 - (99 + 0.6 + wall), 1e-9);
+  EXPECT_NEAR(row.Covers[1].second, 101 - (98.8 + 0.6 + wall), 1e-9);
+  EXPECT_EQ(row.Ground, "rims of the structures");
+  // A surface named that the file lacks, or several with none named, is refused.
+  EXPECT_THROW(ComputeSchedule(rims, FTemplate, "FG"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace tovrane::test
