@@ -1,0 +1,105 @@
+// The pipe class schedule of a large network: a generated LandXML file of
+// 1,000 pipes of 8 diameters under a ground of about 200,000 triangles, read
+// and scheduled with a template under W80, A160 and a passing M1600.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "BenchSupport.h"
+#include "network/NetworkFile.h"
+#include "network/Schedule.h"
+#include "util/Format.h"
+
+namespace {
+
+using namespace tovrane;
+
+double Ground(double x, double y) { return 100.0 + 3.0 * std::sin(x / 200.0) + 2.0 * std::cos(y / 150.0); }
+
+// 316 x 316 points 5 m apart (198,450 triangles); 1,001 manholes 45 m apart
+// in rows 40 m apart, 1.5 to 4.5 m deep; the pipes between them in turn of
+// 375 to 1200 mm.
+std::string NetworkText() {
+  constexpr int Side = 316;
+  constexpr double Spacing = 5.0;
+  std::string text = "<?xml version=\"1.0\"?>\n<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">\n"
+                     "<Units><Metric linearUnit=\"meter\" diameterUnit=\"millimeter\"/></Units>\n"
+                     "<Surfaces><Surface name=\"EG\"><Definition surfType=\"TIN\"><Pnts>\n";
+  for (int j = 0; j < Side; ++j) {
+    for (int i = 0; i < Side; ++i) {
+      const double x = i * Spacing, y = j * Spacing;
+      text += StrFormat("<P id=\"%d\">%.3f %.3f %.3f</P>\n", j * Side + i + 1, y, x, Ground(x, y));
+    }
+  }
+  text += "</Pnts><Faces>\n";
+  for (int j = 0; j + 1 < Side; ++j) {
+    for (int i = 0; i + 1 < Side; ++i) {
+      const int a = j * Side + i + 1;
+      text += StrFormat("<F>%d %d %d</F>\n<F>%d %d %d</F>\n", a, a + 1, a + Side + 1, a, a + Side + 1, a + Side);
+    }
+  }
+  text += "</Faces></Definition></Surface></Surfaces>\n<PipeNetworks><PipeNetwork name=\"Trunk\"><Structs>\n";
+  constexpr int Pipes = 1000;
+  constexpr int PerRow = 34;
+  const int sizes[] = {375, 450, 525, 600, 750, 900, 1050, 1200};
+  const auto centre = [](int k, double& x, double& y) {
+    const int row = k / (PerRow + 1), at = k % (PerRow + 1);
+    x = 20.0 + 45.0 * (row % 2 == 0 ? at : PerRow - at);
+    y = 20.0 + 40.0 * row;
+  };
+  for (int k = 0; k <= Pipes; ++k) {
+    double x = 0, y = 0;
+    centre(k, x, y);
+    const double invert = Ground(x, y) - (1.5 + 3.0 * (0.5 + 0.5 * std::sin(k * 0.7)));
+    text += StrFormat("<Struct name=\"MH%d\" elevRim=\"%.3f\"><Center>%.3f %.3f</Center><CircStruct diameter=\"1050\"/>",
+                      k, Ground(x, y), y, x);
+    if (k > 0) text += StrFormat("<Invert elev=\"%.3f\" flowDir=\"in\" refPipe=\"P%d\"/>", invert, k - 1);
+    if (k < Pipes) text += StrFormat("<Invert elev=\"%.3f\" flowDir=\"out\" refPipe=\"P%d\"/>", invert - 0.02, k);
+    text += "</Struct>\n";
+  }
+  text += "</Structs><Pipes>\n";
+  for (int k = 0; k < Pipes; ++k) {
+    text += StrFormat("<Pipe name=\"P%d\" refStart=\"MH%d\" refEnd=\"MH%d\"><CircPipe diameter=\"%d\"/></Pipe>\n", k, k,
+                      k + 1, sizes[k % 8]);
+  }
+  return text + "</Pipes></PipeNetwork></PipeNetworks></LandXML>\n";
+}
+
+TDesign Template() {
+  bench::LoadSystemLibraryOnce();
+  TProject project;
+  project.New();
+  project.AddDesign("Template");
+  TDesign design = project.Design(0);
+  for (std::size_t i = 0; i < design.NumStandardVehicles(); ++i) {
+    TStandardVehicle& v = design.StandardVehicle(i);
+    const std::string id = v.Id();
+    v.SetConsider(id.rfind("W80", 0) == 0 || id.rfind("A160", 0) == 0 || id.rfind("M1600", 0) == 0);
+    v.SetPassing(id.rfind("M1600", 0) == 0);
+  }
+  return design;
+}
+
+void BM_ReadAndScheduleThousandPipes(benchmark::State& state) {
+  const std::string text = NetworkText();
+  const TDesign templ = Template();
+  std::size_t scheduled = 0;
+  for (auto _ : state) {
+    const TSchedule schedule = ComputeSchedule(ReadLandXmlText(text), templ, "");
+    scheduled = 0;
+    for (const TScheduleRow& row : schedule.Rows) scheduled += row.HasClass ? 1 : 0;
+  }
+  if (scheduled != 1000) state.SkipWithError("not every pipe was scheduled");
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+void BM_ReadThousandPipes(benchmark::State& state) {
+  const std::string text = NetworkText();
+  for (auto _ : state) benchmark::DoNotOptimize(ReadLandXmlText(text));
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadAndScheduleThousandPipes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadThousandPipes)->Unit(benchmark::kMillisecond);

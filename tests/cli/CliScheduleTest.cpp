@@ -1,0 +1,80 @@
+// tovrane-cli schedule: the schedule of a network as text, CSV file and JSON,
+// its exit codes and usage errors.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "CliRun.h"
+#include "TestSupport.h"
+
+#include <filesystem>
+
+namespace tovrane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Sample = TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr";
+const std::string Street = TOVRANE_TEST_DATA_DIR "/core/data/network/street.xml";
+
+class CliSchedule : public TFolderTest {};
+
+TEST_F(CliSchedule, TextCsvAndJson) {
+  const std::string csvIn = (FFolder / "pipes.csv").string();
+  WriteFile(csvIn, "pipe,id,length,start,end\nA,600,20,1.2,1.4\nB,900,35.5,2.0,2.6\n");
+  TRun run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  EXPECT_NE(run.out.find("Pipe class schedule with the loads and support of \"Culvert under road\""), std::string::npos);
+  EXPECT_NE(run.out.find("Length of pipe by nominal diameter and class"), std::string::npos) << run.out;
+
+  const std::string csvOut = (FFolder / "schedule.csv").string();
+  run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --csv '" + csvOut + "'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  const std::string csv = ReadFile(csvOut);
+  EXPECT_EQ(csv.rfind("network,pipe,from,to,material,inside diameter (mm),nominal diameter (mm)", 0), 0u) << csv;
+  EXPECT_NE(csv.find(",A,,,,600,600,20.000,20.000,covers given,1.200,1.400,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\nnominal diameter (mm),class,pipes,plan length (m),laid length (m)\r\n"), std::string::npos);
+
+  run = RunCli("schedule '" + Street + "' --project '" + Sample + "' --design 'Culvert under road' --json");
+  EXPECT_EQ(run.status, 1) << run.Both();  // three of its pipes cannot be scheduled
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["Surface"], "EG");
+  ASSERT_EQ(json["Pipes"].size(), 4u);
+  EXPECT_EQ(json["Pipes"][0]["Name"], "P1");
+  EXPECT_NEAR(json["Pipes"][0]["LeastCover"].get<double>(), 2.54, 1e-9);
+  EXPECT_EQ(json["Pipes"][0]["Covers"].size(), 51u);
+  EXPECT_TRUE(json["Pipes"][0]["Class"].is_number_integer());
+  EXPECT_TRUE(json["Pipes"][1]["Class"].is_null());
+  EXPECT_NE(json["Pipes"][1]["NotScheduled"].get<std::string>().find("EggPipe"), std::string::npos);
+  EXPECT_EQ(json["Totals"].size(), 1u);
+}
+
+TEST_F(CliSchedule, FailuresAndUsageErrors) {
+  const std::string bad = (FFolder / "bad.csv").string();
+  WriteFile(bad, "pipe,id,length,start,end\nA,600,twenty,1.2,1.4\n");
+  struct {
+    std::string arguments;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"'" + Street + "' --project '" + Sample + "'", 2, "expected a network file, --project FILE.ppr and --design"},
+      {"'" + Street + "' --project '" + Sample + "' --design 'Culvert under road' --surface FG", 2,
+       "no surface named \"FG\" (it holds \"EG\")"},
+      {"'" + Street + "' --project '" + Sample + "' --design 'Culvert under road' --csv x.csv --json", 2,
+       "choose one of --csv and --json"},
+      {"'" + bad + "' --project '" + Sample + "' --design 'Culvert under road'", 1,
+       "row 2, column 3 (length (m)): \"twenty\" is not a number"},
+      {"'" + (FFolder / "none.xml").string() + "' --project '" + Sample + "' --design 'Culvert under road'", 1,
+       "cannot be opened"},
+      {"'" + Street + "' --project '" + Sample + "' --design 'No such design'", 1, "No such design"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunCli("schedule " + c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.Both();
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << "\n" << run.err;
+    EXPECT_TRUE(run.out.empty()) << c.arguments;
+  }
+}
+
+}  // namespace
+}  // namespace tovrane::test
