@@ -33,7 +33,7 @@ TEST_F(CliSchedule, TextCsvAndJson) {
   const std::string csv = ReadFile(csvOut);
   EXPECT_EQ(csv.rfind("network,pipe,from,to,material,inside diameter (mm),nominal diameter (mm)", 0), 0u) << csv;
   EXPECT_NE(csv.find(",A,,,,600,600,20.000,20.000,covers given,1.200,1.400,"), std::string::npos) << csv;
-  EXPECT_NE(csv.find("\r\nnominal diameter (mm),class,pipes,plan length (m),laid length (m)\r\n"), std::string::npos);
+  EXPECT_NE(csv.find("\n\nnominal diameter (mm),class,pipes,plan length (m),laid length (m)\n"), std::string::npos);
 
   run = RunCli("schedule '" + Street + "' --project '" + Sample + "' --design 'Culvert under road' --json");
   EXPECT_EQ(run.status, 1) << run.Both();  // three of its pipes cannot be scheduled

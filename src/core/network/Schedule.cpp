@@ -117,16 +117,6 @@ bool Governs(const TFillTableCell& a, const TFillTableCell& b) {
 
 std::string Metres(double v, int decimals = 2) { return std::isfinite(v) ? StrFormat("%.*f", decimals, v) : ""; }
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
-
 std::string Joined(const std::vector<std::string>& notes, const char* separator) {
   std::string text;
   for (const std::string& note : notes) text += (text.empty() ? "" : separator) + note;
@@ -341,7 +331,7 @@ std::string ScheduleCsv(const TSchedule& schedule) {
   std::string csv =
       "network,pipe,from,to,material,inside diameter (mm),nominal diameter (mm),plan length (m),laid length (m),"
       "ground,least cover (m),greatest cover (m),governing cover (m),class,test load Tc (kN/m),controlling load case,"
-      "below minimum cover,minimum cover (m),not scheduled,notes\r\n";
+      "below minimum cover,minimum cover (m),not scheduled,notes\n";
   for (const TScheduleRow& row : schedule.Rows) {
     const std::vector<std::string> fields = {
         row.Network, row.Name, row.From, row.To, row.Material,
@@ -353,11 +343,11 @@ std::string ScheduleCsv(const TSchedule& schedule) {
         row.BelowMinimumCover ? "yes" : "no", row.BelowMinimumCover ? Metres(row.MinimumCover, 3) : "",
         row.NotScheduled, Joined(row.Notes, "; ")};
     for (std::size_t i = 0; i < fields.size(); ++i) csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
-    csv += "\r\n";
+    csv += "\n";
   }
-  csv += "\r\nnominal diameter (mm),class,pipes,plan length (m),laid length (m)\r\n";
+  csv += "\nnominal diameter (mm),class,pipes,plan length (m),laid length (m)\n";
   for (const TScheduleTotal& total : schedule.Totals) {
-    csv += StrFormat("%d,%d,%d,%.3f,%.3f\r\n", total.NominalDiameter, total.PipeClass, total.Pipes, total.PlanLength,
+    csv += StrFormat("%d,%d,%d,%.3f,%.3f\n", total.NominalDiameter, total.PipeClass, total.Pipes, total.PlanLength,
                      total.LaidLength);
   }
   return csv;

@@ -66,16 +66,6 @@ class TMessageCollector final : public IUserMessages {
   std::string Last;
 };
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
-
 }  // namespace
 
 std::vector<TFillTableColumn> FillTableColumns(const TDesignData& d) {

@@ -60,4 +60,14 @@ std::string StampDateText(std::string_view stamp) {
   return StrFormat("%02d-%s-%04d", day, Months[month - 1], year);
 }
 
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + "\"";
+}
+
 }  // namespace tovrane

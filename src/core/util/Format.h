@@ -21,4 +21,8 @@ std::string FixedText(double value, int decimals);
 // when the stamp does not hold a date.
 std::string StampDateText(std::string_view stamp);
 
+// A field of a CSV row: as it is, or in double quotes (with its quotes
+// doubled) when it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& text);
+
 }  // namespace tovrane
