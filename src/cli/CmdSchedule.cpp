@@ -7,6 +7,7 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
+#include "ScheduleSheet.h"
 #include "model/Project.h"
 #include "network/NetworkFile.h"
 #include "network/Schedule.h"
@@ -18,7 +19,8 @@ namespace {
 
 const char* const ScheduleHelp =
     R"(Usage: tovrane-cli schedule NETWORK.xml|NETWORK.csv --project FILE.ppr --design TEMPLATE
-                            [--surface NAME] [--csv OUT.csv | --json] [--user-library FILE.vlb]
+                            [--surface NAME] [--csv OUT.csv | --json] [--pdf OUT.pdf]
+                            [--user-library FILE.vlb]
 
 Schedules the pipe load class of every pipe of a drainage network. The network
 comes from a LandXML file (PipeNetworks, with Surfaces for the ground) or from
@@ -39,7 +41,9 @@ its least and greatest; a cover below the least the installation allows is
 flagged. The totals give the length of pipe by nominal diameter and class.
 
 By default a table for the terminal; --csv OUT.csv writes every column to a
-file, --json prints a JSON record with every column. A pipe that cannot be
+file, --json prints a JSON record with every column, --pdf OUT.pdf writes the
+printed schedule (A4 landscape: the pipes over as many pages as they need, the
+totals on the last). A pipe that cannot be
 scheduled (not circular, no inverts or ground level, no class carries it) is a
 row with the reason.
 
@@ -51,7 +55,7 @@ could not be read or written, 2 for a usage error.
 
 int RunSchedule(const TArgs& words) {
   try {
-    const TCliArgs args(words, {"project", "design", "surface", "csv", "user-library"}, {"help", "json"});
+    const TCliArgs args(words, {"project", "design", "surface", "csv", "pdf", "user-library"}, {"help", "json"});
     if (args.Flag("help")) {
       std::cout << ScheduleHelp;
       return ExitOk;
@@ -60,7 +64,9 @@ int RunSchedule(const TArgs& words) {
       throw EUsageError("expected a network file, --project FILE.ppr and --design TEMPLATE");
     }
     if (args.Has("csv") && args.Flag("json")) throw EUsageError("choose one of --csv and --json");
-    if (args.Has("csv") && args.Value("csv")->empty()) throw EUsageError("--csv needs a file name");
+    for (const char* option : {"csv", "pdf"}) {
+      if (args.Has(option) && args.Value(option)->empty()) throw EUsageError(std::string("--") + option + " needs a file name");
+    }
     const std::string networkFile = args.Positional().front();
     TNetworkFile network;
     try {
@@ -81,6 +87,16 @@ int RunSchedule(const TArgs& words) {
       if (std::string(e.what()).find("surface") != std::string::npos) throw EUsageError(e.what());
       std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
       return ExitFailed;
+    }
+    if (args.Has("pdf")) {
+      EnsureGuiApplication();
+      const TSheetProject sheetProject{TProject::GetInstance().Details(),
+                                       std::filesystem::path(projectFile).filename().string()};
+      const std::string error = WriteSchedulePdf(templ, sheetProject, schedule, *args.Value("pdf"));
+      if (!error.empty()) {
+        std::cerr << "tovrane-cli schedule: " << *args.Value("pdf") << ": " << error << "\n";
+        return ExitFailed;
+      }
     }
     if (args.Has("csv")) {
       const std::string csv = ScheduleCsv(schedule);

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <filesystem>
+#include <sstream>
 
 namespace tovrane::test {
 namespace {
@@ -47,6 +48,34 @@ TEST_F(CliSchedule, TextCsvAndJson) {
   EXPECT_TRUE(json["Pipes"][1]["Class"].is_null());
   EXPECT_NE(json["Pipes"][1]["NotScheduled"].get<std::string>().find("EggPipe"), std::string::npos);
   EXPECT_EQ(json["Totals"].size(), 1u);
+}
+
+TEST_F(CliSchedule, ThePrintedScheduleRunsOverItsPagesWithTheTotalsOnTheLast) {
+  // 90 pipes: more than a landscape page holds.
+  std::string table = "pipe,id,length,start,end\n";
+  for (int i = 0; i < 90; ++i) table += "S" + std::to_string(i) + "," + (i % 2 ? "600" : "1200") + ",20,1.5,2.0\n";
+  const std::string csvIn = (FFolder / "pipes.csv").string();
+  WriteFile(csvIn, table);
+  const std::string pdf = (FFolder / "schedule.pdf").string();
+  const TRun run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --pdf '" +
+                          pdf + "'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  EXPECT_NE(RunCommand("pdfinfo '" + pdf + "'").out.find("842 x 595 pts (A4)"), std::string::npos);  // landscape
+  std::stringstream text(RunCommand("pdftotext -layout '" + pdf + "' -").out);
+  std::vector<std::string> pages;
+  for (std::string page; std::getline(text, page, '\f');) {
+    if (!page.empty()) pages.push_back(page);
+  }
+  ASSERT_GE(pages.size(), 2u);
+  int rows = 0;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_NE(pages[p].find("Pipe Class Schedule"), std::string::npos) << p;
+    EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size())), std::string::npos);
+    for (int i = 0; i < 90; ++i) rows += pages[p].find("\nS" + std::to_string(i) + " ") != std::string::npos;
+    EXPECT_EQ(pages[p].find("Length of pipe by nominal diameter and class") != std::string::npos, p + 1 == pages.size());
+  }
+  EXPECT_EQ(rows, 90);  // each pipe once
+  EXPECT_NE(pages[0].find("Client And Project Details"), std::string::npos);
 }
 
 TEST_F(CliSchedule, FailuresAndUsageErrors) {

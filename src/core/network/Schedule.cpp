@@ -397,4 +397,80 @@ TJson ScheduleJson(const TSchedule& schedule) {
           {"Totals", totals}};
 }
 
+namespace {
+
+// The last column of a row: what governs, why there is no class, the notes.
+std::string RowRemarks(const TScheduleRow& row) {
+  std::vector<std::string> remarks;
+  if (row.HasClass && !row.Controlling.empty()) remarks.push_back(row.Controlling);
+  if (row.Exceeds) remarks.push_back("no class carries it");
+  if (!row.NotScheduled.empty()) remarks.push_back("not scheduled: " + row.NotScheduled);
+  remarks.insert(remarks.end(), row.Notes.begin(), row.Notes.end());
+  return Joined(remarks, "; ");
+}
+
+}  // namespace
+
+TSheetTable ScheduleSheetTable(const TSchedule& schedule) {
+  TSheetTable table;
+  table.Headings = {"Pipe", "From", "To", "ID (mm)", "DN", "Plan (m)", "Cover (m)", "Governs (m)", "Class",
+                    "Tc (kN/m)", "Controlling load case and notes"};
+  table.Edges = {0.0, 0.09, 0.17, 0.25, 0.30, 0.34, 0.395, 0.48, 0.555, 0.595, 0.65, 1.0};
+  for (const TScheduleRow& row : schedule.Rows) {
+    TSheetTable::TRow& r = table.Rows.emplace_back();
+    r.Cells = {row.Name,
+               row.From,
+               row.To,
+               std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "",
+               row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "",
+               Metres(row.PlanLength),
+               std::isfinite(row.LeastCover) ? Metres(row.LeastCover) + " - " + Metres(row.GreatestCover) : "",
+               row.HasClass ? Metres(row.GoverningCover, 3) : "",
+               row.HasClass ? ScheduleClassText(row) : "-",
+               row.HasClass ? StrFormat("%.1f", row.Tc) : "",
+               RowRemarks(row)};
+    r.Highlighted = !row.HasClass || row.Exceeds || row.BelowMinimumCover;
+  }
+  return table;
+}
+
+TSheetTable ScheduleTotalsSheetTable(const TSchedule& schedule) {
+  TSheetTable table;
+  table.Headings = {"DN", "Class", "Pipes", "Plan length (m)", "Laid length (m)"};
+  table.Edges = {0.0, 0.08, 0.16, 0.24, 0.36, 0.48};
+  for (const TScheduleTotal& total : schedule.Totals) {
+    table.Rows.push_back({{StrFormat("%d", total.NominalDiameter), StrFormat("%d", total.PipeClass),
+                           StrFormat("%d", total.Pipes), StrFormat("%.2f", total.PlanLength),
+                           StrFormat("%.2f", total.LaidLength)},
+                          false});
+  }
+  return table;
+}
+
+std::string ScheduleSheetTitle(const TSchedule& schedule) {
+  std::vector<std::string> networks;
+  for (const TScheduleRow& row : schedule.Rows) {
+    if (!row.Network.empty() && std::find(networks.begin(), networks.end(), row.Network) == networks.end()) {
+      networks.push_back(row.Network);
+    }
+  }
+  std::string title = networks.size() > 1 ? "Networks " : "Network ";
+  title = networks.empty() ? std::string("Pipe network") : title + Joined(networks, ", ");
+  return title + StrFormat(": %zu pipes", schedule.Rows.size());
+}
+
+std::vector<std::string> ScheduleSheetLines(const TSchedule& schedule) {
+  std::vector<std::string> grounds;
+  for (const TScheduleRow& row : schedule.Rows) {
+    if (!row.Ground.empty() && std::find(grounds.begin(), grounds.end(), row.Ground) == grounds.end()) {
+      grounds.push_back(row.Ground);
+    }
+  }
+  std::vector<std::string> lines = {"Loads and support of the design \"" + schedule.Template + "\"; ground: " +
+                                    (grounds.empty() ? std::string("none") : Joined(grounds, ", ")) +
+                                    "; class: the highest the in-service loads need over each pipe's covers"};
+  lines.insert(lines.end(), schedule.Notes.begin(), schedule.Notes.end());
+  return lines;
+}
+
 }  // namespace tovrane

@@ -11,6 +11,7 @@
 #include "json/JsonText.h"
 #include "model/Design.h"
 #include "network/Network.h"
+#include "sheets/SummarySheet.h"
 
 namespace tovrane {
 
@@ -90,5 +91,17 @@ std::string ScheduleText(const TSchedule& schedule);
 std::string ScheduleCsv(const TSchedule& schedule);
 // {"Template", "Surface", "Notes", "Pipes": [...], "Totals": [...]}.
 TJson ScheduleJson(const TSchedule& schedule);
+
+// The printed schedule: a row per pipe (those without a class highlighted),
+// its last column the controlling load case, the reason a pipe has no class
+// and the notes; and the totals by nominal diameter and class.
+TSheetTable ScheduleSheetTable(const TSchedule& schedule);
+TSheetTable ScheduleTotalsSheetTable(const TSchedule& schedule);
+// The sheet's title: "Network Stormwater: 42 pipes" ("Pipe network" for a
+// table without network names).
+std::string ScheduleSheetTitle(const TSchedule& schedule);
+// What the sheet says above its table: the template, the ground and the
+// notes of the file.
+std::vector<std::string> ScheduleSheetLines(const TSchedule& schedule);
 
 }  // namespace tovrane
