@@ -34,14 +34,6 @@ template <JsonRecord T>
 void JsonPut(TJson& o, const char* key, const T& v) {
   o[key] = v.SaveToJson();
 }
-template <std::size_t N>
-void JsonPut(TJson& o, const char* key, const std::array<double, N>& v) {
-  TJson a = TJson::array();
-  for (double x : v) {
-    a.push_back(x);
-  }
-  o[key] = std::move(a);
-}
 template <JsonRecord T>
 void JsonPut(TJson& o, const char* key, const std::vector<T>& list) {
   TJson a = TJson::array();
@@ -95,33 +87,6 @@ template <JsonRecord T>
 void JsonGet(const TJson& o, const char* key, T& v) {
   v = T();
   v.LoadFromJson(JsonRequired(o, key, TJson::value_t::object));
-}
-template <std::size_t N>
-void JsonGet(const TJson& o, const char* key, std::array<double, N>& v) {
-  const TJson& a = JsonRequired(o, key, TJson::value_t::array);
-  // Element i - 1 of the array is value i: the first N are read, any more
-  // are ignored, fewer cannot be read.
-  if (a.size() < N) {
-    throw EJsonMissing(std::string(key) + " needs " + std::to_string(N) + " values");
-  }
-  for (std::size_t i = 0; i < N; ++i) {
-    v[i] = a[i].is_number() ? a[i].get<double>() : 0.0;
-  }
-}
-// The list is emptied, then one item is read per element, in order.
-template <JsonRecord T>
-void JsonGet(const TJson& o, const char* key, std::vector<T>& list) {
-  const TJson& a = JsonRequired(o, key, TJson::value_t::array);
-  list.clear();
-  list.reserve(a.size());
-  for (const auto& element : a) {
-    if (!element.is_object()) {
-      throw EJsonMissing(std::string(key) + " holds a value that is not an object");
-    }
-    T item;
-    item.LoadFromJson(element);
-    list.push_back(std::move(item));
-  }
 }
 
 }  // namespace tovrane

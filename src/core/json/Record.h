@@ -47,8 +47,6 @@ namespace tovrane {
   void LoadFromJson(const TJson& o) { RecordFromJson(this, JsonTable(), o); }  \
   static std::string SchemaText() { return RecordSchemaText(JsonTable()); }
 
-inline std::string SeqSchemaText(const std::string& element) { return "{type: seq, sequence: " + element + "}"; }
-inline std::string MapSchemaText(const std::string& mapping) { return "{type: map, mapping: {" + mapping + "}}"; }
 
 // Calls f(owner, name, value) for every Double field, nested records
 // included (owner is the nested record's field name, empty at the top).

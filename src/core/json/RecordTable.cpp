@@ -91,7 +91,6 @@ void RecordFromJson(void* record, const TRecordTable& table, const TJson& o) {
 }
 
 std::string RecordSchemaText(const TRecordTable& table) {
-  const auto seq = [](const std::string& element) { return "{type: seq, sequence: " + element + "}"; };
   std::string mapping;
   for (const TFieldSpec& f : table.Declared()) {
     mapping += mapping.empty() ? "" : ", ";
@@ -103,12 +102,12 @@ std::string RecordSchemaText(const TRecordTable& table) {
       case TFieldKind::Bool: mapping += "{type: bool}"; break;
       case TFieldKind::String: mapping += "{type: str}"; break;
       case TFieldKind::Record: mapping += RecordSchemaText(f.Nested()); break;
-      case TFieldKind::DoubleArray: mapping += seq("{type: float}"); break;
+      case TFieldKind::DoubleArray: mapping += SeqSchemaText("{type: float}"); break;
       case TFieldKind::RecordList:
-      case TFieldKind::RecordArray: mapping += seq(RecordSchemaText(f.Nested())); break;
+      case TFieldKind::RecordArray: mapping += SeqSchemaText(RecordSchemaText(f.Nested())); break;
     }
   }
-  return "{type: map, mapping: {" + mapping + "}}";
+  return MapSchemaText(mapping);
 }
 
 }  // namespace tovrane

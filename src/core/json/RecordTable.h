@@ -136,8 +136,11 @@ TJson RecordToJson(const void* record, const TRecordTable& table);
 // reads as 0, false or an empty string; a nested record, list or array that
 // is absent (or too short) throws EJsonMissing naming it.
 void RecordFromJson(void* record, const TRecordTable& table, const TJson& o);
-// The schema text of the record (see JsonSchema.h).
+// The schema text of the record (see JsonSchema.h), and those of a sequence
+// and of a mapping.
 std::string RecordSchemaText(const TRecordTable& table);
+inline std::string SeqSchemaText(const std::string& element) { return "{type: seq, sequence: " + element + "}"; }
+inline std::string MapSchemaText(const std::string& mapping) { return "{type: map, mapping: {" + mapping + "}}"; }
 
 // Appends the record's text in the project's file form, as WriteJsonText
 // writes its tree, at the given indent (the column of its opening brace's

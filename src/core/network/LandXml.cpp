@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "network/NetworkFile.h"
+#include "util/Encoding.h"
 #include "util/Format.h"
 
 namespace tovrane {
@@ -122,7 +123,7 @@ struct TInvertLevel {
 struct TStructure {
   TPlanPoint Centre;
   double Rim = NotGiven;
-  std::vector<TInvertLevel> Inverts;
+  std::unordered_map<std::string, std::vector<TInvertLevel>> Inverts;  // by the pipe they name
 };
 
 // The invert of a pipe at a structure: of the flow direction wanted, else
@@ -130,8 +131,10 @@ struct TStructure {
 double InvertOf(const TStructure& s, const std::string& pipe, std::string_view wanted) {
   double found = NotGiven;
   int rank = 0;
-  for (const TInvertLevel& invert : s.Inverts) {
-    if (invert.Pipe != pipe || !std::isfinite(invert.Level)) continue;
+  const auto it = s.Inverts.find(pipe);
+  if (it == s.Inverts.end()) return found;
+  for (const TInvertLevel& invert : it->second) {
+    if (!std::isfinite(invert.Level)) continue;
     const int r = invert.FlowDir == wanted ? 3 : invert.FlowDir == "both" ? 2 : 1;
     if (r > rank) {
       rank = r;
@@ -144,17 +147,21 @@ double InvertOf(const TStructure& s, const std::string& pipe, std::string_view w
 class TLandXmlReader {
  public:
   TNetworkFile Read(std::string_view text) {
-    RefuseEntities(text);
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_auto);
+    std::string converted;
+    const pugi::xml_encoding encoding = PrepareText(text, converted);
+    const std::string_view parsedText = encoding == pugi::encoding_utf8 && !converted.empty() ? converted : text;
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        parsedText.data(), parsedText.size(), pugi::parse_default | pugi::parse_doctype, encoding);
     if (!parsed) {
       throw ENetworkFile(StrFormat("not well-formed XML (%s at byte %lld)", parsed.description(),
                                    static_cast<long long>(parsed.offset)));
     }
+    RefuseEntities(document);
     const pugi::xml_node root = document.document_element();
     if (LocalName(root) != "LandXML") throw ENetworkFile("not a LandXML file (its root element is not LandXML)");
     ReadUnits(root);
+    DecideDiameterUnit(root);
     ForEachChild(root, "Surfaces", [&](const pugi::xml_node& surfaces) {
       ForEachChild(surfaces, "Surface", [&](const pugi::xml_node& s) { ReadSurface(s); });
     });
@@ -169,13 +176,44 @@ class TLandXmlReader {
  private:
   // A document type declaration with entities: never expanded, and refused,
   // since a network file has no need of them.
-  static void RefuseEntities(std::string_view text) {
-    const std::size_t doctype = text.find("<!DOCTYPE");
-    if (doctype == std::string_view::npos) return;
-    const std::size_t root = text.find("<LandXML");
-    if (text.find("<!ENTITY", doctype) < root) {
-      throw ENetworkFile("the file declares entities in a document type declaration, which a LandXML file never needs");
+  static void RefuseEntities(const pugi::xml_document& document) {
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+      if (node.type() == pugi::node_doctype && std::string_view(node.value()).find("ENTITY") != std::string_view::npos) {
+        throw ENetworkFile("the file declares entities in a document type declaration, which a LandXML file never needs");
+      }
     }
+  }
+
+  // The encoding to parse the text in. UTF-16 and UTF-32 go to the parser
+  // as they are; a single-byte text declared ISO-8859-1 or Windows-1252, or
+  // one declared UTF-8 (or nothing) that is not, is converted to UTF-8.
+  pugi::xml_encoding PrepareText(std::string_view text, std::string& converted) {
+    if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF') ||
+                             text[0] == '\0' || text[1] == '\0')) {
+      return pugi::encoding_auto;  // UTF-16 or UTF-32, told by their first bytes
+    }
+    std::string declared;
+    const std::size_t end = text.find("?>");
+    if (text.substr(0, 5) == "<?xml" && end != std::string_view::npos) {
+      const std::string_view declaration = text.substr(0, end);
+      const std::size_t at = declaration.find("encoding");
+      if (at != std::string_view::npos) {
+        const std::size_t open = declaration.find_first_of("\"'", at);
+        const std::size_t close = open == std::string_view::npos ? open : declaration.find(declaration[open], open + 1);
+        if (close != std::string_view::npos) declared = Lower(declaration.substr(open + 1, close - open - 1));
+      }
+    }
+    const bool singleByte = declared == "iso-8859-1" || declared == "latin1" || declared == "iso_8859-1" ||
+                            declared == "windows-1252" || declared == "cp1252" || declared == "iso-8859-15";
+    if (!singleByte && !declared.empty() && declared != "utf-8" && declared != "utf8" && declared != "us-ascii" &&
+        declared != "ascii" && declared != "utf-16" && declared != "utf-32") {
+      throw ENetworkFile("its encoding \"" + declared +
+                         "\" is not one the reader knows (UTF-8, UTF-16, ISO-8859-1 or Windows-1252)");
+    }
+    if (!singleByte && IsValidUtf8(text)) return pugi::encoding_utf8;
+    if (!singleByte) FFile.Notes.push_back("The file is not valid UTF-8: it was read as Windows-1252.");
+    converted = Windows1252ToUtf8(text);
+    return pugi::encoding_utf8;
   }
 
   void ReadUnits(const pugi::xml_node& root) {
@@ -213,7 +251,7 @@ class TLandXmlReader {
     const pugi::xml_node definition = Child(node, "Definition");
     std::unordered_map<std::string, std::uint32_t> ids;
     ForEachChild(Child(definition, "Pnts"), "P", [&](const pugi::xml_node& p) {
-      if (surface.Points.size() >= MaxNetworkItems) {
+      if (surface.Points.size() >= MaxNetworkItems || ++FPointsInAll > MaxNetworkItemsInAll) {
         throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu points", surface.Name.c_str(), MaxNetworkItems));
       }
       const std::vector<double> v = Numbers(p.child_value(), 3);
@@ -240,7 +278,8 @@ class TLandXmlReader {
       }
       surface.Faces.push_back(face);
     });
-    if (!surface.Faces.empty()) FFile.Surfaces.push_back(std::move(surface));
+    if (surface.Faces.empty()) FFile.Notes.push_back("The surface \"" + surface.Name + "\" has no triangles.");
+    FFile.Surfaces.push_back(std::move(surface));
   }
 
   void ReadNetwork(const pugi::xml_node& node) {
@@ -249,8 +288,9 @@ class TLandXmlReader {
     std::map<std::string, TStructure, std::less<>> structures;
     std::size_t count = 0;
     ForEachChild(Child(node, "Structs"), "Struct", [&](const pugi::xml_node& s) {
-      if (++count > MaxNetworkItems) {
-        throw ENetworkFile(StrFormat("network \"%s\" holds more than %zu structures", network.c_str(), MaxNetworkItems));
+      if (++count > MaxNetworkItems || ++FStructuresInAll > MaxNetworkItemsInAll) {
+        throw ENetworkFile(StrFormat("network \"%s\" holds more than %zu structures, or the file more than %zu",
+                                     network.c_str(), MaxNetworkItems, MaxNetworkItemsInAll));
       }
       TStructure structure;
       const std::vector<double> centre = Numbers(Child(s, "Center").child_value(), 2);
@@ -260,15 +300,17 @@ class TLandXmlReader {
       if (std::isfinite(rim) && rim != 0.0) structure.Rim = rim * FUnits.Linear;
       ForEachChild(s, "Invert", [&](const pugi::xml_node& i) {
         const double level = Attribute(i, "elev");
-        structure.Inverts.push_back({std::isfinite(level) ? level * FUnits.Linear : NotGiven,
-                                     Lower(i.attribute("flowDir").value()), i.attribute("refPipe").value()});
+        std::string pipe = i.attribute("refPipe").value();
+        structure.Inverts[pipe].push_back(
+            {std::isfinite(level) ? level * FUnits.Linear : NotGiven, Lower(i.attribute("flowDir").value()), pipe});
       });
       structures.emplace(s.attribute("name").value(), std::move(structure));  // a repeated name: the first holds
     });
     count = 0;
     ForEachChild(Child(node, "Pipes"), "Pipe", [&](const pugi::xml_node& p) {
-      if (++count > MaxNetworkItems) {
-        throw ENetworkFile(StrFormat("network \"%s\" holds more than %zu pipes", network.c_str(), MaxNetworkItems));
+      if (++count > MaxNetworkItems || FFile.Pipes.size() >= MaxNetworkItemsInAll) {
+        throw ENetworkFile(StrFormat("network \"%s\" holds more than %zu pipes, or the file more than %zu",
+                                     network.c_str(), MaxNetworkItems, MaxNetworkItemsInAll));
       }
       FFile.Pipes.push_back(ReadPipe(network, p, structures));
     });
@@ -336,48 +378,70 @@ class TLandXmlReader {
     return pipe;
   }
 
-  // The inside diameter and wall in metres, in the declared units where they
-  // give a plausible pipe, else in the unit that does (said in the notes).
+  // A file that declares no diameter unit: the unit in which its diameters
+  // are pipes' (0.05 to 5 m), decided once for the whole file and said.
+  void DecideDiameterUnit(const pugi::xml_node& root) {
+    if (FUnits.Diameter) return;
+    const double large = FUnits.Linear;
+    const double small = SmallUnit();
+    bool onlyLarge = false, onlySmall = false;
+    ForEachChild(root, "PipeNetworks", [&](const pugi::xml_node& networks) {
+      ForEachChild(networks, "PipeNetwork", [&](const pugi::xml_node& network) {
+        ForEachChild(Child(network, "Pipes"), "Pipe", [&](const pugi::xml_node& pipe) {
+          const double d = Attribute(Child(pipe, "CircPipe"), "diameter");
+          if (!std::isfinite(d)) return;
+          onlyLarge = onlyLarge || (PlausibleDiameter(d * large) && !PlausibleDiameter(d * small));
+          onlySmall = onlySmall || (PlausibleDiameter(d * small) && !PlausibleDiameter(d * large));
+        });
+      });
+    });
+    // Diameters that are pipes in either unit (2 to 16 in a file in feet) are
+    // read in the smaller, the unit pipe sizes are given in.
+    FUnits.Diameter = onlyLarge && !onlySmall ? large : small;
+    std::string note = "The file declares no diameter unit: diameters read as " + UnitName(*FUnits.Diameter);
+    if (onlyLarge && onlySmall) note += " where that gives a pipe of 0.05 to 5 m, and as " + UnitName(large) + " otherwise";
+    FFile.Notes.push_back(note + ".");
+  }
+
+  double SmallUnit() const { return FUnits.Imperial ? 0.0254 : 0.001; }  // inches or millimetres
+
+  // The inside diameter and wall in metres, in the file's diameter unit where
+  // they give a plausible pipe, else in the unit that does (said in the notes).
   void ReadSize(TNetworkPipe& pipe, double diameter, double thickness) {
     if (!std::isfinite(diameter) || diameter <= 0.0) {
       pipe.NotScheduled = "its diameter is not given";
       return;
     }
-    const double small = FUnits.Imperial ? 0.0254 : 0.001;  // inches or millimetres
-    double unit = FUnits.Diameter.value_or(FUnits.Linear);
-    if (!PlausibleDiameter(diameter * unit) && PlausibleDiameter(diameter * small)) {
-      if (FUnits.Diameter) {
-        pipe.Notes.push_back(StrFormat("diameter %g read as %s: in the declared %s it is not a pipe's", diameter,
-                                       UnitName(small).c_str(), UnitName(unit).c_str()));
-      } else if (!FDiameterNoted) {
-        FFile.Notes.push_back("The file declares no diameter unit: diameters read as " + UnitName(small) +
-                              ", which give pipes of 0.05 to 5 m.");
-        FDiameterNoted = true;
+    const double declared = FUnits.Diameter.value_or(FUnits.Linear);
+    double unit = declared;
+    for (const double other : {SmallUnit(), FUnits.Linear}) {
+      if (PlausibleDiameter(diameter * unit)) break;
+      if (PlausibleDiameter(diameter * other)) {
+        pipe.Notes.push_back(StrFormat("diameter %g read as %s: in %s it is not a pipe's", diameter,
+                                       UnitName(other).c_str(), UnitName(declared).c_str()));
+        unit = other;
       }
-      unit = small;
-    } else if (!FUnits.Diameter && !FDiameterNoted && PlausibleDiameter(diameter * unit)) {
-      FFile.Notes.push_back("The file declares no diameter unit: diameters read as " + UnitName(unit) +
-                            ", which give pipes of 0.05 to 5 m.");
-      FDiameterNoted = true;
     }
     if (!PlausibleDiameter(diameter * unit)) {
       pipe.NotScheduled = StrFormat("its diameter %g is not a pipe's in %s or %s (0.05 to 5 m)", diameter,
-                                    UnitName(unit).c_str(), UnitName(small).c_str());
+                                    UnitName(declared).c_str(), UnitName(SmallUnit()).c_str());
       return;
     }
     pipe.InsideDiameter = diameter * unit;
     if (!std::isfinite(thickness) || thickness == 0.0) return;
-    // Some exporters give the wall in the diameter's unit, others in the linear unit.
-    for (const double u : {unit, FUnits.Linear, small}) {
+    // Some exporters give the wall in the diameter's unit, others in the
+    // linear unit: the one that gives a concrete pipe's wall (2 to 50 % of
+    // its diameter).
+    for (const double u : {unit, FUnits.Linear, SmallUnit()}) {
       const double t = thickness * u;
-      if (t > 0.0 && t < pipe.InsideDiameter) {
+      if (t >= 0.02 * pipe.InsideDiameter && t <= 0.5 * pipe.InsideDiameter) {
         pipe.WallThickness = t;
         if (u != unit) pipe.Notes.push_back(StrFormat("wall thickness %g read as %s", thickness, UnitName(u).c_str()));
         return;
       }
     }
-    pipe.Notes.push_back(StrFormat("wall thickness %g is not below the diameter: the concrete pipe's wall is used",
-                                   thickness));
+    pipe.Notes.push_back(StrFormat("wall thickness %g is not a concrete pipe's in any unit of the file: the pipe "
+                                   "table's wall is used", thickness));
   }
 
   // The length and slope come from the ends; the file's own are checks.
@@ -406,7 +470,8 @@ class TLandXmlReader {
 
   TNetworkFile FFile;
   TUnits FUnits;
-  bool FDiameterNoted = false;
+  std::size_t FStructuresInAll = 0;
+  std::size_t FPointsInAll = 0;
 };
 
 }  // namespace

@@ -67,8 +67,9 @@ struct TNetworkFile {
 };
 
 // The most pipes, structures or surface points a network file may hold (each
-// per network or surface), and the largest file read.
+// per network or surface, and in the whole file), and the largest file read.
 inline constexpr std::size_t MaxNetworkItems = 100000;
+inline constexpr std::size_t MaxNetworkItemsInAll = 200000;  // of each kind in the whole file
 inline constexpr std::uintmax_t MaxNetworkFileBytes = 512ull << 20;
 
 }  // namespace tovrane

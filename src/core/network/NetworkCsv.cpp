@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "network/NetworkFile.h"
+#include "util/Encoding.h"
 #include "util/FileUtils.h"
 #include "util/Format.h"
 
@@ -47,8 +48,26 @@ const char* const ColumnNames[] = {"pipe name", "inside diameter (mm)", "length 
 
 }  // namespace
 
-TNetworkFile ReadNetworkCsvText(std::string_view text) {
-  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
+  // UTF-8 (with or without its byte order mark), UTF-16 with its mark, or
+  // else the single-byte code page spreadsheets write.
+  std::string converted;
+  std::string encodingNote;
+  if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+    converted = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
+    bytes = converted;
+  } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+  }
+  if (bytes.find('\0') != std::string_view::npos) {
+    throw ENetworkFile("the file holds NUL bytes: not a text table (save it as CSV, UTF-8)");
+  }
+  if (!IsValidUtf8(bytes)) {
+    converted = Windows1252ToUtf8(bytes);
+    bytes = converted;
+    encodingNote = "The table is not valid UTF-8: it was read as Windows-1252.";
+  }
+  std::string_view text = bytes;
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -68,6 +87,7 @@ TNetworkFile ReadNetworkCsvText(std::string_view text) {
   }
   TNetworkFile file;
   file.Networks.push_back("");
+  if (!encodingNote.empty()) file.Notes.push_back(encodingNote);
   for (std::size_t row = 1; row < lines.size(); ++row) {
     if (lines[row].find_first_not_of(" \t;,") == std::string_view::npos) continue;  // a blank row
     if (file.Pipes.size() >= MaxNetworkItems) {

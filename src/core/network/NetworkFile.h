@@ -11,8 +11,9 @@
 namespace tovrane {
 
 // The networks and surfaces of a LandXML text. Element names are matched
-// without their namespace; the declared encoding (UTF-8, UTF-16, ISO-8859-1)
-// is honoured. A pipe that cannot be scheduled is kept with the reason;
+// without their namespace; the declared encoding (UTF-8, UTF-16, UTF-32,
+// ISO-8859-1, Windows-1252) is honoured, and a text declared UTF-8 that is
+// not is read as Windows-1252 (said in the notes). A pipe that cannot be scheduled is kept with the reason;
 // ENetworkFile for a text that is not LandXML, declares entities, holds no
 // pipe network, or more than MaxNetworkItems pipes, structures or surface
 // points in one network or surface.
@@ -21,8 +22,9 @@ TNetworkFile ReadLandXmlText(std::string_view text);
 // The pipes of a CSV table: a header row, then per pipe its name, inside
 // diameter (mm), length (m), cover at the start and at the end (m) and
 // optionally its material; fields separated by commas or by semicolons
-// (then a decimal comma is taken). ENetworkFile names the row and column of
-// a value that cannot be read.
+// (then a decimal comma is taken); UTF-8, UTF-16 with its byte order mark,
+// or Windows-1252. ENetworkFile names the row and column of a value that
+// cannot be read.
 TNetworkFile ReadNetworkCsvText(std::string_view text);
 
 // A network file: CSV when its name ends in .csv, LandXML otherwise. Only a

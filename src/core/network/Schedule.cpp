@@ -23,6 +23,8 @@ namespace {
 constexpr double SampleSpacing = 1.0;   // m, the most between two ground levels along a pipe
 constexpr int CoverStep = 10;           // mm, the steps of cover checked between the least and greatest
 constexpr int MostCover = 50000;        // mm, the most fill the program analyses
+constexpr double LeastCover = -10.0;    // m: a cover below it is ground or inverts out of place
+constexpr double LongestPipe = 10000.0; // m between two structures
 constexpr double DiameterTolerance = 0.05;
 
 // The column of the fill-height table that is the template's own support.
@@ -61,6 +63,10 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
   }
   const double plan = std::hypot(pipe.End.X - pipe.Start.X, pipe.End.Y - pipe.Start.Y);
   row.PlanLength = plan;
+  if (!(plan <= LongestPipe)) {
+    row.NotScheduled = StrFormat("its structures lie %.0f m apart: not one pipe", plan);
+    return false;
+  }
   row.LaidLength = std::hypot(plan, pipe.StartInvert - pipe.EndInvert);
   const double above = pipe.InsideDiameter + wall;  // invert to the top of the pipe
   if (surface != nullptr) {
@@ -95,16 +101,15 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
 
 int CoverMillimetres(double cover) { return static_cast<int>(std::lround(cover * 1000.0)); }
 
-// The heights of fill checked for a pipe: its end covers and every step of
-// cover between its least and greatest (mm).
+// The heights of fill checked for a pipe: its end covers, its least and
+// greatest cover (a low or high point along it) and every step of cover
+// between them (mm); the other samples lie between two steps.
 std::vector<int> CheckedHeights(const TScheduleRow& row) {
-  std::set<int> heights;
-  heights.insert(CoverMillimetres(row.Covers.front().second));
-  heights.insert(CoverMillimetres(row.Covers.back().second));
   const int least = CoverMillimetres(row.LeastCover);
   const int greatest = CoverMillimetres(row.GreatestCover);
+  std::set<int> heights = {CoverMillimetres(row.Covers.front().second), CoverMillimetres(row.Covers.back().second),
+                           least, greatest};
   for (int h = (least / CoverStep + 1) * CoverStep; h < greatest; h += CoverStep) heights.insert(h);
-  // The samples lie within the range; those between two steps are met by the steps beside them.
   return {heights.begin(), heights.end()};
 }
 
@@ -196,7 +201,12 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
       row.LeastCover = std::min(row.LeastCover, cover);
       row.GreatestCover = std::max(row.GreatestCover, cover);
     }
-    if (CoverMillimetres(row.GreatestCover) > MostCover) {
+    // (Compared in metres: a cover from a placeholder level can be anything.)
+    if (!std::isfinite(row.LeastCover) || !std::isfinite(row.GreatestCover) || row.LeastCover < LeastCover) {
+      row.NotScheduled = StrFormat("a cover of %.2f m: the ground or invert levels are not plausible", row.LeastCover);
+      continue;
+    }
+    if (row.GreatestCover * 1000.0 > MostCover + 0.5) {
       row.NotScheduled = StrFormat("a cover of %.2f m is beyond the 50 m of fill the program analyses", row.GreatestCover);
       continue;
     }
@@ -238,9 +248,14 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
       } else if (cell.State == TFillTableCell::TState::Failed) {
         row.NotScheduled = StrFormat("the analysis failed at a cover of %.3f m: ", h / 1000.0) + cell.Message;
         break;
-      } else if (governing == nullptr || Governs(cell, *governing)) {
-        governing = &cell;
-        governingHeight = h;
+      } else {
+        if (cell.BelowRecommendedFill && std::find(row.Notes.begin(), row.Notes.end(), cell.Warning) == row.Notes.end()) {
+          row.Notes.push_back(cell.Warning);
+        }
+        if (governing == nullptr || Governs(cell, *governing)) {
+          governing = &cell;
+          governingHeight = h;
+        }
       }
     }
     if (below) {
@@ -300,7 +315,11 @@ std::string ScheduleText(const TSchedule& schedule) {
   };
   text += StrFormat("\n%-16s %-21s %6s %6s %8s %15s %8s %6s %8s  %s\n", "Pipe", "From - to", "ID", "DN", "Plan (m)",
                     "Cover (m)", "Governs", "Class", "Tc", "Controlling load case / notes");
+  // With pipes of several networks, each name with its network's.
+  const bool networks = std::any_of(schedule.Rows.begin(), schedule.Rows.end(),
+                                    [&](const TScheduleRow& row) { return row.Network != schedule.Rows.front().Network; });
   for (const TScheduleRow& row : schedule.Rows) {
+    const std::string name = networks ? row.Network + ": " + row.Name : row.Name;
     const std::string ends = row.From + " - " + row.To;
     const std::string id = std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "";
     const std::string dn = row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "";
@@ -310,7 +329,7 @@ std::string ScheduleText(const TSchedule& schedule) {
     if (!row.NotScheduled.empty()) notes.push_back(row.NotScheduled);
     if (row.Exceeds) notes.push_back("no class carries it");
     notes.insert(notes.end(), row.Notes.begin(), row.Notes.end());
-    text += StrFormat("%s %s %6s %6s %8s %15s %8s %6s %8s  %s\n", pad(row.Name, 16).c_str(), pad(ends, 21).c_str(), id.c_str(),
+    text += StrFormat("%s %s %6s %6s %8s %15s %8s %6s %8s  %s\n", pad(name, 16).c_str(), pad(ends, 21).c_str(), id.c_str(),
                       dn.c_str(), Metres(row.PlanLength).c_str(), range.c_str(),
                       row.HasClass ? Metres(row.GoverningCover, 3).c_str() : "", row.HasClass ? ScheduleClassText(row).c_str() : "-",
                       row.HasClass ? StrFormat("%.1f", row.Tc).c_str() : "", Joined(notes, "; ").c_str());
@@ -416,9 +435,11 @@ TSheetTable ScheduleSheetTable(const TSchedule& schedule) {
   table.Headings = {"Pipe", "From", "To", "ID (mm)", "DN", "Plan (m)", "Cover (m)", "Governs (m)", "Class",
                     "Tc (kN/m)", "Controlling load case and notes"};
   table.Edges = {0.0, 0.09, 0.17, 0.25, 0.30, 0.34, 0.395, 0.48, 0.555, 0.595, 0.65, 1.0};
+  const bool networks = std::any_of(schedule.Rows.begin(), schedule.Rows.end(),
+                                    [&](const TScheduleRow& row) { return row.Network != schedule.Rows.front().Network; });
   for (const TScheduleRow& row : schedule.Rows) {
     TSheetTable::TRow& r = table.Rows.emplace_back();
-    r.Cells = {row.Name,
+    r.Cells = {networks ? row.Network + ": " + row.Name : row.Name,
                row.From,
                row.To,
                std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "",

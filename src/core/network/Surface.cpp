@@ -5,101 +5,95 @@
 
 namespace tovrane {
 
+namespace {
+
+// A triangle filed in more cells than this is kept apart.
+constexpr double MostCellsOfAFace = 64.0;
+// Cells are counted from the origin in both directions within this many.
+constexpr double CellRange = 1u << 30;
+
+}  // namespace
+
 TSurfaceIndex::TSurfaceIndex(const TSurface& surface) : FSurface(surface) {
   if (surface.Faces.empty()) return;
-  double maxX = -INFINITY, maxY = -INFINITY;
-  FMinX = FMinY = INFINITY;
-  for (const auto& face : surface.Faces) {
-    for (const std::uint32_t corner : face) {
-      const auto& p = surface.Points[corner];
-      FMinX = std::min(FMinX, p[0]);
-      FMinY = std::min(FMinY, p[1]);
-      maxX = std::max(maxX, p[0]);
-      maxY = std::max(maxY, p[1]);
-    }
-  }
-  // About one triangle per cell on a surface of even triangles.
-  const double width = std::max(maxX - FMinX, 1e-3);
-  const double height = std::max(maxY - FMinY, 1e-3);
-  FCell = std::max(std::sqrt(width * height / static_cast<double>(surface.Faces.size())), 1e-3);
-  FColumns = std::min<std::size_t>(static_cast<std::size_t>(width / FCell) + 1, 4096);
-  FRows = std::min<std::size_t>(static_cast<std::size_t>(height / FCell) + 1, 4096);
-  FCell = std::max(width / static_cast<double>(FColumns), height / static_cast<double>(FRows)) * (1.0 + 1e-9);
-  const auto cellRange = [&](const std::array<std::uint32_t, 3>& face, std::size_t& c0, std::size_t& c1,
-                             std::size_t& r0, std::size_t& r1) {
-    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+  // The cell: the median extent of the triangles, so that a few huge ones
+  // do not make the cells of all the others coarse.
+  std::vector<double> sizes;
+  sizes.reserve(surface.Faces.size());
+  const auto box = [&](const std::array<std::uint32_t, 3>& face, double& x0, double& y0, double& x1, double& y1) {
+    x0 = y0 = INFINITY;
+    x1 = y1 = -INFINITY;
     for (const std::uint32_t corner : face) {
       x0 = std::min(x0, surface.Points[corner][0]);
       x1 = std::max(x1, surface.Points[corner][0]);
       y0 = std::min(y0, surface.Points[corner][1]);
       y1 = std::max(y1, surface.Points[corner][1]);
     }
-    const auto clampCell = [](double v, std::size_t n) {
-      return std::min(static_cast<std::size_t>(std::max(v, 0.0)), n - 1);
-    };
-    c0 = clampCell((x0 - FMinX) / FCell, FColumns);
-    c1 = clampCell((x1 - FMinX) / FCell, FColumns);
-    r0 = clampCell((y0 - FMinY) / FCell, FRows);
-    r1 = clampCell((y1 - FMinY) / FCell, FRows);
   };
-  // Two passes: count the faces of each cell, then file them. Where large
-  // triangles would be filed in too many cells (a surface of very uneven
-  // triangles), the grid is made coarser until the entries stay bounded.
-  const std::size_t mostEntries = 16 * surface.Faces.size() + (1u << 20);
-  for (;;) {
-    FStart.assign(FColumns * FRows + 1, 0);
-    std::size_t entries = 0;
-    for (const auto& face : surface.Faces) {
-      std::size_t c0, c1, r0, r1;
-      cellRange(face, c0, c1, r0, r1);
-      entries += (r1 - r0 + 1) * (c1 - c0 + 1);
-      if (entries > mostEntries) break;
-      for (std::size_t r = r0; r <= r1; ++r) {
-        for (std::size_t c = c0; c <= c1; ++c) ++FStart[r * FColumns + c + 1];
+  for (const auto& face : surface.Faces) {
+    double x0, y0, x1, y1;
+    box(face, x0, y0, x1, y1);
+    sizes.push_back(std::max(x1 - x0, y1 - y0));
+  }
+  std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+  FCell = std::max(sizes[sizes.size() / 2], 1e-3);
+  FOriginX = surface.Points[surface.Faces.front()[0]][0];
+  FOriginY = surface.Points[surface.Faces.front()[0]][1];
+  for (std::uint32_t f = 0; f < surface.Faces.size(); ++f) {
+    double x0, y0, x1, y1;
+    box(surface.Faces[f], x0, y0, x1, y1);
+    const double c0 = std::floor((x0 - FOriginX) / FCell), c1 = std::floor((x1 - FOriginX) / FCell);
+    const double r0 = std::floor((y0 - FOriginY) / FCell), r1 = std::floor((y1 - FOriginY) / FCell);
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > MostCellsOfAFace || std::fabs(c0) > CellRange || std::fabs(c1) > CellRange ||
+        std::fabs(r0) > CellRange || std::fabs(r1) > CellRange) {
+      FLarge.push_back(f);
+      continue;
+    }
+    for (double r = r0; r <= r1; ++r) {
+      for (double c = c0; c <= c1; ++c) {
+        FEntries.emplace_back(Key(FOriginX + (c + 0.5) * FCell, FOriginY + (r + 0.5) * FCell), f);
       }
     }
-    if (entries <= mostEntries || (FColumns == 1 && FRows == 1)) break;
-    FColumns = (FColumns + 1) / 2;
-    FRows = (FRows + 1) / 2;
-    FCell *= 2.0;
   }
-  for (std::size_t i = 1; i < FStart.size(); ++i) FStart[i] += FStart[i - 1];
-  FFaces.resize(FStart.back());
-  std::vector<std::uint32_t> next(FStart.begin(), FStart.end() - 1);
-  for (std::uint32_t f = 0; f < surface.Faces.size(); ++f) {
-    std::size_t c0, c1, r0, r1;
-    cellRange(surface.Faces[f], c0, c1, r0, r1);
-    for (std::size_t r = r0; r <= r1; ++r) {
-      for (std::size_t c = c0; c <= c1; ++c) FFaces[next[r * FColumns + c]++] = f;
-    }
-  }
+  std::sort(FEntries.begin(), FEntries.end());
+}
+
+std::uint64_t TSurfaceIndex::Key(double x, double y) const {
+  const auto cell = [this](double v, double origin) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor((v - origin) / FCell)) + (1ll << 31)) &
+           0xFFFFFFFFu;
+  };
+  return cell(x, FOriginX) << 32 | cell(y, FOriginY);
+}
+
+double TSurfaceIndex::LevelIn(std::uint32_t face, double x, double y) const {
+  const auto& corners = FSurface.Faces[face];
+  const auto& a = FSurface.Points[corners[0]];
+  const auto& b = FSurface.Points[corners[1]];
+  const auto& p = FSurface.Points[corners[2]];
+  const double det = (b[1] - p[1]) * (a[0] - p[0]) + (p[0] - b[0]) * (a[1] - p[1]);
+  if (std::fabs(det) < 1e-12) return NotGiven;  // a triangle without area
+  const double l1 = ((b[1] - p[1]) * (x - p[0]) + (p[0] - b[0]) * (y - p[1])) / det;
+  const double l2 = ((p[1] - a[1]) * (x - p[0]) + (a[0] - p[0]) * (y - p[1])) / det;
+  const double l3 = 1.0 - l1 - l2;
+  constexpr double edge = -1e-9;  // a point on an edge belongs to both triangles
+  if (l1 >= edge && l2 >= edge && l3 >= edge) return l1 * a[2] + l2 * b[2] + l3 * p[2];
+  return NotGiven;
 }
 
 double TSurfaceIndex::Level(double x, double y) const {
-  if (FStart.empty() || !std::isfinite(x) || !std::isfinite(y)) return NotGiven;
-  const double cx = (x - FMinX) / FCell;
-  const double cy = (y - FMinY) / FCell;
-  // (A point on the far edge of the extent belongs to the last cell.)
-  const double slack = 1e-9;
-  if (cx < -slack || cy < -slack || cx > static_cast<double>(FColumns) + slack ||
-      cy > static_cast<double>(FRows) + slack) {
-    return NotGiven;
+  if (!std::isfinite(x) || !std::isfinite(y) || FSurface.Faces.empty()) return NotGiven;
+  if (std::fabs((x - FOriginX) / FCell) < CellRange && std::fabs((y - FOriginY) / FCell) < CellRange) {
+    const std::uint64_t key = Key(x, y);
+    auto it = std::lower_bound(FEntries.begin(), FEntries.end(), std::make_pair(key, std::uint32_t{0}));
+    for (; it != FEntries.end() && it->first == key; ++it) {
+      const double level = LevelIn(it->second, x, y);
+      if (std::isfinite(level)) return level;
+    }
   }
-  const std::size_t c = std::min(static_cast<std::size_t>(std::max(cx, 0.0)), FColumns - 1);
-  const std::size_t r = std::min(static_cast<std::size_t>(std::max(cy, 0.0)), FRows - 1);
-  const std::size_t cell = r * FColumns + c;
-  for (std::uint32_t i = FStart[cell]; i < FStart[cell + 1]; ++i) {
-    const auto& face = FSurface.Faces[FFaces[i]];
-    const auto& a = FSurface.Points[face[0]];
-    const auto& b = FSurface.Points[face[1]];
-    const auto& p = FSurface.Points[face[2]];
-    const double det = (b[1] - p[1]) * (a[0] - p[0]) + (p[0] - b[0]) * (a[1] - p[1]);
-    if (std::fabs(det) < 1e-12) continue;  // a triangle without area
-    const double l1 = ((b[1] - p[1]) * (x - p[0]) + (p[0] - b[0]) * (y - p[1])) / det;
-    const double l2 = ((p[1] - a[1]) * (x - p[0]) + (a[0] - p[0]) * (y - p[1])) / det;
-    const double l3 = 1.0 - l1 - l2;
-    constexpr double edge = -1e-9;  // a point on an edge belongs to both triangles
-    if (l1 >= edge && l2 >= edge && l3 >= edge) return l1 * a[2] + l2 * b[2] + l3 * p[2];
+  for (const std::uint32_t face : FLarge) {
+    const double level = LevelIn(face, x, y);
+    if (std::isfinite(level)) return level;
   }
   return NotGiven;
 }

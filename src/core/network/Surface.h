@@ -1,9 +1,12 @@
-// Ground levels from a triangulated surface: the triangles are filed in a
-// grid of cells over the surface's extent, so that a level costs a look at
-// the few triangles of one cell.
+// Ground levels from a triangulated surface: the triangles are filed in
+// square cells about the size of a typical triangle (only the cells that
+// hold some are kept), so that a level costs a look at the few triangles of
+// one cell. A triangle far larger than the typical one (a stray point of the
+// survey) is kept apart and looked at for every level.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "network/Network.h"
@@ -19,14 +22,15 @@ class TSurfaceIndex {
   double Level(double x, double y) const;
 
  private:
+  std::uint64_t Key(double x, double y) const;
+  double LevelIn(std::uint32_t face, double x, double y) const;
+
   const TSurface& FSurface;
-  double FMinX = 0.0;
-  double FMinY = 0.0;
+  double FOriginX = 0.0;
+  double FOriginY = 0.0;
   double FCell = 1.0;  // m
-  std::size_t FColumns = 0;
-  std::size_t FRows = 0;
-  std::vector<std::uint32_t> FStart;  // the first entry of each cell in FFaces, and one past the last cell
-  std::vector<std::uint32_t> FFaces;  // the faces of each cell
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> FEntries;  // (cell, face), ordered by cell
+  std::vector<std::uint32_t> FLarge;                               // faces over too many cells
 };
 
 }  // namespace tovrane

@@ -15,6 +15,14 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // Appends a code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points beyond U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-16 text (little-endian or big-endian, without its byte order mark) as
+// UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
 // The number of characters (code points) of UTF-8 text.
 std::size_t Utf8Length(std::string_view text);
 

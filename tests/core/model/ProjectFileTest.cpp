@@ -16,6 +16,7 @@
 #include "model/Project.h"
 #include "model/StoredLimits.h"
 #include "util/CommaText.h"
+#include "util/FileUtils.h"
 
 namespace tovrane {
 namespace {
@@ -250,6 +251,28 @@ TEST_F(ProjectFileTest, LargeProjectsAreWrittenAndReadADesignAtATime) {
   EXPECT_EQ(ReadFile(file).rfind("{\r\n  \"Designs\": [],\r\n", 0), 0u);
 }
 
+TEST_F(ProjectFileTest, TheProgramsOwnDesignsAreReadStraightIntoTheirRecords) {
+  // What the program writes is what the direct reading takes whole: nothing
+  // falls back to the trees, and every design comes back equal.
+  TProject p = Sample();
+  p.AddDesign("Empty lists");
+  const fs::path file = FFolder / "own.ppr";
+  ASSERT_EQ(p.Save(file, NoWait), ProjectResult::Ok);
+  std::vector<TDesign> designs;
+  TJsonArrayReader reader;
+  reader.Table = &TDesign::JsonTable();
+  reader.NewRecord = [&](std::size_t) { return &designs.emplace_back(); };
+  TFilePtr in = OpenRegularFileForReading(file);
+  int firstByte = -1;
+  bool overBudget = false;
+  bool deviated = true;
+  const auto root = ParseJsonFileIntoRecords(in.get(), "Designs", reader, 100000, firstByte, overBudget, deviated);
+  ASSERT_TRUE(root.has_value());
+  EXPECT_FALSE(deviated);
+  ASSERT_EQ(designs.size(), p.NumDesigns());
+  for (std::size_t i = 0; i < designs.size(); ++i) EXPECT_EQ(designs[i], p.Design(i)) << i;
+}
+
 TEST_F(ProjectFileTest, DesignsTheProgramDidNotWriteItselfOpenAsBefore) {
   // The program's own files are read straight into the designs; any other
   // is read again key by key, with the same results as always.
@@ -277,6 +300,9 @@ TEST_F(ProjectFileTest, DesignsTheProgramDidNotWriteItselfOpenAsBefore) {
   twice.insert(twice.find(excavation) + excavation.size(), "\r\n        \"ExcavationVolume\": 2.5,");
   TJson noList = valid;
   noList["Designs"][0].erase("ConstructionVehicles");
+  // The last design read key by key after the first was read straight.
+  TJson lastMissing = valid;
+  lastMissing["Designs"][1]["Data"].erase("GroutVolume");  // 0 in that design
 
   struct {
     const char* what;
@@ -290,6 +316,11 @@ TEST_F(ProjectFileTest, DesignsTheProgramDidNotWriteItselfOpenAsBefore) {
        [](const TProject& q) { EXPECT_EQ(q.Design(0).Data().GroutVolume(), 0.0); }},
       {"a value given twice: the last holds", twice, ProjectResult::Ok,
        [](const TProject& q) { EXPECT_EQ(q.Design(0).Data().ExcavationVolume(), 2.5); }},
+      {"a value left out of the last design", WriteJsonText(lastMissing), ProjectResult::Ok,
+       [&](const TProject& q) {
+         ASSERT_EQ(q.NumDesigns(), 2u);
+         EXPECT_EQ(q.Design(0), p.Design(0));
+       }},
       {"a list left out", WriteJsonText(noList), ProjectResult::NotProjectFile,
        [](const TProject& q) { EXPECT_EQ(q.OpenFailureReason(), "Designs[0]: missing ConstructionVehicles"); }},
   };

@@ -96,6 +96,15 @@ TEST(NetworkFile, Latin1ImperialWithAPrefixAndNoDiameterUnit) {
   EXPECT_NEAR(pipe.End.X, 30.48, 1e-9);
   // The slope, -3.28 (a percentage, with the other sign), agrees with the inverts.
   EXPECT_TRUE(pipe.Notes.empty()) << pipe.Notes.front();
+
+  // Declared Windows-1252, or declared UTF-8 (or nothing) but written in it: the same names.
+  for (const std::string declaration : {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "<?xml version=\"1.0\"?>"}) {
+    const TNetworkFile file1252 = ReadLandXmlText(
+        declaration + "<LandXML><Units><Metric linearUnit=\"meter\" diameterUnit=\"millimeter\"/></Units><PipeNetworks>"
+                      "<PipeNetwork name=\"N\xB0 1 \x80\">" + TwoManholes(R"(<CircPipe diameter="600"/>)") +
+        "</PipeNetwork></PipeNetworks></LandXML>");
+    EXPECT_EQ(file1252.Networks.at(0), "N\xC2\xB0 1 \xE2\x82\xAC") << declaration;  // ° and the euro sign
+  }
 }
 
 TEST(NetworkFile, UnitsAndPlausibility) {
@@ -109,17 +118,22 @@ TEST(NetworkFile, UnitsAndPlausibility) {
       {"millimetres declared", R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)", R"(<CircPipe diameter="375"/>)",
        0.375, ""},
       {"metres declared, millimetres written", R"(<Metric linearUnit="meter" diameterUnit="meter"/>)",
-       R"(<CircPipe diameter="900"/>)", 0.9, "diameter 900 read as millimetres: in the declared metres"},
+       R"(<CircPipe diameter="900"/>)", 0.9, "diameter 900 read as millimetres: in metres it is not a pipe's"},
       {"no diameter unit, metres", R"(<Metric linearUnit="meter"/>)", R"(<CircPipe diameter="0.45"/>)", 0.45,
        "diameters read as metres"},
       {"no diameter unit, millimetres", R"(<Metric linearUnit="meter"/>)", R"(<CircPipe diameter="450"/>)", 0.45,
        "diameters read as millimetres"},
       {"centimetres", R"(<Metric linearUnit="meter" diameterUnit="centimeter"/>)", R"(<CircPipe diameter="60"/>)", 0.6, ""},
+      // 8 is a pipe's diameter in feet and in inches: a pipe's size is given in inches.
+      {"feet without a diameter unit", R"(<Imperial linearUnit="foot"/>)", R"(<CircPipe diameter="8"/>)", 8 * 0.0254,
+       "diameters read as inches"},
       {"a wall in millimetres beside a diameter in metres",
        R"(<Metric linearUnit="meter" diameterUnit="meter"/>)", R"(<CircPipe diameter="0.6" thickness="65"/>)", 0.6,
        "wall thickness 65 read as millimetres"},
       {"a wall thicker than the pipe", R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)",
-       R"(<CircPipe diameter="600" thickness="9000"/>)", 0.6, "the concrete pipe's wall is used"},
+       R"(<CircPipe diameter="600" thickness="9000"/>)", 0.6, "the pipe table's wall is used"},
+      {"a wall in metres beside a diameter in millimetres", R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)",
+       R"(<CircPipe diameter="600" thickness="0.06"/>)", 0.6, "wall thickness 0.06 read as metres"},
       {"an implausible diameter", R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)",
        R"(<CircPipe diameter="12"/>)", NAN, "its diameter 12 is not a pipe's"},
       {"NaN diameter", R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)", R"(<CircPipe diameter="NaN"/>)",
@@ -168,6 +182,14 @@ TEST(NetworkFile, FilesThatAreNotNetworksAreRefusedFast) {
       {"an unknown unit", LandXml(R"(<Metric linearUnit="cubit"/>)", TwoManholes("<CircPipe diameter=\"1\"/>")),
        "the linear unit \"cubit\""},
       {"deep nesting", deep, "holds no pipe network"},
+      {"entities in UTF-16", [] {
+         const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE LandXML [<!ENTITY a \"a\">]>"
+                                  "<LandXML>&a;</LandXML>";
+         std::string utf16 = "\xFF\xFE";
+         for (const char c : text) utf16 += std::string{c, '\0'};
+         return utf16;
+       }(), "declares entities"},
+      {"an encoding not known", "<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><LandXML/>", "its encoding \"ebcdic-us\""},
       {"too many pipes", LandXml(R"(<Metric linearUnit="meter"/>)", manyPipes), "more than 100000 pipes"},
   };
   for (const auto& c : cases) {
@@ -236,6 +258,18 @@ TEST(NetworkFile, SurfaceLevelsInsideAndOutside) {
   }
   EXPECT_TRUE(std::isnan(index.Level(-0.1, 50)));
   EXPECT_TRUE(std::isnan(index.Level(50, 100.5)));
+  // A stray point of the survey a thousand kilometres away, joined by two
+  // slivers: the levels stay those of the surface's own triangles.
+  TSurface stray = plane;
+  stray.Points.push_back({-1e6, -1e6, 0.0});
+  const auto far = static_cast<std::uint32_t>(stray.Points.size() - 1);
+  stray.Faces.push_back({far, 0, 1});
+  stray.Faces.push_back({far, 3, 0});
+  const TSurfaceIndex strayIndex(stray);
+  for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {37.5, 12.25}, {99.9, 0.1}}) {
+    EXPECT_NEAR(strayIndex.Level(x, y), 100 + 0.02 * x + 0.01 * y, 1e-9) << x << "," << y;
+  }
+  EXPECT_TRUE(std::isfinite(strayIndex.Level(-5e5, -5e5 + 1)));  // within a sliver
 }
 
 class ScheduleTest : public ::testing::Test {
@@ -305,6 +339,32 @@ TEST_F(ScheduleTest, CoversAlongAPipeUnderASurface) {
   EXPECT_NEAR(schedule.Totals[0].LaidLength, p1.LaidLength, 1e-12);
 }
 
+TEST_F(ScheduleTest, ALowPointAlongAPipeIsChecked) {
+  // Ground at 101 m at the corners of a 20 x 40 m square and at 100.825 m at its
+  // centre, the pipe along its middle from northing 5 to 35: the top of the pipe
+  // (inverts 99.60 and 99.58, 600 mm, wall 60 mm) is 100.25 m at the centre, so
+  // the least cover, 0.575 m, lies mid-pipe and between two steps of 0.01 m.
+  const std::string text = LandXml(
+      R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)",
+      R"(<Structs><Struct name="S1"><Center>5 0</Center><Invert elev="99.60" flowDir="out" refPipe="D"/></Struct>)"
+      R"(<Struct name="S2"><Center>35 0</Center><Invert elev="99.58" flowDir="in" refPipe="D"/></Struct></Structs>)"
+      R"(<Pipes><Pipe name="D" refStart="S1" refEnd="S2"><CircPipe diameter="600" thickness="60"/></Pipe></Pipes>)");
+  const std::string surface =
+      R"(<Surfaces><Surface name="EG"><Definition surfType="TIN"><Pnts><P id="1">0 -10 101</P><P id="2">0 10 101</P>)"
+      R"(<P id="3">40 10 101</P><P id="4">40 -10 101</P><P id="5">20 0 100.825</P></Pnts>)"
+      R"(<Faces><F>1 2 5</F><F>2 3 5</F><F>3 4 5</F><F>4 1 5</F></Faces></Definition></Surface></Surfaces>)";
+  std::string withSurface = text;
+  withSurface.insert(withSurface.find("<PipeNetworks>"), surface);
+  const TSchedule schedule = ComputeSchedule(ReadLandXmlText(withSurface), FTemplate, "");
+  const TScheduleRow& row = schedule.Rows.at(0);
+  ASSERT_TRUE(row.HasClass) << row.NotScheduled;
+  EXPECT_NEAR(row.LeastCover, 0.575, 1e-9);
+  EXPECT_NEAR(row.Covers.front().second, 101 - 0.25 * 0.175 - 100.26, 1e-9);  // a quarter of the way to the low point
+  for (const double cover : {0.575, row.Covers.front().second, row.Covers.back().second}) {
+    EXPECT_GE(row.PipeLoadClass, ByHand(600, cover).Data().PipeLoadClass()) << cover;
+  }
+}
+
 TEST_F(ScheduleTest, EachPipesClassIsTheAnalysisOfItsDesignMadeByHand) {
   // Covers given in CSV, the same at both ends: the schedule's class is the
   // class of the template made by hand with that size at that height.
@@ -355,6 +415,17 @@ TEST_F(ScheduleTest, CoversBelowTheMinimumAndGroundFromTheRims) {
   EXPECT_EQ(row.Ground, "rims of the structures");
   // A surface named that the file lacks, or several with none named, is refused.
   EXPECT_THROW(ComputeSchedule(rims, FTemplate, "FG"), std::invalid_argument);
+
+  // Placeholder levels give covers no pipe has: refused at once, not analysed over their range.
+  std::string placeholder = LandXml(R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)",
+                                    TwoManholes(R"(<CircPipe diameter="600"/>)"));
+  placeholder.replace(placeholder.find("elevRim=\"101\""), 13, "elevRim=\"-99999\"");
+  const auto start = std::chrono::steady_clock::now();
+  const TSchedule refusedSchedule = ComputeSchedule(ReadLandXmlText(placeholder), FTemplate, "");
+  const TScheduleRow& refused = refusedSchedule.Rows.at(0);
+  EXPECT_NE(refused.NotScheduled.find("the ground or invert levels are not plausible"), std::string::npos)
+      << refused.NotScheduled;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 }  // namespace
