@@ -249,14 +249,27 @@ class TLandXmlReader {
     TSurface surface;
     surface.Name = node.attribute("name").value();
     const pugi::xml_node definition = Child(node, "Definition");
+    // Point ids are numbers in most files: those are looked up as numbers.
+    std::unordered_map<std::uint64_t, std::uint32_t> numericIds;
     std::unordered_map<std::string, std::uint32_t> ids;
+    const auto numeric = [](std::string_view id, std::uint64_t& n) {
+      const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), n);
+      // (Only as written for the number: "01" is another id than "1".)
+      return error == std::errc() && end == id.data() + id.size() && !id.empty() && (id.size() == 1 || id[0] != '0');
+    };
     ForEachChild(Child(definition, "Pnts"), "P", [&](const pugi::xml_node& p) {
       if (surface.Points.size() >= MaxNetworkItems || ++FPointsInAll > MaxNetworkItemsInAll) {
         throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu points", surface.Name.c_str(), MaxNetworkItems));
       }
       const std::vector<double> v = Numbers(p.child_value(), 3);
       if (v.size() < 3 || !std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return;
-      ids.emplace(p.attribute("id").value(), static_cast<std::uint32_t>(surface.Points.size()));
+      const std::string_view id = p.attribute("id").value();
+      const auto index = static_cast<std::uint32_t>(surface.Points.size());
+      if (std::uint64_t n = 0; numeric(id, n)) {
+        numericIds.emplace(n, index);
+      } else {
+        ids.emplace(std::string(id), index);
+      }
       // Northing, easting, level.
       surface.Points.push_back({v[1] * FUnits.Linear, v[0] * FUnits.Linear, v[2] * FUnits.Linear});
     });
@@ -271,9 +284,16 @@ class TLandXmlReader {
         text = Trim(text);
         std::size_t end = 0;
         while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
-        const auto it = ids.find(std::string(text.substr(0, end)));
-        if (it == ids.end()) return;  // a corner that is not a point of the surface
-        corner = it->second;
+        const std::string_view id = text.substr(0, end);
+        if (std::uint64_t n = 0; numeric(id, n)) {
+          const auto it = numericIds.find(n);
+          if (it == numericIds.end()) return;  // a corner that is not a point of the surface
+          corner = it->second;
+        } else {
+          const auto it = ids.find(std::string(id));
+          if (it == ids.end()) return;
+          corner = it->second;
+        }
         text.remove_prefix(end);
       }
       surface.Faces.push_back(face);

@@ -56,6 +56,7 @@ TEST(NetworkFile, AStreetOfManholesUnderASurface) {
   ASSERT_EQ(file.Pipes.size(), 4u);
   ASSERT_EQ(file.Surfaces.size(), 1u);
   EXPECT_EQ(file.Surfaces[0].Name, "EG");
+  EXPECT_EQ(file.Surfaces[0].Faces.size(), 2u);
 
   const TNetworkPipe& p1 = PipeNamed(file, "P1");
   EXPECT_TRUE(p1.NotScheduled.empty()) << p1.NotScheduled;
@@ -270,6 +271,17 @@ TEST(NetworkFile, SurfaceLevelsInsideAndOutside) {
     EXPECT_NEAR(strayIndex.Level(x, y), 100 + 0.02 * x + 0.01 * y, 1e-9) << x << "," << y;
   }
   EXPECT_TRUE(std::isfinite(strayIndex.Level(-5e5, -5e5 + 1)));  // within a sliver
+
+  // Point ids are compared as written: "01" is not "1"; a face with a corner that is no point is left out.
+  std::string ids = LandXml(R"(<Metric linearUnit="meter"/>)", TwoManholes(R"(<CircPipe diameter="0.6"/>)"));
+  ids.insert(ids.find("<PipeNetworks>"),
+             R"(<Surfaces><Surface name="G"><Definition><Pnts><P id="1">0 0 1</P><P id="01">0 10 2</P>)"
+             R"(<P id="p3">10 0 3</P></Pnts><Faces><F>1 01 p3</F><F>1 01 9</F></Faces></Definition></Surface></Surfaces>)");
+  const TNetworkFile withIds = ReadLandXmlText(ids);
+  const TSurface& g = withIds.Surfaces.at(0);
+  ASSERT_EQ(g.Faces.size(), 1u);
+  EXPECT_EQ(g.Points[g.Faces[0][1]][2], 2.0);
+  EXPECT_EQ(g.Points[g.Faces[0][2]][2], 3.0);
 }
 
 class ScheduleTest : public ::testing::Test {
