@@ -24,6 +24,9 @@ std::optional<TJson> ParseJsonText(std::string_view text);
 // Takes the elements of the root object's array under a given key as soon
 // as each is read; the element is dropped from the tree afterwards.
 struct TJsonArrayReader {
+  TJsonArrayReader() = default;
+  TJsonArrayReader(std::function<void()> start, std::function<void(std::size_t index, TJson& element)> element)
+      : Start(std::move(start)), Element(std::move(element)) {}
   // The array begins (again when its key is given twice: as in any JSON
   // reader, the last one holds).
   std::function<void()> Start;
