@@ -4,6 +4,7 @@
 #include "model/Project.h"
 #include "util/CommaText.h"
 #include "util/Encoding.h"
+#include "util/Format.h"
 
 namespace tovrane {
 
@@ -24,14 +25,6 @@ bool CutText(TRecord& record, const std::string& (TRecord::*get)() const noexcep
   (record.*set)(text);
   cut.push_back(place + " cut to " + std::to_string(limit) + " characters");
   return true;
-}
-
-std::string Joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    text += (text.empty() ? "" : "; ") + part;
-  }
-  return text;
 }
 
 // The id and description of one of the design's vehicles.
@@ -81,7 +74,7 @@ std::string CutToStoredLimits(TProjectDetails& d) {
   }
   // The date of the last save is written by the program ("yyyymmddT000000").
   CutText(d, &D::ModifiedOn, &D::SetModifiedOn, 15, "ModifiedOn", cut);
-  return Joined(cut);
+  return JoinTexts(cut, "; ");
 }
 
 std::string CutToStoredLimits(TDesign& design) {
@@ -114,7 +107,7 @@ std::string CutToStoredLimits(TDesign& design) {
   if (results && data.Status() == DesignStatus::Checked) {
     data.SetStatus(DesignStatus::Review);
   }
-  return Joined(cut);
+  return JoinTexts(cut, "; ");
 }
 
 }  // namespace tovrane

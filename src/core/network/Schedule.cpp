@@ -120,13 +120,7 @@ bool Governs(const TFillTableCell& a, const TFillTableCell& b) {
   return ka != kb ? ka > kb : a.Tc > b.Tc;
 }
 
-std::string Metres(double v, int decimals = 2) { return std::isfinite(v) ? StrFormat("%.*f", decimals, v) : ""; }
-
-std::string Joined(const std::vector<std::string>& notes, const char* separator) {
-  std::string text;
-  for (const std::string& note : notes) text += (text.empty() ? "" : separator) + note;
-  return text;
-}
+std::string Metres(double v, int decimals = 2) { return std::isfinite(v) ? FixedText(v, decimals) : ""; }
 
 }  // namespace
 
@@ -332,7 +326,7 @@ std::string ScheduleText(const TSchedule& schedule) {
     text += StrFormat("%s %s %6s %6s %8s %15s %8s %6s %8s  %s\n", pad(name, 16).c_str(), pad(ends, 21).c_str(), id.c_str(),
                       dn.c_str(), Metres(row.PlanLength).c_str(), range.c_str(),
                       row.HasClass ? Metres(row.GoverningCover, 3).c_str() : "", row.HasClass ? ScheduleClassText(row).c_str() : "-",
-                      row.HasClass ? StrFormat("%.1f", row.Tc).c_str() : "", Joined(notes, "; ").c_str());
+                      row.HasClass ? StrFormat("%.1f", row.Tc).c_str() : "", JoinTexts(notes, "; ").c_str());
   }
   text += "\nLength of pipe by nominal diameter and class\n";
   text += StrFormat("%6s %6s %6s %12s %12s\n", "DN", "Class", "Pipes", "Plan (m)", "Laid (m)");
@@ -360,7 +354,7 @@ std::string ScheduleCsv(const TSchedule& schedule) {
         Metres(row.GreatestCover, 3), row.HasClass ? Metres(row.GoverningCover, 3) : "",
         row.HasClass ? ScheduleClassText(row) : "", row.HasClass ? StrFormat("%.1f", row.Tc) : "", row.Controlling,
         row.BelowMinimumCover ? "yes" : "no", row.BelowMinimumCover ? Metres(row.MinimumCover, 3) : "",
-        row.NotScheduled, Joined(row.Notes, "; ")};
+        row.NotScheduled, JoinTexts(row.Notes, "; ")};
     for (std::size_t i = 0; i < fields.size(); ++i) csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
     csv += "\n";
   }
@@ -425,7 +419,7 @@ std::string RowRemarks(const TScheduleRow& row) {
   if (row.Exceeds) remarks.push_back("no class carries it");
   if (!row.NotScheduled.empty()) remarks.push_back("not scheduled: " + row.NotScheduled);
   remarks.insert(remarks.end(), row.Notes.begin(), row.Notes.end());
-  return Joined(remarks, "; ");
+  return JoinTexts(remarks, "; ");
 }
 
 }  // namespace
@@ -476,7 +470,7 @@ std::string ScheduleSheetTitle(const TSchedule& schedule) {
     }
   }
   std::string title = networks.size() > 1 ? "Networks " : "Network ";
-  title = networks.empty() ? std::string("Pipe network") : title + Joined(networks, ", ");
+  title = networks.empty() ? std::string("Pipe network") : title + JoinTexts(networks, ", ");
   return title + StrFormat(": %zu pipes", schedule.Rows.size());
 }
 
@@ -488,7 +482,7 @@ std::vector<std::string> ScheduleSheetLines(const TSchedule& schedule) {
     }
   }
   std::vector<std::string> lines = {"Loads and support of the design \"" + schedule.Template + "\"; ground: " +
-                                    (grounds.empty() ? std::string("none") : Joined(grounds, ", ")) +
+                                    (grounds.empty() ? std::string("none") : JoinTexts(grounds, ", ")) +
                                     "; class: the highest the in-service loads need over each pipe's covers"};
   lines.insert(lines.end(), schedule.Notes.begin(), schedule.Notes.end());
   return lines;

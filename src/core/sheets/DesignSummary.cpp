@@ -30,11 +30,6 @@ class TSummary {
   std::vector<TSummaryLine> FLines;
 };
 
-std::string Joined(const std::vector<std::string>& parts, const char* separator) {
-  std::string text;
-  for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
-  return text;
-}
 
 }  // namespace
 
@@ -97,7 +92,7 @@ std::vector<TSummaryLine> DesignSummary(const TDesign& design) {
   }
   if (!standard.empty()) {
     s.Line(StrFormat("  %s:", NameOf(StandardNames, d.Standard()).c_str()));
-    s.Line("    " + Joined(standard, ", "));
+    s.Line("    " + JoinTexts(standard, ", "));
   }
   if (d.RailwayLoad().Consider()) s.Line(StrFormat("  %s railway load", d.RailwayLoad().Id().c_str()));
   for (std::size_t i = 0; i < design.NumOtherVehicles(); ++i) {
@@ -146,7 +141,7 @@ std::vector<TSummaryLine> DesignSummary(const TDesign& design) {
         ranges.push_back(StrFormat("%.3f m to %.3f m", RoundToStep(v.FillRange(r).Lower(), 0.001),
                                    RoundToStep(v.FillRange(r).Upper(), 0.001)));
       }
-      s.Line("    " + Joined(ranges, ", "));
+      s.Line("    " + JoinTexts(ranges, ", "));
     }
   }
   return std::move(s).Lines();

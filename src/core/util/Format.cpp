@@ -60,6 +60,12 @@ std::string StampDateText(std::string_view stamp) {
   return StrFormat("%02d-%s-%04d", day, Months[month - 1], year);
 }
 
+std::string JoinTexts(const std::vector<std::string>& parts, const char* separator) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
+  return text;
+}
+
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
   std::string quoted = "\"";

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tovrane {
 
@@ -20,6 +21,10 @@ std::string FixedText(double value, int decimals);
 // The date of a "yyyymmddT..." stamp as "dd-mmm-yyyy" ("13-Dec-2026"); empty
 // when the stamp does not hold a date.
 std::string StampDateText(std::string_view stamp);
+
+// The parts one after the other with the separator between them (none
+// before a part while nothing stands yet).
+std::string JoinTexts(const std::vector<std::string>& parts, const char* separator);
 
 // A field of a CSV row: as it is, or in double quotes (with its quotes
 // doubled) when it holds a comma, a quote or a line end.
