@@ -83,8 +83,9 @@ int RunSchedule(const TArgs& words) {
     TSchedule schedule;
     try {
       schedule = ComputeSchedule(network, templ, args.Value("surface").value_or(""));
+    } catch (const EScheduleSurface& e) {
+      throw EUsageError(e.what());
     } catch (const std::invalid_argument& e) {
-      if (std::string(e.what()).find("surface") != std::string::npos) throw EUsageError(e.what());
       std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
       return ExitFailed;
     }

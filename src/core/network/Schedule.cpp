@@ -42,11 +42,11 @@ const TSurface* ChosenSurface(const TNetworkFile& file, const std::string& name)
     for (const TSurface& s : file.Surfaces) {
       if (s.Name == name) return &s;
     }
-    throw std::invalid_argument("the file holds no surface named \"" + name + "\"" +
+    throw EScheduleSurface("the file holds no surface named \"" + name + "\"" +
                                 (names.empty() ? std::string(" (it holds none)") : " (it holds " + names + ")"));
   }
   if (file.Surfaces.size() > 1) {
-    throw std::invalid_argument("the file holds several surfaces (" + names + "): name the ground to use");
+    throw EScheduleSurface("the file holds several surfaces (" + names + "): name the ground to use");
   }
   return file.Surfaces.empty() ? nullptr : &file.Surfaces.front();
 }
@@ -205,8 +205,9 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
       continue;
     }
     heights[i] = CheckedHeights(row);
+    std::set<int>& needed = heightsOfSize[row.NominalDiameter];  // (its minimum cover is wanted even without one)
     for (const int h : heights[i]) {
-      if (h > 0) heightsOfSize[row.NominalDiameter].insert(h);
+      if (h > 0) needed.insert(h);
     }
   }
 
@@ -254,8 +255,7 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
     }
     if (below) {
       row.BelowMinimumCover = true;
-      row.MinimumCover = minimumCover.count(row.NominalDiameter) != 0 ? minimumCover[row.NominalDiameter]
-                                                                      : MinimumHeightOfFillFor(templ.Data());
+      row.MinimumCover = minimumCover.at(row.NominalDiameter);
       row.Notes.push_back(StrFormat("cover below the least the installation allows (%.3f m)", row.MinimumCover));
     }
     if (!row.NotScheduled.empty()) continue;

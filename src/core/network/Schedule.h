@@ -4,6 +4,7 @@
 // pipe to order by nominal diameter and class.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,13 @@ struct TSchedule {
   std::vector<std::string> Notes;      // about the file
 };
 
+// The surface asked for is not in the file, or the file holds several and
+// none was named: a choice for the user to make again.
+class EScheduleSurface : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
 // The design a pipe of a nominal diameter is analysed with: the template
 // with that size (outside diameter and wall from the pipe tables), one
 // barrel, and the recommended trench width and installation dimensions the
@@ -73,9 +81,9 @@ int NearestNominalDiameter(const TDesignData& templ, double insideDiameter);
 // named (any of the file's when it holds one and none is named), else from
 // the rims of the end structures. Each pipe's class is the highest the
 // in-service loads need at its end covers and at every 0.01 m of cover
-// between its least and greatest. Throws std::invalid_argument when the
-// surface named is not in the file or the file holds several and none is
-// named, or when the template's inputs cannot be analysed.
+// between its least and greatest. Throws EScheduleSurface when the surface
+// named is not in the file or the file holds several and none is named, and
+// std::invalid_argument when the template's inputs cannot be analysed.
 TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const std::string& surface);
 
 // Whether any pipe has no class (not scheduled, no class carries it, or the

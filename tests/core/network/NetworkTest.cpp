@@ -426,7 +426,7 @@ TEST_F(ScheduleTest, CoversBelowTheMinimumAndGroundFromTheRims) {
   EXPECT_NEAR(row.Covers[1].second, 101 - (98.8 + 0.6 + wall), 1e-9);
   EXPECT_EQ(row.Ground, "rims of the structures");
   // A surface named that the file lacks, or several with none named, is refused.
-  EXPECT_THROW(ComputeSchedule(rims, FTemplate, "FG"), std::invalid_argument);
+  EXPECT_THROW(ComputeSchedule(rims, FTemplate, "FG"), EScheduleSurface);
 
   // Placeholder levels give covers no pipe has: refused at once, not analysed over their range.
   std::string placeholder = LandXml(R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)",
