@@ -63,8 +63,10 @@ void TScheduleDrawer::Paginate() {
   FStarts.push_back(0);
   for (;;) {
     int room = PrintingHeight() - TopHeight(page) - FooterHeight() - line;  // the table's headings
-    while (row < FTable.Rows.size() && room >= RowLines(row) * line) {
-      room -= RowLines(row) * line;
+    while (row < FTable.Rows.size()) {
+      const int height = RowLines(row) * line;
+      if (height > room) break;
+      room -= height;
       ++row;
     }
     if (row >= FTable.Rows.size()) {
