@@ -259,7 +259,8 @@ class TLandXmlReader {
     };
     ForEachChild(Child(definition, "Pnts"), "P", [&](const pugi::xml_node& p) {
       if (surface.Points.size() >= MaxNetworkItems || ++FPointsInAll > MaxNetworkItemsInAll) {
-        throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu points", surface.Name.c_str(), MaxNetworkItems));
+        throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu points, or the file more than %zu",
+                                     surface.Name.c_str(), MaxNetworkItems, MaxNetworkItemsInAll));
       }
       const std::vector<double> v = Numbers(p.child_value(), 3);
       if (v.size() < 3 || !std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return;
@@ -273,6 +274,14 @@ class TLandXmlReader {
       // Northing, easting, level.
       surface.Points.push_back({v[1] * FUnits.Linear, v[0] * FUnits.Linear, v[2] * FUnits.Linear});
     });
+    const auto pointOf = [&](std::string_view id) -> std::optional<std::uint32_t> {
+      if (std::uint64_t n = 0; numeric(id, n)) {
+        const auto it = numericIds.find(n);
+        return it == numericIds.end() ? std::nullopt : std::optional(it->second);
+      }
+      const auto it = ids.find(std::string(id));
+      return it == ids.end() ? std::nullopt : std::optional(it->second);
+    };
     ForEachChild(Child(definition, "Faces"), "F", [&](const pugi::xml_node& f) {
       if (surface.Faces.size() >= 4 * MaxNetworkItems) {
         throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu faces", surface.Name.c_str(), 4 * MaxNetworkItems));
@@ -284,16 +293,9 @@ class TLandXmlReader {
         text = Trim(text);
         std::size_t end = 0;
         while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
-        const std::string_view id = text.substr(0, end);
-        if (std::uint64_t n = 0; numeric(id, n)) {
-          const auto it = numericIds.find(n);
-          if (it == numericIds.end()) return;  // a corner that is not a point of the surface
-          corner = it->second;
-        } else {
-          const auto it = ids.find(std::string(id));
-          if (it == ids.end()) return;
-          corner = it->second;
-        }
+        const std::optional<std::uint32_t> point = pointOf(text.substr(0, end));
+        if (!point) return;  // a corner that is not a point of the surface
+        corner = *point;
         text.remove_prefix(end);
       }
       surface.Faces.push_back(face);
