@@ -1,6 +1,7 @@
 // The pipe class schedule of a large network: a generated LandXML file of
 // 1,000 pipes of 8 diameters under a ground of about 200,000 triangles, read
-// and scheduled with a template under W80, A160 and a passing M1600.
+// and scheduled with a template under W80, A160 and a passing M1600; and
+// scheduled again with another template, as the schedule window does.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,7 +10,9 @@
 #include "BenchSupport.h"
 #include "network/NetworkFile.h"
 #include "network/Schedule.h"
+#include "model/DesignTypes.h"
 #include "util/Format.h"
+#include "util/JobProgress.h"
 
 namespace {
 
@@ -94,6 +97,25 @@ void BM_ReadAndScheduleThousandPipes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 
+// What the schedule window does after the template changes: the network
+// read once, scheduled again with another template (the two alternate), the
+// progress reported as the window watches it. Goal: under 0.5 s.
+void BM_RescheduleThousandPipes(benchmark::State& state) {
+  const TNetworkFile file = ReadLandXmlText(NetworkText());
+  const TDesign first = Template();
+  TDesign second = first;
+  second.Data().SetName("Deeper support");
+  second.Data().SetSupportType(SupportCode::HS3);
+  second.Data().SetBeddingFactor(4.0);
+  bool which = false;
+  for (auto _ : state) {
+    TJobProgress progress;
+    const TSchedule schedule = ComputeSchedule(file, which ? second : first, "", "", &progress);
+    which = !which;
+    if (schedule.Rows.size() != 1000) state.SkipWithError("not every pipe was scheduled");
+  }
+}
+
 void BM_ReadThousandPipes(benchmark::State& state) {
   const std::string text = NetworkText();
   for (auto _ : state) benchmark::DoNotOptimize(ReadLandXmlText(text));
@@ -102,4 +124,5 @@ void BM_ReadThousandPipes(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadAndScheduleThousandPipes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RescheduleThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadThousandPipes)->Unit(benchmark::kMillisecond);

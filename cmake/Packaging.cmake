@@ -2,7 +2,8 @@
 #
 #   bin/                      tovrane, tovrane-cli
 #   share/tovrane/            System.vlb, Export.dat, IS-*.rtf (found from
-#                             bin/ as ../share/tovrane/), examples/Sample.ppr
+#                             bin/ as ../share/tovrane/), examples/Sample.ppr,
+#                             examples/StreetNetwork.xml
 #   share/applications/       the desktop entry, share/metainfo/ its AppStream
 #                             description, share/mime/packages/ the project
 #                             file type, share/icons/hicolor/ the icons
@@ -19,7 +20,7 @@ install(FILES resources/System.vlb resources/Export.dat DESTINATION ${TOVRANE_DA
 foreach(support U H1 H2 HS1 HS2 HS3)
   install(FILES resources/IS-${support}.rtf DESTINATION ${TOVRANE_DATA_DIR})
 endforeach()
-install(FILES resources/examples/Sample.ppr DESTINATION ${TOVRANE_DATA_DIR}/examples)
+install(FILES resources/examples/Sample.ppr resources/examples/StreetNetwork.xml DESTINATION ${TOVRANE_DATA_DIR}/examples)
 
 install(FILES packaging/${TOVRANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/${TOVRANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

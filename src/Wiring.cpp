@@ -5,6 +5,7 @@
 #include "FillTableDialog.h"
 #include "PrintPreview.h"
 #include "ProjectSettings.h"
+#include "ScheduleWindow.h"
 #include "VLibLibraryForm.h"
 
 namespace tovrane {
@@ -24,6 +25,7 @@ void ConnectApplicationWindows() {
     return preview.Settings.ViewFit;
   });
   controller.SetVehicleLibrary(editor::ToolsVehicles);
+  controller.SetPipeSchedule(editor::ShowPipeSchedule);
 }
 
 }  // namespace tovrane

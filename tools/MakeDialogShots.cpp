@@ -26,6 +26,8 @@
 #include "ConstructionProject.h"
 #include "DetailsDialog.h"
 #include "FillTableDialog.h"
+#include "ScheduleWindow.h"
+#include <QTableView>
 #include "GraphDialog.h"
 #include "PrintPreview.h"
 #include "ProjectSettings.h"
@@ -319,6 +321,17 @@ int main(int argc, char** argv) {
     specs.findChild<QComboBox*>(QStringLiteral("cobSupportType"))->setCurrentIndex(0);
     ok &= Shoot(specs, folder, "installation-specifications");
     QFile::remove(file);
+  }
+  // The example network scheduled with the sample project's culvert, a deep pipe selected.
+  if (TProject::GetInstance().Open(TOVRANE_SOURCE_DIR "/resources/examples/Sample.ppr") == 0) {
+    tovrane::editor::TfrmSchedule schedule(QStringLiteral(TOVRANE_SOURCE_DIR "/resources/examples/StreetNetwork.xml"));
+    schedule.show();
+    if (QTest::qWaitFor([&] { return !schedule.Busy(); }, 60000)) {
+      schedule.findChild<QTableView*>(QStringLiteral("grdPipes"))->selectRow(3);
+      ok &= Shoot(schedule, folder, "pipe-network-schedule");
+    } else {
+      ok = false;
+    }
   }
   THelpWindow help;
   help.ShowTopic(1060);

@@ -25,7 +25,7 @@
 //   :/pictures/list/joint-<code>.png (+ @2x)          48 x 32   joint type list, codes 1..3
 //   :/pictures/list/installation-<code>.png (+ @2x)   48 x 32   installation list, codes 1..6
 //   :/pictures/toolbar/<name>-<size>.png             16, 32, 64 new, open, save, vehicles, specs,
-//                                                               preferences, help, exit
+//                                                               schedule, preferences, help, exit
 //   :/pictures/app/tovrane-<size>.png                16, 32, 48, 64, 128, 256  application icon
 //
 // A square icon may have a hand-tuned version for one size beside its source:
@@ -106,8 +106,8 @@ constexpr FixedPicture FixedPictures[] = {
     {"list/installation-6", 48, 32, Background::Transparent},
 };
 
-constexpr std::array<const char*, 8> ToolbarIcons = {"new",         "open", "save", "vehicles", "specs",
-                                                     "preferences", "help", "exit"};
+constexpr std::array<const char*, 9> ToolbarIcons = {"new",      "open",        "save", "vehicles", "specs",
+                                                     "schedule", "preferences", "help", "exit"};
 constexpr std::array<int, 3> ToolbarSizes = {16, 32, 64};
 constexpr std::array<int, 6> ApplicationIconSizes = {16, 32, 48, 64, 128, 256};
 

@@ -38,6 +38,7 @@
 #include "export/RtfOut.h"
 #include "model/StoredLimits.h"
 #include "model/Project.h"
+#include "network/ScheduleTable.h"
 #include "util/CommaText.h"
 #include "util/Format.h"
 #include "util/UserMessages.h"
@@ -155,6 +156,8 @@ void TController::UpdateProjectControls() {
   }
   FMainForm->gbProjectDetails->setVisible(open);
   FMainForm->bbProjectSettings->setEnabled(open && FSettingsEditor);
+  FMainForm->actToolsSchedule->setEnabled(open && FPipeSchedule);
+  FMainForm->tbSchedule->setEnabled(open && FPipeSchedule);
   FMainForm->gbDesigns->setVisible(open);
 }
 
@@ -678,6 +681,38 @@ void TController::InstSpecs(int initialSupport, bool allowSupportSelection, QWid
 }
 
 void TController::ToolsInstallations() { InstSpecs(1, true); }
+
+void TController::ToolsSchedule() {
+  if (!FPipeSchedule || FProjectState == ProjectState::None) return;
+  if (ScheduleTemplateNames(TProject::GetInstance()).empty()) {
+    InformationBox(Q(ScheduleNeedsTemplateMessage), Owner());
+    return;
+  }
+  TFileRequest request;
+  request.Mode = TFileRequest::TMode::Open;
+  request.Title = QStringLiteral("Open Pipe Network");
+  request.Filter = QStringLiteral(
+      "Pipe networks (*.xml *.XML *.landxml *.csv *.CSV);;LandXML files (*.xml *.XML *.landxml);;CSV files (*.csv *.CSV);;"
+      "All files (*)");
+  request.Folder = Q(FProjectPath);
+  const QString file = AskFileName(Owner(), request);
+  if (file.isEmpty()) return;
+  FPipeSchedule(Owner(), file);
+}
+
+bool TController::AddDesigns(std::vector<TDesign> designs) {
+  if (designs.empty()) return true;
+  const std::string first = designs.front().Data().Name();
+  if (TProject::GetInstance().AddDesigns(std::move(designs)) != ProjectResult::Ok) {
+    ErrorBox(QStringLiteral("An error occurred trying to add the designs. No design was added."), Owner());
+    return false;
+  }
+  FProjectModified = true;
+  FocusDesign(first);
+  UpdateDesignButtons();
+  UpdateProjectControls();
+  return true;
+}
 
 void TController::ExportClick() {
   const int index = GetDesignIndex();

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "SheetDrawer.h"
+#include "model/Design.h"
 #include "ViewFit.h"
 #include "util/FileUtils.h"
 #include "vlib/VLibVehicle.h"
 
 namespace tovrane {
-class TDesign;
 class TProjectSettings;
 }
 
@@ -109,6 +109,16 @@ class TController final : public QObject {
   // the chosen support through the preview or exports it as RTF.
   void InstSpecs(int initialSupport, bool allowSupportSelection, QWidget* owner = nullptr);
   void ToolsInstallations();
+  // The pipe class schedule window on a network file; installed by the editor.
+  using TScheduleWindow = std::function<void(QWidget* owner, const QString& networkFile)>;
+  void SetPipeSchedule(TScheduleWindow window) { FPipeSchedule = std::move(window); }
+  bool HasPipeSchedule() const { return static_cast<bool>(FPipeSchedule); }
+  // Tools | Pipe Network Schedule: with a checked design in the open project
+  // to take as the template, the network file chosen and its window opened.
+  void ToolsSchedule();
+  // Designs made elsewhere (names free in the project) added to it; the
+  // first of them focused in the list. False (and nothing added) on failure.
+  bool AddDesigns(std::vector<TDesign> designs);
 
   void Init();
 
@@ -249,6 +259,7 @@ class TController final : public QObject {
   TPrintPreviewRunner FPrintPreview;
   TRetryWait FFileRetryWait = SleepMilliseconds;
   TWindowCommand FVehicleLibrary;
+  TScheduleWindow FPipeSchedule;
   std::string FProjectPath;
   std::string FExportPath;
   int FInstSpecSupportType = 1;

@@ -168,6 +168,7 @@ void TMainForm::BuildActions() {
   actFileExit = MakeAction(this, "actFileExit", QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Ctrl+Q")));
   actToolsVehicles = MakeAction(this, "actToolsVehicles", QStringLiteral("&Vehicle Library..."));
   actToolsInstallations = MakeAction(this, "actToolsInstallations", QStringLiteral("&Installation Specifications..."));
+  actToolsSchedule = MakeAction(this, "actToolsSchedule", QStringLiteral("Pipe Network &Schedule..."));
   actToolsPreferences = MakeAction(this, "actToolsPreferences", QStringLiteral("&Preferences..."));
   actHelpContents = MakeAction(this, "actHelpContents", QStringLiteral("&Contents..."));
   actHelpScope = MakeAction(this, "actHelpScope", QStringLiteral("&Scope and Liability..."));
@@ -196,6 +197,7 @@ void TMainForm::BuildMenus() {
   tools->setObjectName(QStringLiteral("mnuTools"));
   tools->addAction(actToolsVehicles);
   tools->addAction(actToolsInstallations);
+  tools->addAction(actToolsSchedule);
   tools->addSeparator();
   tools->addAction(actToolsPreferences);
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -230,6 +232,8 @@ void TMainForm::BuildToolbar() {
   tbMain->addSeparator();
   tbVehicles = add("tbVehicles", QStringLiteral("Vehicles"), QStringLiteral("vehicles"), QStringLiteral("Vehicle library"));
   tbSpecs = add("tbSpecs", QStringLiteral("Specs."), QStringLiteral("specs"), QStringLiteral("Installation specifications"));
+  tbSchedule = add("tbSchedule", QStringLiteral("Schedule"), QStringLiteral("schedule"),
+                   QStringLiteral("Pipe class schedule of a drainage network"));
   tbMain->addSeparator();
   tbPreferences = add("tbPreferences", QStringLiteral("Preferences"), QStringLiteral("preferences"), QStringLiteral("Preferences"));
   tbMain->addSeparator();
@@ -239,6 +243,9 @@ void TMainForm::BuildToolbar() {
   // Enabled as their menu entries are.
   tbVehicles->setEnabled(false);
   tbSpecs->setEnabled(actToolsInstallations->isEnabled());
+  // With a project open (and a network schedule window to show).
+  actToolsSchedule->setEnabled(false);
+  tbSchedule->setEnabled(false);
 }
 
 QWidget* TMainForm::BuildCentre() {
@@ -397,6 +404,10 @@ void TMainForm::ConnectControls() {
   connect(tbSpecs, &QAction::triggered, this, installations);
   connect(actToolsInstallations, &QAction::enabledChanged, tbSpecs, &QAction::setEnabled);
   connect(tbVehicles, &QAction::triggered, this, vehicles);
+  // The schedule window too, after the menu has closed.
+  const auto schedule = [this, c] { QMetaObject::invokeMethod(this, [c] { c->ToolsSchedule(); }, Qt::QueuedConnection); };
+  connect(actToolsSchedule, &QAction::triggered, this, schedule);
+  connect(tbSchedule, &QAction::triggered, this, schedule);
   connect(actToolsPreferences, &QAction::triggered, this, [c] { c->ToolsPreferences(); });
   connect(tbPreferences, &QAction::triggered, this, [c] { c->ToolsPreferences(); });
   connect(actHelpContents, &QAction::triggered, this, [c] { c->HelpContents(); });

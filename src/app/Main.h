@@ -113,6 +113,7 @@ class TMainForm final : public QMainWindow {
   void SyncDesignListMenu();
   std::vector<std::pair<QAction*, QPushButton*>> FListActions;
   QAction* actToolsInstallations;
+  QAction* actToolsSchedule;
   QAction* actToolsPreferences;
   QAction* actHelpContents;
   QAction* actHelpScope;
@@ -126,6 +127,7 @@ class TMainForm final : public QMainWindow {
   QAction* tbSave;
   QAction* tbVehicles;
   QAction* tbSpecs;
+  QAction* tbSchedule;
   QAction* tbPreferences;
   QAction* tbHelp;
   QAction* tbExit;

@@ -19,7 +19,8 @@ namespace {
 
 const char* const ScheduleHelp =
     R"(Usage: tovrane-cli schedule NETWORK.xml|NETWORK.csv --project FILE.ppr --design TEMPLATE
-                            [--surface NAME] [--csv OUT.csv | --json] [--pdf OUT.pdf]
+                            [--surface NAME] [--network NAME]
+                            [--csv OUT.csv | --json] [--pdf OUT.pdf]
                             [--user-library FILE.vlb]
 
 Schedules the pipe load class of every pipe of a drainage network. The network
@@ -39,6 +40,7 @@ the ground less the top of the pipe. A pipe's class is the highest the
 in-service loads need at its end covers and at every 0.01 m of cover between
 its least and greatest; a cover below the least the installation allows is
 flagged. The totals give the length of pipe by nominal diameter and class.
+With --network only the pipes of the network of that name are scheduled.
 
 By default a table for the terminal; --csv OUT.csv writes every column to a
 file, --json prints a JSON record with every column, --pdf OUT.pdf writes the
@@ -55,7 +57,7 @@ could not be read or written, 2 for a usage error.
 
 int RunSchedule(const TArgs& words) {
   try {
-    const TCliArgs args(words, {"project", "design", "surface", "csv", "pdf", "user-library"}, {"help", "json"});
+    const TCliArgs args(words, {"project", "design", "surface", "network", "csv", "pdf", "user-library"}, {"help", "json"});
     if (args.Flag("help")) {
       std::cout << ScheduleHelp;
       return ExitOk;
@@ -82,8 +84,8 @@ int RunSchedule(const TArgs& words) {
     const TDesign& templ = TProject::GetInstance().Design(static_cast<std::size_t>(index));
     TSchedule schedule;
     try {
-      schedule = ComputeSchedule(network, templ, args.Value("surface").value_or(""));
-    } catch (const EScheduleSurface& e) {
+      schedule = ComputeSchedule(network, templ, args.Value("surface").value_or(""), args.Value("network").value_or(""));
+    } catch (const EScheduleChoice& e) {
       throw EUsageError(e.what());
     } catch (const std::invalid_argument& e) {
       std::cerr << "tovrane-cli schedule: " << e.what() << "\n";

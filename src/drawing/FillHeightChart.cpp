@@ -15,7 +15,12 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// A step of 1, 2 or 5 times a power of ten giving about `count` intervals.
+bool HasResult(const TFillTableCell& cell) { return cell.State == TFillTableCell::TState::Class && std::isfinite(cell.Tc); }
+
+QString ColumnTitle(const TFillTableColumn& column) { return Q(FillTableColumnHeading(column)); }
+
+}  // namespace
+
 double NiceStep(double span, int count) {
   const double raw = span / std::max(1, count);
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
@@ -25,17 +30,17 @@ double NiceStep(double span, int count) {
   return 10.0 * power;
 }
 
-bool HasResult(const TFillTableCell& cell) { return cell.State == TFillTableCell::TState::Class && std::isfinite(cell.Tc); }
-
-QString ColumnTitle(const TFillTableColumn& column) { return Q(FillTableColumnHeading(column)); }
-
-}  // namespace
-
 QColor FillTableCellColour(const TFillTableCell& cell) {
-  if (cell.State == TFillTableCell::TState::NotAllowed) return {224, 224, 224};
+  if (cell.State == TFillTableCell::TState::NotAllowed) return NotAllowedColour();
   if (cell.State == TFillTableCell::TState::Failed) return {240, 200, 200};
-  if (cell.Exceeds) return {150, 20, 20};
-  switch (PipeClassOfCode(cell.PipeLoadClass)) {
+  return PipeClassColour(cell.PipeLoadClass, cell.Exceeds);
+}
+
+QColor NotAllowedColour() { return {224, 224, 224}; }
+
+QColor PipeClassColour(int classCode, bool exceeds) {
+  if (exceeds) return {150, 20, 20};
+  switch (PipeClassOfCode(classCode)) {
     case 2: return {205, 235, 205};
     case 3: return {225, 240, 190};
     case 4: return {250, 240, 170};
@@ -48,6 +53,8 @@ QColor FillTableCellColour(const TFillTableCell& cell) {
 QColor FillTableTextColour(const TFillTableCell& cell) {
   return cell.State == TFillTableCell::TState::Class && cell.Exceeds ? QColor(Qt::white) : QColor(Qt::black);
 }
+
+QColor PipeClassTextColour(bool exceeds) { return exceeds ? QColor(Qt::white) : QColor(Qt::black); }
 
 QColor FillTableBelowRecommendedColour() { return {255, 226, 168}; }
 

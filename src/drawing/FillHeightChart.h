@@ -19,6 +19,15 @@ namespace tovrane {
 // "> 10", grey when not allowed or failed), and the text colour on it.
 QColor FillTableCellColour(const TFillTableCell& cell);
 QColor FillTableTextColour(const TFillTableCell& cell);
+// The same by class code (1-6): green for class 2 through yellow and orange
+// to red for class 10, deep red when no class carries the load (white text
+// on it); grey below the least height of fill allowed.
+QColor PipeClassColour(int classCode, bool exceeds);
+QColor PipeClassTextColour(bool exceeds);
+QColor NotAllowedColour();
+// A step of 1, 2 or 5 times a power of ten giving about count intervals of a
+// chart's axis over span.
+double NiceStep(double span, int count);
 // The band of the chart over the heights below the recommended height of
 // fill (the marked cells of the table).
 QColor FillTableBelowRecommendedColour();

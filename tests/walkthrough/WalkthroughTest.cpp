@@ -5,6 +5,8 @@
 // drawing and specification are exported, the project is saved and opened
 // again. Every file is then read by an independent reader (poppler, ezdxf,
 // LibreOffice, QImage) and the saved project is analysed by tovrane-cli.
+// Last, a small drainage network is scheduled with the design as template,
+// the schedule printed, and a pipe added as a design.
 //
 // With TOVRANE_WALKTHROUGH_SHOTS=FOLDER each step leaves a picture there
 // (docs/walkthrough/ is made so by scripts/walkthrough-shots).
@@ -14,12 +16,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <cstdlib>
 
 #include "../app/AppTestSupport.h"
 #include "../editor/EditorTestSupport.h"
 #include "Design.h"
+#include "ScheduleWindow.h"
 #include "Main.h"
 #include "Wiring.h"
 #include "cli/CliRun.h"
@@ -228,6 +232,61 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   EXPECT_NE(analysed.out.find("Stormwater DN900"), std::string::npos) << analysed.out;
   EXPECT_NE(analysed.out.find(selected), std::string::npos) << selected << "\n" << analysed.out;
   EXPECT_NE(analysed.out.find("Minimum test load: " + testLoad), std::string::npos) << analysed.out;
+
+  // A small network scheduled with the design as template: Tools | Pipe
+  // Network Schedule on a LandXML street, the schedule printed to PDF from the
+  // preview, and its one pipe with a class added as a design.
+  const fs::path network = work / "street.xml";
+  fs::copy_file(TOVRANE_TEST_DATA_DIR "/core/data/network/street.xml", network);
+  const fs::path schedulePdf = work / "schedule.pdf";
+  {
+    TModalScript script;
+    script.Choose(network);
+    script.Then([this](QDialog& d) {
+      auto& window = static_cast<editor::TfrmSchedule&>(d);
+      window.show();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Busy(); }, 30000));
+      EXPECT_EQ(W<QComboBox>(window, "cobTemplate")->currentText(), "Stormwater DN900");
+      auto* pipes = W<QTableView>(window, "grdPipes");
+      EXPECT_EQ(pipes->model()->rowCount(), 4);
+      pipes->selectRow(0);  // P1, the pipe with a class
+      Shot(window, "schedule");
+      W<QPushButton>(window, "bbPrint")->click();
+      W<QPushButton>(window, "bbAddDesigns")->click();
+      return TModalScript::ClickIn(window, "bbClose");
+    });
+    // Printed: the preview saves the PDF.
+    script.Then([this](QDialog& preview) {
+      preview.show();
+      QApplication::processEvents();
+      Shot(preview, "schedule-preview");
+      preview.findChild<QAction*>("actPdf")->trigger();
+      preview.findChild<QAction*>("actClose")->trigger();
+      return preview.result();
+    });
+    script.Choose(schedulePdf);
+    script.Click("bbOk");  // told which design was added
+    form.findChild<QAction*>("actToolsSchedule")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.Names.size() == 5; }, 30000));
+    EXPECT_EQ(script.Names[1], "frmSchedule");
+    EXPECT_EQ(script.Messages.at(0).rfind("1 design added: \"P1\".", 0), 0u) << script.Messages.at(0);
+  }
+  ASSERT_EQ(TProject::GetInstance().NumDesigns(), 2u);
+  const int pipeDesign = TProject::GetInstance().FindDesign("P1");
+  ASSERT_GE(pipeDesign, 0);
+  EXPECT_EQ(TProject::GetInstance().Design(static_cast<std::size_t>(pipeDesign)).Data().Status(), DesignStatus::New);
+  EXPECT_TRUE(c.ProjectModified());
+  form.findChild<QAction*>("actFileSave")->trigger();
+  // The command line prints the same schedule pages from the saved project.
+  const fs::path cliPdf = work / "schedule-cli.pdf";
+  const TRun scheduled = RunProgram("tovrane-cli", "schedule '" + network.string() + "' --project '" + project.string() +
+                                                       "' --design 'Stormwater DN900' --pdf '" + cliPdf.string() + "'");
+  ASSERT_EQ(scheduled.status, 1) << scheduled.Both();  // three pipes of the street cannot be scheduled
+  const std::string windowPages = RunCommand("pdftotext -layout '" + schedulePdf.string() + "' -").out;
+  const std::string cliPages = RunCommand("pdftotext -layout '" + cliPdf.string() + "' -").out;
+  EXPECT_NE(windowPages.find("Network Stormwater: 4 pipes"), std::string::npos) << windowPages;
+  EXPECT_NE(windowPages.find("Stormwater DN900"), std::string::npos);
+  EXPECT_EQ(windowPages, cliPages);
 }
 
 }  // namespace

@@ -228,6 +228,29 @@ int TProject::AddDesign(const std::string& aName) {
   }
 }
 
+int TProject::AddDesigns(std::vector<TDesign> designs) {
+  std::set<std::string, std::less<>> names;
+  for (const TDesign& design : designs) {
+    if (FindDesign(design.Data().Name()) >= 0 || !names.insert(design.Data().Name()).second) {
+      return ProjectResult::AlreadyExists;
+    }
+  }
+  try {
+    FDesigns.reserve(FDesigns.size() + designs.size());
+    for (TDesign& design : designs) FDesigns.push_back(std::move(design));
+  } catch (const std::bad_alloc&) {
+    return ProjectResult::OutOfMemory;
+  }
+  SortDesigns();
+  return ProjectResult::Ok;
+}
+
+std::set<std::string, std::less<>> TProject::DesignNames() const {
+  std::set<std::string, std::less<>> names;
+  for (const TDesign& design : FDesigns) names.insert(design.Data().Name());
+  return names;
+}
+
 int TProject::AddNewDesigns(int count) {
   try {
     std::unordered_set<std::string> names;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +123,11 @@ class TProject {
   // Adds count new designs under the first free new-design names at once
   // (sorted once: a project of thousands of designs is made in a moment).
   int AddNewDesigns(int count);
+  // Adds designs made elsewhere (their names unique in the project), each
+  // into its place in the list.
+  int AddDesigns(std::vector<TDesign> designs);
+  // The names of the designs, to find free ones among.
+  std::set<std::string, std::less<>> DesignNames() const;
   void RemoveDesign(const std::string& aName);
   int RenameDesign(const std::string& srcName, const std::string& destName);
   int CopyDesign(const std::string& srcName, const std::string& destName);

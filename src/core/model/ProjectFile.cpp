@@ -174,19 +174,11 @@ void TProject::ReplaceContents(TProjectDetails details, TProjectSettings setting
   for (TDesign& design : designs) {
     const std::string name = design.Data().Name();
     if (seen.insert(name).second) continue;
-    for (int n = 2;; ++n) {
-      const std::string suffix = " (" + std::to_string(n) + ")";
-      std::string candidate = name;
-      CutUtf8(candidate, MaxDesignNameLength - suffix.size());
-      candidate += suffix;
-      if (taken.insert(candidate).second) {
-        seen.insert(candidate);
-        design.Data().SetName(candidate);
-        cuts.push_back("design \"" + candidate + "\": renamed from \"" + name + "\", a name another design has");
-        NoteLoadRepair({candidate, "renamed from \"" + name + "\", a name another design has"});
-        break;
-      }
-    }
+    const std::string candidate = FirstFreeDesignName(name, taken);
+    seen.insert(candidate);
+    design.Data().SetName(candidate);
+    cuts.push_back("design \"" + candidate + "\": renamed from \"" + name + "\", a name another design has");
+    NoteLoadRepair({candidate, "renamed from \"" + name + "\", a name another design has"});
   }
   if (!cuts.empty()) {
     constexpr std::size_t Shown = 5;

@@ -110,4 +110,17 @@ std::string CutToStoredLimits(TDesign& design) {
   return JoinTexts(cut, "; ");
 }
 
+std::string FirstFreeDesignName(const std::string& wanted, std::set<std::string, std::less<>>& taken) {
+  std::string name = wanted;
+  CutUtf8(name, MaxDesignNameLength);
+  if (taken.insert(name).second) return name;
+  for (int n = 2;; ++n) {
+    const std::string suffix = " (" + std::to_string(n) + ")";
+    std::string candidate = name;
+    CutUtf8(candidate, MaxDesignNameLength - suffix.size());
+    candidate += suffix;
+    if (taken.insert(candidate).second) return candidate;
+  }
+}
+
 }  // namespace tovrane

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,5 +44,10 @@ std::string CutToStoredLimits(TProjectDetails& details);
 // cut (its controlling loads, test load or fill ranges) no longer shows its
 // analysis and is marked for review.
 std::string CutToStoredLimits(TDesign& design);
+
+// A design name not yet taken: the name wanted (cut to MaxDesignNameLength)
+// if it is free, else the first free "name (2)",
+// "name (3)", ... The name found is added to the names taken.
+std::string FirstFreeDesignName(const std::string& wanted, std::set<std::string, std::less<>>& taken);
 
 }  // namespace tovrane

@@ -12,6 +12,7 @@
 #include "network/NetworkFile.h"
 #include "util/Encoding.h"
 #include "util/Format.h"
+#include "util/JobProgress.h"
 
 namespace tovrane {
 
@@ -146,7 +147,10 @@ double InvertOf(const TStructure& s, const std::string& pipe, std::string_view w
 
 class TLandXmlReader {
  public:
+  explicit TLandXmlReader(TJobProgress* progress) : FProgress(progress) {}
+
   TNetworkFile Read(std::string_view text) {
+    ReportProgress(FProgress, ReadingNetwork, -1.0);
     pugi::xml_document document;
     std::string converted;
     const pugi::xml_encoding encoding = PrepareText(text, converted);
@@ -262,6 +266,7 @@ class TLandXmlReader {
         throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu points, or the file more than %zu",
                                      surface.Name.c_str(), MaxNetworkItems, MaxNetworkItemsInAll));
       }
+      Tick();
       const std::vector<double> v = Numbers(p.child_value(), 3);
       if (v.size() < 3 || !std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return;
       const std::string_view id = p.attribute("id").value();
@@ -286,6 +291,7 @@ class TLandXmlReader {
       if (surface.Faces.size() >= 4 * MaxNetworkItems) {
         throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu faces", surface.Name.c_str(), 4 * MaxNetworkItems));
       }
+      Tick();
       if (std::string_view(f.attribute("i").value()) == "1") return;  // an invisible face: outside the ground
       std::array<std::uint32_t, 3> face{};
       std::string_view text = f.child_value();
@@ -314,6 +320,7 @@ class TLandXmlReader {
         throw ENetworkFile(StrFormat("network \"%s\" holds more than %zu structures, or the file more than %zu",
                                      network.c_str(), MaxNetworkItems, MaxNetworkItemsInAll));
       }
+      Tick();
       TStructure structure;
       const std::vector<double> centre = Numbers(Child(s, "Center").child_value(), 2);
       if (centre.size() == 2) structure.Centre = {centre[1] * FUnits.Linear, centre[0] * FUnits.Linear};
@@ -334,6 +341,7 @@ class TLandXmlReader {
         throw ENetworkFile(StrFormat("network \"%s\" holds more than %zu pipes, or the file more than %zu",
                                      network.c_str(), MaxNetworkItems, MaxNetworkItemsInAll));
       }
+      Tick();
       FFile.Pipes.push_back(ReadPipe(network, p, structures));
     });
   }
@@ -490,6 +498,14 @@ class TLandXmlReader {
     }
   }
 
+  // Now and then, so that a cancelled reading of a large file stops soon.
+  void Tick() {
+    if (FProgress != nullptr && (++FItems & 4095u) == 0) FProgress->Report(ReadingNetwork, -1.0);
+  }
+
+  static constexpr const char* ReadingNetwork = "Reading the network";
+  TJobProgress* FProgress;
+  std::size_t FItems = 0;
   TNetworkFile FFile;
   TUnits FUnits;
   std::size_t FStructuresInAll = 0;
@@ -498,6 +514,6 @@ class TLandXmlReader {
 
 }  // namespace
 
-TNetworkFile ReadLandXmlText(std::string_view text) { return TLandXmlReader().Read(text); }
+TNetworkFile ReadLandXmlText(std::string_view text, TJobProgress* progress) { return TLandXmlReader(progress).Read(text); }
 
 }  // namespace tovrane

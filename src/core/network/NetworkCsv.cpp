@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "network/NetworkFile.h"
 #include "util/Encoding.h"
@@ -130,24 +132,30 @@ TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
   return file;
 }
 
-TNetworkFile ReadNetworkFile(const std::filesystem::path& path) {
+TNetworkFile ReadNetworkFile(const std::filesystem::path& path, TJobProgress* progress) {
+  const std::string tooLarge = StrFormat("the file is larger than the %llu MB a network file may be",
+                                         static_cast<unsigned long long>(MaxNetworkFileBytes >> 20));
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
-  if (!error && size > MaxNetworkFileBytes) {
-    throw ENetworkFile(StrFormat("the file is larger than the %llu MB a network file may be",
-                                 static_cast<unsigned long long>(MaxNetworkFileBytes >> 20)));
-  }
+  if (!error && size > MaxNetworkFileBytes) throw ENetworkFile(tooLarge);
   const TFilePtr file = OpenRegularFileForReading(path);
   if (!file) throw ENetworkFile("the file cannot be opened (it does not exist, is not a regular file or may not be read)");
+  static constexpr const char* Reading = "Reading the file";
+  ReportProgress(progress, Reading, 0.0);
   std::string text;
-  if (!ReadRest(file.get(), text)) throw ENetworkFile("the file could not be read");
-  if (text.size() > MaxNetworkFileBytes) {
-    throw ENetworkFile(StrFormat("the file is larger than the %llu MB a network file may be",
-                                 static_cast<unsigned long long>(MaxNetworkFileBytes >> 20)));
+  if (!error) text.reserve(static_cast<std::size_t>(size));
+  std::vector<char> buffer(1 << 20);
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
+    text.append(buffer.data(), n);
+    // (A file that grows while it is read is refused at the limit, not read on.)
+    if (text.size() > MaxNetworkFileBytes) throw ENetworkFile(tooLarge);
+    ReportProgress(progress, Reading, !error && size > 0 ? std::min(1.0, static_cast<double>(text.size()) / size) : -1.0);
   }
+  if (std::ferror(file.get()) != 0) throw ENetworkFile("the file could not be read");
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-  return extension == ".csv" ? ReadNetworkCsvText(text) : ReadLandXmlText(text);
+  return extension == ".csv" ? ReadNetworkCsvText(text) : ReadLandXmlText(text, progress);
 }
 
 }  // namespace tovrane

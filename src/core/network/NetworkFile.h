@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "network/Network.h"
+#include "util/JobProgress.h"
 
 namespace tovrane {
 
@@ -16,8 +17,9 @@ namespace tovrane {
 // not is read as Windows-1252 (said in the notes). A pipe that cannot be scheduled is kept with the reason;
 // ENetworkFile for a text that is not LandXML, declares entities, holds no
 // pipe network, or more than MaxNetworkItems pipes, structures or surface
-// points in one network or surface.
-TNetworkFile ReadLandXmlText(std::string_view text);
+// points in one network or surface. With a progress, reports now and then
+// and stops (EJobCancelled) once cancelled.
+TNetworkFile ReadLandXmlText(std::string_view text, TJobProgress* progress = nullptr);
 
 // The pipes of a CSV table: a header row, then per pipe its name, inside
 // diameter (mm), length (m), cover at the start and at the end (m) and
@@ -29,7 +31,8 @@ TNetworkFile ReadNetworkCsvText(std::string_view text);
 
 // A network file: CSV when its name ends in .csv, LandXML otherwise. Only a
 // regular file of at most MaxNetworkFileBytes is read; ENetworkFile says
-// why one cannot be.
-TNetworkFile ReadNetworkFile(const std::filesystem::path& file);
+// why one cannot be. With a progress, reports how much of the file is read
+// and stops (EJobCancelled) once cancelled.
+TNetworkFile ReadNetworkFile(const std::filesystem::path& file, TJobProgress* progress = nullptr);
 
 }  // namespace tovrane

@@ -9,6 +9,7 @@
 
 #include "calc/AnalysisInputs.h"
 #include "model/DesignTypes.h"
+#include "network/ScheduleTable.h"
 #include "network/Surface.h"
 #include "rules/InstallationPageRules.h"
 #include "rules/PipePageRules.h"
@@ -42,11 +43,11 @@ const TSurface* ChosenSurface(const TNetworkFile& file, const std::string& name)
     for (const TSurface& s : file.Surfaces) {
       if (s.Name == name) return &s;
     }
-    throw EScheduleSurface("the file holds no surface named \"" + name + "\"" +
+    throw EScheduleChoice("the file holds no surface named \"" + name + "\"" +
                                 (names.empty() ? std::string(" (it holds none)") : " (it holds " + names + ")"));
   }
   if (file.Surfaces.size() > 1) {
-    throw EScheduleSurface("the file holds several surfaces (" + names + "): name the ground to use");
+    throw EScheduleChoice("the file holds several surfaces (" + names + "): name the ground to use");
   }
   return file.Surfaces.empty() ? nullptr : &file.Surfaces.front();
 }
@@ -72,6 +73,7 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
   if (surface != nullptr) {
     const int steps = std::max(1, static_cast<int>(std::ceil(plan / SampleSpacing - 1e-9)));
     std::vector<std::pair<double, double>> covers;
+    std::vector<double> grounds;
     for (int i = 0; i <= steps; ++i) {
       const double f = static_cast<double>(i) / steps;
       const double ground = surface->Level(pipe.Start.X + f * (pipe.End.X - pipe.Start.X),
@@ -81,10 +83,12 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
         break;
       }
       covers.emplace_back(f * plan, ground - (pipe.StartInvert + f * (pipe.EndInvert - pipe.StartInvert) + above));
+      grounds.push_back(ground);
     }
     if (!covers.empty()) {
       row.Ground = "surface \"" + surfaceName + "\"";
       row.Covers = std::move(covers);
+      row.GroundLevels = std::move(grounds);
       return true;
     }
     row.Notes.push_back("the surface \"" + surfaceName + "\" does not reach the whole pipe");
@@ -92,6 +96,7 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
   if (std::isfinite(pipe.StartRim) && std::isfinite(pipe.EndRim)) {
     row.Ground = "rims of the structures";
     row.Covers = {{0.0, pipe.StartRim - (pipe.StartInvert + above)}, {plan, pipe.EndRim - (pipe.EndInvert + above)}};
+    row.GroundLevels = {pipe.StartRim, pipe.EndRim};
     return true;
   }
   row.NotScheduled = "no ground level: " + std::string(surface != nullptr ? "the surface does not reach it and " : "") +
@@ -118,6 +123,19 @@ bool Governs(const TFillTableCell& a, const TFillTableCell& b) {
   const int ka = a.Exceeds ? 99 : a.PipeLoadClass;
   const int kb = b.Exceeds ? 99 : b.PipeLoadClass;
   return ka != kb ? ka > kb : a.Tc > b.Tc;
+}
+
+// Extends the bands by a height checked (mm, in rising order): the last band
+// when the class is the same, else a new band from there.
+void AddToBands(std::vector<TCoverBand>& bands, int height, TCoverBand band) {
+  const double at = height / 1000.0;
+  if (!bands.empty() && bands.back().PipeLoadClass == band.PipeLoadClass && bands.back().Exceeds == band.Exceeds &&
+      bands.back().NotAllowed == band.NotAllowed) {
+    bands.back().To = at;
+    return;
+  }
+  band.From = band.To = at;
+  bands.push_back(band);
 }
 
 std::string Metres(double v, int decimals = 2) { return std::isfinite(v) ? FixedText(v, decimals) : ""; }
@@ -152,22 +170,33 @@ int NearestNominalDiameter(const TDesignData& templ, double insideDiameter) {
   return nearest;
 }
 
-TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const std::string& surfaceName) {
+TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const std::string& surfaceName,
+                          const std::string& network, TJobProgress* progress) {
   if (const std::string reason = CheckAnalysisInputs(templ); !reason.empty()) {
     throw std::invalid_argument("the template design cannot be analysed: " + reason);
   }
+  if (!network.empty() && std::find(file.Networks.begin(), file.Networks.end(), network) == file.Networks.end()) {
+    throw EScheduleChoice("the file holds no network named \"" + network + "\" (it holds \"" +
+                          JoinTexts(file.Networks, "\", \"") + "\")");
+  }
   const TSurface* surface = ChosenSurface(file, surfaceName);
   std::optional<TSurfaceIndex> index;
+  ReportProgress(progress, "Indexing the ground", -1.0);
   if (surface != nullptr) index.emplace(*surface);
   TSchedule schedule;
   schedule.Template = templ.Data().Name();
   schedule.Surface = surface != nullptr ? surface->Name : std::string();
   schedule.Notes = file.Notes;
 
-  std::vector<std::vector<int>> heights(file.Pipes.size());
+  std::vector<const TNetworkPipe*> pipes;
+  for (const TNetworkPipe& pipe : file.Pipes) {
+    if (network.empty() || pipe.Network == network) pipes.push_back(&pipe);
+  }
+  std::vector<std::vector<int>> heights(pipes.size());
   std::map<int, std::set<int>> heightsOfSize;  // by nominal diameter
-  for (std::size_t i = 0; i < file.Pipes.size(); ++i) {
-    const TNetworkPipe& pipe = file.Pipes[i];
+  for (std::size_t i = 0; i < pipes.size(); ++i) {
+    ReportProgress(progress, "Finding the covers", static_cast<double>(i) / pipes.size());
+    const TNetworkPipe& pipe = *pipes[i];
     TScheduleRow& row = schedule.Rows.emplace_back();
     row.Network = pipe.Network;
     row.Name = pipe.Name;
@@ -215,7 +244,9 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
   const TFillTableColumn column = TemplateColumn(templ.Data());
   std::map<int, std::map<int, TFillTableCell>> cells;
   std::map<int, double> minimumCover;
+  std::size_t sizesDone = 0;
   for (const auto& [diameter, needed] : heightsOfSize) {
+    ReportProgress(progress, "Finding the classes", static_cast<double>(sizesDone++) / heightsOfSize.size());
     const TDesign design = ScheduleDesignFor(templ, diameter);
     std::vector<double> metres;
     for (const int h : needed) metres.push_back(h / 1000.0);
@@ -235,15 +266,18 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
     for (const int h : heights[i]) {
       if (h <= 0) {
         below = true;
+        AddToBands(row.Bands, h, TCoverBand{0.0, 0.0, 0, false, true});
         continue;
       }
       const TFillTableCell& cell = cells[row.NominalDiameter].at(h);
       if (cell.State == TFillTableCell::TState::NotAllowed) {
         below = true;
+        AddToBands(row.Bands, h, TCoverBand{0.0, 0.0, 0, false, true});
       } else if (cell.State == TFillTableCell::TState::Failed) {
         row.NotScheduled = StrFormat("the analysis failed at a cover of %.3f m: ", h / 1000.0) + cell.Message;
         break;
       } else {
+        AddToBands(row.Bands, h, TCoverBand{0.0, 0.0, cell.PipeLoadClass, cell.Exceeds, false});
         if (cell.BelowRecommendedFill && std::find(row.Notes.begin(), row.Notes.end(), cell.Warning) == row.Notes.end()) {
           row.Notes.push_back(cell.Warning);
         }
@@ -287,6 +321,20 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
   return schedule;
 }
 
+TDesign ScheduleRowDesign(const TDesign& templ, const TScheduleRow& row, const std::string& name) {
+  if (!row.HasClass) {
+    throw std::invalid_argument("the pipe \"" + row.Name + "\" has no class to design for: " +
+                                (row.NotScheduled.empty() ? std::string("it was not scheduled") : row.NotScheduled));
+  }
+  TDesign design = ScheduleDesignFor(templ, row.NominalDiameter);
+  TDesignData& d = design.Data();
+  InstallationPageFillDepthChanged(d, FillDepthForHeight(d, row.GoverningCover));
+  d.SetName(name);
+  // Not checked: the design dialog analyses it before it can be printed.
+  d.SetStatus(DesignStatus::New);
+  return design;
+}
+
 bool ScheduleHasFailures(const TSchedule& schedule) {
   return std::any_of(schedule.Rows.begin(), schedule.Rows.end(),
                      [](const TScheduleRow& row) { return !row.HasClass || row.Exceeds; });
@@ -310,8 +358,7 @@ std::string ScheduleText(const TSchedule& schedule) {
   text += StrFormat("\n%-16s %-21s %6s %6s %8s %15s %8s %6s %8s  %s\n", "Pipe", "From - to", "ID", "DN", "Plan (m)",
                     "Cover (m)", "Governs", "Class", "Tc", "Controlling load case / notes");
   // With pipes of several networks, each name with its network's.
-  const bool networks = std::any_of(schedule.Rows.begin(), schedule.Rows.end(),
-                                    [&](const TScheduleRow& row) { return row.Network != schedule.Rows.front().Network; });
+  const bool networks = ScheduleHasSeveralNetworks(schedule);
   for (const TScheduleRow& row : schedule.Rows) {
     const std::string name = networks ? row.Network + ": " + row.Name : row.Name;
     const std::string ends = row.From + " - " + row.To;
@@ -410,40 +457,29 @@ TJson ScheduleJson(const TSchedule& schedule) {
           {"Totals", totals}};
 }
 
-namespace {
-
-// The last column of a row: what governs, why there is no class, the notes.
-std::string RowRemarks(const TScheduleRow& row) {
+std::string ScheduleRemarks(const TScheduleRow& row, bool withControlling) {
   std::vector<std::string> remarks;
-  if (row.HasClass && !row.Controlling.empty()) remarks.push_back(row.Controlling);
+  if (withControlling && row.HasClass && !row.Controlling.empty()) remarks.push_back(row.Controlling);
   if (row.Exceeds) remarks.push_back("no class carries it");
   if (!row.NotScheduled.empty()) remarks.push_back("not scheduled: " + row.NotScheduled);
   remarks.insert(remarks.end(), row.Notes.begin(), row.Notes.end());
   return JoinTexts(remarks, "; ");
 }
 
-}  // namespace
-
 TSheetTable ScheduleSheetTable(const TSchedule& schedule) {
   TSheetTable table;
   table.Headings = {"Pipe", "From", "To", "ID (mm)", "DN", "Plan (m)", "Cover (m)", "Governs (m)", "Class",
                     "Tc (kN/m)", "Controlling load case and notes"};
   table.Edges = {0.0, 0.09, 0.17, 0.25, 0.30, 0.34, 0.395, 0.48, 0.555, 0.595, 0.65, 1.0};
-  const bool networks = std::any_of(schedule.Rows.begin(), schedule.Rows.end(),
-                                    [&](const TScheduleRow& row) { return row.Network != schedule.Rows.front().Network; });
+  const bool networks = ScheduleHasSeveralNetworks(schedule);
+  using C = EScheduleColumn;
   for (const TScheduleRow& row : schedule.Rows) {
     TSheetTable::TRow& r = table.Rows.emplace_back();
-    r.Cells = {networks ? row.Network + ": " + row.Name : row.Name,
-               row.From,
-               row.To,
-               std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "",
-               row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "",
-               Metres(row.PlanLength),
-               std::isfinite(row.LeastCover) ? Metres(row.LeastCover) + " - " + Metres(row.GreatestCover) : "",
-               row.HasClass ? Metres(row.GoverningCover, 3) : "",
-               row.HasClass ? ScheduleClassText(row) : "-",
-               row.HasClass ? StrFormat("%.1f", row.Tc) : "",
-               RowRemarks(row)};
+    for (const C column : {C::Pipe, C::From, C::To, C::InsideDiameter, C::NominalDiameter, C::PlanLength, C::Cover,
+                           C::GoverningCover, C::Class, C::Tc}) {
+      r.Cells.push_back(ScheduleCellText(row, column, networks));
+    }
+    r.Cells.push_back(ScheduleRemarks(row, true));
     r.Highlighted = !row.HasClass || row.Exceeds || row.BelowMinimumCover;
   }
   return table;

@@ -13,8 +13,18 @@
 #include "model/Design.h"
 #include "network/Network.h"
 #include "sheets/SummarySheet.h"
+#include "util/JobProgress.h"
 
 namespace tovrane {
+
+// The class a pipe needs over a range of its covers.
+struct TCoverBand {
+  double From = 0.0;  // m of cover
+  double To = 0.0;
+  int PipeLoadClass = 0;   // class code 1-6
+  bool Exceeds = false;    // no class carries it
+  bool NotAllowed = false; // below the least cover the installation allows
+};
 
 struct TScheduleRow {
   std::string Network;
@@ -30,6 +40,9 @@ struct TScheduleRow {
   double LeastCover = NotGiven;      // m
   double GreatestCover = NotGiven;
   std::vector<std::pair<double, double>> Covers;  // along the pipe: distance in plan (m), cover (m)
+  std::vector<double> GroundLevels;  // m, at each of the covers; none when the covers were given
+  // The class needed from the least to the greatest cover, in bands.
+  std::vector<TCoverBand> Bands;
   // The result: the class code 1-6 (classes 2 to 10) at the governing cover.
   bool HasClass = false;
   int PipeLoadClass = 0;
@@ -60,9 +73,9 @@ struct TSchedule {
   std::vector<std::string> Notes;      // about the file
 };
 
-// The surface asked for is not in the file, or the file holds several and
-// none was named: a choice for the user to make again.
-class EScheduleSurface : public std::invalid_argument {
+// The surface or network asked for is not in the file, or the file holds
+// several surfaces and none was named: a choice for the user to make again.
+class EScheduleChoice : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
 };
@@ -81,10 +94,19 @@ int NearestNominalDiameter(const TDesignData& templ, double insideDiameter);
 // named (any of the file's when it holds one and none is named), else from
 // the rims of the end structures. Each pipe's class is the highest the
 // in-service loads need at its end covers and at every 0.01 m of cover
-// between its least and greatest. Throws EScheduleSurface when the surface
-// named is not in the file or the file holds several and none is named, and
-// std::invalid_argument when the template's inputs cannot be analysed.
-TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const std::string& surface);
+// between its least and greatest. Only the pipes of the network named, when
+// one is. Throws EScheduleChoice when the surface or network named is not in
+// the file or the file holds several surfaces and none is named, and
+// std::invalid_argument when the template's inputs cannot be analysed. With a
+// progress, reports on each pipe and stops (EJobCancelled) once cancelled.
+TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const std::string& surface,
+                          const std::string& network = {}, TJobProgress* progress = nullptr);
+
+// The design of a scheduled pipe: the template at the pipe's nominal diameter
+// and governing cover, under that name, new (not checked, no results), to be
+// taken through the design dialog. std::invalid_argument for a pipe without
+// a class.
+TDesign ScheduleRowDesign(const TDesign& templ, const TScheduleRow& row, const std::string& name);
 
 // Whether any pipe has no class (not scheduled, no class carries it, or the
 // analysis failed).
@@ -92,6 +114,10 @@ bool ScheduleHasFailures(const TSchedule& schedule);
 
 // "3", "> 10", or the reason the pipe has none.
 std::string ScheduleClassText(const TScheduleRow& row);
+
+// What is said of a pipe beyond its figures: the controlling load case (when
+// asked), that no class carries it, why it was not scheduled, its notes.
+std::string ScheduleRemarks(const TScheduleRow& row, bool withControlling);
 
 // The schedule for a terminal: a line per pipe, then the totals.
 std::string ScheduleText(const TSchedule& schedule);

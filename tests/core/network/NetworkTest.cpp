@@ -12,6 +12,7 @@
 #include "model/Project.h"
 #include "network/NetworkFile.h"
 #include "network/Schedule.h"
+#include "network/ScheduleTable.h"
 #include "network/Surface.h"
 #include "rules/InstallationPageRules.h"
 #include "rules/PipePageRules.h"
@@ -426,7 +427,7 @@ TEST_F(ScheduleTest, CoversBelowTheMinimumAndGroundFromTheRims) {
   EXPECT_NEAR(row.Covers[1].second, 101 - (98.8 + 0.6 + wall), 1e-9);
   EXPECT_EQ(row.Ground, "rims of the structures");
   // A surface named that the file lacks, or several with none named, is refused.
-  EXPECT_THROW(ComputeSchedule(rims, FTemplate, "FG"), EScheduleSurface);
+  EXPECT_THROW(ComputeSchedule(rims, FTemplate, "FG"), EScheduleChoice);
 
   // Placeholder levels give covers no pipe has: refused at once, not analysed over their range.
   std::string placeholder = LandXml(R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)",
@@ -438,6 +439,89 @@ TEST_F(ScheduleTest, CoversBelowTheMinimumAndGroundFromTheRims) {
   EXPECT_NE(refused.NotScheduled.find("the ground or invert levels are not plausible"), std::string::npos)
       << refused.NotScheduled;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST_F(ScheduleTest, LevelsClassBandsAndTheDesignOfAPipe) {
+  const TSchedule schedule = ComputeSchedule(ReadNetworkFile(Data + "street.xml"), FTemplate, "");
+  const TScheduleRow& p1 = RowNamed(schedule, "P1");
+  ASSERT_TRUE(p1.HasClass) << p1.NotScheduled;
+  // The ground beside each cover, 100 + 0.02 x along the plan line (easting
+  // 10 to 60): 100.2 to 101.2; less the cover, the top of the pipe: 97.66 to
+  // 97.16 (inverts 97.0 and 96.5 + 0.600 + the file's 0.060 wall).
+  ASSERT_EQ(p1.GroundLevels.size(), p1.Covers.size());
+  EXPECT_NEAR(p1.GroundLevels.front(), 100.2, 1e-9);
+  EXPECT_NEAR(p1.GroundLevels.back(), 101.2, 1e-9);
+  EXPECT_NEAR(p1.GroundLevels.front() - p1.Covers.front().second, 97.66, 1e-9);
+  EXPECT_NEAR(p1.GroundLevels.back() - p1.Covers.back().second, 97.16, 1e-9);
+  // The bands run from the least to the greatest cover in order; each band's
+  // class is the analysis's at its covers, and the highest is the pipe's.
+  ASSERT_FALSE(p1.Bands.empty());
+  EXPECT_NEAR(p1.Bands.front().From, 2.54, 1e-9);
+  EXPECT_NEAR(p1.Bands.back().To, 4.04, 1e-9);
+  int highest = 0;
+  for (std::size_t k = 0; k < p1.Bands.size(); ++k) {
+    const TCoverBand& band = p1.Bands[k];
+    EXPECT_LE(band.From, band.To);
+    if (k > 0) {
+      EXPECT_NE(band.PipeLoadClass, p1.Bands[k - 1].PipeLoadClass);
+      EXPECT_NEAR(band.From - p1.Bands[k - 1].To, 0.01, 1e-9);  // the next step of cover
+    }
+    for (const double cover : {band.From, band.To}) {
+      EXPECT_EQ(band.PipeLoadClass, ByHand(600, cover).Data().PipeLoadClass()) << cover;
+    }
+    highest = std::max(highest, band.PipeLoadClass);
+  }
+  EXPECT_EQ(highest, p1.PipeLoadClass);
+
+  // The pipe as a design: the template at DN 600 and the governing cover, new;
+  // analysed, it needs the pipe's class.
+  TDesign design = ScheduleRowDesign(FTemplate, p1, "P1");
+  EXPECT_EQ(design.Data().Name(), "P1");
+  EXPECT_EQ(design.Data().Status(), DesignStatus::New);
+  EXPECT_EQ(design.Data().NominalDiameter(), 600);
+  EXPECT_NEAR(design.Data().HeightOfFill(), p1.GoverningCover, 1e-6);
+  EXPECT_EQ(design.Data().TrenchWidth(), ScheduleDesignFor(FTemplate, 600).Data().TrenchWidth());
+  ASSERT_TRUE(AnalyseLongTermLoads(design).Ok);
+  EXPECT_EQ(design.Data().PipeLoadClass(), p1.PipeLoadClass);
+  EXPECT_THROW(ScheduleRowDesign(FTemplate, RowNamed(schedule, "007"), "007"), std::invalid_argument);
+
+  // Chosen pipes as designs of a project: named after them, the names taken
+  // skipped; a pipe without a class left out.
+  std::set<std::string, std::less<>> taken = {"P1", FTemplate.Data().Name()};
+  std::vector<std::size_t> rows;
+  for (std::size_t i = 0; i < schedule.Rows.size(); ++i) rows.push_back(i);
+  const TScheduleDesigns made = ScheduleDesigns(schedule, FTemplate, rows, taken);
+  ASSERT_EQ(made.Designs.size(), 1u);
+  EXPECT_EQ(made.Designs[0].Data().Name(), "P1 (2)");
+  EXPECT_EQ(made.Skipped, (std::vector<std::string>{"P 2 (branch)", "007", "P4"}));
+  const std::string text = ScheduleDesignsText(made);
+  EXPECT_EQ(text.rfind("1 design added: \"P1 (2)\".", 0), 0u) << text;
+  EXPECT_NE(text.find("Not added, having no class: \"P 2 (branch)\", \"007\", \"P4\"."), std::string::npos) << text;
+}
+
+TEST_F(ScheduleTest, OneNetworkOfSeveralAndCancelling) {
+  std::string text = LandXml(R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)", TwoManholes(R"(<CircPipe diameter="600"/>)"));
+  const std::string second = R"(<PipeNetwork name="M">)" +
+                             TwoManholes(R"(<CircPipe diameter="900"/>)") + "</PipeNetwork>";
+  text.insert(text.find("</PipeNetworks>"), second);
+  const TNetworkFile file = ReadLandXmlText(text);
+  ASSERT_EQ(file.Networks, (std::vector<std::string>{"N", "M"}));
+  const TSchedule all = ComputeSchedule(file, FTemplate, "");
+  EXPECT_EQ(all.Rows.size(), 2u);
+  EXPECT_TRUE(ScheduleHasSeveralNetworks(all));
+  const TSchedule m = ComputeSchedule(file, FTemplate, "", "M");
+  ASSERT_EQ(m.Rows.size(), 1u);
+  EXPECT_EQ(m.Rows[0].Network, "M");
+  EXPECT_EQ(m.Rows[0].NominalDiameter, 900);
+  EXPECT_THROW(ComputeSchedule(file, FTemplate, "", "X"), EScheduleChoice);
+
+  // A job watched: its last stage reported; once cancelled, reading and scheduling stop.
+  TJobProgress progress;
+  ComputeSchedule(file, FTemplate, "", "", &progress);
+  EXPECT_STREQ(progress.Stage(), "Finding the classes");
+  progress.Cancel();
+  EXPECT_THROW(ComputeSchedule(file, FTemplate, "", "", &progress), EJobCancelled);
+  EXPECT_THROW(ReadNetworkFile(Data + "street.xml", &progress), EJobCancelled);
 }
 
 }  // namespace

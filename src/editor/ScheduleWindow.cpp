@@ -1,0 +1,598 @@
+#include "ScheduleWindow.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "AppStyle.h"
+#include "Control.h"
+#include "CoverProfile.h"
+#include "FillHeightChart.h"
+#include "Help.h"
+#include "MessageBox.h"
+#include "ModalSeam.h"
+#include "PageWidgets.h"
+#include "ScheduleSheet.h"
+#include "model/Project.h"
+#include "network/NetworkFile.h"
+#include "network/ScheduleTable.h"
+#include "util/FileUtils.h"
+#include "util/Format.h"
+#include "util/JobProgress.h"
+
+namespace tovrane::editor {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+bool NumericColumn(int column) {
+  const auto c = static_cast<EScheduleColumn>(column);
+  return c >= EScheduleColumn::InsideDiameter && c != EScheduleColumn::Controlling && c != EScheduleColumn::Notes &&
+         c != EScheduleColumn::Class;
+}
+
+}  // namespace
+
+// The reading and scheduling on the worker thread: what it was given, and
+// what it gives back once Done.
+struct TScheduleJob {
+  TJobProgress Progress;
+  std::thread Thread;
+  std::atomic<bool> Done{false};
+  bool ReadFile = false;
+  std::shared_ptr<const TNetworkFile> Network;
+  std::optional<TSchedule> Schedule;
+  std::string Surface;
+  std::string NetworkName;
+  std::string Failure;
+  bool Cancelled = false;
+
+  void Run(const std::string& file, const TDesign& templ) {
+    try {
+      if (ReadFile) {
+        Network = std::make_shared<const TNetworkFile>(ReadNetworkFile(file, &Progress));
+        // A file of several surfaces is first scheduled on its first.
+        if (Network->Surfaces.size() > 1) Surface = Network->Surfaces.front().Name;
+      }
+      Schedule = ComputeSchedule(*Network, templ, Surface, NetworkName, &Progress);
+    } catch (const EJobCancelled&) {
+      Cancelled = true;
+    } catch (const ENetworkFile& e) {
+      Failure = "The network file cannot be read: " + std::string(e.what()) + ".";
+    } catch (const std::bad_alloc&) {
+      Failure = "There is not enough memory to read and schedule this network.";
+    } catch (const std::exception& e) {
+      Failure = "The network cannot be scheduled: " + std::string(e.what()) + ".";
+    }
+    Done.store(true);
+  }
+};
+
+// The rows of the schedule, as the core words and colours them.
+class TScheduleModel final : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void SetSchedule(const TSchedule* schedule) {
+    beginResetModel();
+    FSchedule = schedule;
+    FNetworks = schedule != nullptr && ScheduleHasSeveralNetworks(*schedule);
+    endResetModel();
+  }
+  const TSchedule* Schedule() const { return FSchedule; }
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() || FSchedule == nullptr ? 0 : static_cast<int>(FSchedule->Rows.size());
+  }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : ScheduleColumnCount; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (FSchedule == nullptr || !index.isValid()) return {};
+    const TScheduleRow& row = FSchedule->Rows.at(static_cast<std::size_t>(index.row()));
+    switch (role) {
+      case Qt::DisplayRole: return Q(ScheduleCellText(row, static_cast<EScheduleColumn>(index.column()), FNetworks));
+      case Qt::BackgroundRole: return QBrush(ScheduleRowColour(row));
+      case Qt::ForegroundRole: return QBrush(ScheduleRowTextColour(row));
+      case Qt::ToolTipRole: {
+        const std::string remarks = ScheduleRemarks(row, true);
+        return remarks.empty() ? QVariant() : QVariant(Q(remarks));
+      }
+      case Qt::TextAlignmentRole:
+        return (Qt::Alignment(NumericColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter).toInt();
+      default: return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ScheduleColumnCount) {
+      return Q(ScheduleColumnHeadings()[static_cast<std::size_t>(section)]);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+
+ private:
+  const TSchedule* FSchedule = nullptr;
+  bool FNetworks = false;
+};
+
+// The filter and the order of the rows, by the core's rules.
+class TScheduleFilter final : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  void SetFilterText(const QString& text) {
+    FText = text.toStdString();
+    invalidateFilter();
+  }
+
+ protected:
+  bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override {
+    const TSchedule* schedule = Rows();
+    return schedule == nullptr || ScheduleRowMatches(schedule->Rows.at(static_cast<std::size_t>(sourceRow)), FText);
+  }
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+    const TSchedule* schedule = Rows();
+    if (schedule == nullptr) return false;
+    return ScheduleRowBefore(schedule->Rows.at(static_cast<std::size_t>(left.row())),
+                             schedule->Rows.at(static_cast<std::size_t>(right.row())),
+                             static_cast<EScheduleColumn>(left.column()));
+  }
+
+ private:
+  const TSchedule* Rows() const { return static_cast<const TScheduleModel*>(sourceModel())->Schedule(); }
+  std::string FText;
+};
+
+// The cover profile of the current pipe, drawn again at the view's size.
+class TCoverProfileView final : public QWidget {
+ public:
+  explicit TCoverProfileView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(360, 220);
+  }
+  void SetRow(const TScheduleRow* row) {
+    FRow = row;
+    update();
+  }
+  const TScheduleRow* Row() const { return FRow; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (FRow == nullptr) {
+      painter.fillRect(rect(), palette().window());
+      painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Select a pipe to see its cover."));
+      return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    QImage image = CoverProfileImage(*FRow, static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), 96.0 * ratio);
+    image.setDevicePixelRatio(ratio);
+    painter.drawImage(QPoint(0, 0), image);
+  }
+
+ private:
+  const TScheduleRow* FRow = nullptr;
+};
+
+TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialog(parent), FFile(networkFile) {
+  setObjectName(QStringLiteral("frmSchedule"));
+  setWindowTitle(QStringLiteral("Pipe Network Schedule - %1").arg(QFileInfo(networkFile).fileName()));
+  setFont(app::DialogFont());
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+
+  lblFile = new QLabel(QDir::toNativeSeparators(networkFile), this);
+  lblFile->setObjectName(QStringLiteral("lblFile"));
+  lblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  cobTemplate = new QComboBox(this);
+  cobTemplate->setObjectName(QStringLiteral("cobTemplate"));
+  cobTemplate->setToolTip(QStringLiteral("The checked design whose loads and support every pipe takes"));
+  cobNetwork = new QComboBox(this);
+  cobNetwork->setObjectName(QStringLiteral("cobNetwork"));
+  cobSurface = new QComboBox(this);
+  cobSurface->setObjectName(QStringLiteral("cobSurface"));
+  cobSurface->setToolTip(QStringLiteral("The ground surface the covers are measured from"));
+  for (QComboBox* box : {cobTemplate, cobNetwork, cobSurface}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+  auto* choices = new QGridLayout;
+  choices->addWidget(MakeLabel(this, QStringLiteral("Network file:")), 0, 0);
+  choices->addWidget(lblFile, 0, 1, 1, 5);
+  choices->addWidget(MakeLabel(this, QStringLiteral("&Template design:"), cobTemplate), 1, 0);
+  choices->addWidget(cobTemplate, 1, 1);
+  choices->addWidget(MakeLabel(this, QStringLiteral("&Network:"), cobNetwork), 1, 2);
+  choices->addWidget(cobNetwork, 1, 3);
+  choices->addWidget(MakeLabel(this, QStringLiteral("&Ground:"), cobSurface), 1, 4);
+  choices->addWidget(cobSurface, 1, 5);
+  choices->setColumnStretch(6, 1);
+
+  pbProgress = new QProgressBar(this);
+  pbProgress->setObjectName(QStringLiteral("pbProgress"));
+  pbProgress->setRange(0, 100);
+  lblProgress = new QLabel(this);
+  lblProgress->setObjectName(QStringLiteral("lblProgress"));
+  bbCancel = MakeButton(this, "bbCancel", QStringLiteral("Cancel"));
+  bbCancel->setToolTip(QStringLiteral("Stop reading or scheduling (Esc)"));
+  auto* progress = new QHBoxLayout;
+  progress->addWidget(pbProgress, 1);
+  progress->addWidget(lblProgress, 1);
+  progress->addWidget(bbCancel);
+  lblStatus = new QLabel(this);
+  lblStatus->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus->setWordWrap(true);
+  lblStatus->setTextFormat(Qt::PlainText);
+  lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  edtFilter = new QLineEdit(this);
+  edtFilter->setObjectName(QStringLiteral("edtFilter"));
+  edtFilter->setClearButtonEnabled(true);
+  edtFilter->setPlaceholderText(QStringLiteral("pipe, structure or material; DN 900; class 6; class none"));
+  lblCount = new QLabel(this);
+  lblCount->setObjectName(QStringLiteral("lblCount"));
+  auto* filter = new QHBoxLayout;
+  filter->addWidget(MakeLabel(this, QStringLiteral("&Filter:"), edtFilter));
+  filter->addWidget(edtFilter, 1);
+  filter->addSpacing(12);
+  filter->addWidget(lblCount);
+
+  FModel = new TScheduleModel(this);
+  FFilter = new TScheduleFilter(this);
+  FFilter->setSourceModel(FModel);
+  grdPipes = new QTableView(this);
+  grdPipes->setObjectName(QStringLiteral("grdPipes"));
+  grdPipes->setModel(FFilter);
+  grdPipes->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdPipes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  grdPipes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdPipes->verticalHeader()->hide();
+  grdPipes->verticalHeader()->setDefaultSectionSize(grdPipes->fontMetrics().height() + 6);
+  grdPipes->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // in file order until a heading is clicked
+  grdPipes->setSortingEnabled(true);
+  grdPipes->horizontalHeader()->setStretchLastSection(true);
+  grdPipes->setWordWrap(false);
+
+  grdTotals = new QTableWidget(this);
+  grdTotals->setObjectName(QStringLiteral("grdTotals"));
+  grdTotals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdTotals->verticalHeader()->hide();
+  grdTotals->verticalHeader()->setDefaultSectionSize(grdTotals->fontMetrics().height() + 6);
+  imgProfile = new TCoverProfileView(this);
+  imgProfile->setObjectName(QStringLiteral("imgProfile"));
+  auto* below = new QSplitter(Qt::Horizontal, this);
+  below->addWidget(grdTotals);
+  below->addWidget(imgProfile);
+  below->setStretchFactor(0, 2);
+  below->setStretchFactor(1, 3);
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->addWidget(grdPipes);
+  splitter->addWidget(below);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+
+  bbExportCsv = MakeButton(this, "bbExportCsv", QStringLiteral("Export &CSV..."));
+  bbPrint = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
+  bbAddDesigns = MakeButton(this, "bbAddDesigns", QStringLiteral("&Add as Designs"));
+  bbAddDesigns->setToolTip(QStringLiteral("The selected pipes become new designs of the project, at their governing cover"));
+  auto* close = MakeButton(this, "bbClose", QStringLiteral("C&lose"));
+  auto* help = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {bbExportCsv, bbPrint, bbAddDesigns}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  buttons->addWidget(close);
+  buttons->addWidget(help);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(choices);
+  layout->addLayout(progress);
+  layout->addWidget(lblStatus);
+  layout->addLayout(filter);
+  layout->addWidget(splitter, 1);
+  layout->addLayout(buttons);
+
+  FPoll = new QTimer(this);
+  FPoll->setInterval(50);
+  connect(FPoll, &QTimer::timeout, this, [this] { Poll(); });
+  connect(bbCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+  connect(bbExportCsv, &QPushButton::clicked, this, [this] { ExportCsv(); });
+  connect(bbPrint, &QPushButton::clicked, this, [this] { PrintClick(); });
+  connect(bbAddDesigns, &QPushButton::clicked, this, [this] { AddAsDesigns(); });
+  connect(close, &QPushButton::clicked, this, [this] {
+    StopJob();
+    accept();
+  });
+  connect(help, &QPushButton::clicked, this, [] { app::ShowHelpTopic(PipeScheduleHelpTopic); });
+  for (QComboBox* box : {cobTemplate, cobNetwork, cobSurface}) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { ChoiceChanged(); });
+  }
+  connect(edtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+    FFilter->SetFilterText(text);
+    UpdateCount();
+  });
+  connect(grdPipes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CurrentRowChanged(); });
+  connect(grdPipes->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+  app::InstallContextHelp(this, PipeScheduleHelpTopic);
+  const std::vector<QWidget*> order = {cobTemplate, cobNetwork, cobSurface, edtFilter, grdPipes, grdTotals,
+                                      bbExportCsv, bbPrint,     bbAddDesigns, close,    help};
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+  // The checked designs, the focused one first chosen when it is one of them.
+  FFilling = true;
+  const std::vector<std::string> templates = ScheduleTemplateNames(TProject::GetInstance());
+  for (const std::string& name : templates) cobTemplate->addItem(Q(name));
+  const int focused = cobTemplate->findText(Q(app::TController::GetInstance().GetDesignName()), Qt::MatchExactly);
+  cobTemplate->setCurrentIndex(std::max(focused, 0));
+  cobNetwork->setEnabled(false);
+  cobSurface->setEnabled(false);
+  FFilling = false;
+  resize(1240, 760);
+  StartJob(true);
+}
+
+TfrmSchedule::~TfrmSchedule() { StopJob(); }
+
+bool TfrmSchedule::Busy() const { return FJob != nullptr; }
+
+const TSchedule* TfrmSchedule::CurrentSchedule() const { return Busy() ? nullptr : FSchedule.get(); }
+
+void TfrmSchedule::StopJob() {
+  if (!FJob) return;
+  FJob->Progress.Cancel();
+  if (FJob->Thread.joinable()) FJob->Thread.join();
+  FJob.reset();
+  FPoll->stop();
+}
+
+void TfrmSchedule::StartJob(bool readFile) {
+  StopJob();
+  FModel->SetSchedule(nullptr);
+  FSchedule.reset();
+  imgProfile->SetRow(nullptr);
+  grdTotals->clear();
+  grdTotals->setRowCount(0);
+  lblStatus->clear();
+  const int index = TProject::GetInstance().FindDesign(cobTemplate->currentText().toStdString());
+  if (index < 0) {
+    ShowFailure(Q(ScheduleNeedsTemplateMessage));
+    return;
+  }
+  FTemplate = TProject::GetInstance().Design(static_cast<std::size_t>(index));
+  FJob = std::make_unique<TScheduleJob>();
+  FJob->ReadFile = readFile || !FNetwork;
+  FJob->Network = FNetwork;
+  if (!FJob->ReadFile) {
+    FJob->Surface = cobSurface->currentData().toString().toStdString();
+    FJob->NetworkName = cobNetwork->currentData().toString().toStdString();
+  }
+  pbProgress->setRange(0, 100);
+  pbProgress->setValue(0);
+  lblProgress->setText(QStringLiteral("Starting"));
+  for (QWidget* w : {static_cast<QWidget*>(pbProgress), static_cast<QWidget*>(lblProgress), static_cast<QWidget*>(bbCancel)}) {
+    w->show();
+  }
+  UpdateButtons();
+  TScheduleJob* job = FJob.get();
+  const std::string file = FFile.toStdString();
+  const TDesign& templ = FTemplate;  // (not changed while the job runs)
+  job->Thread = std::thread([job, file, &templ] { job->Run(file, templ); });
+  FPoll->start();
+}
+
+void TfrmSchedule::Poll() {
+  if (!FJob) return;
+  if (FJob->Done.load()) {
+    FinishJob();
+    return;
+  }
+  const double fraction = FJob->Progress.Fraction();
+  if (fraction < 0.0) {
+    pbProgress->setRange(0, 0);  // busy, no measure
+  } else {
+    pbProgress->setRange(0, 100);
+    pbProgress->setValue(static_cast<int>(fraction * 100.0));
+  }
+  lblProgress->setText(QString::fromUtf8(FJob->Progress.Stage()));
+}
+
+void TfrmSchedule::FinishJob() {
+  FPoll->stop();
+  FJob->Thread.join();
+  std::unique_ptr<TScheduleJob> job = std::move(FJob);
+  for (QWidget* w : {static_cast<QWidget*>(pbProgress), static_cast<QWidget*>(lblProgress), static_cast<QWidget*>(bbCancel)}) {
+    w->hide();
+  }
+  if (job->ReadFile && job->Network) {
+    FNetwork = job->Network;
+    FillChoices();
+  }
+  if (job->Cancelled) {
+    ShowFailure(FNetwork ? QStringLiteral("Scheduling was cancelled: change a choice above to schedule again.")
+                         : QStringLiteral("Reading the network was cancelled."));
+  } else if (!job->Failure.empty()) {
+    ShowFailure(Q(job->Failure));
+  } else if (job->Schedule) {
+    FSchedule = std::make_unique<TSchedule>(std::move(*job->Schedule));
+    ShowSchedule();
+  }
+  UpdateButtons();
+}
+
+void TfrmSchedule::FillChoices() {
+  FFilling = true;
+  cobNetwork->clear();
+  cobNetwork->addItem(QStringLiteral("All networks"), QString());
+  for (const std::string& name : FNetwork->Networks) cobNetwork->addItem(Q(name.empty() ? "(unnamed)" : name), Q(name));
+  cobNetwork->setEnabled(FNetwork->Networks.size() > 1);
+  cobSurface->clear();
+  for (const TSurface& surface : FNetwork->Surfaces) cobSurface->addItem(Q(surface.Name), Q(surface.Name));
+  if (FNetwork->Surfaces.empty()) cobSurface->addItem(QStringLiteral("Rims of the structures"), QString());
+  cobSurface->setEnabled(FNetwork->Surfaces.size() > 1);
+  FFilling = false;
+}
+
+void TfrmSchedule::ChoiceChanged() {
+  if (FFilling) return;
+  StartJob(false);
+}
+
+void TfrmSchedule::ShowSchedule() {
+  FModel->SetSchedule(FSchedule.get());
+  grdPipes->resizeColumnsToContents();
+  // The notes column takes what is left; no column wider than a third of the table.
+  for (int c = 0; c < ScheduleColumnCount - 1; ++c) {
+    grdPipes->setColumnWidth(c, std::min(grdPipes->columnWidth(c), std::max(80, grdPipes->viewport()->width() / 3)));
+  }
+  const TSheetTable totals = ScheduleTotalsSheetTable(*FSchedule);
+  grdTotals->setColumnCount(static_cast<int>(totals.Headings.size()));
+  QStringList headings;
+  for (const std::string& heading : totals.Headings) headings << Q(heading);
+  grdTotals->setHorizontalHeaderLabels(headings);
+  grdTotals->setRowCount(static_cast<int>(totals.Rows.size()));
+  for (std::size_t r = 0; r < totals.Rows.size(); ++r) {
+    const TScheduleTotal& total = FSchedule->Totals[r];
+    for (std::size_t c = 0; c < totals.Rows[r].Cells.size(); ++c) {
+      auto* item = new QTableWidgetItem(Q(totals.Rows[r].Cells[c]));
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (c == 1) item->setBackground(ScheduleTotalColour(total));
+      grdTotals->setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
+  }
+  grdTotals->resizeColumnsToContents();
+  std::vector<std::string> lines = ScheduleSheetLines(*FSchedule);
+  lblStatus->setStyleSheet(QString());
+  lblStatus->setText(Q(JoinTexts(lines, "\n")));
+  UpdateCount();
+  if (FFilter->rowCount() > 0) grdPipes->setCurrentIndex(FFilter->index(0, 0));
+}
+
+void TfrmSchedule::ShowFailure(const QString& text) {
+  lblStatus->setStyleSheet(QStringLiteral("color: #a00000;"));
+  lblStatus->setText(text);
+  lblCount->clear();
+  UpdateButtons();
+}
+
+void TfrmSchedule::UpdateCount() {
+  if (!FSchedule) {
+    lblCount->clear();
+    return;
+  }
+  lblCount->setText(Q(ScheduleCountText(*FSchedule, static_cast<std::size_t>(FFilter->rowCount()))));
+}
+
+void TfrmSchedule::UpdateButtons() {
+  const bool ready = CurrentSchedule() != nullptr;
+  bbExportCsv->setEnabled(ready);
+  bbPrint->setEnabled(ready && app::TController::GetInstance().CanPrint());
+  bbAddDesigns->setEnabled(ready && grdPipes->selectionModel()->hasSelection());
+  edtFilter->setEnabled(ready);
+}
+
+void TfrmSchedule::CurrentRowChanged() {
+  const QModelIndex current = FFilter->mapToSource(grdPipes->currentIndex());
+  const TSchedule* schedule = CurrentSchedule();
+  imgProfile->SetRow(schedule != nullptr && current.isValid() ? &schedule->Rows.at(static_cast<std::size_t>(current.row()))
+                                                              : nullptr);
+}
+
+void TfrmSchedule::CancelClick() {
+  if (!FJob) return;
+  FJob->Progress.Cancel();
+  lblProgress->setText(QStringLiteral("Cancelling"));
+}
+
+void TfrmSchedule::reject() {
+  // Esc stops the work under way first; the window closes on the next.
+  if (Busy()) {
+    CancelClick();
+    return;
+  }
+  QDialog::reject();
+}
+
+void TfrmSchedule::ExportCsv() {
+  const TSchedule* schedule = CurrentSchedule();
+  if (schedule == nullptr) return;
+  const QString file = app::TController::GetInstance().AskExportFile(this, QStringLiteral("Export Pipe Class Schedule"),
+                                                                     QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+  if (file.isEmpty()) return;
+  const std::string csv = ScheduleCsv(*schedule);
+  std::string failure;
+  if (WriteFileSafely(file.toStdString(), [&csv] { return csv; }, SleepMilliseconds, TFileOps::Real(), {}, &failure) !=
+      SafeWriteResult::Ok) {
+    app::ErrorBox(QStringLiteral("The schedule could not be written to %1: %2. No file was changed.")
+                      .arg(file, Q(failure)),
+                  this);
+  }
+}
+
+void TfrmSchedule::PrintClick() {
+  const TSchedule* schedule = CurrentSchedule();
+  if (schedule == nullptr) return;
+  const TSheetProject project{TProject::GetInstance().Details(), app::TController::GetInstance().GetProjectFileName()};
+  const TDesign& templ = FTemplate;
+  const TSchedule printed = *schedule;
+  app::TController::GetInstance().PreviewOneSheet(this, QStringLiteral("Pipe Class Schedule"),
+                                                  [&templ, project, printed](const TPageDevice& device) {
+                                                    return std::unique_ptr<TQxSheetDrawer>(
+                                                        std::make_unique<TScheduleDrawer>(device, templ, project, printed));
+                                                  });
+}
+
+void TfrmSchedule::AddAsDesigns() {
+  const TSchedule* schedule = CurrentSchedule();
+  if (schedule == nullptr) return;
+  std::vector<std::size_t> rows;
+  for (const QModelIndex& index : grdPipes->selectionModel()->selectedRows()) {
+    rows.push_back(static_cast<std::size_t>(FFilter->mapToSource(index).row()));
+  }
+  std::sort(rows.begin(), rows.end());
+  if (rows.empty()) return;
+  TProject& project = TProject::GetInstance();
+  // The template as it is now: it must still be a checked design of the project.
+  const int index = project.FindDesign(FTemplate.Data().Name());
+  if (index < 0 || project.Design(static_cast<std::size_t>(index)).Data().Status() != DesignStatus::Checked) {
+    app::ErrorBox(Q(ScheduleNeedsTemplateMessage), this);
+    return;
+  }
+  std::set<std::string, std::less<>> taken = project.DesignNames();
+  TScheduleDesigns made;
+  try {
+    made = ScheduleDesigns(*schedule, project.Design(static_cast<std::size_t>(index)), rows, taken);
+  } catch (const std::exception& e) {
+    app::ErrorBox(QStringLiteral("The designs could not be made: %1. No design was added.").arg(Q(e.what())), this);
+    return;
+  }
+  const std::string text = ScheduleDesignsText(made);
+  if (!made.Designs.empty() && !app::TController::GetInstance().AddDesigns(std::move(made.Designs))) return;
+  app::InformationBox(Q(text), this);
+}
+
+void ShowPipeSchedule(QWidget* owner, const QString& networkFile) {
+  TfrmSchedule window(networkFile, owner);
+  app::ExecModal(window);
+}
+
+}  // namespace tovrane::editor

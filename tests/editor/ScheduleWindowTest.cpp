@@ -1,0 +1,242 @@
+// The pipe network schedule window: a network read on its worker and shown
+// row by row with the core's texts and colours, sorted and filtered, the
+// totals, the profile of the pipe selected, a choice scheduling again, a
+// reading cancelled, the CSV and the printed schedule, pipes added as
+// designs, and the menu command that opens it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "../app/AppTestSupport.h"
+#include "Control.h"
+#include "CoverProfile.h"
+#include "EditorTestSupport.h"
+#include "Main.h"
+#include "ScheduleWindow.h"
+#include "network/NetworkFile.h"
+#include "network/ScheduleTable.h"
+
+namespace tovrane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using editor::TfrmSchedule;
+
+const QString Street = QStringLiteral(TOVRANE_TEST_DATA_DIR "/core/data/network/street.xml");
+
+class ScheduleWindowTest : public TWindowStateTest {
+ protected:
+  void SetUp() override {
+    TWindowStateTest::SetUp();
+    ASSERT_EQ(TProject::GetInstance().Open(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"), ProjectResult::Ok);
+  }
+  static bool Finished(const TfrmSchedule& window) {
+    return QTest::qWaitFor([&] { return !window.Busy(); }, 30000);
+  }
+  static QString Cell(QTableView* view, int row, EScheduleColumn column) {
+    return view->model()->index(row, static_cast<int>(column)).data().toString();
+  }
+  static std::vector<std::string> Names(QTableView* view) {
+    std::vector<std::string> names;
+    for (int r = 0; r < view->model()->rowCount(); ++r) names.push_back(Cell(view, r, EScheduleColumn::Pipe).toStdString());
+    return names;
+  }
+};
+
+TEST_F(ScheduleWindowTest, ANetworkScheduledShownSortedFilteredAndProfiled) {
+  TfrmSchedule window(Street);
+  window.show();
+  ASSERT_TRUE(Finished(window));
+  const TSchedule* schedule = window.CurrentSchedule();
+  ASSERT_NE(schedule, nullptr);
+  // The same schedule as the core gives for the first checked design.
+  auto* templ = W<QComboBox>(window, "cobTemplate");
+  const std::vector<std::string> templates = ScheduleTemplateNames(TProject::GetInstance());
+  ASSERT_EQ(templ->count(), static_cast<int>(templates.size()));
+  const TDesign& design = TProject::GetInstance().Design(TProject::GetInstance().FindDesign(templ->currentText().toStdString()));
+  const TSchedule expected = ComputeSchedule(ReadNetworkFile(Street.toStdString()), design, "");
+  EXPECT_EQ(ScheduleCsv(*schedule), ScheduleCsv(expected));
+
+  auto* grid = W<QTableView>(window, "grdPipes");
+  ASSERT_EQ(grid->model()->rowCount(), 4);
+  EXPECT_EQ(Names(grid), (std::vector<std::string>{"P1", "P 2 (branch)", "007", "P4"}));  // file order
+  EXPECT_EQ(Cell(grid, 0, EScheduleColumn::Class), QString::fromStdString(ScheduleClassText(expected.Rows[0])));
+  EXPECT_EQ(Cell(grid, 0, EScheduleColumn::NominalDiameter), "600");
+  EXPECT_EQ(Cell(grid, 0, EScheduleColumn::Cover), "2.54 - 4.04");
+  // Coloured by class; a pipe not scheduled in its own colour, its reason in the notes.
+  const auto background = [&](int row) { return grid->model()->index(row, 0).data(Qt::BackgroundRole).value<QBrush>().color(); };
+  EXPECT_EQ(background(0), ScheduleRowColour(expected.Rows[0]));
+  EXPECT_EQ(background(1), QColor(205, 215, 240));
+  EXPECT_NE(background(0), background(1));
+  EXPECT_TRUE(Cell(grid, 2, EScheduleColumn::Notes).startsWith("not scheduled: no invert level"));
+  EXPECT_EQ(W<QLabel>(window, "lblCount")->text(), "4 pipes; 3 without a class");
+
+  // Sorting by class puts the pipe with a class first; again, last.
+  grid->sortByColumn(static_cast<int>(EScheduleColumn::Class), Qt::AscendingOrder);
+  EXPECT_EQ(Names(grid).front(), "P1");
+  grid->sortByColumn(static_cast<int>(EScheduleColumn::Class), Qt::DescendingOrder);
+  EXPECT_EQ(Names(grid).back(), "P1");
+  // The filter.
+  QTest::keyClicks(W<QLineEdit>(window, "edtFilter"), "dn 600");
+  EXPECT_EQ(Names(grid), (std::vector<std::string>{"P1"}));
+  EXPECT_EQ(W<QLabel>(window, "lblCount")->text(), "1 of 4 pipes; 3 without a class");
+  W<QLineEdit>(window, "edtFilter")->setText("class none");
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  W<QLineEdit>(window, "edtFilter")->clear();
+
+  // The totals: one line, DN 600 of P1's class, its laid length.
+  auto* totals = W<QTableWidget>(window, "grdTotals");
+  ASSERT_EQ(totals->rowCount(), 1);
+  EXPECT_EQ(totals->item(0, 0)->text(), "600");
+  EXPECT_EQ(totals->item(0, 1)->text(), QString::number(PipeClassOfCode(expected.Rows[0].PipeLoadClass)));
+  EXPECT_EQ(totals->item(0, 4)->text(), QString::asprintf("%.2f", expected.Rows[0].LaidLength));
+
+  // Selecting P1 shows its profile: the cover drawn black over the band of its class.
+  const std::vector<std::string> sorted = Names(grid);
+  const int p1 = static_cast<int>(std::find(sorted.begin(), sorted.end(), "P1") - sorted.begin());
+  grid->selectRow(p1);
+  auto* profile = W<QWidget>(window, "imgProfile");
+  QApplication::processEvents();
+  const QImage picture = profile->grab().toImage();
+  ASSERT_FALSE(picture.isNull());
+  int classPixels = 0;
+  const QColor classColour = ScheduleRowColour(expected.Rows[0]);
+  for (int y = 0; y < picture.height(); y += 2) {
+    for (int x = 0; x < picture.width(); x += 2) classPixels += picture.pixelColor(x, y) == classColour ? 1 : 0;
+  }
+  EXPECT_GT(classPixels, 100);
+  EXPECT_TRUE(W<QPushButton>(window, "bbAddDesigns")->isEnabled());
+}
+
+TEST_F(ScheduleWindowTest, AChoiceSchedulesAgainAndAReadingIsCancelled) {
+  TfrmSchedule window(Street);
+  ASSERT_TRUE(Finished(window));
+  auto* templ = W<QComboBox>(window, "cobTemplate");
+  ASSERT_GE(templ->count(), 2) << "the sample project has several checked designs";
+  const std::string first = window.CurrentSchedule()->Template;
+  templ->setCurrentIndex(templ->currentIndex() == 0 ? 1 : 0);
+  // Nothing is exported or printed from the schedule of the template before.
+  EXPECT_EQ(window.CurrentSchedule(), nullptr);
+  EXPECT_FALSE(W<QPushButton>(window, "bbExportCsv")->isEnabled());
+  ASSERT_TRUE(Finished(window));
+  ASSERT_NE(window.CurrentSchedule(), nullptr);
+  EXPECT_EQ(window.CurrentSchedule()->Template, templ->currentText().toStdString());
+  EXPECT_NE(window.CurrentSchedule()->Template, first);
+  // One surface, one network: nothing to choose there.
+  EXPECT_FALSE(W<QComboBox>(window, "cobSurface")->isEnabled());
+  EXPECT_EQ(W<QComboBox>(window, "cobSurface")->currentText(), "EG");
+  EXPECT_FALSE(W<QComboBox>(window, "cobNetwork")->isEnabled());
+
+  // Cancelled at once: the window says so and offers nothing from it.
+  TfrmSchedule cancelled(Street);
+  W<QPushButton>(cancelled, "bbCancel")->click();
+  ASSERT_TRUE(Finished(cancelled));
+  if (cancelled.CurrentSchedule() == nullptr) {  // (unless the small file was read first)
+    EXPECT_TRUE(W<QLabel>(cancelled, "lblStatus")->text().contains("cancelled")) << W<QLabel>(cancelled, "lblStatus")->text().toStdString();
+    EXPECT_FALSE(W<QPushButton>(cancelled, "bbPrint")->isEnabled());
+  }
+
+  // A file that is not a network: the reason, and nothing to print.
+  const fs::path bad = FFolder / "bad.xml";
+  WriteFile(bad, "<LandXML><Surfaces/></LandXML>");
+  TfrmSchedule refused(QString::fromStdString(bad.string()));
+  ASSERT_TRUE(Finished(refused));
+  EXPECT_EQ(refused.CurrentSchedule(), nullptr);
+  EXPECT_EQ(W<QLabel>(refused, "lblStatus")->text(),
+            "The network file cannot be read: the file holds no pipe network (PipeNetworks/PipeNetwork).");
+}
+
+TEST_F(ScheduleWindowTest, CsvPrintedScheduleAndPipesAddedAsDesigns) {
+  int previews = 0;
+  TQxPageTable pages;
+  QString title;
+  app::TController::GetInstance().SetPrintPreview([&](QWidget*, const QString& t, TViewFit fit, const TQxPreviewEvents& events) {
+    ++previews;
+    title = t;
+    pages = BuildPageTable(events, TPageDevice::A4(600), {});
+    return fit;
+  });
+  TfrmSchedule window(Street);
+  ASSERT_TRUE(Finished(window));
+  const fs::path csv = FFolder / "schedule.csv";
+  {
+    TModalScript script;
+    script.Choose(csv);
+    W<QPushButton>(window, "bbExportCsv")->click();
+  }
+  EXPECT_EQ(ReadFile(csv), ScheduleCsv(*window.CurrentSchedule()));
+  W<QPushButton>(window, "bbPrint")->click();
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(title, "Tovrane - Pipe Class Schedule");
+  EXPECT_EQ(pages.TotalPages, 1);
+
+  // Every pipe selected: the one with a class is added, new, at its cover; the others named.
+  TProject& project = TProject::GetInstance();
+  const std::size_t before = project.NumDesigns();
+  W<QTableView>(window, "grdPipes")->selectAll();
+  std::string told;
+  {
+    TModalScript script;
+    script.Then([&](QDialog& d) {
+      told = d.findChild<QLabel*>("lblMessage") != nullptr ? d.findChild<QLabel*>("lblMessage")->text().toStdString() : "";
+      d.accept();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    W<QPushButton>(window, "bbAddDesigns")->click();
+  }
+  ASSERT_EQ(project.NumDesigns(), before + 1);
+  const int added = project.FindDesign("P1");
+  ASSERT_GE(added, 0);
+  const TDesignData& d = project.Design(static_cast<std::size_t>(added)).Data();
+  EXPECT_EQ(d.Status(), DesignStatus::New);
+  EXPECT_EQ(d.NominalDiameter(), 600);
+  EXPECT_NEAR(d.HeightOfFill(), window.CurrentSchedule()->Rows[0].GoverningCover, 1e-6);
+  EXPECT_TRUE(app::TController::GetInstance().ProjectModified());
+  // Again: a free name, not a second "P1".
+  W<QTableView>(window, "grdPipes")->selectRow(0);
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      d.accept();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    W<QPushButton>(window, "bbAddDesigns")->click();
+  }
+  EXPECT_GE(project.FindDesign("P1 (2)"), 0);
+}
+
+TEST_F(ScheduleWindowTest, TheToolsMenuOpensItOnTheFileChosen) {
+  app::TController& c = app::TController::GetInstance();
+  c.SetPipeSchedule(editor::ShowPipeSchedule);
+  app::TMainForm form;
+  c.Init();
+  auto* action = form.findChild<QAction*>("actToolsSchedule");
+  ASSERT_NE(action, nullptr);
+  EXPECT_FALSE(action->isEnabled());  // no project open
+  c.FileOpen(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr");
+  ASSERT_TRUE(action->isEnabled());
+  EXPECT_TRUE(form.findChild<QAction*>("tbSchedule")->isEnabled());
+  TModalScript script;
+  script.Choose(Street.toStdString());
+  std::string shown;
+  script.Then([&](QDialog& d) {
+    shown = d.objectName().toStdString();
+    auto& window = static_cast<TfrmSchedule&>(d);
+    EXPECT_TRUE(Finished(window));
+    EXPECT_NE(window.CurrentSchedule(), nullptr);
+    return TModalScript::ClickIn(d, "bbClose");
+  });
+  c.ToolsSchedule();
+  EXPECT_EQ(shown, "frmSchedule");
+}
+
+}  // namespace
+}  // namespace tovrane::test
