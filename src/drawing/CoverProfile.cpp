@@ -160,11 +160,15 @@ bool DrawCoverProfile(QPainter& canvas, const QRect& area, double ppi, const TSc
   const auto Y = [&](double cover) { return bottom - (cover - axis.Low) / (axis.High - axis.Low) * (bottom - coverTop); };
   for (std::size_t k = 0; k < row.Bands.size(); ++k) {
     const TCoverBand& band = row.Bands[k];
-    // Each band reaches halfway to the next height checked.
-    const double from = k == 0 ? axis.Low : (row.Bands[k - 1].To + band.From) / 2.0;
-    const double to = k + 1 == row.Bands.size() ? axis.High : (band.To + row.Bands[k + 1].From) / 2.0;
+    // Only over the covers checked (the pipe's own); each band reaches halfway to the next.
+    const double from = k == 0 ? band.From : (row.Bands[k - 1].To + band.From) / 2.0;
+    const double to = k + 1 == row.Bands.size() ? band.To : (band.To + row.Bands[k + 1].From) / 2.0;
     const QColor colour = band.NotAllowed ? NotAllowedColour() : PipeClassColour(band.PipeLoadClass, band.Exceeds);
-    canvas.fillRect(QRectF(QPointF(left, Y(to)), QPointF(right, Y(from))), colour);
+    const double thinnest = P(3);  // a band of one height checked still shows
+    const double middle = (Y(from) + Y(to)) / 2.0;
+    canvas.fillRect(QRectF(QPointF(left, std::min(Y(to), middle - thinnest / 2)),
+                           QPointF(right, std::max(Y(from), middle + thinnest / 2))),
+                    colour);
     canvas.setPen(Qt::black);
     canvas.drawText(QPointF(right + P(4), (Y(from) + Y(to)) / 2.0 + fm.ascent() / 2.0 - 1), Q(CoverBandText(band)));
   }

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <cstdlib>
+#include <sstream>
 
 #include "../app/AppTestSupport.h"
 #include "../editor/EditorTestSupport.h"
@@ -282,8 +283,15 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   const TRun scheduled = RunProgram("tovrane-cli", "schedule '" + network.string() + "' --project '" + project.string() +
                                                        "' --design 'Stormwater DN900' --pdf '" + cliPdf.string() + "'");
   ASSERT_EQ(scheduled.status, 1) << scheduled.Both();  // three pipes of the street cannot be scheduled
-  const std::string windowPages = RunCommand("pdftotext -layout '" + schedulePdf.string() + "' -").out;
-  const std::string cliPages = RunCommand("pdftotext -layout '" + cliPdf.string() + "' -").out;
+  // (The same words in the same order: the printer's page and the PDF writer's place them a point apart.)
+  const auto words = [](const fs::path& pdf) {
+    std::istringstream text(RunCommand("pdftotext -layout '" + pdf.string() + "' -").out);
+    std::string all, word;
+    while (text >> word) all += word + " ";
+    return all;
+  };
+  const std::string windowPages = words(schedulePdf);
+  const std::string cliPages = words(cliPdf);
   EXPECT_NE(windowPages.find("Network Stormwater: 4 pipes"), std::string::npos) << windowPages;
   EXPECT_NE(windowPages.find("Stormwater DN900"), std::string::npos);
   EXPECT_EQ(windowPages, cliPages);

@@ -470,7 +470,7 @@ TSheetTable ScheduleSheetTable(const TSchedule& schedule) {
   TSheetTable table;
   table.Headings = {"Pipe", "From", "To", "ID (mm)", "DN", "Plan (m)", "Cover (m)", "Governs (m)", "Class",
                     "Tc (kN/m)", "Controlling load case and notes"};
-  table.Edges = {0.0, 0.09, 0.17, 0.25, 0.30, 0.34, 0.395, 0.48, 0.555, 0.595, 0.65, 1.0};
+  table.Edges = {0.0, 0.09, 0.165, 0.24, 0.29, 0.33, 0.385, 0.47, 0.545, 0.585, 0.65, 1.0};
   const bool networks = ScheduleHasSeveralNetworks(schedule);
   using C = EScheduleColumn;
   for (const TScheduleRow& row : schedule.Rows) {
