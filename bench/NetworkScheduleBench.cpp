@@ -98,7 +98,7 @@ void BM_ReadAndScheduleThousandPipes(benchmark::State& state) {
 }
 
 // What the schedule window does after the template changes: the network
-// read once, scheduled again with another template (the two alternate), the
+// read and its ground indexed once, scheduled again with another template (the two alternate), the
 // progress reported as the window watches it. Goal: under 0.5 s.
 void BM_RescheduleThousandPipes(benchmark::State& state) {
   const TNetworkFile file = ReadLandXmlText(NetworkText());
@@ -107,10 +107,11 @@ void BM_RescheduleThousandPipes(benchmark::State& state) {
   second.Data().SetName("Deeper support");
   second.Data().SetSupportType(SupportCode::HS3);
   second.Data().SetBeddingFactor(4.0);
+  const TScheduleGround ground(file, "");  // indexed once, when the file is read
   bool which = false;
   for (auto _ : state) {
     TJobProgress progress;
-    const TSchedule schedule = ComputeSchedule(file, which ? second : first, "", "", &progress);
+    const TSchedule schedule = ComputeSchedule(file, ground, which ? second : first, "", &progress);
     which = !which;
     if (schedule.Rows.size() != 1000) state.SkipWithError("not every pipe was scheduled");
   }

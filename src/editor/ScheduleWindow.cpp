@@ -65,6 +65,7 @@ struct TScheduleJob {
   std::atomic<bool> Done{false};
   bool ReadFile = false;
   std::shared_ptr<const TNetworkFile> Network;
+  std::shared_ptr<const TScheduleGround> Ground;  // of Network, indexed once per surface
   std::optional<TSchedule> Schedule;
   std::string Surface;
   std::string NetworkName;
@@ -78,7 +79,11 @@ struct TScheduleJob {
         // A file of several surfaces is first scheduled on its first.
         if (Network->Surfaces.size() > 1) Surface = Network->Surfaces.front().Name;
       }
-      Schedule = ComputeSchedule(*Network, templ, Surface, NetworkName, &Progress);
+      if (!Ground) {
+        Progress.Report("Indexing the ground", -1.0);
+        Ground = std::make_shared<const TScheduleGround>(*Network, Surface);
+      }
+      Schedule = ComputeSchedule(*Network, *Ground, templ, NetworkName, &Progress);
     } catch (const EJobCancelled&) {
       Cancelled = true;
     } catch (const ENetworkFile& e) {
@@ -324,9 +329,15 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
     accept();
   });
   connect(help, &QPushButton::clicked, this, [] { app::ShowHelpTopic(PipeScheduleHelpTopic); });
-  for (QComboBox* box : {cobTemplate, cobNetwork, cobSurface}) {
+  for (QComboBox* box : {cobTemplate, cobNetwork}) {
     connect(box, &QComboBox::currentIndexChanged, this, [this] { ChoiceChanged(); });
   }
+  // Another ground is indexed afresh.
+  connect(cobSurface, &QComboBox::currentIndexChanged, this, [this] {
+    if (FFilling) return;
+    FGround.reset();
+    ChoiceChanged();
+  });
   connect(edtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
     FFilter->SetFilterText(text);
     UpdateCount();
@@ -382,6 +393,7 @@ void TfrmSchedule::StartJob(bool readFile) {
   FJob = std::make_unique<TScheduleJob>();
   FJob->ReadFile = readFile || !FNetwork;
   FJob->Network = FNetwork;
+  if (!FJob->ReadFile) FJob->Ground = FGround;
   if (!FJob->ReadFile) {
     FJob->Surface = cobSurface->currentData().toString().toStdString();
     FJob->NetworkName = cobNetwork->currentData().toString().toStdString();
@@ -427,6 +439,7 @@ void TfrmSchedule::FinishJob() {
     FNetwork = job->Network;
     FillChoices();
   }
+  if (job->Ground) FGround = job->Ground;
   if (job->Cancelled) {
     ShowFailure(FNetwork ? QStringLiteral("Scheduling was cancelled: change a choice above to schedule again.")
                          : QStringLiteral("Reading the network was cancelled."));

@@ -75,6 +75,7 @@ class TfrmSchedule final : public QDialog {
 
   QString FFile;
   std::shared_ptr<const TNetworkFile> FNetwork;  // once read
+  std::shared_ptr<const TScheduleGround> FGround;  // its surface chosen, indexed
   std::unique_ptr<TScheduleJob> FJob;
   std::unique_ptr<TSchedule> FSchedule;
   TDesign FTemplate;  // the template of the schedule shown (or being made)

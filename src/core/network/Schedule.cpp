@@ -170,7 +170,24 @@ int NearestNominalDiameter(const TDesignData& templ, double insideDiameter) {
   return nearest;
 }
 
+TScheduleGround::TScheduleGround(const TNetworkFile& file, const std::string& surface)
+    : FSurface(ChosenSurface(file, surface)) {
+  if (FSurface != nullptr) FIndex = std::make_unique<TSurfaceIndex>(*FSurface);
+}
+
+TScheduleGround::~TScheduleGround() = default;
+
 TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const std::string& surfaceName,
+                          const std::string& network, TJobProgress* progress) {
+  if (const std::string reason = CheckAnalysisInputs(templ); !reason.empty()) {
+    throw std::invalid_argument("the template design cannot be analysed: " + reason);
+  }
+  ReportProgress(progress, "Indexing the ground", -1.0);
+  const TScheduleGround ground(file, surfaceName);
+  return ComputeSchedule(file, ground, templ, network, progress);
+}
+
+TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& ground, const TDesign& templ,
                           const std::string& network, TJobProgress* progress) {
   if (const std::string reason = CheckAnalysisInputs(templ); !reason.empty()) {
     throw std::invalid_argument("the template design cannot be analysed: " + reason);
@@ -179,10 +196,8 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
     throw EScheduleChoice("the file holds no network named \"" + network + "\" (it holds \"" +
                           JoinTexts(file.Networks, "\", \"") + "\")");
   }
-  const TSurface* surface = ChosenSurface(file, surfaceName);
-  std::optional<TSurfaceIndex> index;
-  ReportProgress(progress, "Indexing the ground", -1.0);
-  if (surface != nullptr) index.emplace(*surface);
+  const TSurface* surface = ground.Surface();
+  const TSurfaceIndex* index = ground.Index();
   TSchedule schedule;
   schedule.Template = templ.Data().Name();
   schedule.Surface = surface != nullptr ? surface->Name : std::string();
@@ -218,7 +233,7 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
     const TPipeSize* size = FindPipeSize(templ.Data().JointType(), row.NominalDiameter);
     const double wall = std::isfinite(pipe.WallThickness) ? pipe.WallThickness
                                                           : (size != nullptr ? size->WallThickness / 1000.0 : 0.0);
-    if (!FindCovers(pipe, wall, index ? &*index : nullptr, schedule.Surface, row)) continue;
+    if (!FindCovers(pipe, wall, index, schedule.Surface, row)) continue;
     row.LeastCover = row.GreatestCover = row.Covers.front().second;
     for (const auto& [at, cover] : row.Covers) {
       row.LeastCover = std::min(row.LeastCover, cover);

@@ -4,6 +4,7 @@
 // pipe to order by nominal diameter and class.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -80,6 +81,29 @@ class EScheduleChoice : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+class TSurfaceIndex;
+
+// The ground a schedule measures covers from: the surface of the file named
+// (any of the file's when it holds one and none is named; none when it
+// holds none), indexed once, so that the pipes can be scheduled again with
+// another template without indexing it again. Throws EScheduleChoice when
+// the surface named is not in the file, or it holds several and none is
+// named. Keeps a reference to the file's surface.
+class TScheduleGround {
+ public:
+  TScheduleGround(const TNetworkFile& file, const std::string& surface);
+  ~TScheduleGround();
+  TScheduleGround(const TScheduleGround&) = delete;
+  TScheduleGround& operator=(const TScheduleGround&) = delete;
+
+  const TSurface* Surface() const { return FSurface; }
+  const TSurfaceIndex* Index() const { return FIndex.get(); }
+
+ private:
+  const TSurface* FSurface = nullptr;
+  std::unique_ptr<TSurfaceIndex> FIndex;
+};
+
 // The design a pipe of a nominal diameter is analysed with: the template
 // with that size (outside diameter and wall from the pipe tables), one
 // barrel, and the recommended trench width and installation dimensions the
@@ -100,6 +124,9 @@ int NearestNominalDiameter(const TDesignData& templ, double insideDiameter);
 // std::invalid_argument when the template's inputs cannot be analysed. With a
 // progress, reports on each pipe and stops (EJobCancelled) once cancelled.
 TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const std::string& surface,
+                          const std::string& network = {}, TJobProgress* progress = nullptr);
+// The same on a ground already indexed (of the same file).
+TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& ground, const TDesign& templ,
                           const std::string& network = {}, TJobProgress* progress = nullptr);
 
 // The design of a scheduled pipe: the template at the pipe's nominal diameter
