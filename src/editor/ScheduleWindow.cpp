@@ -359,6 +359,7 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   cobSurface->setEnabled(false);
   FFilling = false;
   resize(1240, 760);
+  ShowProgress(false);
   StartJob(true);
 }
 
@@ -374,6 +375,7 @@ void TfrmSchedule::StopJob() {
   if (FJob->Thread.joinable()) FJob->Thread.join();
   FJob.reset();
   FPoll->stop();
+  ShowProgress(false);
 }
 
 void TfrmSchedule::StartJob(bool readFile) {
@@ -401,15 +403,19 @@ void TfrmSchedule::StartJob(bool readFile) {
   pbProgress->setRange(0, 100);
   pbProgress->setValue(0);
   lblProgress->setText(QStringLiteral("Starting"));
-  for (QWidget* w : {static_cast<QWidget*>(pbProgress), static_cast<QWidget*>(lblProgress), static_cast<QWidget*>(bbCancel)}) {
-    w->show();
-  }
+  ShowProgress(true);
   UpdateButtons();
   TScheduleJob* job = FJob.get();
   const std::string file = FFile.toStdString();
   const TDesign& templ = FTemplate;  // (not changed while the job runs)
   job->Thread = std::thread([job, file, &templ] { job->Run(file, templ); });
   FPoll->start();
+}
+
+void TfrmSchedule::ShowProgress(bool shown) {
+  for (QWidget* w : {static_cast<QWidget*>(pbProgress), static_cast<QWidget*>(lblProgress), static_cast<QWidget*>(bbCancel)}) {
+    w->setVisible(shown);
+  }
 }
 
 void TfrmSchedule::Poll() {
@@ -432,9 +438,7 @@ void TfrmSchedule::FinishJob() {
   FPoll->stop();
   FJob->Thread.join();
   std::unique_ptr<TScheduleJob> job = std::move(FJob);
-  for (QWidget* w : {static_cast<QWidget*>(pbProgress), static_cast<QWidget*>(lblProgress), static_cast<QWidget*>(bbCancel)}) {
-    w->hide();
-  }
+  ShowProgress(false);
   if (job->ReadFile && job->Network) {
     FNetwork = job->Network;
     FillChoices();

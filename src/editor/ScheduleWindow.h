@@ -64,6 +64,7 @@ class TfrmSchedule final : public QDialog {
   void StartJob(bool readFile);
   void FinishJob();
   void Poll();
+  void ShowProgress(bool shown);
   void ChoiceChanged();
   void FillChoices();
   void ShowSchedule();

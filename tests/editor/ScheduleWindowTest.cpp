@@ -221,6 +221,15 @@ TEST_F(ScheduleWindowTest, TheToolsMenuOpensItOnTheFileChosen) {
   auto* action = form.findChild<QAction*>("actToolsSchedule");
   ASSERT_NE(action, nullptr);
   EXPECT_FALSE(action->isEnabled());  // no project open
+  // A project without a checked design has no template: said, and no file asked for.
+  c.FileNew();
+  ASSERT_TRUE(action->isEnabled());
+  {
+    TModalScript script;
+    script.Click("bbOk");
+    c.ToolsSchedule();
+    EXPECT_EQ(script.Messages, std::vector<std::string>{ScheduleNeedsTemplateMessage});
+  }
   c.FileOpen(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr");
   ASSERT_TRUE(action->isEnabled());
   EXPECT_TRUE(form.findChild<QAction*>("tbSchedule")->isEnabled());
