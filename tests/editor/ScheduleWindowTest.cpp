@@ -154,6 +154,50 @@ TEST_F(ScheduleWindowTest, AChoiceSchedulesAgainAndAReadingIsCancelled) {
             "The network file cannot be read: the file holds no pipe network (PipeNetworks/PipeNetwork).");
 }
 
+TEST_F(ScheduleWindowTest, SeveralNetworksAndSurfacesAreChosenBetween) {
+  // Two networks of one pipe each (DN 600 and DN 900, rims at 101 m, inverts
+  // 99 and 98.8 m) under two flat surfaces, at 101 m ("EG") and 102 m ("FG").
+  const auto network = [](const char* name, const char* pipe, int diameter) {
+    return std::string("<PipeNetwork name=\"") + name + "\"><Structs><Struct name=\"A\" elevRim=\"101\"><Center>0 0</Center>" +
+           "<Invert elev=\"99\" flowDir=\"out\" refPipe=\"" + pipe + "\"/></Struct><Struct name=\"B\" elevRim=\"101\">" +
+           "<Center>0 40</Center><Invert elev=\"98.8\" flowDir=\"in\" refPipe=\"" + pipe + "\"/></Struct></Structs><Pipes>" +
+           "<Pipe name=\"" + pipe + "\" refStart=\"A\" refEnd=\"B\"><CircPipe diameter=\"" + std::to_string(diameter) +
+           "\" thickness=\"60\"/></Pipe></Pipes></PipeNetwork>";
+  };
+  const auto surface = [](const char* name, const char* level) {
+    const std::string z = level;
+    return std::string("<Surface name=\"") + name + "\"><Definition surfType=\"TIN\"><Pnts><P id=\"1\">-10 -10 " + z +
+           "</P><P id=\"2\">-10 60 " + z + "</P><P id=\"3\">10 60 " + z + "</P><P id=\"4\">10 -10 " + z +
+           "</P></Pnts><Faces><F>1 2 3</F><F>1 3 4</F></Faces></Definition></Surface>";
+  };
+  const fs::path file = FFolder / "two.xml";
+  WriteFile(file, "<?xml version=\"1.0\"?><LandXML><Units><Metric linearUnit=\"meter\" diameterUnit=\"millimeter\"/>"
+                  "</Units><Surfaces>" + surface("EG", "101") + surface("FG", "102") + "</Surfaces><PipeNetworks>" +
+                  network("N", "P", 600) + network("M", "Q", 900) + "</PipeNetworks></LandXML>");
+  TfrmSchedule window(QString::fromStdString(file.string()));
+  ASSERT_TRUE(Finished(window));
+  auto* networks = W<QComboBox>(window, "cobNetwork");
+  auto* surfaces = W<QComboBox>(window, "cobSurface");
+  ASSERT_TRUE(networks->isEnabled() && surfaces->isEnabled());
+  EXPECT_EQ(networks->count(), 3);  // all, N, M
+  ASSERT_NE(window.CurrentSchedule(), nullptr);
+  EXPECT_EQ(window.CurrentSchedule()->Surface, "EG");  // the first, said above the table
+  EXPECT_EQ(window.CurrentSchedule()->Rows.size(), 2u);
+  // Cover at the start of P under EG: 101 - (99 + 0.6 + 0.06) = 1.34 m.
+  EXPECT_NEAR(window.CurrentSchedule()->Rows[0].Covers.front().second, 1.34, 1e-9);
+  networks->setCurrentIndex(networks->findText("M"));
+  ASSERT_TRUE(Finished(window));
+  ASSERT_EQ(window.CurrentSchedule()->Rows.size(), 1u);
+  EXPECT_EQ(window.CurrentSchedule()->Rows[0].Name, "Q");
+  surfaces->setCurrentIndex(surfaces->findText("FG"));
+  ASSERT_TRUE(Finished(window));
+  EXPECT_EQ(window.CurrentSchedule()->Surface, "FG");
+  // Q under FG: 102 - (99 + 0.9 + 0.06) = 2.04 m; still network M only.
+  ASSERT_EQ(window.CurrentSchedule()->Rows.size(), 1u);
+  EXPECT_NEAR(window.CurrentSchedule()->Rows[0].Covers.front().second, 2.04, 1e-9);
+  EXPECT_TRUE(W<QLabel>(window, "lblStatus")->text().contains("surface \"FG\""));
+}
+
 TEST_F(ScheduleWindowTest, CsvPrintedScheduleAndPipesAddedAsDesigns) {
   int previews = 0;
   TQxPageTable pages;
