@@ -745,6 +745,17 @@ QString TController::AskExportFile(QWidget* owner, const QString& title, const Q
   return AskFileName(owner, request);
 }
 
+void TController::ExportCsvText(QWidget* owner, const QString& title, const QString& what, const std::string& csv) {
+  const QString file = AskExportFile(owner, title, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+  if (file.isEmpty()) return;
+  std::string failure;
+  if (WriteFileSafely(file.toStdString(), [&csv] { return csv; }, SleepMilliseconds, TFileOps::Real(), {}, &failure) !=
+      SafeWriteResult::Ok) {
+    ErrorBox(QStringLiteral("The %1 could not be written to %2: %3. No file was changed.").arg(what, file, Q(failure)),
+             owner);
+  }
+}
+
 void TController::ExportDiagramToPng(const TDesign& design) {
   const QString file = AskExportFile(Owner(), QStringLiteral("Export As Image"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
   if (file.isEmpty()) return;

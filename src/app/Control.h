@@ -231,6 +231,9 @@ class TController final : public QObject {
   // The save chooser of an export, opened in the export folder (which it
   // leaves as it is); empty when cancelled.
   QString AskExportFile(QWidget* owner, const QString& title, const QString& filter, const QString& suffix);
+  // A CSV text exported: the file asked for (as AskExportFile), the text
+  // written safely; a failure said ("The <what> could not be written to ...").
+  void ExportCsvText(QWidget* owner, const QString& title, const QString& what, const std::string& csv);
   void ExportDiagramToPng(const TDesign& design);
   void ExportDiagramToDxf(const TDesign& design);
   void ExportInstSpecToRtf(const TDesign& design);

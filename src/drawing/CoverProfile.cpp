@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "FillHeightChart.h"
 #include "model/DesignTypes.h"
@@ -24,16 +25,29 @@ struct TAxis {
   double Step = 1.0;
 };
 
-TAxis AxisOver(double low, double high, int count) {
+// The axis over a range, in about count steps; none (false) for a range no
+// pipe has (not finite, or too large for its steps to be told apart).
+bool AxisOver(double low, double high, int count, TAxis& axis) {
+  if (!std::isfinite(low) || !std::isfinite(high) || std::fabs(low) > 1e6 || std::fabs(high) > 1e6) return false;
   if (!(high - low > 1e-6)) {
     low -= 0.5;
     high += 0.5;
   }
   const double step = NiceStep(high - low, count);
-  return {std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step, step};
+  axis = {std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step, step};
+  return std::isfinite(axis.Low) && std::isfinite(axis.High) && axis.High > axis.Low;
+}
+
+// The values of an axis's grid: at most a few dozen, whatever the range.
+std::vector<double> AxisValues(const TAxis& axis) {
+  std::vector<double> values;
+  const int steps = static_cast<int>(std::lround((axis.High - axis.Low) / axis.Step));
+  for (int i = 0; i <= std::min(steps, 50); ++i) values.push_back(axis.Low + i * axis.Step);
+  return values;
 }
 
 QString AxisNumber(double v, double step) {
+  if (std::fabs(v) < step * 1e-6) v = 0.0;  // never "-0.0"
   return QString::number(v, 'f', std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9))));
 }
 
@@ -67,8 +81,19 @@ bool DrawCoverProfile(QPainter& canvas, const QRect& area, double ppi, const TSc
   const QRectF titleBox(area.left() + P(4), area.top() + P(2), area.width() - P(8), fh * 2.2);
   canvas.drawText(titleBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Q(ScheduleProfileTitle(row)));
   canvas.setFont(font);
-  if (row.Covers.size() < 2) {
-    canvas.drawText(QRectF(area), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("No covers along this pipe."));
+  // Covers and levels no pipe has (placeholders, levels from another planet) are not drawn.
+  double least = 1e300;
+  double greatest = -1e300;
+  for (const auto& [at, cover] : row.Covers) {
+    least = std::min(least, cover);
+    greatest = std::max(greatest, cover);
+  }
+  const bool drawable = row.Covers.size() >= 2 && std::isfinite(least) && std::isfinite(greatest) && least > -1000.0 &&
+                        greatest < 1000.0 && std::isfinite(row.Covers.back().first) && row.Covers.back().first < 1e5;
+  if (!drawable) {
+    canvas.drawText(QRectF(area), Qt::AlignCenter | Qt::TextWordWrap,
+                    row.Covers.size() < 2 ? QStringLiteral("No covers along this pipe.")
+                                          : QStringLiteral("The covers along this pipe are not plausible."));
     canvas.restore();
     return true;
   }
@@ -76,7 +101,17 @@ bool DrawCoverProfile(QPainter& canvas, const QRect& area, double ppi, const TSc
   const double right = area.right() - fm.horizontalAdvance(QStringLiteral("below the least cover ")) - P(4);
   const double top = titleBox.bottom() + P(4);
   const double bottom = area.bottom() - 2.4 * fh - P(6);
-  const bool levels = row.GroundLevels.size() == row.Covers.size();
+  bool levels = row.GroundLevels.size() == row.Covers.size();
+  double lowLevel = 1e300;
+  double highLevel = -1e300;
+  for (std::size_t i = 0; levels && i < row.Covers.size(); ++i) {
+    const double ground = row.GroundLevels[i];
+    const double pipeTop = ground - row.Covers[i].second;
+    lowLevel = std::min({lowLevel, ground, pipeTop});
+    highLevel = std::max({highLevel, ground, pipeTop});
+  }
+  TAxis levelAxis;
+  levels = levels && AxisOver(lowLevel, highLevel, 4, levelAxis);
   const double gap = 1.2 * fh;
   const double split = levels ? top + (bottom - top - gap) * 0.45 : top;
   if (right - left < 60 || bottom - split < 40) {
@@ -96,7 +131,7 @@ bool DrawCoverProfile(QPainter& canvas, const QRect& area, double ppi, const TSc
   };
   // The value grid of a panel, with its numbers at the left.
   const auto valueGrid = [&](const TAxis& axis, const std::function<double(double)>& Y) {
-    for (double v = axis.Low; v <= axis.High + axis.Step * 1e-6; v += axis.Step) {
+    for (const double v : AxisValues(axis)) {
       canvas.setPen(grid);
       canvas.drawLine(QPointF(left, Y(v)), QPointF(right, Y(v)));
       canvas.setPen(Qt::black);
@@ -115,15 +150,7 @@ bool DrawCoverProfile(QPainter& canvas, const QRect& area, double ppi, const TSc
 
   if (levels) {
     // The ground and the top of the pipe (the ground less the cover), the cover between them shaded.
-    double low = 1e300;
-    double high = -1e300;
-    for (std::size_t i = 0; i < row.Covers.size(); ++i) {
-      const double ground = row.GroundLevels[i];
-      const double pipeTop = ground - row.Covers[i].second;
-      low = std::min({low, ground, pipeTop});
-      high = std::max({high, ground, pipeTop});
-    }
-    const TAxis axis = AxisOver(low, high, 4);
+    const TAxis& axis = levelAxis;
     const double panelBottom = split;
     const auto Y = [&](double level) { return panelBottom - (level - axis.Low) / (axis.High - axis.Low) * (panelBottom - top); };
     valueGrid(axis, Y);
@@ -149,15 +176,12 @@ bool DrawCoverProfile(QPainter& canvas, const QRect& area, double ppi, const TSc
 
   // The cover over the class bands, the governing cover dashed.
   const double coverTop = levels ? split + gap : top;
-  double low = std::min(0.0, row.LeastCover);
-  double high = row.GreatestCover;
+  double high = greatest;
   for (const TCoverBand& band : row.Bands) high = std::max(high, band.To);
-  if (!std::isfinite(low) || !std::isfinite(high)) {
-    low = 0.0;
-    high = 1.0;
-  }
-  const TAxis axis = AxisOver(low, high, 5);
+  TAxis axis;
+  AxisOver(std::min(0.0, least), high, 5, axis);  // (drawable: within a thousand metres)
   const auto Y = [&](double cover) { return bottom - (cover - axis.Low) / (axis.High - axis.Low) * (bottom - coverTop); };
+  double lastLabel = 1e300;  // the baseline of the last band named (bands rise up the page)
   for (std::size_t k = 0; k < row.Bands.size(); ++k) {
     const TCoverBand& band = row.Bands[k];
     // Only over the covers checked (the pipe's own); each band reaches halfway to the next.
@@ -169,8 +193,13 @@ bool DrawCoverProfile(QPainter& canvas, const QRect& area, double ppi, const TSc
     canvas.fillRect(QRectF(QPointF(left, std::min(Y(to), middle - thinnest / 2)),
                            QPointF(right, std::max(Y(from), middle + thinnest / 2))),
                     colour);
-    canvas.setPen(Qt::black);
-    canvas.drawText(QPointF(right + P(4), (Y(from) + Y(to)) / 2.0 + fm.ascent() / 2.0 - 1), Q(CoverBandText(band)));
+    // Named at the right, where the name clears the one before it.
+    const double labelY = middle + fm.ascent() / 2.0 - 1;
+    if (labelY <= lastLabel - fh) {
+      canvas.setPen(Qt::black);
+      canvas.drawText(QPointF(right + P(4), labelY), Q(CoverBandText(band)));
+      lastLabel = labelY;
+    }
   }
   canvas.setRenderHint(QPainter::Antialiasing, false);
   valueGrid(axis, Y);
@@ -186,9 +215,11 @@ bool DrawCoverProfile(QPainter& canvas, const QRect& area, double ppi, const TSc
 
   // The distance along the pipe.
   canvas.setRenderHint(QPainter::Antialiasing, false);
-  const double step = NiceStep(length, 8);
-  for (double at = 0.0; at <= length + step * 1e-6; at += step) {
-    const QString text = AxisNumber(at, step);
+  TAxis along;
+  AxisOver(0.0, length, 8, along);
+  for (const double at : AxisValues(along)) {
+    if (at > length + along.Step * 1e-6) break;
+    const QString text = AxisNumber(at, along.Step);
     canvas.setPen(Qt::black);
     canvas.drawText(QPointF(X(at) - fm.horizontalAdvance(text) / 2.0, bottom + P(3) + fm.ascent()), text);
   }

@@ -12,8 +12,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-constexpr std::size_t RemarksColumn = 10;
-
 }  // namespace
 
 TScheduleDrawer::TScheduleDrawer(const TPageDevice& device, const TDesign& templ, TSheetProject project,
@@ -25,25 +23,39 @@ TScheduleDrawer::TScheduleDrawer(const TPageDevice& device, const TDesign& templ
   Orientation = TPrinterOrientation::poLandscape;
 }
 
-std::vector<QString> TScheduleDrawer::WrappedRemarks(std::size_t row) {
-  const int width = static_cast<int>(std::lround((FTable.Edges[RemarksColumn + 1] - FTable.Edges[RemarksColumn]) *
-                                                 PrintingWidth())) - SpaceWidth();
+// A cell's text in lines of its column's width: broken between words, and
+// a word wider than the column (a long pipe name) between its characters,
+// so that nothing of a name is lost at the column's edge.
+std::vector<QString> TScheduleDrawer::WrappedCell(std::size_t row, std::size_t column) {
+  const int width = static_cast<int>(std::lround((FTable.Edges[column + 1] - FTable.Edges[column]) * PrintingWidth())) -
+                    SpaceWidth();
   std::vector<QString> lines;
   QString line;
-  for (const QString& word : Q(FTable.Rows[row].Cells[RemarksColumn]).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+  for (QString word : Q(FTable.Rows[row].Cells[column]).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-    if (!line.isEmpty() && TextWidth(longer) > width) {
-      lines.push_back(line);
-      line = word;
-    } else {
+    if (TextWidth(longer) <= width) {
       line = longer;
+      continue;
     }
+    if (!line.isEmpty()) lines.push_back(line);
+    line.clear();
+    while (TextWidth(word) > width && word.size() > 1) {
+      int fits = 1;
+      while (fits < word.size() && TextWidth(word.left(fits + 1)) <= width) ++fits;
+      lines.push_back(word.left(fits));
+      word.remove(0, fits);
+    }
+    line = word;
   }
   lines.push_back(line);
   return lines;
 }
 
-int TScheduleDrawer::RowLines(std::size_t row) { return static_cast<int>(WrappedRemarks(row).size()); }
+int TScheduleDrawer::RowLines(std::size_t row) {
+  std::size_t lines = 1;
+  for (std::size_t c = 0; c < FTable.Headings.size(); ++c) lines = std::max(lines, WrappedCell(row, c).size());
+  return static_cast<int>(lines);
+}
 
 // The header, title, the lines above the table and (on page 1) the client block.
 int TScheduleDrawer::TopHeight(int page) {
@@ -101,8 +113,13 @@ void TScheduleDrawer::DrawRows(int& y, std::size_t first, std::size_t last) {
   y += line;
   for (std::size_t r = first; r < last; ++r) {
     const TSheetTable::TRow& row = FTable.Rows[r];
-    const std::vector<QString> remarks = WrappedRemarks(r);
-    const int height = static_cast<int>(remarks.size()) * line;
+    std::vector<std::vector<QString>> cells;
+    std::size_t lines = 1;
+    for (std::size_t c = 0; c < columns; ++c) {
+      cells.push_back(WrappedCell(r, c));
+      lines = std::max(lines, cells.back().size());
+    }
+    const int height = static_cast<int>(lines) * line;
     SetPenWidth(0.1);
     HorzLine(y, 0, w);
     if (row.Highlighted) {
@@ -114,14 +131,13 @@ void TScheduleDrawer::DrawRows(int& y, std::size_t first, std::size_t last) {
       }
     }
     SetTransparentText(true);
-    for (std::size_t c = 0; c < RemarksColumn; ++c) {
-      TextClipped(edge(c) + pad, edge(c + 1) - pad, y + inset, Q(row.Cells[c]));
-    }
-    int at = y + inset;
-    for (const QString& part : remarks) {
-      if (at + line > PrintingHeight() - FooterHeight()) break;  // a row taller than a page is cut
-      TextClipped(edge(RemarksColumn) + pad, edge(RemarksColumn + 1) - pad, at, part);
-      at += line;
+    for (std::size_t c = 0; c < columns; ++c) {
+      int at = y + inset;
+      for (const QString& part : cells[c]) {
+        if (at + line > PrintingHeight() - FooterHeight()) break;  // a row taller than a page is cut
+        TextClipped(edge(c) + pad, edge(c + 1) - pad, at, part);
+        at += line;
+      }
     }
     SetTransparentText(false);
     SetBold(false);

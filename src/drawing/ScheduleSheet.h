@@ -23,7 +23,7 @@ class TScheduleDrawer final : public TTovraneDrawer {
  private:
   void Paginate();
   int RowLines(std::size_t row);
-  std::vector<QString> WrappedRemarks(std::size_t row);
+  std::vector<QString> WrappedCell(std::size_t row, std::size_t column);
   void DrawRows(int& y, std::size_t first, std::size_t last);
   int TopHeight(int page);
 

@@ -210,17 +210,8 @@ void TfrmFillTable::Recalculate() {
 }
 
 void TfrmFillTable::ExportCsv() {
-  const QString file = app::TController::GetInstance().AskExportFile(this, QStringLiteral("Export Fill-Height Table"), QStringLiteral("CSV files (*.csv)"),
-                                     QStringLiteral("csv"));
-  if (file.isEmpty()) return;
-  const std::string csv = FillTableCsv(FTable);
-  std::string failure;
-  if (WriteFileSafely(file.toStdString(), [&csv] { return csv; }, SleepMilliseconds, TFileOps::Real(), {}, &failure) !=
-      SafeWriteResult::Ok) {
-    app::ErrorBox(QStringLiteral("The table could not be written to %1: %2. No file was changed.")
-                      .arg(file, QString::fromStdString(failure)),
-                  this);
-  }
+  app::TController::GetInstance().ExportCsvText(this, QStringLiteral("Export Fill-Height Table"), QStringLiteral("table"),
+                                                FillTableCsv(FTable));
 }
 
 void TfrmFillTable::ExportPng() {

@@ -1,6 +1,7 @@
 #include "ScheduleWindow.h"
 
 #include <QAbstractTableModel>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -49,21 +50,22 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-bool NumericColumn(int column) {
-  const auto c = static_cast<EScheduleColumn>(column);
-  return c >= EScheduleColumn::InsideDiameter && c != EScheduleColumn::Controlling && c != EScheduleColumn::Notes &&
-         c != EScheduleColumn::Class;
-}
-
 }  // namespace
 
 // The reading and scheduling on the worker thread: what it was given, and
-// what it gives back once Done.
+// what it gives back once Done. A job that is still reading may be
+// abandoned (the window closed, the file chosen again): it then never
+// analyses, since the analysis shares working state with the window's
+// thread; one that has begun to analyse is waited for (it stops at its next
+// pipe once cancelled).
 struct TScheduleJob {
+  enum TStage : int { Reading, Analysing, Abandoned };
   TJobProgress Progress;
   std::thread Thread;
   std::atomic<bool> Done{false};
+  std::atomic<int> Stage{Reading};
   bool ReadFile = false;
+  TDesign Template;
   std::shared_ptr<const TNetworkFile> Network;
   std::shared_ptr<const TScheduleGround> Ground;  // of Network, indexed once per surface
   std::optional<TSchedule> Schedule;
@@ -72,30 +74,57 @@ struct TScheduleJob {
   std::string Failure;
   bool Cancelled = false;
 
-  void Run(const std::string& file, const TDesign& templ) {
+  void Run(const std::string& file) {
     try {
       if (ReadFile) {
         Network = std::make_shared<const TNetworkFile>(ReadNetworkFile(file, &Progress));
         // A file of several surfaces is first scheduled on its first.
         if (Network->Surfaces.size() > 1) Surface = Network->Surfaces.front().Name;
       }
+      int reading = Reading;
+      if (!Stage.compare_exchange_strong(reading, Analysing)) throw EJobCancelled();
       if (!Ground) {
         Progress.Report("Indexing the ground", -1.0);
         Ground = std::make_shared<const TScheduleGround>(*Network, Surface);
       }
-      Schedule = ComputeSchedule(*Network, *Ground, templ, NetworkName, &Progress);
+      Schedule = ComputeSchedule(*Network, *Ground, Template, NetworkName, &Progress);
     } catch (const EJobCancelled&) {
       Cancelled = true;
-    } catch (const ENetworkFile& e) {
-      Failure = "The network file cannot be read: " + std::string(e.what()) + ".";
-    } catch (const std::bad_alloc&) {
-      Failure = "There is not enough memory to read and schedule this network.";
-    } catch (const std::exception& e) {
-      Failure = "The network cannot be scheduled: " + std::string(e.what()) + ".";
+    } catch (...) {
+      Failure = ScheduleFailureText(std::current_exception());
     }
     Done.store(true);
   }
 };
+
+namespace {
+
+// The jobs abandoned while reading: joined once done, and at the latest when
+// the program ends.
+class TAbandonedJobs {
+ public:
+  ~TAbandonedJobs() {
+    for (auto& job : FJobs) job->Thread.join();
+  }
+  void Add(std::unique_ptr<TScheduleJob> job) {
+    std::erase_if(FJobs, [](std::unique_ptr<TScheduleJob>& old) {
+      if (!old->Done.load()) return false;
+      old->Thread.join();
+      return true;
+    });
+    FJobs.push_back(std::move(job));
+  }
+
+ private:
+  std::vector<std::unique_ptr<TScheduleJob>> FJobs;
+};
+
+TAbandonedJobs& AbandonedJobs() {
+  static TAbandonedJobs jobs;
+  return jobs;
+}
+
+}  // namespace
 
 // The rows of the schedule, as the core words and colours them.
 class TScheduleModel final : public QAbstractTableModel {
@@ -120,14 +149,26 @@ class TScheduleModel final : public QAbstractTableModel {
     const TScheduleRow& row = FSchedule->Rows.at(static_cast<std::size_t>(index.row()));
     switch (role) {
       case Qt::DisplayRole: return Q(ScheduleCellText(row, static_cast<EScheduleColumn>(index.column()), FNetworks));
-      case Qt::BackgroundRole: return QBrush(ScheduleRowColour(row));
+      case Qt::BackgroundRole:
+        // A cover below the least the installation allows stands out in the class's row.
+        return QBrush(index.column() == static_cast<int>(EScheduleColumn::Cover) && row.BelowMinimumCover
+                          ? NotAllowedColour()
+                          : ScheduleRowColour(row));
+      case Qt::FontRole: {
+        if (index.column() != static_cast<int>(EScheduleColumn::Cover) || !row.BelowMinimumCover) return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+      }
       case Qt::ForegroundRole: return QBrush(ScheduleRowTextColour(row));
       case Qt::ToolTipRole: {
         const std::string remarks = ScheduleRemarks(row, true);
         return remarks.empty() ? QVariant() : QVariant(Q(remarks));
       }
       case Qt::TextAlignmentRole:
-        return (Qt::Alignment(NumericColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter).toInt();
+        return (Qt::Alignment(ScheduleColumnIsNumber(static_cast<EScheduleColumn>(index.column())) ? Qt::AlignRight : Qt::AlignLeft) |
+                Qt::AlignVCenter)
+            .toInt();
       default: return {};
     }
   }
@@ -370,10 +411,17 @@ bool TfrmSchedule::Busy() const { return FJob != nullptr; }
 const TSchedule* TfrmSchedule::CurrentSchedule() const { return Busy() ? nullptr : FSchedule.get(); }
 
 void TfrmSchedule::StopJob() {
+  FScheduleAgain = false;
   if (!FJob) return;
   FJob->Progress.Cancel();
-  if (FJob->Thread.joinable()) FJob->Thread.join();
-  FJob.reset();
+  int reading = TScheduleJob::Reading;
+  if (FJob->Stage.compare_exchange_strong(reading, TScheduleJob::Abandoned)) {
+    // Still reading (a parse of a large file cannot be stopped midway): left to end on its own.
+    AbandonedJobs().Add(std::move(FJob));
+  } else {
+    FJob->Thread.join();
+    FJob.reset();
+  }
   FPoll->stop();
   ShowProgress(false);
 }
@@ -386,13 +434,14 @@ void TfrmSchedule::StartJob(bool readFile) {
   grdTotals->clear();
   grdTotals->setRowCount(0);
   lblStatus->clear();
-  const int index = TProject::GetInstance().FindDesign(cobTemplate->currentText().toStdString());
-  if (index < 0) {
+  const TDesign* templ = ScheduleTemplate(TProject::GetInstance(), cobTemplate->currentText().toStdString());
+  if (templ == nullptr) {
     ShowFailure(Q(ScheduleNeedsTemplateMessage));
     return;
   }
-  FTemplate = TProject::GetInstance().Design(static_cast<std::size_t>(index));
+  FTemplate = *templ;
   FJob = std::make_unique<TScheduleJob>();
+  FJob->Template = FTemplate;
   FJob->ReadFile = readFile || !FNetwork;
   FJob->Network = FNetwork;
   if (!FJob->ReadFile) FJob->Ground = FGround;
@@ -407,8 +456,7 @@ void TfrmSchedule::StartJob(bool readFile) {
   UpdateButtons();
   TScheduleJob* job = FJob.get();
   const std::string file = FFile.toStdString();
-  const TDesign& templ = FTemplate;  // (not changed while the job runs)
-  job->Thread = std::thread([job, file, &templ] { job->Run(file, templ); });
+  job->Thread = std::thread([job, file] { job->Run(file); });
   FPoll->start();
 }
 
@@ -431,7 +479,7 @@ void TfrmSchedule::Poll() {
     pbProgress->setRange(0, 100);
     pbProgress->setValue(static_cast<int>(fraction * 100.0));
   }
-  lblProgress->setText(QString::fromUtf8(FJob->Progress.Stage()));
+  lblProgress->setText(FJob->Progress.Cancelled() ? QStringLiteral("Cancelling") : QString::fromUtf8(FJob->Progress.Stage()));
 }
 
 void TfrmSchedule::FinishJob() {
@@ -444,9 +492,13 @@ void TfrmSchedule::FinishJob() {
     FillChoices();
   }
   if (job->Ground) FGround = job->Ground;
+  if (FScheduleAgain && FNetwork) {
+    // A choice changed while the file was read: scheduled again with it.
+    StartJob(false);
+    return;
+  }
   if (job->Cancelled) {
-    ShowFailure(FNetwork ? QStringLiteral("Scheduling was cancelled: change a choice above to schedule again.")
-                         : QStringLiteral("Reading the network was cancelled."));
+    ShowFailure(Q(FNetwork ? ScheduleCancelled : ScheduleReadingCancelled));
   } else if (!job->Failure.empty()) {
     ShowFailure(Q(job->Failure));
   } else if (job->Schedule) {
@@ -459,18 +511,20 @@ void TfrmSchedule::FinishJob() {
 void TfrmSchedule::FillChoices() {
   FFilling = true;
   cobNetwork->clear();
-  cobNetwork->addItem(QStringLiteral("All networks"), QString());
-  for (const std::string& name : FNetwork->Networks) cobNetwork->addItem(Q(name.empty() ? "(unnamed)" : name), Q(name));
-  cobNetwork->setEnabled(FNetwork->Networks.size() > 1);
+  for (const TScheduleChoice& choice : ScheduleNetworkChoices(*FNetwork)) cobNetwork->addItem(Q(choice.Text), Q(choice.Value));
+  cobNetwork->setEnabled(cobNetwork->count() > 2);
   cobSurface->clear();
-  for (const TSurface& surface : FNetwork->Surfaces) cobSurface->addItem(Q(surface.Name), Q(surface.Name));
-  if (FNetwork->Surfaces.empty()) cobSurface->addItem(QStringLiteral("Rims of the structures"), QString());
-  cobSurface->setEnabled(FNetwork->Surfaces.size() > 1);
+  for (const TScheduleChoice& choice : ScheduleGroundChoices(*FNetwork)) cobSurface->addItem(Q(choice.Text), Q(choice.Value));
+  cobSurface->setEnabled(cobSurface->count() > 1);
   FFilling = false;
 }
 
 void TfrmSchedule::ChoiceChanged() {
   if (FFilling) return;
+  if (Busy() && !FNetwork) {
+    FScheduleAgain = true;  // once the file is read
+    return;
+  }
   StartJob(false);
 }
 
@@ -540,6 +594,11 @@ void TfrmSchedule::CancelClick() {
   lblProgress->setText(QStringLiteral("Cancelling"));
 }
 
+void TfrmSchedule::closeEvent(QCloseEvent* event) {
+  StopJob();
+  QDialog::closeEvent(event);
+}
+
 void TfrmSchedule::reject() {
   // Esc stops the work under way first; the window closes on the next.
   if (Busy()) {
@@ -550,18 +609,9 @@ void TfrmSchedule::reject() {
 }
 
 void TfrmSchedule::ExportCsv() {
-  const TSchedule* schedule = CurrentSchedule();
-  if (schedule == nullptr) return;
-  const QString file = app::TController::GetInstance().AskExportFile(this, QStringLiteral("Export Pipe Class Schedule"),
-                                                                     QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
-  if (file.isEmpty()) return;
-  const std::string csv = ScheduleCsv(*schedule);
-  std::string failure;
-  if (WriteFileSafely(file.toStdString(), [&csv] { return csv; }, SleepMilliseconds, TFileOps::Real(), {}, &failure) !=
-      SafeWriteResult::Ok) {
-    app::ErrorBox(QStringLiteral("The schedule could not be written to %1: %2. No file was changed.")
-                      .arg(file, Q(failure)),
-                  this);
+  if (const TSchedule* schedule = CurrentSchedule()) {
+    app::TController::GetInstance().ExportCsvText(this, QStringLiteral("Export Pipe Class Schedule"), QStringLiteral("schedule"),
+                                                  ScheduleCsv(*schedule));
   }
 }
 
@@ -589,15 +639,15 @@ void TfrmSchedule::AddAsDesigns() {
   if (rows.empty()) return;
   TProject& project = TProject::GetInstance();
   // The template as it is now: it must still be a checked design of the project.
-  const int index = project.FindDesign(FTemplate.Data().Name());
-  if (index < 0 || project.Design(static_cast<std::size_t>(index)).Data().Status() != DesignStatus::Checked) {
+  const TDesign* templ = ScheduleTemplate(project, FTemplate.Data().Name());
+  if (templ == nullptr) {
     app::ErrorBox(Q(ScheduleNeedsTemplateMessage), this);
     return;
   }
   std::set<std::string, std::less<>> taken = project.DesignNames();
   TScheduleDesigns made;
   try {
-    made = ScheduleDesigns(*schedule, project.Design(static_cast<std::size_t>(index)), rows, taken);
+    made = ScheduleDesigns(*schedule, *templ, rows, taken);
   } catch (const std::exception& e) {
     app::ErrorBox(QStringLiteral("The designs could not be made: %1. No design was added.").arg(Q(e.what())), this);
     return;

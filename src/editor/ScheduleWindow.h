@@ -7,8 +7,10 @@
 //
 // Reading and scheduling run on a worker thread (a progress bar and Cancel
 // meanwhile). The analysis shares the vehicle library's working state, so the
-// window starts no work of its own while a job runs and waits for the job
-// before it closes.
+// window starts no analysis of its own while a job runs, and waits for a job
+// that has begun to analyse before it closes (one still reading the file is
+// left to end on its own, since the parse of a large file cannot be stopped
+// midway).
 #pragma once
 
 #include <QDialog>
@@ -59,6 +61,7 @@ class TfrmSchedule final : public QDialog {
 
  protected:
   void reject() override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void StartJob(bool readFile);
@@ -81,6 +84,7 @@ class TfrmSchedule final : public QDialog {
   std::unique_ptr<TSchedule> FSchedule;
   TDesign FTemplate;  // the template of the schedule shown (or being made)
   bool FFilling = false;
+  bool FScheduleAgain = false;  // a choice changed while the file was read
 
   QLabel* lblFile;
   QComboBox* cobTemplate;

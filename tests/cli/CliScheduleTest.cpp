@@ -78,6 +78,35 @@ TEST_F(CliSchedule, ThePrintedScheduleRunsOverItsPagesWithTheTotalsOnTheLast) {
   EXPECT_NE(pages[0].find("Client And Project Details"), std::string::npos);
 }
 
+TEST_F(CliSchedule, LongNamesArePrintedWholeAndNetworksChosen) {
+  // Pipe names wider than their column: wrapped, never cut to a name another
+  // pipe has ("P10" and "P11" both read "P1" when cut).
+  std::string table = "pipe,id,length,start,end\n";
+  const std::vector<std::string> names = {"Stormwater-Line-A-Reach-0001", "Stormwater-Line-A-Reach-0002", "P10", "P11"};
+  for (const std::string& name : names) table += name + ",600,20,1.5,2.0\n";
+  const std::string csvIn = (FFolder / "long.csv").string();
+  WriteFile(csvIn, table);
+  const std::string pdf = (FFolder / "long.pdf").string();
+  TRun run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --pdf '" + pdf + "'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  // The name's pieces, line by line in its column, give it back whole.
+  std::istringstream lines(RunCommand("pdftotext -layout '" + pdf + "' -").out);
+  std::string joined;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string first;
+    if (words >> first) joined += first;
+  }
+  for (const std::string& name : names) EXPECT_NE(joined.find(name), std::string::npos) << name << "\n" << joined;
+
+  // --network: the pipes of one network only; an unknown one is a usage error.
+  run = RunCli("schedule '" + Street + "' --project '" + Sample + "' --design 'Culvert under road' --network Stormwater");
+  EXPECT_NE(run.out.find("P1 "), std::string::npos) << run.Both();
+  run = RunCli("schedule '" + Street + "' --project '" + Sample + "' --design 'Culvert under road' --network Sewer");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("no network named \"Sewer\" (it holds \"Stormwater\")"), std::string::npos) << run.err;
+}
+
 TEST_F(CliSchedule, FailuresAndUsageErrors) {
   const std::string bad = (FFolder / "bad.csv").string();
   WriteFile(bad, "pipe,id,length,start,end\nA,600,twenty,1.2,1.4\n");

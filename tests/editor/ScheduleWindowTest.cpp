@@ -198,6 +198,29 @@ TEST_F(ScheduleWindowTest, SeveralNetworksAndSurfacesAreChosenBetween) {
   EXPECT_TRUE(W<QLabel>(window, "lblStatus")->text().contains("surface \"FG\""));
 }
 
+TEST_F(ScheduleWindowTest, ClosedWhileALargeFileIsReadAndAgain) {
+  // A surface of 250,000 points' worth of text around the street: the window
+  // closed while it is read, another then schedules the street as before.
+  std::string text = ReadFile(Street.toStdString());
+  std::string padding = "<!-- ";
+  padding.append(20u << 20, 'x');
+  padding += " -->";
+  text.insert(text.find("<PipeNetworks>"), padding);
+  const fs::path large = FFolder / "large.xml";
+  WriteFile(large, text);
+  {
+    TfrmSchedule window(QString::fromStdString(large.string()));
+    window.show();
+    EXPECT_TRUE(window.Busy());
+    W<QPushButton>(window, "bbClose")->click();
+    EXPECT_FALSE(window.Busy());
+  }
+  TfrmSchedule again(Street);
+  ASSERT_TRUE(Finished(again));
+  ASSERT_NE(again.CurrentSchedule(), nullptr);
+  EXPECT_EQ(again.CurrentSchedule()->Rows.size(), 4u);
+}
+
 TEST_F(ScheduleWindowTest, CsvPrintedScheduleAndPipesAddedAsDesigns) {
   int previews = 0;
   TQxPageTable pages;
@@ -248,8 +271,8 @@ TEST_F(ScheduleWindowTest, CsvPrintedScheduleAndPipesAddedAsDesigns) {
   W<QTableView>(window, "grdPipes")->selectRow(0);
   {
     TModalScript script;
-    script.Then([](QDialog& d) {
-      d.accept();
+    script.Then([](QDialog& message) {
+      message.accept();
       return static_cast<int>(QDialog::Accepted);
     });
     W<QPushButton>(window, "bbAddDesigns")->click();

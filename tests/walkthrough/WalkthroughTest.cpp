@@ -284,10 +284,10 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
                                                        "' --design 'Stormwater DN900' --pdf '" + cliPdf.string() + "'");
   ASSERT_EQ(scheduled.status, 1) << scheduled.Both();  // three pipes of the street cannot be scheduled
   // (The same words in the same order: the printer's page and the PDF writer's place them a point apart.)
-  const auto words = [](const fs::path& pdf) {
-    std::istringstream text(RunCommand("pdftotext -layout '" + pdf.string() + "' -").out);
+  const auto words = [](const fs::path& file) {
+    std::istringstream pages(RunCommand("pdftotext -layout '" + file.string() + "' -").out);
     std::string all, word;
-    while (text >> word) all += word + " ";
+    while (pages >> word) all += word + " ";
     return all;
   };
   const std::string windowPages = words(schedulePdf);

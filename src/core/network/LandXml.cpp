@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <pugixml.hpp>
 #include <unordered_map>
 
@@ -37,6 +38,16 @@ void ForEachChild(const pugi::xml_node& node, std::string_view name, F&& f) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element && LocalName(child) == name) f(child);
   }
+}
+
+// A name as the file gives it, each control character (a line break or tab
+// written as a character reference) a space: names are shown on one line.
+std::string NameIn(const pugi::xml_node& node, const char* attribute) {
+  std::string name = node.attribute(attribute).value();
+  for (char& c : name) {
+    if (std::iscntrl(static_cast<unsigned char>(c))) c = ' ';
+  }
+  return name;
 }
 
 std::string Lower(std::string_view text) {
@@ -174,6 +185,7 @@ class TLandXmlReader {
     });
     if (FFile.Networks.empty()) throw ENetworkFile("the file holds no pipe network (PipeNetworks/PipeNetwork)");
     if (FFile.Pipes.empty()) throw ENetworkFile("the file's pipe networks hold no pipes");
+    NameEveryNetworkAndSurface();
     return std::move(FFile);
   }
 
@@ -251,7 +263,7 @@ class TLandXmlReader {
 
   void ReadSurface(const pugi::xml_node& node) {
     TSurface surface;
-    surface.Name = node.attribute("name").value();
+    surface.Name = NameIn(node, "name");
     const pugi::xml_node definition = Child(node, "Definition");
     // Point ids are numbers in most files: those are looked up as numbers.
     std::unordered_map<std::uint64_t, std::uint32_t> numericIds;
@@ -311,7 +323,7 @@ class TLandXmlReader {
   }
 
   void ReadNetwork(const pugi::xml_node& node) {
-    const std::string network = node.attribute("name").value();
+    const std::string network = NameIn(node, "name");
     FFile.Networks.push_back(network);
     std::map<std::string, TStructure, std::less<>> structures;
     std::size_t count = 0;
@@ -329,11 +341,11 @@ class TLandXmlReader {
       if (std::isfinite(rim) && rim != 0.0) structure.Rim = rim * FUnits.Linear;
       ForEachChild(s, "Invert", [&](const pugi::xml_node& i) {
         const double level = Attribute(i, "elev");
-        std::string pipe = i.attribute("refPipe").value();
+        std::string pipe = NameIn(i, "refPipe");
         structure.Inverts[pipe].push_back(
             {std::isfinite(level) ? level * FUnits.Linear : NotGiven, Lower(i.attribute("flowDir").value()), pipe});
       });
-      structures.emplace(s.attribute("name").value(), std::move(structure));  // a repeated name: the first holds
+      structures.emplace(NameIn(s, "name"), std::move(structure));  // a repeated name: the first holds
     });
     count = 0;
     ForEachChild(Child(node, "Pipes"), "Pipe", [&](const pugi::xml_node& p) {
@@ -344,16 +356,17 @@ class TLandXmlReader {
       Tick();
       FFile.Pipes.push_back(ReadPipe(network, p, structures));
     });
+    FNetworkEnds.push_back(FFile.Pipes.size());
   }
 
   TNetworkPipe ReadPipe(const std::string& network, const pugi::xml_node& p,
                         const std::map<std::string, TStructure, std::less<>>& structures) {
     TNetworkPipe pipe;
     pipe.Network = network;
-    pipe.Name = p.attribute("name").value();
-    pipe.From = p.attribute("refStart").value();
-    pipe.To = p.attribute("refEnd").value();
-    pipe.Material = p.attribute("material").value();
+    pipe.Name = NameIn(p, "name");
+    pipe.From = NameIn(p, "refStart");
+    pipe.To = NameIn(p, "refEnd");
+    pipe.Material = NameIn(p, "material");
     pugi::xml_node shape;
     for (const char* name : {"CircPipe", "EggPipe", "ElliPipe", "RectPipe", "Channel"}) {
       if ((shape = Child(p, name))) break;
@@ -363,7 +376,7 @@ class TLandXmlReader {
       return pipe;
     }
     pipe.Shape = std::string(LocalName(shape));
-    if (pipe.Material.empty()) pipe.Material = shape.attribute("material").value();
+    if (pipe.Material.empty()) pipe.Material = NameIn(shape, "material");
     if (pipe.Shape != "CircPipe") {
       pipe.NotScheduled = "its shape, " + pipe.Shape + ", is not a circular pipe: only circular pipes are scheduled";
       return pipe;
@@ -498,6 +511,42 @@ class TLandXmlReader {
     }
   }
 
+  // Networks and surfaces are chosen by name: one without a name, or with the
+  // name of one before it, gets a name of its own ("Network 2", "EG (2)"),
+  // said in the notes. The pipes of a network carry its new name.
+  void NameEveryNetworkAndSurface() {
+    const auto rename = [this](std::vector<std::string*>& names, const char* kind) {
+      std::set<std::string> taken;
+      for (const std::string* name : names) taken.insert(*name);
+      std::set<std::string> seen;
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string& name = *names[i];
+        if (!name.empty() && seen.insert(name).second) continue;
+        std::string fresh = name.empty() ? StrFormat("%s %zu", kind, i + 1) : name + " (2)";
+        for (int n = 2; taken.count(fresh) != 0; ++n) {
+          fresh = name.empty() ? StrFormat("%s %zu (%d)", kind, i + 1, n) : name + StrFormat(" (%d)", n);
+        }
+        FFile.Notes.push_back(
+            (name.empty() ? StrFormat("%s %zu of the file has no name", kind, i + 1)
+                          : StrFormat("%s %zu of the file has the name of an earlier one, \"%s\"", kind, i + 1, name.c_str())) +
+            ": it is called \"" + fresh + "\" here.");
+        taken.insert(fresh);
+        seen.insert(fresh);
+        name = std::move(fresh);
+      }
+    };
+    std::vector<std::string*> networks;
+    for (std::string& name : FFile.Networks) networks.push_back(&name);
+    rename(networks, "Network");
+    // The pipes of each network, read one network after another.
+    for (std::size_t n = 0; n < FNetworkEnds.size(); ++n) {
+      for (std::size_t i = n == 0 ? 0 : FNetworkEnds[n - 1]; i < FNetworkEnds[n]; ++i) FFile.Pipes[i].Network = FFile.Networks[n];
+    }
+    std::vector<std::string*> surfaces;
+    for (TSurface& surface : FFile.Surfaces) surfaces.push_back(&surface.Name);
+    rename(surfaces, "Surface");
+  }
+
   // Now and then, so that a cancelled reading of a large file stops soon.
   void Tick() {
     if (FProgress != nullptr && (++FItems & 4095u) == 0) FProgress->Report(ReadingNetwork, -1.0);
@@ -506,6 +555,7 @@ class TLandXmlReader {
   static constexpr const char* ReadingNetwork = "Reading the network";
   TJobProgress* FProgress;
   std::size_t FItems = 0;
+  std::vector<std::size_t> FNetworkEnds;  // one past the last pipe of each network
   TNetworkFile FFile;
   TUnits FUnits;
   std::size_t FStructuresInAll = 0;

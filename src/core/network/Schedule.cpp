@@ -26,6 +26,7 @@ constexpr int CoverStep = 10;           // mm, the steps of cover checked betwee
 constexpr int MostCover = 50000;        // mm, the most fill the program analyses
 constexpr double LeastCover = -10.0;    // m: a cover below it is ground or inverts out of place
 constexpr double LongestPipe = 10000.0; // m between two structures
+constexpr double MostLevel = 100000.0;  // m: a level beyond it is no level on earth, whatever the datum
 constexpr double DiameterTolerance = 0.05;
 
 // The column of the fill-height table that is the template's own support.
@@ -68,6 +69,12 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
     row.NotScheduled = StrFormat("its structures lie %.0f m apart: not one pipe", plan);
     return false;
   }
+  for (const double level : {pipe.StartInvert, pipe.EndInvert, pipe.StartRim, pipe.EndRim}) {
+    if (std::fabs(level) > MostLevel) {
+      row.NotScheduled = StrFormat("a level of %g m in the file is not plausible", level);
+      return false;
+    }
+  }
   row.LaidLength = std::hypot(plan, pipe.StartInvert - pipe.EndInvert);
   const double above = pipe.InsideDiameter + wall;  // invert to the top of the pipe
   if (surface != nullptr) {
@@ -81,6 +88,11 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
       if (!std::isfinite(ground)) {
         covers.clear();
         break;
+      }
+      if (std::fabs(ground) > MostLevel) {
+        row.NotScheduled = StrFormat("a ground level of %g m on the surface \"%s\" is not plausible", ground,
+                                     surfaceName.c_str());
+        return false;
       }
       covers.emplace_back(f * plan, ground - (pipe.StartInvert + f * (pipe.EndInvert - pipe.StartInvert) + above));
       grounds.push_back(ground);
@@ -179,9 +191,6 @@ TScheduleGround::~TScheduleGround() = default;
 
 TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const std::string& surfaceName,
                           const std::string& network, TJobProgress* progress) {
-  if (const std::string reason = CheckAnalysisInputs(templ); !reason.empty()) {
-    throw std::invalid_argument("the template design cannot be analysed: " + reason);
-  }
   ReportProgress(progress, "Indexing the ground", -1.0);
   const TScheduleGround ground(file, surfaceName);
   return ComputeSchedule(file, ground, templ, network, progress);
@@ -336,6 +345,35 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
   return schedule;
 }
 
+namespace {
+
+// A new design shows no results: the template's do not hold for it. What the
+// analysis writes is as a design never analysed has it; the inputs stay.
+void ClearAnalysisResults(TDesign& design) {
+  design.ClearEarthLoads();
+  design.ClearLiveLoads();
+  design.ClearLoadCases();
+  for (int zone = 1; zone <= 6; ++zone) design.Quantities(zone).Clear();
+  for (std::size_t i = 0; i < design.NumConstructionVehicles(); ++i) design.ConstructionVehicle(i).ClearFillRanges();
+  TDesignData& d = design.Data();
+  const TDesignData never;
+  d.SetEffectiveHeightOfFill(never.EffectiveHeightOfFill());
+  d.SetInternalWater(never.InternalWater());
+  d.SetUniformSurcharge(never.UniformSurcharge());
+  d.SetTrenchControlling(never.TrenchControlling());
+  d.SetWorstLoadCase(never.WorstLoadCase());
+  d.SetControllingLoads(never.ControllingLoads());
+  d.SetMinimumTestLoad(never.MinimumTestLoad());
+  d.SetPipeLoadClass(never.PipeLoadClass());
+  d.SetTestCrackLoad(never.TestCrackLoad());
+  d.SetOverStress(never.OverStress());
+  d.SetReserveCapacity(never.ReserveCapacity());
+  d.SetExcavationVolume(never.ExcavationVolume());
+  d.SetGroutVolume(never.GroutVolume());
+}
+
+}  // namespace
+
 TDesign ScheduleRowDesign(const TDesign& templ, const TScheduleRow& row, const std::string& name) {
   if (!row.HasClass) {
     throw std::invalid_argument("the pipe \"" + row.Name + "\" has no class to design for: " +
@@ -347,6 +385,7 @@ TDesign ScheduleRowDesign(const TDesign& templ, const TScheduleRow& row, const s
   d.SetName(name);
   // Not checked: the design dialog analyses it before it can be printed.
   d.SetStatus(DesignStatus::New);
+  ClearAnalysisResults(design);
   return design;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <new>
 #include <tuple>
 
 #include "model/DesignTypes.h"
@@ -118,9 +119,13 @@ std::string ScheduleCellText(const TScheduleRow& row, EScheduleColumn column, bo
   return {};
 }
 
+bool ScheduleColumnIsNumber(EScheduleColumn column) {
+  return column >= EScheduleColumn::InsideDiameter && column != EScheduleColumn::Controlling &&
+         column != EScheduleColumn::Notes;
+}
+
 bool ScheduleRowBefore(const TScheduleRow& a, const TScheduleRow& b, EScheduleColumn column) {
-  if (column >= EScheduleColumn::InsideDiameter && column != EScheduleColumn::Controlling &&
-      column != EScheduleColumn::Notes) {
+  if (ScheduleColumnIsNumber(column)) {
     const double x = SortNumber(a, column);
     const double y = SortNumber(b, column);
     if (std::isnan(x) != std::isnan(y)) return std::isnan(y);  // an empty cell last
@@ -181,6 +186,46 @@ std::string ScheduleCountText(const TSchedule& schedule, std::size_t shown) {
   return text;
 }
 
+const TDesign* ScheduleTemplate(const TProject& project, const std::string& name) {
+  const int index = project.FindDesign(name);
+  if (index < 0) return nullptr;
+  const TDesign& design = project.Design(static_cast<std::size_t>(index));
+  return design.Data().Status() == DesignStatus::Checked ? &design : nullptr;
+}
+
+std::vector<TScheduleChoice> ScheduleNetworkChoices(const TNetworkFile& file) {
+  std::vector<TScheduleChoice> choices = {{"All networks", ""}};
+  for (const std::string& name : file.Networks) {
+    if (!name.empty()) choices.push_back({name, name});
+  }
+  return choices;
+}
+
+std::vector<TScheduleChoice> ScheduleGroundChoices(const TNetworkFile& file) {
+  std::vector<TScheduleChoice> choices;
+  for (const TSurface& surface : file.Surfaces) choices.push_back({surface.Name, surface.Name});
+  if (choices.empty()) {
+    const bool given = std::all_of(file.Pipes.begin(), file.Pipes.end(),
+                                   [](const TNetworkPipe& pipe) { return std::isfinite(pipe.GivenLength); });
+    choices.push_back({given ? "Covers given in the file" : "Rims of the structures", ""});
+  }
+  return choices;
+}
+
+std::string ScheduleFailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ENetworkFile& e) {
+    return "The network file cannot be read: " + std::string(e.what()) + ".";
+  } catch (const std::bad_alloc&) {
+    return "There is not enough memory to read and schedule this network.";
+  } catch (const std::exception& e) {
+    return "The network cannot be scheduled: " + std::string(e.what()) + ".";
+  } catch (...) {
+    return "The network cannot be scheduled.";
+  }
+}
+
 std::vector<std::string> ScheduleTemplateNames(const TProject& project) {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
@@ -196,12 +241,24 @@ TScheduleDesigns ScheduleDesigns(const TSchedule& schedule, const TDesign& templ
   const bool networks = ScheduleHasSeveralNetworks(schedule);
   for (const std::size_t i : rows) {
     const TScheduleRow& row = schedule.Rows.at(i);
-    std::string name = ScheduleCellText(row, EScheduleColumn::Pipe, networks);
+    const std::string name = ScheduleCellText(row, EScheduleColumn::Pipe, networks);
     if (!row.HasClass) {
       made.Skipped.push_back(name);
       continue;
     }
-    made.Designs.push_back(ScheduleRowDesign(templ, row, FirstFreeDesignName(name.empty() ? "Pipe" : name, taken)));
+    // A design's name is one line a user could have typed: breaks, tabs and
+    // runs of spaces become one space; a pipe without a name is "Pipe".
+    std::string designName;
+    for (const char c : name) {
+      const bool space = std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c));
+      if (!space) {
+        designName += c;
+      } else if (!designName.empty() && designName.back() != ' ') {
+        designName += ' ';
+      }
+    }
+    while (!designName.empty() && designName.back() == ' ') designName.pop_back();
+    made.Designs.push_back(ScheduleRowDesign(templ, row, FirstFreeDesignName(designName.empty() ? "Pipe" : designName, taken)));
   }
   return made;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <set>
 #include <string>
@@ -32,6 +33,9 @@ enum class EScheduleColumn {
 };
 inline constexpr int ScheduleColumnCount = static_cast<int>(EScheduleColumn::Notes) + 1;
 
+// Whether a column holds numbers (sorted by value, set to the right).
+bool ScheduleColumnIsNumber(EScheduleColumn column);
+
 // The headings, with their units.
 const std::vector<std::string>& ScheduleColumnHeadings();
 
@@ -60,6 +64,27 @@ std::string ScheduleCountText(const TSchedule& schedule, std::size_t shown);
 // The designs of a project a schedule may take its loads and support from:
 // the checked ones, by name in the project's order.
 std::vector<std::string> ScheduleTemplateNames(const TProject& project);
+
+// The checked design of that name in the project, the template a schedule
+// may use; none when there is no such design or it is no longer checked.
+const TDesign* ScheduleTemplate(const TProject& project, const std::string& name);
+
+// What a schedule window offers to choose from a file: its networks ("All
+// networks" first, the value empty) and its grounds (each surface; without
+// one, how the covers are found, the value empty).
+struct TScheduleChoice {
+  std::string Text;
+  std::string Value;
+};
+std::vector<TScheduleChoice> ScheduleNetworkChoices(const TNetworkFile& file);
+std::vector<TScheduleChoice> ScheduleGroundChoices(const TNetworkFile& file);
+
+// What the engineer is told when reading or scheduling a network failed: the
+// file that cannot be read, the memory, or the reason the schedule cannot be
+// made.
+std::string ScheduleFailureText(const std::exception_ptr& failure);
+inline constexpr const char* ScheduleReadingCancelled = "Reading the network was cancelled.";
+inline constexpr const char* ScheduleCancelled = "Scheduling was cancelled: choose again above to schedule the network.";
 
 inline constexpr const char* ScheduleNeedsTemplateMessage =
     "A pipe class schedule takes the loads and support of a checked design of the project. Check a design "

@@ -484,6 +484,12 @@ TEST_F(ScheduleTest, LevelsClassBandsAndTheDesignOfAPipe) {
   ASSERT_TRUE(AnalyseLongTermLoads(design).Ok);
   EXPECT_EQ(design.Data().PipeLoadClass(), p1.PipeLoadClass);
   EXPECT_THROW(ScheduleRowDesign(FTemplate, RowNamed(schedule, "007"), "007"), std::invalid_argument);
+  // Before it is analysed it shows none of the template's results.
+  const TDesign fresh = ScheduleRowDesign(FTemplate, p1, "P1");
+  EXPECT_EQ(fresh.NumLoadCases(), 0u);
+  EXPECT_EQ(fresh.Data().MinimumTestLoad(), "");
+  EXPECT_EQ(fresh.Data().PipeLoadClass(), TDesignData().PipeLoadClass());
+  ASSERT_FALSE(FTemplate.Data().MinimumTestLoad().empty());  // (the template's are there to be left out)
 
   // Chosen pipes as designs of a project: named after them, the names taken
   // skipped; a pipe without a class left out.
@@ -497,6 +503,69 @@ TEST_F(ScheduleTest, LevelsClassBandsAndTheDesignOfAPipe) {
   const std::string text = ScheduleDesignsText(made);
   EXPECT_EQ(text.rfind("1 design added: \"P1 (2)\".", 0), 0u) << text;
   EXPECT_NE(text.find("Not added, having no class: \"P 2 (branch)\", \"007\", \"P4\"."), std::string::npos) << text;
+  // Names as a user could type them: one line, no blank name.
+  TSchedule odd = schedule;
+  odd.Rows = {p1, p1, p1};
+  odd.Rows[0].Name = "Line\nTwo";
+  odd.Rows[1].Name = " \t ";
+  odd.Rows[2].Name = "Tab\tName  ";
+  std::set<std::string, std::less<>> none;
+  const TScheduleDesigns named = ScheduleDesigns(odd, FTemplate, {0, 1, 2}, none);
+  ASSERT_EQ(named.Designs.size(), 3u);
+  EXPECT_EQ(named.Designs[0].Data().Name(), "Line Two");
+  EXPECT_EQ(named.Designs[1].Data().Name(), "Pipe");
+  EXPECT_EQ(named.Designs[2].Data().Name(), "Tab Name");
+}
+
+TEST(NetworkFile, NetworksAndSurfacesWithoutNamesOrWithTheSameAreNamed) {
+  const std::string surface = R"(<Definition surfType="TIN"><Pnts><P id="1">0 0 1</P><P id="2">0 9 1</P><P id="3">9 0 1</P></Pnts>)"
+                              R"(<Faces><F>1 2 3</F></Faces></Definition>)";
+  std::string text = LandXml(R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)", TwoManholes(R"(<CircPipe diameter="600"/>)"));
+  text.replace(text.find("<PipeNetwork name=\"N\">"), 22, "<PipeNetwork>");
+  text.insert(text.find("</PipeNetworks>"), "<PipeNetwork name=\"Network 1\">" + TwoManholes(R"(<CircPipe diameter="900"/>)") +
+                                                "</PipeNetwork><PipeNetwork name=\"Network 1\">" +
+                                                TwoManholes(R"(<CircPipe diameter="750"/>)") + "</PipeNetwork>");
+  text.insert(text.find("<PipeNetworks>"), "<Surfaces><Surface>" + surface + "</Surface><Surface name=\"EG\">" + surface +
+                                               "</Surface><Surface name=\"EG\">" + surface + "</Surface></Surfaces>");
+  const TNetworkFile file = ReadLandXmlText(text);
+  // The unnamed first network would be "Network 1", a name the second has: "Network 1 (2)";
+  // the third repeats the second's name.
+  EXPECT_EQ(file.Networks, (std::vector<std::string>{"Network 1 (2)", "Network 1", "Network 1 (3)"}));
+  ASSERT_EQ(file.Pipes.size(), 3u);
+  EXPECT_EQ(file.Pipes[0].Network, "Network 1 (2)");
+  EXPECT_EQ(file.Pipes[1].Network, "Network 1");
+  EXPECT_EQ(file.Pipes[2].Network, "Network 1 (3)");
+  ASSERT_EQ(file.Surfaces.size(), 3u);
+  EXPECT_EQ(file.Surfaces[0].Name, "Surface 1");
+  EXPECT_EQ(file.Surfaces[2].Name, "EG (2)");
+  EXPECT_NE(std::find(file.Notes.begin(), file.Notes.end(), "Surface 1 of the file has no name: it is called \"Surface 1\" here."),
+            file.Notes.end());
+  EXPECT_NE(std::find(file.Notes.begin(), file.Notes.end(),
+                      "Surface 3 of the file has the name of an earlier one, \"EG\": it is called \"EG (2)\" here."),
+            file.Notes.end());
+}
+
+TEST_F(ScheduleTest, LevelsNoPipeHasAreRefused) {
+  // Rims and inverts 1e16 m up, where a double keeps no millimetres; a
+  // surface at 1.7e308 m over sensible rims.
+  std::string far = LandXml(R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)", TwoManholes(R"(<CircPipe diameter="600"/>)"));
+  for (const char* level : {"\"101\"", "\"101\"", "\"99\"", "\"98.8\""}) {
+    const std::size_t at = far.find(level);
+    far.replace(at, std::string(level).size(), std::string("\"1e16\""));
+  }
+  const TScheduleRow row = ComputeSchedule(ReadLandXmlText(far), FTemplate, "").Rows.at(0);
+  EXPECT_FALSE(row.HasClass);
+  EXPECT_EQ(row.NotScheduled, "a level of 1e+16 m in the file is not plausible");
+  std::string high = LandXml(R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)", TwoManholes(R"(<CircPipe diameter="600"/>)"));
+  high.insert(high.find("<PipeNetworks>"),
+              R"(<Surfaces><Surface name="EG"><Definition surfType="TIN"><Pnts><P id="1">-10 -10 1.7e308</P>)"
+              R"(<P id="2">60 -10 1.7e308</P><P id="3">60 10 1.7e308</P><P id="4">-10 10 1.7e308</P></Pnts>)"
+              R"(<Faces><F>1 2 3</F><F>1 3 4</F></Faces></Definition></Surface></Surfaces>)");
+  const TScheduleRow fromSurface = ComputeSchedule(ReadLandXmlText(high), FTemplate, "").Rows.at(0);
+  EXPECT_FALSE(fromSurface.HasClass);
+  EXPECT_NE(fromSurface.NotScheduled.find("ground level of 1.7e+308 m on the surface \"EG\" is not plausible"),
+            std::string::npos)
+      << fromSurface.NotScheduled;
 }
 
 TEST_F(ScheduleTest, OneNetworkOfSeveralAndCancelling) {
