@@ -259,6 +259,7 @@ TScheduleDesigns ScheduleDesigns(const TSchedule& schedule, const TDesign& templ
     }
     while (!designName.empty() && designName.back() == ' ') designName.pop_back();
     made.Designs.push_back(ScheduleRowDesign(templ, row, FirstFreeDesignName(designName.empty() ? "Pipe" : designName, taken)));
+    if (row.BelowMinimumCover) made.Shallow.push_back(made.Designs.back().Data().Name());
   }
   return made;
 }
@@ -280,6 +281,11 @@ std::string ScheduleDesignsText(const TScheduleDesigns& made) {
     text = StrFormat("%zu design%s added: ", names.size(), names.size() == 1 ? "" : "s") + quoted(names) +
            ". Each is new, at its pipe's nominal diameter and governing cover: take it through the design dialog "
            "(Modify...) to check it before it is printed.";
+  }
+  if (!made.Shallow.empty()) {
+    text += "\r\rAlong the pipes of " + quoted(made.Shallow) +
+            " the cover falls below the least the installation allows: the design is at the governing cover; "
+            "see the schedule's notes for the rest of the pipe.";
   }
   if (!made.Skipped.empty()) {
     text += "\r\rNot added, having no class: " + quoted(made.Skipped) + ".";

@@ -98,6 +98,7 @@ inline constexpr const char* ScheduleNeedsTemplateMessage =
 struct TScheduleDesigns {
   std::vector<TDesign> Designs;
   std::vector<std::string> Skipped;
+  std::vector<std::string> Shallow;  // designs of pipes with a cover below the least allowed
 };
 TScheduleDesigns ScheduleDesigns(const TSchedule& schedule, const TDesign& templ, const std::vector<std::size_t>& rows,
                                  std::set<std::string, std::less<>>& taken);

@@ -509,12 +509,17 @@ TEST_F(ScheduleTest, LevelsClassBandsAndTheDesignOfAPipe) {
   odd.Rows[0].Name = "Line\nTwo";
   odd.Rows[1].Name = " \t ";
   odd.Rows[2].Name = "Tab\tName  ";
+  odd.Rows[2].BelowMinimumCover = true;
   std::set<std::string, std::less<>> none;
   const TScheduleDesigns named = ScheduleDesigns(odd, FTemplate, {0, 1, 2}, none);
   ASSERT_EQ(named.Designs.size(), 3u);
   EXPECT_EQ(named.Designs[0].Data().Name(), "Line Two");
   EXPECT_EQ(named.Designs[1].Data().Name(), "Pipe");
   EXPECT_EQ(named.Designs[2].Data().Name(), "Tab Name");
+  EXPECT_NE(ScheduleDesignsText(named).find("Along the pipes of \"Tab Name\" the cover falls below the least the "
+                                           "installation allows"),
+            std::string::npos)
+      << ScheduleDesignsText(named);
 }
 
 TEST(NetworkFile, NetworksAndSurfacesWithoutNamesOrWithTheSameAreNamed) {
