@@ -24,14 +24,27 @@ TScheduleDrawer::TScheduleDrawer(const TPageDevice& device, const TDesign& templ
 }
 
 // A cell's text in lines of its column's width: broken between words, and
-// a word wider than the column (a long pipe name) between its characters,
-// so that nothing of a name is lost at the column's edge.
+// a word wider than the column (a long pipe name) after a hyphen or an
+// underscore where one fits, else between its characters, so that nothing of
+// a name is lost at the column's edge. No more lines than a page holds (a
+// taller row is cut at the page's foot), so a text of any length costs no
+// more than a page of it.
 std::vector<QString> TScheduleDrawer::WrappedCell(std::size_t row, std::size_t column) {
   const int width = static_cast<int>(std::lround((FTable.Edges[column + 1] - FTable.Edges[column]) * PrintingWidth())) -
                     SpaceWidth();
+  const std::size_t most = static_cast<std::size_t>(std::max(1, PrintingHeight() / std::max(1, Line(9))));
   std::vector<QString> lines;
   QString line;
-  for (QString word : Q(FTable.Rows[row].Cells[column]).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+  const QString text = Q(FTable.Rows[row].Cells[column]);
+  qsizetype at = 0;
+  while (at < text.size() && lines.size() < most) {
+    // The next word.
+    while (at < text.size() && text[at] == QLatin1Char(' ')) ++at;
+    qsizetype end = at;
+    while (end < text.size() && text[end] != QLatin1Char(' ')) ++end;
+    if (end == at) break;
+    const QString word = text.mid(at, std::min<qsizetype>(end - at, 4096));  // (a page's worth of any word)
+    at = end;
     const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
     if (TextWidth(longer) <= width) {
       line = longer;
@@ -39,15 +52,26 @@ std::vector<QString> TScheduleDrawer::WrappedCell(std::size_t row, std::size_t c
     }
     if (!line.isEmpty()) lines.push_back(line);
     line.clear();
-    while (TextWidth(word) > width && word.size() > 1) {
-      int fits = 1;
-      while (fits < word.size() && TextWidth(word.left(fits + 1)) <= width) ++fits;
-      lines.push_back(word.left(fits));
-      word.remove(0, fits);
+    // The word alone, in pieces of the column's width.
+    qsizetype from = 0;
+    while (from < word.size() && lines.size() < most) {
+      qsizetype fits = 1;
+      while (from + fits < word.size() && TextWidth(word.mid(from, fits + 1)) <= width) ++fits;
+      if (from + fits >= word.size()) {
+        line = word.mid(from);
+        break;
+      }
+      for (qsizetype k = fits - 1; k > 0; --k) {
+        if (word[from + k - 1] == QLatin1Char('-') || word[from + k - 1] == QLatin1Char('_')) {
+          fits = k;
+          break;
+        }
+      }
+      lines.push_back(word.mid(from, fits));
+      from += fits;
     }
-    line = word;
   }
-  lines.push_back(line);
+  if (lines.size() < most) lines.push_back(line);
   return lines;
 }
 

@@ -99,20 +99,32 @@ struct TScheduleJob {
 
 namespace {
 
-// The jobs abandoned while reading: joined once done, and at the latest when
-// the program ends.
+// The jobs abandoned while reading: joined once done (looked at whenever a
+// job starts or is abandoned).
 class TAbandonedJobs {
  public:
+  // At the program's end a job still parsing is not waited for: it touches
+  // nothing but its own memory, which the end of the process takes back.
   ~TAbandonedJobs() {
-    for (auto& job : FJobs) job->Thread.join();
+    Reap();
+    // (Kept where the job can still reach them, never freed: the process is ending.)
+    static auto* const lingering = new std::vector<std::unique_ptr<TScheduleJob>>();
+    for (auto& job : FJobs) {
+      job->Thread.detach();
+      lingering->push_back(std::move(job));
+    }
   }
   void Add(std::unique_ptr<TScheduleJob> job) {
+    Reap();
+    FJobs.push_back(std::move(job));
+  }
+  // The jobs done, joined and their networks freed.
+  void Reap() {
     std::erase_if(FJobs, [](std::unique_ptr<TScheduleJob>& old) {
       if (!old->Done.load()) return false;
       old->Thread.join();
       return true;
     });
-    FJobs.push_back(std::move(job));
   }
 
  private:
@@ -428,6 +440,7 @@ void TfrmSchedule::StopJob() {
 
 void TfrmSchedule::StartJob(bool readFile) {
   StopJob();
+  AbandonedJobs().Reap();
   FModel->SetSchedule(nullptr);
   FSchedule.reset();
   imgProfile->SetRow(nullptr);
@@ -590,6 +603,7 @@ void TfrmSchedule::CurrentRowChanged() {
 
 void TfrmSchedule::CancelClick() {
   if (!FJob) return;
+  FScheduleAgain = false;
   FJob->Progress.Cancel();
   lblProgress->setText(QStringLiteral("Cancelling"));
 }

@@ -2,6 +2,8 @@
 // its exit codes and usage errors.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
@@ -98,6 +100,12 @@ TEST_F(CliSchedule, LongNamesArePrintedWholeAndNetworksChosen) {
     if (words >> first) joined += first;
   }
   for (const std::string& name : names) EXPECT_NE(joined.find(name), std::string::npos) << name << "\n" << joined;
+  // A name of 100,000 characters: a page of it, at once.
+  WriteFile(csvIn, table + std::string(100000, 'B') + ",600,20,1.5,2.0\n");
+  const auto start = std::chrono::steady_clock::now();
+  run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --pdf '" + pdf + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 
   // --network: the pipes of one network only; an unknown one is a usage error.
   run = RunCli("schedule '" + Street + "' --project '" + Sample + "' --design 'Culvert under road' --network Stormwater");

@@ -18,6 +18,7 @@
 #include "../app/AppTestSupport.h"
 #include "Control.h"
 #include "CoverProfile.h"
+#include "FillHeightChart.h"
 #include "EditorTestSupport.h"
 #include "Main.h"
 #include "ScheduleWindow.h"
@@ -219,6 +220,34 @@ TEST_F(ScheduleWindowTest, ClosedWhileALargeFileIsReadAndAgain) {
   ASSERT_TRUE(Finished(again));
   ASSERT_NE(again.CurrentSchedule(), nullptr);
   EXPECT_EQ(again.CurrentSchedule()->Rows.size(), 4u);
+
+  // Another template chosen while the file is read, then Cancel: cancelled,
+  // not scheduled with it after all.
+  TfrmSchedule cancelled(QString::fromStdString(large.string()));
+  auto* templ = W<QComboBox>(cancelled, "cobTemplate");
+  ASSERT_GE(templ->count(), 2);
+  templ->setCurrentIndex(templ->currentIndex() == 0 ? 1 : 0);
+  W<QPushButton>(cancelled, "bbCancel")->click();
+  ASSERT_TRUE(Finished(cancelled));
+  EXPECT_EQ(cancelled.CurrentSchedule(), nullptr);
+  EXPECT_TRUE(W<QLabel>(cancelled, "lblStatus")->text().contains("cancelled"))
+      << W<QLabel>(cancelled, "lblStatus")->text().toStdString();
+}
+
+TEST_F(ScheduleWindowTest, ACoverBelowTheLeastAllowedStandsOut) {
+  const fs::path file = FFolder / "low.csv";
+  WriteFile(file, "pipe,id,length,start,end\nLow,600,10,0.05,0.9\nDeep,600,10,1.5,1.6\n");
+  TfrmSchedule window(QString::fromStdString(file.string()));
+  ASSERT_TRUE(Finished(window));
+  ASSERT_NE(window.CurrentSchedule(), nullptr);
+  ASSERT_TRUE(window.CurrentSchedule()->Rows[0].BelowMinimumCover);
+  auto* grid = W<QTableView>(window, "grdPipes");
+  const auto cover = [&](int row, int role) { return grid->model()->index(row, static_cast<int>(EScheduleColumn::Cover)).data(role); };
+  EXPECT_EQ(cover(0, Qt::BackgroundRole).value<QBrush>().color(), NotAllowedColour());
+  EXPECT_TRUE(cover(0, Qt::FontRole).value<QFont>().bold());
+  EXPECT_EQ(cover(1, Qt::BackgroundRole).value<QBrush>().color(), ScheduleRowColour(window.CurrentSchedule()->Rows[1]));
+  EXPECT_FALSE(cover(1, Qt::FontRole).isValid());
+  EXPECT_EQ(W<QComboBox>(window, "cobSurface")->currentText(), "Covers given in the file");
 }
 
 TEST_F(ScheduleWindowTest, CsvPrintedScheduleAndPipesAddedAsDesigns) {

@@ -40,15 +40,7 @@ void ForEachChild(const pugi::xml_node& node, std::string_view name, F&& f) {
   }
 }
 
-// A name as the file gives it, each control character (a line break or tab
-// written as a character reference) a space: names are shown on one line.
-std::string NameIn(const pugi::xml_node& node, const char* attribute) {
-  std::string name = node.attribute(attribute).value();
-  for (char& c : name) {
-    if (std::iscntrl(static_cast<unsigned char>(c))) c = ' ';
-  }
-  return name;
-}
+std::string NameIn(const pugi::xml_node& node, const char* attribute) { return OneLineName(node.attribute(attribute).value()); }
 
 std::string Lower(std::string_view text) {
   std::string lower(text);

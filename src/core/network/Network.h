@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -65,6 +66,18 @@ struct TNetworkFile {
   std::vector<TSurface> Surfaces;
   std::vector<std::string> Notes;     // about the file as a whole (units decided, ...)
 };
+
+// A name as a file gives it, on one line: each control character (a line
+// break or tab, written as such or as a character reference) a space, and
+// no spaces at either end.
+inline std::string OneLineName(std::string name) {
+  for (char& c : name) {
+    if (std::iscntrl(static_cast<unsigned char>(c))) c = ' ';
+  }
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
 
 // The most pipes, structures or surface points a network file may hold (each
 // per network or surface, and in the whole file), and the largest file read.

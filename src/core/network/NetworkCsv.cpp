@@ -111,7 +111,7 @@ TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
       return v;
     };
     TNetworkPipe pipe;
-    pipe.Name = fields[0];
+    pipe.Name = OneLineName(fields[0]);
     if (pipe.Name.empty()) fail(0, "empty");
     const double diameter = number(1);
     if (diameter < 50.0 || diameter > 5000.0) fail(1, StrFormat("%g mm is not a pipe's (50 to 5000 mm)", diameter));
@@ -124,7 +124,7 @@ TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
       const double cover = column == 3 ? pipe.GivenStartCover : pipe.GivenEndCover;
       if (cover < -10.0 || cover > 100.0) fail(column, StrFormat("%g m is not a cover", cover));
     }
-    if (fields.size() > 5) pipe.Material = fields[5];
+    if (fields.size() > 5) pipe.Material = OneLineName(fields[5]);
     pipe.Shape = "CircPipe";
     file.Pipes.push_back(std::move(pipe));
   }

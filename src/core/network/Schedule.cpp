@@ -571,6 +571,7 @@ std::vector<std::string> ScheduleSheetLines(const TSchedule& schedule) {
       grounds.push_back(row.Ground);
     }
   }
+  if (grounds.empty() && !schedule.Surface.empty()) grounds.push_back("surface \"" + schedule.Surface + "\"");
   std::vector<std::string> lines = {"Loads and support of the design \"" + schedule.Template + "\"; ground: " +
                                     (grounds.empty() ? std::string("none") : JoinTexts(grounds, ", ")) +
                                     "; class: the highest the in-service loads need over each pipe's covers"};

@@ -548,6 +548,24 @@ TEST(NetworkFile, NetworksAndSurfacesWithoutNamesOrWithTheSameAreNamed) {
   EXPECT_NE(std::find(file.Notes.begin(), file.Notes.end(),
                       "Surface 3 of the file has the name of an earlier one, \"EG\": it is called \"EG (2)\" here."),
             file.Notes.end());
+
+  // Names on one line: control characters (as character references) spaces,
+  // none at either end; a name of spaces alone is no name. The CSV reader too.
+  std::string odd = LandXml(R"(<Metric linearUnit="meter" diameterUnit="millimeter"/>)", TwoManholes(R"(<CircPipe diameter="600" material="Re-&#9;inforced"/>)"));
+  odd.replace(odd.find("<PipeNetwork name=\"N\">"), 22, "<PipeNetwork name=\" &#10; \">");
+  odd.replace(odd.find("<Pipe name=\"P\""), 14, "<Pipe name=\"Line&#10;Two \"");
+  odd.replace(odd.find("refPipe=\"P\""), 11, "refPipe=\"Line&#10;Two\"");
+  odd.replace(odd.find("refPipe=\"P\""), 11, "refPipe=\"Line Two\"");
+  const TNetworkFile oneLine = ReadLandXmlText(odd);
+  EXPECT_EQ(oneLine.Networks, std::vector<std::string>{"Network 1"});
+  ASSERT_EQ(oneLine.Pipes.size(), 1u);
+  EXPECT_EQ(oneLine.Pipes[0].Name, "Line Two");
+  EXPECT_EQ(oneLine.Pipes[0].Material, "Re- inforced");
+  EXPECT_TRUE(oneLine.Pipes[0].NotScheduled.empty()) << oneLine.Pipes[0].NotScheduled;  // its inverts found by that name
+  const TNetworkFile csv = ReadNetworkCsvText("pipe,id,length,start,end,material\n\"Tab\tName \",600,20,1,1,\" Concrete\r\"\n");
+  ASSERT_EQ(csv.Pipes.size(), 1u);
+  EXPECT_EQ(csv.Pipes[0].Name, "Tab Name");
+  EXPECT_EQ(csv.Pipes[0].Material, "Concrete");
 }
 
 TEST_F(ScheduleTest, LevelsNoPipeHasAreRefused) {
