@@ -159,20 +159,18 @@ class TScheduleModel final : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (FSchedule == nullptr || !index.isValid()) return {};
     const TScheduleRow& row = FSchedule->Rows.at(static_cast<std::size_t>(index.row()));
+    // A cover below the least the installation allows stands out in the class's row.
+    const bool belowMinimum = index.column() == static_cast<int>(EScheduleColumn::Cover) && row.BelowMinimumCover;
     switch (role) {
       case Qt::DisplayRole: return Q(ScheduleCellText(row, static_cast<EScheduleColumn>(index.column()), FNetworks));
-      case Qt::BackgroundRole:
-        // A cover below the least the installation allows stands out in the class's row.
-        return QBrush(index.column() == static_cast<int>(EScheduleColumn::Cover) && row.BelowMinimumCover
-                          ? NotAllowedColour()
-                          : ScheduleRowColour(row));
+      case Qt::BackgroundRole: return QBrush(belowMinimum ? NotAllowedColour() : ScheduleRowColour(row));
       case Qt::FontRole: {
-        if (index.column() != static_cast<int>(EScheduleColumn::Cover) || !row.BelowMinimumCover) return {};
+        if (!belowMinimum) return {};
         QFont bold;
         bold.setBold(true);
         return bold;
       }
-      case Qt::ForegroundRole: return QBrush(ScheduleRowTextColour(row));
+      case Qt::ForegroundRole: return QBrush(belowMinimum ? QColor(Qt::black) : ScheduleRowTextColour(row));
       case Qt::ToolTipRole: {
         const std::string remarks = ScheduleRemarks(row, true);
         return remarks.empty() ? QVariant() : QVariant(Q(remarks));
@@ -236,7 +234,6 @@ class TCoverProfileView final : public QWidget {
     FRow = row;
     update();
   }
-  const TScheduleRow* Row() const { return FRow; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -457,8 +454,8 @@ void TfrmSchedule::StartJob(bool readFile) {
   FJob->Template = FTemplate;
   FJob->ReadFile = readFile || !FNetwork;
   FJob->Network = FNetwork;
-  if (!FJob->ReadFile) FJob->Ground = FGround;
   if (!FJob->ReadFile) {
+    FJob->Ground = FGround;
     FJob->Surface = cobSurface->currentData().toString().toStdString();
     FJob->NetworkName = cobNetwork->currentData().toString().toStdString();
   }
@@ -564,9 +561,8 @@ void TfrmSchedule::ShowSchedule() {
     }
   }
   grdTotals->resizeColumnsToContents();
-  std::vector<std::string> lines = ScheduleSheetLines(*FSchedule);
   lblStatus->setStyleSheet(QString());
-  lblStatus->setText(Q(JoinTexts(lines, "\n")));
+  lblStatus->setText(Q(JoinTexts(ScheduleSheetLines(*FSchedule), "\n")));
   UpdateCount();
   if (FFilter->rowCount() > 0) grdPipes->setCurrentIndex(FFilter->index(0, 0));
 }

@@ -150,7 +150,6 @@ void AddToBands(std::vector<TCoverBand>& bands, int height, TCoverBand band) {
   bands.push_back(band);
 }
 
-std::string Metres(double v, int decimals = 2) { return std::isfinite(v) ? FixedText(v, decimals) : ""; }
 
 }  // namespace
 
@@ -332,7 +331,7 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
 
   std::map<std::pair<int, int>, TScheduleTotal> totals;
   for (const TScheduleRow& row : schedule.Rows) {
-    if (!row.HasClass || row.Exceeds) continue;
+    if (ScheduleRowHasNoClass(row)) continue;
     const int pipeClass = PipeClassOfCode(row.PipeLoadClass);
     TScheduleTotal& total = totals[{row.NominalDiameter, pipeClass}];
     total.NominalDiameter = row.NominalDiameter;
@@ -389,9 +388,13 @@ TDesign ScheduleRowDesign(const TDesign& templ, const TScheduleRow& row, const s
   return design;
 }
 
+std::string ScheduleMetres(double metres, int decimals) {
+  return std::isfinite(metres) ? FixedText(metres, decimals) : "";
+}
+
 bool ScheduleHasFailures(const TSchedule& schedule) {
   return std::any_of(schedule.Rows.begin(), schedule.Rows.end(),
-                     [](const TScheduleRow& row) { return !row.HasClass || row.Exceeds; });
+                     ScheduleRowHasNoClass);
 }
 
 std::string ScheduleClassText(const TScheduleRow& row) {
@@ -418,15 +421,15 @@ std::string ScheduleText(const TSchedule& schedule) {
     const std::string ends = row.From + " - " + row.To;
     const std::string id = std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "";
     const std::string dn = row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "";
-    const std::string range = std::isfinite(row.LeastCover) ? Metres(row.LeastCover) + " to " + Metres(row.GreatestCover) : "";
+    const std::string range = std::isfinite(row.LeastCover) ? ScheduleMetres(row.LeastCover) + " to " + ScheduleMetres(row.GreatestCover) : "";
     std::vector<std::string> notes;
     if (row.HasClass) notes.push_back(row.Controlling);
     if (!row.NotScheduled.empty()) notes.push_back(row.NotScheduled);
     if (row.Exceeds) notes.push_back("no class carries it");
     notes.insert(notes.end(), row.Notes.begin(), row.Notes.end());
     text += StrFormat("%s %s %6s %6s %8s %15s %8s %6s %8s  %s\n", pad(name, 16).c_str(), pad(ends, 21).c_str(), id.c_str(),
-                      dn.c_str(), Metres(row.PlanLength).c_str(), range.c_str(),
-                      row.HasClass ? Metres(row.GoverningCover, 3).c_str() : "", row.HasClass ? ScheduleClassText(row).c_str() : "-",
+                      dn.c_str(), ScheduleMetres(row.PlanLength).c_str(), range.c_str(),
+                      row.HasClass ? ScheduleMetres(row.GoverningCover, 3).c_str() : "", row.HasClass ? ScheduleClassText(row).c_str() : "-",
                       row.HasClass ? StrFormat("%.1f", row.Tc).c_str() : "", JoinTexts(notes, "; ").c_str());
   }
   text += "\nLength of pipe by nominal diameter and class\n";
@@ -436,7 +439,7 @@ std::string ScheduleText(const TSchedule& schedule) {
                       total.PlanLength, total.LaidLength);
   }
   const auto failing = std::count_if(schedule.Rows.begin(), schedule.Rows.end(),
-                                     [](const TScheduleRow& row) { return !row.HasClass || row.Exceeds; });
+                                     ScheduleRowHasNoClass);
   if (failing > 0) text += StrFormat("\n%lld of %zu pipes have no class: see their notes.\n", static_cast<long long>(failing), schedule.Rows.size());
   return text;
 }
@@ -451,10 +454,10 @@ std::string ScheduleCsv(const TSchedule& schedule) {
         row.Network, row.Name, row.From, row.To, row.Material,
         std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "",
         row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "",
-        Metres(row.PlanLength, 3), Metres(row.LaidLength, 3), row.Ground, Metres(row.LeastCover, 3),
-        Metres(row.GreatestCover, 3), row.HasClass ? Metres(row.GoverningCover, 3) : "",
+        ScheduleMetres(row.PlanLength, 3), ScheduleMetres(row.LaidLength, 3), row.Ground, ScheduleMetres(row.LeastCover, 3),
+        ScheduleMetres(row.GreatestCover, 3), row.HasClass ? ScheduleMetres(row.GoverningCover, 3) : "",
         row.HasClass ? ScheduleClassText(row) : "", row.HasClass ? StrFormat("%.1f", row.Tc) : "", row.Controlling,
-        row.BelowMinimumCover ? "yes" : "no", row.BelowMinimumCover ? Metres(row.MinimumCover, 3) : "",
+        row.BelowMinimumCover ? "yes" : "no", row.BelowMinimumCover ? ScheduleMetres(row.MinimumCover, 3) : "",
         row.NotScheduled, JoinTexts(row.Notes, "; ")};
     for (std::size_t i = 0; i < fields.size(); ++i) csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
     csv += "\n";
@@ -534,7 +537,7 @@ TSheetTable ScheduleSheetTable(const TSchedule& schedule) {
       r.Cells.push_back(ScheduleCellText(row, column, networks));
     }
     r.Cells.push_back(ScheduleRemarks(row, true));
-    r.Highlighted = !row.HasClass || row.Exceeds || row.BelowMinimumCover;
+    r.Highlighted = ScheduleRowHasNoClass(row) || row.BelowMinimumCover;
   }
   return table;
 }

@@ -135,9 +135,13 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
 // a class.
 TDesign ScheduleRowDesign(const TDesign& templ, const TScheduleRow& row, const std::string& name);
 
-// Whether any pipe has no class (not scheduled, no class carries it, or the
-// analysis failed).
+// Whether a pipe has no class (not scheduled, no class carries it, or the
+// analysis failed); whether any pipe has none.
+inline bool ScheduleRowHasNoClass(const TScheduleRow& row) { return !row.HasClass || row.Exceeds; }
 bool ScheduleHasFailures(const TSchedule& schedule);
+
+// A length or cover in metres as the schedule shows it; empty when unknown.
+std::string ScheduleMetres(double metres, int decimals = 2);
 
 // "3", "> 10", or the reason the pipe has none.
 std::string ScheduleClassText(const TScheduleRow& row);

@@ -14,8 +14,6 @@ namespace tovrane {
 
 namespace {
 
-std::string Metres(double v, int decimals = 2) { return std::isfinite(v) ? FixedText(v, decimals) : ""; }
-
 std::string Lower(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -106,11 +104,11 @@ std::string ScheduleCellText(const TScheduleRow& row, EScheduleColumn column, bo
     case EScheduleColumn::InsideDiameter:
       return std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "";
     case EScheduleColumn::NominalDiameter: return row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "";
-    case EScheduleColumn::PlanLength: return Metres(row.PlanLength);
-    case EScheduleColumn::LaidLength: return Metres(row.LaidLength);
+    case EScheduleColumn::PlanLength: return ScheduleMetres(row.PlanLength);
+    case EScheduleColumn::LaidLength: return ScheduleMetres(row.LaidLength);
     case EScheduleColumn::Cover:
-      return std::isfinite(row.LeastCover) ? Metres(row.LeastCover) + " - " + Metres(row.GreatestCover) : "";
-    case EScheduleColumn::GoverningCover: return row.HasClass ? Metres(row.GoverningCover, 3) : "";
+      return std::isfinite(row.LeastCover) ? ScheduleMetres(row.LeastCover) + " - " + ScheduleMetres(row.GreatestCover) : "";
+    case EScheduleColumn::GoverningCover: return row.HasClass ? ScheduleMetres(row.GoverningCover, 3) : "";
     case EScheduleColumn::Controlling: return row.HasClass ? row.Controlling : "";
     case EScheduleColumn::Tc: return row.HasClass ? StrFormat("%.1f", row.Tc) : "";
     case EScheduleColumn::Class: return row.HasClass ? ScheduleClassText(row) : "-";
@@ -181,7 +179,7 @@ std::string ScheduleCountText(const TSchedule& schedule, std::size_t shown) {
   std::string text = shown == all ? StrFormat("%zu pipe%s", all, all == 1 ? "" : "s")
                                   : StrFormat("%zu of %zu pipe%s", shown, all, all == 1 ? "" : "s");
   const auto failing = static_cast<std::size_t>(std::count_if(
-      schedule.Rows.begin(), schedule.Rows.end(), [](const TScheduleRow& row) { return !row.HasClass || row.Exceeds; }));
+      schedule.Rows.begin(), schedule.Rows.end(), ScheduleRowHasNoClass));
   if (failing > 0) text += StrFormat("; %zu without a class", failing);
   return text;
 }
@@ -298,10 +296,10 @@ std::string ScheduleProfileTitle(const TScheduleRow& row) {
   if (!row.From.empty() || !row.To.empty()) title += " (" + row.From + " to " + row.To + ")";
   std::vector<std::string> parts;
   if (row.NominalDiameter > 0) parts.push_back(StrFormat("DN %d", row.NominalDiameter));
-  if (std::isfinite(row.LeastCover)) parts.push_back("cover " + Metres(row.LeastCover) + " to " + Metres(row.GreatestCover) + " m");
+  if (std::isfinite(row.LeastCover)) parts.push_back("cover " + ScheduleMetres(row.LeastCover) + " to " + ScheduleMetres(row.GreatestCover) + " m");
   if (row.HasClass) {
-    parts.push_back(row.Exceeds ? "no class carries it at " + Metres(row.GoverningCover, 3) + " m"
-                                : "class " + ScheduleClassText(row) + " at " + Metres(row.GoverningCover, 3) + " m");
+    parts.push_back(row.Exceeds ? "no class carries it at " + ScheduleMetres(row.GoverningCover, 3) + " m"
+                                : "class " + ScheduleClassText(row) + " at " + ScheduleMetres(row.GoverningCover, 3) + " m");
   } else {
     parts.push_back("not scheduled: " + row.NotScheduled);
   }
