@@ -4,8 +4,12 @@
 
 #include <filesystem>
 
+#include "BenchSupport.h"
 #include "TestSupport.h"
 #include "model/Project.h"
+#include "network/NetworkFile.h"
+#include "network/Schedule.h"
+#include "network/Surface.h"
 #include "util/Format.h"
 #include "util/UserMessages.h"
 #include "vlib/VLibException.h"
@@ -146,6 +150,130 @@ void BM_OpenTwentyThousandDesigns(benchmark::State& state) {
   }
 }
 
+// The network files of a reliability review that cost minutes or gigabytes.
+std::string NetworkHeader() {
+  return R"(<?xml version="1.0"?><LandXML><Units><Metric linearUnit="meter" diameterUnit="millimeter"/></Units>)";
+}
+
+// Reads and schedules a network text with the schedule's template, and writes
+// its JSON, as `tovrane-cli schedule --json` does.
+void ScheduleText(benchmark::State& state, const std::string& text, bool csv) {
+  const TDesign templ = bench::ScheduleTemplate();
+  for (auto _ : state) {
+    const TNetworkFile file = csv ? ReadNetworkCsvText(text) : ReadLandXmlText(text);
+    const TSchedule schedule = ComputeSchedule(file, templ, "");
+    benchmark::DoNotOptimize(WriteJsonText(ScheduleJson(schedule)).size());
+  }
+}
+
+// 1,000 pipes of 10 km between two manholes under a surface of two
+// triangles (191 KB): each refused as longer than a pipe.
+void BM_TenKilometrePipes(benchmark::State& state) {
+  std::string a = R"(<Struct name="A" elevRim="101"><Center>0 0</Center>)";
+  std::string b = R"(<Struct name="B" elevRim="101"><Center>0 10000</Center>)";
+  std::string pipes;
+  for (int i = 0; i < 1000; ++i) {
+    a += StrFormat(R"(<Invert elev="98" flowDir="out" refPipe="P%d"/>)", i);
+    b += StrFormat(R"(<Invert elev="97" flowDir="in" refPipe="P%d"/>)", i);
+    pipes += StrFormat(R"(<Pipe name="P%d" refStart="A" refEnd="B"><CircPipe diameter="600"/></Pipe>)", i);
+  }
+  const std::string text =
+      NetworkHeader() +
+      R"(<Surfaces><Surface name="EG"><Definition><Pnts><P id="1">-10 -10 101</P><P id="2">-10 10010 101</P>)"
+      R"(<P id="3">10 10010 101</P><P id="4">10 -10 101</P></Pnts><Faces><F>1 2 3</F><F>1 3 4</F></Faces>)"
+      R"(</Definition></Surface></Surfaces><PipeNetworks><PipeNetwork name="N"><Structs>)" +
+      a + "</Struct>" + b + "</Struct></Structs><Pipes>" + pipes + "</Pipes></PipeNetwork></PipeNetworks></LandXML>";
+  ScheduleText(state, text, false);
+}
+
+// 100,000 CSV pipes with covers of 0 and 50 m.
+void BM_HundredThousandPipesOverFiftyMetres(benchmark::State& state) {
+  std::string csv = "pipe,id,length,start,end\n";
+  for (int i = 0; i < 100000; ++i) csv += StrFormat("P%d,600,10,0,50\n", i);
+  ScheduleText(state, csv, true);
+}
+
+// One pipe of every diameter of the tables over 0 to 50 m of cover.
+void BM_EveryDiameterOverFiftyMetres(benchmark::State& state) {
+  std::string csv = "pipe,id,length,start,end\n";
+  for (int d = 300; d <= 3600; d += 75) csv += StrFormat("P%d,%d,10,0,50\n", d, d);
+  ScheduleText(state, csv, true);
+}
+
+// 10,000 networks named alike (the most a file may hold).
+void BM_RepeatedNetworkNames(benchmark::State& state) {
+  std::string text = NetworkHeader() + "<PipeNetworks>";
+  for (int i = 0; i < 10000; ++i) text += R"(<PipeNetwork name="N"><Pipes><Pipe name="P"/></Pipes></PipeNetwork>)";
+  text += "</PipeNetworks></LandXML>";
+  for (auto _ : state) benchmark::DoNotOptimize(ReadLandXmlText(text).Networks.size());
+}
+
+// 100,000 faces of a 1 km square, half of them of one point three times:
+// indexed and a level found at 100,000 places.
+void BM_HalfDegenerateFaces(benchmark::State& state) {
+  TSurface surface;
+  for (int j = 0; j <= 158; ++j) {
+    for (int i = 0; i <= 158; ++i) surface.Points.push_back({6.3 * i, 6.3 * j, 100.0 + 0.01 * i});
+  }
+  for (std::uint32_t j = 0; j < 158 && surface.Faces.size() < 100000; ++j) {
+    for (std::uint32_t i = 0; i < 158 && surface.Faces.size() < 100000; ++i) {
+      const std::uint32_t a = j * 159 + i;
+      surface.Faces.push_back({a, a + 1, a + 160});
+      surface.Faces.push_back({a, a, a});
+    }
+  }
+  for (auto _ : state) {
+    const TSurfaceIndex index(surface);
+    double sum = 0.0;
+    for (int k = 0; k < 100000; ++k) sum += index.Level((k % 991) * 1.0, (k % 997) * 0.5);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+// 10 MB of empty elements beside a small network.
+void BM_TenMegabytesOfEmptyElements(benchmark::State& state) {
+  std::string junk;
+  junk.reserve(10u << 20);
+  while (junk.size() < (10u << 20)) junk += "<a/>";
+  const std::string text = NetworkHeader() + "<Alignments>" + junk +
+                           R"(</Alignments><PipeNetworks><PipeNetwork name="N"><Pipes><Pipe name="P"/></Pipes>)"
+                           "</PipeNetwork></PipeNetworks></LandXML>";
+  for (auto _ : state) benchmark::DoNotOptimize(ReadLandXmlText(text).Pipes.size());
+}
+
+// 50 MB of blank lines in a CSV table of one pipe.
+void BM_FiftyMegabytesOfBlankLines(benchmark::State& state) {
+  const std::string csv = "pipe,id,length,start,end\n" + std::string(50u << 20, '\n') + "A,600,10,1,2\n";
+  for (auto _ : state) benchmark::DoNotOptimize(ReadNetworkCsvText(csv).Pipes.size());
+}
+
+// A surface of 100 MB, beyond the points a file may hold: refused.
+void BM_HundredMegabyteSurface(benchmark::State& state) {
+  const fs::path file = Folder() / "surface.xml";
+  {
+    std::string text = NetworkHeader() + R"(<Surfaces><Surface name="EG"><Definition><Pnts>)";
+    text.reserve(100u << 20);
+    for (int i = 1; text.size() < (100u << 20); ++i) text += StrFormat("<P id=\"%d\">%d.125 %d.25 100.5</P>", i, i, i);
+    test::WriteFile(file, text + "</Pnts></Definition></Surface></Surfaces></LandXML>");
+  }
+  for (auto _ : state) {
+    try {
+      ReadNetworkFile(file);
+      state.SkipWithError("the surface was read");
+    } catch (const ENetworkFile&) {
+    }
+  }
+  fs::remove(file);
+}
+
+BENCHMARK(BM_TenKilometrePipes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HundredThousandPipesOverFiftyMetres)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EveryDiameterOverFiftyMetres)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RepeatedNetworkNames)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HalfDegenerateFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TenMegabytesOfEmptyElements)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FiftyMegabytesOfBlankLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HundredMegabyteSurface)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Vlb200RepeatedWheels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DescendingLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonLibraryOfNumbers)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -69,20 +69,7 @@ std::string NetworkText() {
   return text + "</Pipes></PipeNetwork></PipeNetworks></LandXML>\n";
 }
 
-TDesign Template() {
-  bench::LoadSystemLibraryOnce();
-  TProject project;
-  project.New();
-  project.AddDesign("Template");
-  TDesign design = project.Design(0);
-  for (std::size_t i = 0; i < design.NumStandardVehicles(); ++i) {
-    TStandardVehicle& v = design.StandardVehicle(i);
-    const std::string id = v.Id();
-    v.SetConsider(id.rfind("W80", 0) == 0 || id.rfind("A160", 0) == 0 || id.rfind("M1600", 0) == 0);
-    v.SetPassing(id.rfind("M1600", 0) == 0);
-  }
-  return design;
-}
+TDesign Template() { return bench::ScheduleTemplate(); }
 
 void BM_ReadAndScheduleThousandPipes(benchmark::State& state) {
   const std::string text = NetworkText();

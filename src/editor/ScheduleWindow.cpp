@@ -88,7 +88,10 @@ struct TScheduleJob {
         Ground = std::make_shared<const TScheduleGround>(*Network, Surface);
       }
       Schedule = ComputeSchedule(*Network, *Ground, Template, NetworkName, &Progress);
+      // (Cancelled as the last pipe was done: nothing of it is shown.)
+      if (Progress.Cancelled()) throw EJobCancelled();
     } catch (const EJobCancelled&) {
+      Schedule.reset();
       Cancelled = true;
     } catch (...) {
       Failure = ScheduleFailureText(std::current_exception());
@@ -507,7 +510,7 @@ void TfrmSchedule::FinishJob() {
     StartJob(false);
     return;
   }
-  if (job->Cancelled) {
+  if (job->Cancelled || job->Progress.Cancelled()) {
     ShowFailure(Q(FNetwork ? ScheduleCancelled : ScheduleReadingCancelled));
   } else if (!job->Failure.empty()) {
     ShowFailure(Q(job->Failure));

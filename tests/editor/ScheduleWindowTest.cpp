@@ -24,6 +24,7 @@
 #include "ScheduleWindow.h"
 #include "network/NetworkFile.h"
 #include "network/ScheduleTable.h"
+#include "util/Format.h"
 
 namespace tovrane::test {
 namespace {
@@ -232,6 +233,27 @@ TEST_F(ScheduleWindowTest, ClosedWhileALargeFileIsReadAndAgain) {
   EXPECT_EQ(cancelled.CurrentSchedule(), nullptr);
   EXPECT_TRUE(W<QLabel>(cancelled, "lblStatus")->text().contains("cancelled"))
       << W<QLabel>(cancelled, "lblStatus")->text().toStdString();
+}
+
+TEST_F(ScheduleWindowTest, CancelWhileTheClassesAreFoundShowsNothingOfTheSchedule) {
+  // Pipes of every cover to the millimetre over several sizes: seconds of
+  // finding the classes, long enough to cancel in the middle of it.
+  std::string csv = "pipe,id,length,start,end\n";
+  for (int i = 0; i < 20000; ++i) {
+    csv += StrFormat("P%d,%d,10,%.3f,%.3f\n", i, 300 + 300 * (i % 6), 1.0 + 0.001 * i, 30.0 - 0.001 * i);
+  }
+  const fs::path file = FFolder / "many.csv";
+  WriteFile(file, csv);
+  TfrmSchedule window(QString::fromStdString(file.string()));
+  auto* stage = W<QLabel>(window, "lblProgress");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stage->text() == "Finding the classes" || !window.Busy(); }, 30000));
+  ASSERT_TRUE(window.Busy()) << "scheduled before it could be cancelled";
+  W<QPushButton>(window, "bbCancel")->click();
+  ASSERT_TRUE(Finished(window));
+  EXPECT_EQ(window.CurrentSchedule(), nullptr);
+  EXPECT_EQ(W<QTableView>(window, "grdPipes")->model()->rowCount(), 0);
+  EXPECT_TRUE(W<QLabel>(window, "lblStatus")->text().contains("cancelled")) << W<QLabel>(window, "lblStatus")->text().toStdString();
+  EXPECT_FALSE(W<QPushButton>(window, "bbPrint")->isEnabled());
 }
 
 TEST_F(ScheduleWindowTest, ACoverBelowTheLeastAllowedStandsOut) {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <set>
 #include <pugixml.hpp>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "network/NetworkFile.h"
 #include "util/Encoding.h"
@@ -40,7 +40,10 @@ void ForEachChild(const pugi::xml_node& node, std::string_view name, F&& f) {
   }
 }
 
-std::string NameIn(const pugi::xml_node& node, const char* attribute) { return OneLineName(node.attribute(attribute).value()); }
+// (A character reference beyond Unicode is no character: U+FFFD.)
+std::string NameIn(const pugi::xml_node& node, const char* attribute) {
+  return OneLineName(ValidUtf8(node.attribute(attribute).value()));
+}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -148,18 +151,175 @@ double InvertOf(const TStructure& s, const std::string& pipe, std::string_view w
   return found;
 }
 
+
+// What the elements of a LandXML text hold, counted from its bytes before any
+// tree is built, so that a file beyond the limits costs no more than its text.
+struct TElementCounts {
+  std::size_t Elements = 0;  // all that are kept
+  std::size_t Attributes = 0;
+  std::size_t Networks = 0, Pipes = 0, Structures = 0, Inverts = 0;
+  std::size_t Surfaces = 0, Points = 0, Faces = 0;
+};
+
+// The most elements and attributes of the parts of a LandXML file read, and
+// the most networks and surfaces, in the whole file.
+constexpr std::size_t MostElements = 3000000;
+constexpr std::size_t MostAttributes = 3000000;
+constexpr std::size_t MostNetworks = 10000;
+constexpr std::size_t MostSurfaces = 1000;
+constexpr std::size_t MostFacesInAll = 2 * MaxNetworkItemsInAll;
+constexpr std::size_t MostFacesOfASurface = 4 * MaxNetworkItems;
+constexpr std::size_t MostInvertsInAll = 4 * MaxNetworkItemsInAll;
+
+bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Counts the elements of a UTF-8 text and blanks out (with spaces, so that
+// offsets stay) every child of the root but Units, Surfaces and
+// PipeNetworks: alignments, points, parcels and the like are never read, and
+// cost nothing more. Reports now and then and stops once cancelled.
+TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
+  TElementCounts counts;
+  const std::size_t n = text.size();
+  std::size_t i = 0, nextReport = 0;
+  int depth = 0;
+  std::size_t blankFrom = std::string::npos;  // the start of a child of the root being left out
+  const auto skipTo = [&](std::string_view end, std::size_t from) {
+    const std::size_t at = std::string_view(text).find(end, from);
+    return at == std::string_view::npos ? n : at + end.size();
+  };
+  while (i < n) {
+    if (i >= nextReport) {
+      ReportProgress(progress, "Reading the network", static_cast<double>(i) / static_cast<double>(n));
+      nextReport = i + (1u << 20);
+    }
+    const std::size_t open = text.find('<', i);
+    if (open == std::string::npos) break;
+    const std::string_view rest = std::string_view(text).substr(open);
+    if (rest.substr(0, 4) == "<!--") {
+      i = skipTo("-->", open + 4);
+    } else if (rest.substr(0, 9) == "<![CDATA[") {
+      i = skipTo("]]>", open + 9);
+    } else if (rest.substr(0, 2) == "<?") {
+      i = skipTo("?>", open + 2);
+    } else if (rest.substr(0, 2) == "<!") {
+      i = skipTo(">", open + 2);
+    } else if (rest.substr(0, 2) == "</") {
+      i = skipTo(">", open + 2);
+      if (--depth == 1 && blankFrom != std::string::npos) {
+        std::fill(text.begin() + static_cast<std::ptrdiff_t>(blankFrom), text.begin() + static_cast<std::ptrdiff_t>(i), ' ');
+        blankFrom = std::string::npos;
+      }
+    } else {
+      std::size_t end = open + 1;
+      while (end < n && !IsNameEnd(text[end])) ++end;
+      std::string_view name = std::string_view(text).substr(open + 1, end - open - 1);
+      if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+      // The attributes, to the end of the tag (a quoted value may hold '>').
+      std::size_t attributes = 0;
+      char quote = 0;
+      bool empty = false;
+      for (; end < n; ++end) {
+        const char c = text[end];
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '=') {
+          ++attributes;
+        } else if (c == '>') {
+          empty = text[end - 1] == '/';
+          break;
+        }
+      }
+      i = std::min(n, end + 1);
+      if (depth == 1 && blankFrom == std::string::npos && name != "Units" && name != "Surfaces" &&
+          name != "PipeNetworks") {
+        blankFrom = open;
+      }
+      if (blankFrom == std::string::npos) {
+        ++counts.Elements;
+        counts.Attributes += attributes;
+        if (name == "P") ++counts.Points;
+        else if (name == "F") ++counts.Faces;
+        else if (name == "Pipe") ++counts.Pipes;
+        else if (name == "Struct") ++counts.Structures;
+        else if (name == "Invert") ++counts.Inverts;
+        else if (name == "PipeNetwork") ++counts.Networks;
+        else if (name == "Surface") ++counts.Surfaces;
+      }
+      if (!empty) {
+        ++depth;
+      } else if (depth == 1 && blankFrom != std::string::npos) {
+        std::fill(text.begin() + static_cast<std::ptrdiff_t>(blankFrom), text.begin() + static_cast<std::ptrdiff_t>(i), ' ');
+        blankFrom = std::string::npos;
+      }
+    }
+  }
+  return counts;
+}
+
+// Refuses a text whose elements lie beyond what a network file may hold.
+void CheckCounts(const TElementCounts& c) {
+  const auto refuse = [](std::size_t count, std::size_t most, const char* what) {
+    if (count > most) {
+      throw ENetworkFile(StrFormat("the file holds %zu %s: more than the %zu a network file may hold", count, what, most));
+    }
+  };
+  refuse(c.Networks, MostNetworks, "pipe networks");
+  refuse(c.Surfaces, MostSurfaces, "surfaces");
+  refuse(c.Pipes, MaxNetworkItemsInAll, "pipes");
+  // (A chain of pipes has one structure more than it has pipes.)
+  refuse(c.Structures, MaxNetworkItemsInAll + c.Networks, "structures");
+  refuse(c.Inverts, MostInvertsInAll, "invert levels");
+  refuse(c.Points, MaxNetworkItemsInAll, "surface points");
+  refuse(c.Faces, MostFacesInAll, "surface triangles");
+  refuse(c.Elements, MostElements, "elements in its surfaces and pipe networks");
+  refuse(c.Attributes, MostAttributes, "attributes in its surfaces and pipe networks");
+}
+
+// UTF-16 or UTF-32 text, told by its byte order mark or its first
+// character ('<'), as UTF-8; false for a text in neither.
+bool WideToUtf8(std::string_view text, std::string& out) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (text.size() < 4) return false;
+  // UTF-32 first: its little-endian mark begins as UTF-16's.
+  const bool be32 = (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) || (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) != 0);
+  const bool le32 = (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) || (at(0) != 0 && at(1) == 0 && at(2) == 0 && at(3) == 0);
+  if (be32 || le32) {
+    out.clear();
+    out.reserve(text.size() / 4);
+    for (std::size_t i = 0; i + 4 <= text.size(); i += 4) {
+      const char32_t cp = be32 ? (char32_t(at(i)) << 24 | char32_t(at(i + 1)) << 16 | char32_t(at(i + 2)) << 8 | at(i + 3))
+                               : (char32_t(at(i + 3)) << 24 | char32_t(at(i + 2)) << 16 | char32_t(at(i + 1)) << 8 | at(i));
+      if (i == 0 && cp == 0xFEFF) continue;
+      AppendUtf8(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? char32_t{0xFFFD} : cp);
+    }
+    return true;
+  }
+  const bool le16 = (at(0) == 0xFF && at(1) == 0xFE) || (at(0) != 0 && at(1) == 0);
+  const bool be16 = (at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) != 0);
+  if (!le16 && !be16) return false;
+  const bool mark = (at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF);
+  out = Utf16ToUtf8(text.substr(mark ? 2 : 0), be16);
+  return true;
+}
+
 class TLandXmlReader {
  public:
   explicit TLandXmlReader(TJobProgress* progress) : FProgress(progress) {}
 
-  TNetworkFile Read(std::string_view text) {
+  TNetworkFile Read(std::string text) {
     ReportProgress(FProgress, ReadingNetwork, -1.0);
+    if (std::string wide; WideToUtf8(text, wide)) {
+      text = std::move(wide);
+    } else {
+      PrepareText(text);
+    }
+    CheckCounts(CountAndBlank(text, FProgress));
+    // Parsed where it lies: the tree points into the text, never a copy of it.
     pugi::xml_document document;
-    std::string converted;
-    const pugi::xml_encoding encoding = PrepareText(text, converted);
-    const std::string_view parsedText = encoding == pugi::encoding_utf8 && !converted.empty() ? converted : text;
-    const pugi::xml_parse_result parsed = document.load_buffer(
-        parsedText.data(), parsedText.size(), pugi::parse_default | pugi::parse_doctype, encoding);
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
     if (!parsed) {
       throw ENetworkFile(StrFormat("not well-formed XML (%s at byte %lld)", parsed.description(),
                                    static_cast<long long>(parsed.offset)));
@@ -181,7 +341,6 @@ class TLandXmlReader {
     return std::move(FFile);
   }
 
- private:
   // A document type declaration with entities: never expanded, and refused,
   // since a network file has no need of them.
   static void RefuseEntities(const pugi::xml_document& document) {
@@ -192,18 +351,13 @@ class TLandXmlReader {
     }
   }
 
-  // The encoding to parse the text in. UTF-16 and UTF-32 go to the parser
-  // as they are; a single-byte text declared ISO-8859-1 or Windows-1252, or
-  // one declared UTF-8 (or nothing) that is not, is converted to UTF-8.
-  pugi::xml_encoding PrepareText(std::string_view text, std::string& converted) {
-    if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF') ||
-                             text[0] == '\0' || text[1] == '\0')) {
-      return pugi::encoding_auto;  // UTF-16 or UTF-32, told by their first bytes
-    }
+  // A text declared ISO-8859-1 or Windows-1252, or one declared UTF-8 (or
+  // nothing) that is not, converted to UTF-8 (UTF-16 and UTF-32 are already).
+  void PrepareText(std::string& text) {
     std::string declared;
     const std::size_t end = text.find("?>");
-    if (text.substr(0, 5) == "<?xml" && end != std::string_view::npos) {
-      const std::string_view declaration = text.substr(0, end);
+    if (text.compare(0, 5, "<?xml") == 0 && end != std::string::npos) {
+      const std::string_view declaration = std::string_view(text).substr(0, end);
       const std::size_t at = declaration.find("encoding");
       if (at != std::string_view::npos) {
         const std::size_t open = declaration.find_first_of("\"'", at);
@@ -218,10 +372,9 @@ class TLandXmlReader {
       throw ENetworkFile("its encoding \"" + declared +
                          "\" is not one the reader knows (UTF-8, UTF-16, ISO-8859-1 or Windows-1252)");
     }
-    if (!singleByte && IsValidUtf8(text)) return pugi::encoding_utf8;
+    if (!singleByte && IsValidUtf8(text)) return;
     if (!singleByte) FFile.Notes.push_back("The file is not valid UTF-8: it was read as Windows-1252.");
-    converted = Windows1252ToUtf8(text);
-    return pugi::encoding_utf8;
+    text = Windows1252ToUtf8(text);
   }
 
   void ReadUnits(const pugi::xml_node& root) {
@@ -254,6 +407,7 @@ class TLandXmlReader {
   }
 
   void ReadSurface(const pugi::xml_node& node) {
+    Tick();
     TSurface surface;
     surface.Name = NameIn(node, "name");
     const pugi::xml_node definition = Child(node, "Definition");
@@ -292,8 +446,8 @@ class TLandXmlReader {
       return it == ids.end() ? std::nullopt : std::optional(it->second);
     };
     ForEachChild(Child(definition, "Faces"), "F", [&](const pugi::xml_node& f) {
-      if (surface.Faces.size() >= 4 * MaxNetworkItems) {
-        throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu faces", surface.Name.c_str(), 4 * MaxNetworkItems));
+      if (surface.Faces.size() >= MostFacesOfASurface) {
+        throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu faces", surface.Name.c_str(), MostFacesOfASurface));
       }
       Tick();
       if (std::string_view(f.attribute("i").value()) == "1") return;  // an invisible face: outside the ground
@@ -315,14 +469,16 @@ class TLandXmlReader {
   }
 
   void ReadNetwork(const pugi::xml_node& node) {
+    Tick();
     const std::string network = NameIn(node, "name");
     FFile.Networks.push_back(network);
     std::map<std::string, TStructure, std::less<>> structures;
     std::size_t count = 0;
     ForEachChild(Child(node, "Structs"), "Struct", [&](const pugi::xml_node& s) {
-      if (++count > MaxNetworkItems || ++FStructuresInAll > MaxNetworkItemsInAll) {
+      // (A chain of pipes has one structure more than it has pipes.)
+      if (++count > MaxNetworkItems + 1 || ++FStructuresInAll > MaxNetworkItemsInAll + FFile.Networks.size()) {
         throw ENetworkFile(StrFormat("network \"%s\" holds more than %zu structures, or the file more than %zu",
-                                     network.c_str(), MaxNetworkItems, MaxNetworkItemsInAll));
+                                     network.c_str(), MaxNetworkItems + 1, MaxNetworkItemsInAll + FFile.Networks.size()));
       }
       Tick();
       TStructure structure;
@@ -373,7 +529,7 @@ class TLandXmlReader {
       pipe.NotScheduled = "its shape, " + pipe.Shape + ", is not a circular pipe: only circular pipes are scheduled";
       return pipe;
     }
-    ReadSize(pipe, Attribute(shape, "diameter"), Attribute(shape, "thickness"));
+    ReadSize(pipe, shape.attribute("diameter"), Attribute(shape, "thickness"));
     if (!pipe.NotScheduled.empty()) return pipe;
 
     const auto end = [&](const std::string& name, const char* which) -> const TStructure* {
@@ -442,9 +598,17 @@ class TLandXmlReader {
 
   // The inside diameter and wall in metres, in the file's diameter unit where
   // they give a plausible pipe, else in the unit that does (said in the notes).
-  void ReadSize(TNetworkPipe& pipe, double diameter, double thickness) {
-    if (!std::isfinite(diameter) || diameter <= 0.0) {
+  void ReadSize(TNetworkPipe& pipe, const pugi::xml_attribute& given, double thickness) {
+    const std::string_view written = Trim(given.value());
+    const double diameter = Number(written);
+    // (Exporters write "NaN" for a size they do not know.)
+    if (written.empty() || Lower(written) == "nan") {
       pipe.NotScheduled = "its diameter is not given";
+      return;
+    }
+    if (!std::isfinite(diameter)) {
+      std::string shown = ValidUtf8(written.substr(0, 40));
+      pipe.NotScheduled = "its diameter \"" + OneLineName(shown) + (written.size() > 40 ? "...": "") + "\" is not a number";
       return;
     }
     const double declared = FUnits.Diameter.value_or(FUnits.Linear);
@@ -458,8 +622,9 @@ class TLandXmlReader {
       }
     }
     if (!PlausibleDiameter(diameter * unit)) {
-      pipe.NotScheduled = StrFormat("its diameter %g is not a pipe's in %s or %s (0.05 to 5 m)", diameter,
-                                    UnitName(declared).c_str(), UnitName(SmallUnit()).c_str());
+      const std::string units = declared == SmallUnit() ? UnitName(declared)
+                                                        : UnitName(declared) + " or " + UnitName(SmallUnit());
+      pipe.NotScheduled = StrFormat("its diameter %g is not a pipe's in %s (0.05 to 5 m)", diameter, units.c_str());
       return;
     }
     pipe.InsideDiameter = diameter * unit;
@@ -508,23 +673,34 @@ class TLandXmlReader {
   // said in the notes. The pipes of a network carry its new name.
   void NameEveryNetworkAndSurface() {
     const auto rename = [this](std::vector<std::string*>& names, const char* kind) {
-      std::set<std::string> taken;
+      std::unordered_set<std::string> taken;
       for (const std::string* name : names) taken.insert(*name);
-      std::set<std::string> seen;
+      std::unordered_set<std::string> seen;
+      std::unordered_map<std::string, int> next;  // the number to try next after a name repeated
+      std::size_t renamed = 0;
       for (std::size_t i = 0; i < names.size(); ++i) {
+        Tick();
         std::string& name = *names[i];
         if (!name.empty() && seen.insert(name).second) continue;
-        std::string fresh = name.empty() ? StrFormat("%s %zu", kind, i + 1) : name + " (2)";
-        for (int n = 2; taken.count(fresh) != 0; ++n) {
-          fresh = name.empty() ? StrFormat("%s %zu (%d)", kind, i + 1, n) : name + StrFormat(" (%d)", n);
+        const std::string base = name.empty() ? StrFormat("%s %zu", kind, i + 1) : name;
+        int& n = next.try_emplace(base, name.empty() ? 1 : 2).first->second;
+        std::string fresh = n == 1 ? base : base + StrFormat(" (%d)", n);
+        while (taken.count(fresh) != 0) fresh = base + StrFormat(" (%d)", ++n);
+        ++n;
+        // (Said of the first few; of the rest, how many.)
+        if (++renamed <= MostRenamesSaid) {
+          FFile.Notes.push_back(
+              (name.empty() ? StrFormat("%s %zu of the file has no name", kind, i + 1)
+                            : StrFormat("%s %zu of the file has the name of an earlier one, \"%s\"", kind, i + 1, name.c_str())) +
+              ": it is called \"" + fresh + "\" here.");
         }
-        FFile.Notes.push_back(
-            (name.empty() ? StrFormat("%s %zu of the file has no name", kind, i + 1)
-                          : StrFormat("%s %zu of the file has the name of an earlier one, \"%s\"", kind, i + 1, name.c_str())) +
-            ": it is called \"" + fresh + "\" here.");
         taken.insert(fresh);
         seen.insert(fresh);
         name = std::move(fresh);
+      }
+      if (renamed > MostRenamesSaid) {
+        FFile.Notes.push_back(StrFormat("%zu more of the file's %ss have no name or a repeated one: each is called by a "
+                                        "name of its own here.", renamed - MostRenamesSaid, Lower(kind).c_str()));
       }
     };
     std::vector<std::string*> networks;
@@ -538,6 +714,8 @@ class TLandXmlReader {
     for (TSurface& surface : FFile.Surfaces) surfaces.push_back(&surface.Name);
     rename(surfaces, "Surface");
   }
+
+  static constexpr std::size_t MostRenamesSaid = 10;
 
   // Now and then, so that a cancelled reading of a large file stops soon.
   void Tick() {
@@ -556,6 +734,12 @@ class TLandXmlReader {
 
 }  // namespace
 
-TNetworkFile ReadLandXmlText(std::string_view text, TJobProgress* progress) { return TLandXmlReader(progress).Read(text); }
+TNetworkFile ReadLandXmlText(std::string_view text, TJobProgress* progress) {
+  return TLandXmlReader(progress).Read(std::string(text));
+}
+
+TNetworkFile ReadLandXmlText(std::string&& text, TJobProgress* progress) {
+  return TLandXmlReader(progress).Read(std::move(text));
+}
 
 }  // namespace tovrane

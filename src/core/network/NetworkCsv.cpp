@@ -69,33 +69,42 @@ TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
     bytes = converted;
     encodingNote = "The table is not valid UTF-8: it was read as Windows-1252.";
   }
+  // Line by line as the text is read, blank lines passed over: nothing is
+  // kept of a line but the pipe it gives.
   std::string_view text = bytes;
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
+  std::size_t lineNumber = 0;
+  const auto nextLine = [&](std::string_view& line) {
+    if (text.empty()) return false;
     const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    line = text.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  while (!lines.empty() && lines.back().find_first_not_of(" \t;,") == std::string_view::npos) lines.pop_back();
-  if (lines.empty()) throw ENetworkFile("the table is empty: a header row and a row per pipe were expected");
+    ++lineNumber;
+    return true;
+  };
+  const auto blank = [](std::string_view line) { return line.find_first_not_of(" \t;,") == std::string_view::npos; };
+  std::string_view header;
+  bool found = false;
+  while (!found && nextLine(header)) found = !blank(header);
+  if (!found) throw ENetworkFile("the table is empty: a header row and a row per pipe were expected");
+  const std::size_t headerRow = lineNumber;
   // Semicolons where the header has them and no commas (a decimal comma is then taken).
-  const std::string_view header = lines.front();
   const char separator = header.find(';') != std::string_view::npos && header.find(',') == std::string_view::npos ? ';' : ',';
   if (Fields(header, separator).size() < 5) {
-    throw ENetworkFile("row 1: the header names fewer than the five columns: pipe name, inside diameter (mm), "
-                       "length (m), cover at the start (m), cover at the end (m)");
+    throw ENetworkFile(StrFormat("row %zu: the header names fewer than the five columns: pipe name, inside diameter (mm), "
+                                 "length (m), cover at the start (m), cover at the end (m)", headerRow));
   }
   TNetworkFile file;
   file.Networks.push_back("");
   if (!encodingNote.empty()) file.Notes.push_back(encodingNote);
-  for (std::size_t row = 1; row < lines.size(); ++row) {
-    if (lines[row].find_first_not_of(" \t;,") == std::string_view::npos) continue;  // a blank row
+  std::string_view line;
+  while (nextLine(line)) {
+    if (blank(line)) continue;
+    const std::size_t row = lineNumber - 1;  // (counted from 0, as the rows below are named from 1)
     if (file.Pipes.size() >= MaxNetworkItems) {
       throw ENetworkFile(StrFormat("the table holds more than %zu pipes", MaxNetworkItems));
     }
-    const std::vector<std::string> fields = Fields(lines[row], separator);
+    const std::vector<std::string> fields = Fields(line, separator);
     const auto fail = [&](std::size_t column, const std::string& why) {
       throw ENetworkFile(StrFormat("row %zu, column %zu (%s): %s", row + 1, column + 1, ColumnNames[column], why.c_str()));
     };
@@ -155,7 +164,7 @@ TNetworkFile ReadNetworkFile(const std::filesystem::path& path, TJobProgress* pr
   if (std::ferror(file.get()) != 0) throw ENetworkFile("the file could not be read");
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-  return extension == ".csv" ? ReadNetworkCsvText(text) : ReadLandXmlText(text, progress);
+  return extension == ".csv" ? ReadNetworkCsvText(text) : ReadLandXmlText(std::move(text), progress);
 }
 
 }  // namespace tovrane

@@ -17,9 +17,13 @@ namespace tovrane {
 // not is read as Windows-1252 (said in the notes). A pipe that cannot be scheduled is kept with the reason;
 // ENetworkFile for a text that is not LandXML, declares entities, holds no
 // pipe network, or more than MaxNetworkItems pipes, structures or surface
-// points in one network or surface. With a progress, reports now and then
+// points in one network or surface, or more than the file may hold in all
+// (counted before any tree is built). The children of the root other than
+// Units, Surfaces and PipeNetworks are not read. With a progress, reports now and then
 // and stops (EJobCancelled) once cancelled.
 TNetworkFile ReadLandXmlText(std::string_view text, TJobProgress* progress = nullptr);
+// The same on a text it may take (parsed where it lies, without a copy).
+TNetworkFile ReadLandXmlText(std::string&& text, TJobProgress* progress = nullptr);
 
 // The pipes of a CSV table: a header row, then per pipe its name, inside
 // diameter (mm), length (m), cover at the start and at the end (m) and

@@ -1,10 +1,10 @@
 #include "network/Schedule.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
-#include <set>
 #include <stdexcept>
 
 #include "calc/AnalysisInputs.h"
@@ -22,10 +22,14 @@ namespace tovrane {
 namespace {
 
 constexpr double SampleSpacing = 1.0;   // m, the most between two ground levels along a pipe
-constexpr int CoverStep = 10;           // mm, the steps of cover checked between the least and greatest
+constexpr std::size_t MostSamples = 4000000;  // ground levels looked up for the pipes of one file
+constexpr double KeptDeviation = 0.0005;      // m: a ground level off the line of its neighbours by more is kept
+constexpr int CoverStep = 10;           // mm, the resolution of the class bands
+constexpr int CoarseStep = 100;         // mm, the first samples of a class curve
+constexpr int MostCoarseSamples = 512;  // of one class curve
 constexpr int MostCover = 50000;        // mm, the most fill the program analyses
 constexpr double LeastCover = -10.0;    // m: a cover below it is ground or inverts out of place
-constexpr double LongestPipe = 10000.0; // m between two structures
+constexpr double LongestPipe = 2000.0;  // m between two structures: longer is no one pipe
 constexpr double MostLevel = 100000.0;  // m: a level beyond it is no level on earth, whatever the datum
 constexpr double DiameterTolerance = 0.05;
 
@@ -53,34 +57,75 @@ const TSurface* ChosenSurface(const TNetworkFile& file, const std::string& name)
   return file.Surfaces.empty() ? nullptr : &file.Surfaces.front();
 }
 
-// The covers along a pipe from its ends' inverts and the ground; false (with
-// the reason in the row) when there is no ground level for it.
+// The plan length of a pipe between its end structures (its given length in
+// a table of covers).
+double PlanLengthOf(const TNetworkPipe& pipe) {
+  return std::isfinite(pipe.GivenLength) ? pipe.GivenLength
+                                         : std::hypot(pipe.End.X - pipe.Start.X, pipe.End.Y - pipe.Start.Y);
+}
+
+// The ground levels along a pipe where they change slope, the first and last
+// and the least and greatest cover: along a straight line over a triangulated
+// surface the ground is straight within each triangle, so the samples between
+// are the lines between those kept.
+void KeepWhereTheSlopeChanges(std::vector<std::pair<double, double>>& covers, std::vector<double>& grounds) {
+  const std::size_t n = covers.size();
+  if (n <= 2) return;
+  std::size_t least = 0, greatest = 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (covers[i].second < covers[least].second) least = i;
+    if (covers[i].second > covers[greatest].second) greatest = i;
+  }
+  std::size_t kept = 0;  // the last kept, at the front
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const std::size_t k = kept;
+    const double t = (covers[i].first - covers[k].first) / (covers[i + 1].first - covers[k].first);
+    const double onLine = grounds[k] + t * (grounds[i + 1] - grounds[k]);
+    if (i == least || i == greatest || !(std::fabs(grounds[i] - onLine) <= KeptDeviation)) {
+      covers[++kept] = covers[i];
+      grounds[kept] = grounds[i];
+    }
+  }
+  covers[++kept] = covers[n - 1];
+  grounds[kept] = grounds[n - 1];
+  covers.resize(kept + 1);
+  grounds.resize(kept + 1);
+  covers.shrink_to_fit();
+  grounds.shrink_to_fit();
+}
+
+// The covers along a pipe from its ends' inverts and the ground, the ground
+// looked up every `spacing` metres; false (with the reason in the row) when
+// there is no ground level for it.
 bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surface, const std::string& surfaceName,
-                TScheduleRow& row) {
+                double spacing, TScheduleRow& row) {
+  const double plan = PlanLengthOf(pipe);
+  row.PlanLength = plan;
+  if (!(plan <= LongestPipe)) {
+    row.NotScheduled = StrFormat("%s m long: longer than one pipe between two structures (%.0f m at most)",
+                                 ScheduleMetres(plan, 0).c_str(), LongestPipe);
+    return false;
+  }
   if (std::isfinite(pipe.GivenLength)) {
-    row.PlanLength = row.LaidLength = pipe.GivenLength;
+    row.LaidLength = pipe.GivenLength;
     row.Ground = "covers given";
     row.Covers = {{0.0, pipe.GivenStartCover}, {pipe.GivenLength, pipe.GivenEndCover}};
     return true;
   }
-  const double plan = std::hypot(pipe.End.X - pipe.Start.X, pipe.End.Y - pipe.Start.Y);
-  row.PlanLength = plan;
-  if (!(plan <= LongestPipe)) {
-    row.NotScheduled = StrFormat("its structures lie %.0f m apart: not one pipe", plan);
-    return false;
-  }
   for (const double level : {pipe.StartInvert, pipe.EndInvert, pipe.StartRim, pipe.EndRim}) {
     if (std::fabs(level) > MostLevel) {
-      row.NotScheduled = StrFormat("a level of %g m in the file is not plausible", level);
+      row.NotScheduled = StrFormat("a level of %s m in the file is not plausible", ScheduleMetres(level, 3).c_str());
       return false;
     }
   }
   row.LaidLength = std::hypot(plan, pipe.StartInvert - pipe.EndInvert);
   const double above = pipe.InsideDiameter + wall;  // invert to the top of the pipe
   if (surface != nullptr) {
-    const int steps = std::max(1, static_cast<int>(std::ceil(plan / SampleSpacing - 1e-9)));
+    const int steps = std::max(1, static_cast<int>(std::ceil(plan / spacing - 1e-9)));
     std::vector<std::pair<double, double>> covers;
     std::vector<double> grounds;
+    covers.reserve(static_cast<std::size_t>(steps) + 1);
+    grounds.reserve(static_cast<std::size_t>(steps) + 1);
     for (int i = 0; i <= steps; ++i) {
       const double f = static_cast<double>(i) / steps;
       const double ground = surface->Level(pipe.Start.X + f * (pipe.End.X - pipe.Start.X),
@@ -90,14 +135,15 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
         break;
       }
       if (std::fabs(ground) > MostLevel) {
-        row.NotScheduled = StrFormat("a ground level of %g m on the surface \"%s\" is not plausible", ground,
-                                     surfaceName.c_str());
+        row.NotScheduled = StrFormat("a ground level of %s m on the surface \"%s\" is not plausible",
+                                     ScheduleMetres(ground, 3).c_str(), surfaceName.c_str());
         return false;
       }
       covers.emplace_back(f * plan, ground - (pipe.StartInvert + f * (pipe.EndInvert - pipe.StartInvert) + above));
       grounds.push_back(ground);
     }
     if (!covers.empty()) {
+      KeepWhereTheSlopeChanges(covers, grounds);
       row.Ground = "surface \"" + surfaceName + "\"";
       row.Covers = std::move(covers);
       row.GroundLevels = std::move(grounds);
@@ -118,18 +164,6 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
 
 int CoverMillimetres(double cover) { return static_cast<int>(std::lround(cover * 1000.0)); }
 
-// The heights of fill checked for a pipe: its end covers, its least and
-// greatest cover (a low or high point along it) and every step of cover
-// between them (mm); the other samples lie between two steps.
-std::vector<int> CheckedHeights(const TScheduleRow& row) {
-  const int least = CoverMillimetres(row.LeastCover);
-  const int greatest = CoverMillimetres(row.GreatestCover);
-  std::set<int> heights = {CoverMillimetres(row.Covers.front().second), CoverMillimetres(row.Covers.back().second),
-                           least, greatest};
-  for (int h = (least / CoverStep + 1) * CoverStep; h < greatest; h += CoverStep) heights.insert(h);
-  return {heights.begin(), heights.end()};
-}
-
 // The order of results: a higher class, then a higher test load, governs.
 bool Governs(const TFillTableCell& a, const TFillTableCell& b) {
   const int ka = a.Exceeds ? 99 : a.PipeLoadClass;
@@ -149,6 +183,148 @@ void AddToBands(std::vector<TCoverBand>& bands, int height, TCoverBand band) {
   band.From = band.To = at;
   bands.push_back(band);
 }
+
+// Whether two results at neighbouring heights are the same for a schedule:
+// the same class, excess and warning, or both not allowed, or both failed.
+bool SameResult(const TFillTableCell& a, const TFillTableCell& b) {
+  if (a.State != b.State) return false;
+  if (a.State != TFillTableCell::TState::Class) return true;
+  return a.PipeLoadClass == b.PipeLoadClass && a.Exceeds == b.Exceeds &&
+         a.BelowRecommendedFill == b.BelowRecommendedFill && a.Warning == b.Warning;
+}
+
+// The class a template needs at one nominal diameter against the height of
+// fill, found once for all the pipes of that size and kept as bands of equal
+// results: sampled every CoarseStep mm over their covers (coarser over a range
+// of more than MostCoarseSamples steps) and at each pipe's end, least and
+// greatest cover; between two samples whose results differ, halved down to
+// CoverStep mm. A pipe's range of covers is then looked up by binary search.
+class TClassCurve {
+ public:
+  // `exacts`: the pipes' own heights (mm), their end, least and greatest covers.
+  TClassCurve(const TDesign& design, const TFillTableColumn& column, std::vector<int> exacts, TJobProgress* progress)
+      : FDesign(design), FColumn(column), FProgress(progress) {
+    std::sort(exacts.begin(), exacts.end());
+    exacts.erase(std::unique(exacts.begin(), exacts.end()), exacts.end());
+    exacts.erase(exacts.begin(), std::upper_bound(exacts.begin(), exacts.end(), 0));  // (no height of fill)
+    if (exacts.empty()) return;
+    const int low = exacts.front(), high = exacts.back();
+    std::vector<int> heights = exacts;
+    const int first = (low / CoverStep + 1) * CoverStep;
+    const int last = (high - 1) / CoverStep * CoverStep;
+    if (first <= last) {
+      const int spread = (last - first) / MostCoarseSamples + 1;
+      const int step = std::max(CoarseStep, (spread + CoverStep - 1) / CoverStep * CoverStep);
+      for (int h = first; h < last; h += step) heights.push_back(h);
+      heights.push_back(last);
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    std::vector<TFillTableCell> cells = Evaluate(heights);
+    std::map<int, TFillTableCell> samples;
+    for (std::size_t i = 0; i < heights.size(); ++i) samples.emplace(heights[i], std::move(cells[i]));
+    // Halved where neighbours differ, down to a step of cover.
+    std::vector<std::pair<int, int>> open;
+    for (auto it = samples.begin(); std::next(it) != samples.end(); ++it) open.emplace_back(it->first, std::next(it)->first);
+    while (!open.empty()) {
+      const auto [a, b] = open.back();
+      open.pop_back();
+      if (SameResult(samples.at(a), samples.at(b))) continue;
+      const int inside = (a / CoverStep + 1) * CoverStep;  // the first step of cover above a
+      if (inside >= b) continue;
+      const int m = std::clamp(((a + b) / 2) / CoverStep * CoverStep, inside, (b - 1) / CoverStep * CoverStep);
+      samples.emplace(m, std::move(Evaluate({m}).front()));
+      open.emplace_back(a, m);
+      open.emplace_back(m, b);
+    }
+    for (auto& [h, cell] : samples) {
+      FHeights.push_back(h);
+      FCells.push_back(std::move(cell));
+    }
+    BuildGoverning();
+  }
+
+  // What a pipe's range of covers (mm, both > 0 and included) holds, in
+  // rising order of height: calls `run` with the first and last index of each
+  // stretch of equal results.
+  template <typename F>
+  void ForEachRun(int least, int greatest, F&& run) const {
+    std::size_t i = static_cast<std::size_t>(std::lower_bound(FHeights.begin(), FHeights.end(), least) - FHeights.begin());
+    const std::size_t end =
+        static_cast<std::size_t>(std::upper_bound(FHeights.begin(), FHeights.end(), greatest) - FHeights.begin());
+    while (i < end) {
+      const std::size_t j = std::min(end - 1, FNextChange[i]);
+      run(i, j);
+      i = j + 1;
+    }
+  }
+
+  // The sample that governs from first to last (indexes): the highest class,
+  // then the highest test load, the shallowest of equals; only samples with a
+  // class (none: the size of the samples).
+  std::size_t Governing(std::size_t first, std::size_t last) const {
+    const std::size_t n = last - first + 1;
+    int level = 0;
+    while ((std::size_t{2} << level) <= n) ++level;
+    return Better(FBest[level][first], FBest[level][last + 1 - (std::size_t{1} << level)]);
+  }
+
+  int Height(std::size_t i) const { return FHeights[i]; }
+  const TFillTableCell& Cell(std::size_t i) const { return FCells[i]; }
+  std::size_t Size() const { return FHeights.size(); }
+
+ private:
+  std::vector<TFillTableCell> Evaluate(const std::vector<int>& heights) {
+    std::vector<TFillTableCell> cells;
+    cells.reserve(heights.size());
+    // (A few at a time, so that a cancelled job stops soon even when each height costs much.)
+    constexpr std::size_t Chunk = 16;
+    for (std::size_t i = 0; i < heights.size(); i += Chunk) {
+      ReportProgress(FProgress, "Finding the classes", -1.0);
+      std::vector<double> metres;
+      for (std::size_t k = i; k < std::min(heights.size(), i + Chunk); ++k) metres.push_back(heights[k] / 1000.0);
+      TFillTable table = ComputeFillHeightTable(FDesign, metres, {FColumn});
+      for (auto& row : table.Cells) cells.push_back(std::move(row.front()));
+    }
+    return cells;
+  }
+
+  bool Governs(std::size_t a, std::size_t b) const {
+    if (a == FHeights.size()) return false;
+    if (b == FHeights.size()) return true;
+    const TFillTableCell& x = FCells[a];
+    const TFillTableCell& y = FCells[b];
+    if (tovrane::Governs(x, y)) return true;
+    return !tovrane::Governs(y, x) && a < b;
+  }
+  std::size_t Better(std::size_t a, std::size_t b) const { return Governs(a, b) ? a : b; }
+
+  // A table of the governing sample of every run of 2^k samples, and for
+  // every sample the last one before the results change.
+  void BuildGoverning() {
+    const std::size_t n = FHeights.size();
+    FNextChange.assign(n, 0);
+    for (std::size_t i = n; i-- > 0;) {
+      FNextChange[i] = i + 1 < n && SameResult(FCells[i + 1], FCells[i]) ? FNextChange[i + 1] : i;
+    }
+    FBest.emplace_back(n);
+    for (std::size_t i = 0; i < n; ++i) FBest[0][i] = FCells[i].State == TFillTableCell::TState::Class ? i : n;
+    for (std::size_t width = 2; width <= n; width *= 2) {
+      const std::vector<std::size_t>& below = FBest.back();
+      std::vector<std::size_t> level(n - width + 1);
+      for (std::size_t i = 0; i + width <= n; ++i) level[i] = Better(below[i], below[i + width / 2]);
+      FBest.push_back(std::move(level));
+    }
+  }
+
+  const TDesign& FDesign;
+  TFillTableColumn FColumn;
+  TJobProgress* FProgress;
+  std::vector<int> FHeights;             // mm, rising
+  std::vector<TFillTableCell> FCells;    // the result at each
+  std::vector<std::size_t> FNextChange;  // the last index of the stretch of equal results each begins
+  std::vector<std::vector<std::size_t>> FBest;
+};
 
 
 }  // namespace
@@ -215,8 +391,25 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
   for (const TNetworkPipe& pipe : file.Pipes) {
     if (network.empty() || pipe.Network == network) pipes.push_back(&pipe);
   }
-  std::vector<std::vector<int>> heights(pipes.size());
-  std::map<int, std::set<int>> heightsOfSize;  // by nominal diameter
+  // The ground is looked up every metre along the pipes, further apart where
+  // the pipes of a file are so long in all that more would cost without bound.
+  double spacing = SampleSpacing;
+  if (index != nullptr) {
+    double total = 0.0;
+    for (const TNetworkPipe* pipe : pipes) {
+      const double plan = PlanLengthOf(*pipe);
+      if (pipe->NotScheduled.empty() && !std::isfinite(pipe->GivenLength) && plan <= LongestPipe) total += plan;
+    }
+    if (total / SampleSpacing > static_cast<double>(MostSamples)) {
+      spacing = total / static_cast<double>(MostSamples);
+      schedule.Notes.push_back(StrFormat("The pipes are %s km long in all: the ground was looked up every %s m along them.",
+                                         ScheduleMetres(total / 1000.0, 0).c_str(), ScheduleMetres(spacing, 1).c_str()));
+    }
+  }
+  // Each pipe's own heights (mm): its end covers, least and greatest.
+  std::vector<std::array<int, 4>> exacts(pipes.size());
+  std::vector<bool> toAnalyse(pipes.size(), false);
+  std::map<int, std::vector<int>> heightsOfSize;  // by nominal diameter
   for (std::size_t i = 0; i < pipes.size(); ++i) {
     ReportProgress(progress, "Finding the covers", static_cast<double>(i) / pipes.size());
     const TNetworkPipe& pipe = *pipes[i];
@@ -241,7 +434,8 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
     const TPipeSize* size = FindPipeSize(templ.Data().JointType(), row.NominalDiameter);
     const double wall = std::isfinite(pipe.WallThickness) ? pipe.WallThickness
                                                           : (size != nullptr ? size->WallThickness / 1000.0 : 0.0);
-    if (!FindCovers(pipe, wall, index, schedule.Surface, row)) continue;
+    std::vector<int>& needed = heightsOfSize[row.NominalDiameter];  // (its minimum cover is wanted even without one)
+    if (!FindCovers(pipe, wall, index, schedule.Surface, spacing, row)) continue;
     row.LeastCover = row.GreatestCover = row.Covers.front().second;
     for (const auto& [at, cover] : row.Covers) {
       row.LeastCover = std::min(row.LeastCover, cover);
@@ -249,66 +443,76 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
     }
     // (Compared in metres: a cover from a placeholder level can be anything.)
     if (!std::isfinite(row.LeastCover) || !std::isfinite(row.GreatestCover) || row.LeastCover < LeastCover) {
-      row.NotScheduled = StrFormat("a cover of %.2f m: the ground or invert levels are not plausible", row.LeastCover);
+      row.NotScheduled = StrFormat("a cover of %s m: the ground or invert levels are not plausible",
+                                   ScheduleMetres(row.LeastCover).c_str());
       continue;
     }
     if (row.GreatestCover * 1000.0 > MostCover + 0.5) {
-      row.NotScheduled = StrFormat("a cover of %.2f m is beyond the 50 m of fill the program analyses", row.GreatestCover);
+      row.NotScheduled = StrFormat("a cover of %s m is beyond the 50 m of fill the program analyses",
+                                   ScheduleMetres(row.GreatestCover).c_str());
       continue;
     }
-    heights[i] = CheckedHeights(row);
-    std::set<int>& needed = heightsOfSize[row.NominalDiameter];  // (its minimum cover is wanted even without one)
-    for (const int h : heights[i]) {
-      if (h > 0) needed.insert(h);
-    }
+    exacts[i] = {CoverMillimetres(row.Covers.front().second), CoverMillimetres(row.Covers.back().second),
+                 CoverMillimetres(row.LeastCover), CoverMillimetres(row.GreatestCover)};
+    toAnalyse[i] = true;
+    needed.insert(needed.end(), exacts[i].begin(), exacts[i].end());
   }
 
-  // One run of the fill-height table per nominal diameter, at every height any pipe of it needs.
+  // The class against the height of fill, once per nominal diameter.
   const TFillTableColumn column = TemplateColumn(templ.Data());
-  std::map<int, std::map<int, TFillTableCell>> cells;
+  std::map<int, std::unique_ptr<TClassCurve>> curves;
+  std::map<int, TDesign> designs;
   std::map<int, double> minimumCover;
   std::size_t sizesDone = 0;
-  for (const auto& [diameter, needed] : heightsOfSize) {
+  for (auto& [diameter, needed] : heightsOfSize) {
     ReportProgress(progress, "Finding the classes", static_cast<double>(sizesDone++) / heightsOfSize.size());
-    const TDesign design = ScheduleDesignFor(templ, diameter);
-    std::vector<double> metres;
-    for (const int h : needed) metres.push_back(h / 1000.0);
-    const TFillTable table = ComputeFillHeightTable(design, metres, {column});
-    auto& byHeight = cells[diameter];
-    std::size_t k = 0;
-    for (const int h : needed) byHeight.emplace(h, table.Cells[k++].front());
+    const TDesign& design = designs.emplace(diameter, ScheduleDesignFor(templ, diameter)).first->second;
+    curves.emplace(diameter, std::make_unique<TClassCurve>(design, column, std::move(needed), progress));
     minimumCover[diameter] = MinimumHeightOfFillFor(design.Data());
   }
 
   for (std::size_t i = 0; i < schedule.Rows.size(); ++i) {
     TScheduleRow& row = schedule.Rows[i];
-    if (!row.NotScheduled.empty() || heights[i].empty()) continue;
+    if (!toAnalyse[i]) continue;
+    const TClassCurve& curve = *curves.at(row.NominalDiameter);
+    const int least = exacts[i][2], greatest = exacts[i][3];
+    bool below = false;
     const TFillTableCell* governing = nullptr;
     int governingHeight = 0;
-    bool below = false;
-    for (const int h : heights[i]) {
-      if (h <= 0) {
-        below = true;
-        AddToBands(row.Bands, h, TCoverBand{0.0, 0.0, 0, false, true});
-        continue;
+    const auto consider = [&](int h, const TFillTableCell& cell) {
+      if (governing == nullptr || Governs(cell, *governing)) {
+        governing = &cell;
+        governingHeight = h;
       }
-      const TFillTableCell& cell = cells[row.NominalDiameter].at(h);
-      if (cell.State == TFillTableCell::TState::NotAllowed) {
-        below = true;
-        AddToBands(row.Bands, h, TCoverBand{0.0, 0.0, 0, false, true});
-      } else if (cell.State == TFillTableCell::TState::Failed) {
-        row.NotScheduled = StrFormat("the analysis failed at a cover of %.3f m: ", h / 1000.0) + cell.Message;
-        break;
-      } else {
-        AddToBands(row.Bands, h, TCoverBand{0.0, 0.0, cell.PipeLoadClass, cell.Exceeds, false});
-        if (cell.BelowRecommendedFill && std::find(row.Notes.begin(), row.Notes.end(), cell.Warning) == row.Notes.end()) {
-          row.Notes.push_back(cell.Warning);
+    };
+    // No height of fill at all: below what any installation allows.
+    if (least <= 0) {
+      below = true;
+      AddToBands(row.Bands, least, TCoverBand{0.0, 0.0, 0, false, true});
+      AddToBands(row.Bands, std::min(greatest, 0), TCoverBand{0.0, 0.0, 0, false, true});
+    }
+    if (greatest > 0) {
+      curve.ForEachRun(std::max(least, 1), greatest, [&](std::size_t first, std::size_t last) {
+        if (!row.NotScheduled.empty()) return;
+        const TFillTableCell& cell = curve.Cell(first);
+        if (cell.State == TFillTableCell::TState::NotAllowed) {
+          below = true;
+          AddToBands(row.Bands, curve.Height(first), TCoverBand{0.0, 0.0, 0, false, true});
+          AddToBands(row.Bands, curve.Height(last), TCoverBand{0.0, 0.0, 0, false, true});
+        } else if (cell.State == TFillTableCell::TState::Failed) {
+          row.NotScheduled =
+              StrFormat("the analysis failed at a cover of %.3f m: ", curve.Height(first) / 1000.0) + cell.Message;
+        } else {
+          const TCoverBand band{0.0, 0.0, cell.PipeLoadClass, cell.Exceeds, false};
+          AddToBands(row.Bands, curve.Height(first), band);
+          AddToBands(row.Bands, curve.Height(last), band);
+          if (cell.BelowRecommendedFill && std::find(row.Notes.begin(), row.Notes.end(), cell.Warning) == row.Notes.end()) {
+            row.Notes.push_back(cell.Warning);
+          }
+          const std::size_t k = curve.Governing(first, last);
+          consider(curve.Height(k), curve.Cell(k));
         }
-        if (governing == nullptr || Governs(cell, *governing)) {
-          governing = &cell;
-          governingHeight = h;
-        }
-      }
+      });
     }
     if (below) {
       row.BelowMinimumCover = true;
@@ -328,6 +532,7 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
     row.Controlling = governing->Controlling;
     if (!governing->Message.empty()) row.Notes.push_back(governing->Message);
   }
+  ReportProgress(progress, "Finding the classes", 1.0);
 
   std::map<std::pair<int, int>, TScheduleTotal> totals;
   for (const TScheduleRow& row : schedule.Rows) {
@@ -389,7 +594,9 @@ TDesign ScheduleRowDesign(const TDesign& templ, const TScheduleRow& row, const s
 }
 
 std::string ScheduleMetres(double metres, int decimals) {
-  return std::isfinite(metres) ? FixedText(metres, decimals) : "";
+  if (!std::isfinite(metres)) return "";
+  // (A figure no network has, from a file's nonsense, in a few digits.)
+  return std::fabs(metres) < 1e7 ? FixedText(metres, decimals) : StrFormat("%.3g", metres);
 }
 
 bool ScheduleHasFailures(const TSchedule& schedule) {

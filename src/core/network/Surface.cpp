@@ -7,60 +7,86 @@ namespace tovrane {
 
 namespace {
 
-// A triangle filed in more cells than this is kept apart.
-constexpr double MostCellsOfAFace = 64.0;
 // Cells are counted from the origin in both directions within this many.
 constexpr double CellRange = 1u << 30;
+// Each size of cell is this many times the one below.
+constexpr double CellGrowth = 4.0;
+constexpr int MostLevels = 24;
+// A triangle whose area is below this fraction of the square of its extent
+// has none to speak of (its corners in one line or at one point).
+constexpr double LeastAreaRatio = 1e-12;
 
 }  // namespace
 
 TSurfaceIndex::TSurfaceIndex(const TSurface& surface) : FSurface(surface) {
-  if (surface.Faces.empty()) return;
-  // The cell: the median extent of the triangles, so that a few huge ones
-  // do not make the cells of all the others coarse.
-  std::vector<double> sizes;
-  sizes.reserve(surface.Faces.size());
-  const auto box = [&](const std::array<std::uint32_t, 3>& face, double& x0, double& y0, double& x1, double& y1) {
-    x0 = y0 = INFINITY;
-    x1 = y1 = -INFINITY;
-    for (const std::uint32_t corner : face) {
-      x0 = std::min(x0, surface.Points[corner][0]);
-      x1 = std::max(x1, surface.Points[corner][0]);
-      y0 = std::min(y0, surface.Points[corner][1]);
-      y1 = std::max(y1, surface.Points[corner][1]);
-    }
+  struct TBox {
+    double X0, Y0, X1, Y1;
+    double Extent() const { return std::max(X1 - X0, Y1 - Y0); }
   };
-  for (const auto& face : surface.Faces) {
-    double x0, y0, x1, y1;
-    box(face, x0, y0, x1, y1);
-    sizes.push_back(std::max(x1 - x0, y1 - y0));
-  }
-  std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
-  FCell = std::max(sizes[sizes.size() / 2], 1e-3);
-  FOriginX = surface.Points[surface.Faces.front()[0]][0];
-  FOriginY = surface.Points[surface.Faces.front()[0]][1];
+  std::vector<std::pair<TBox, std::uint32_t>> faces;
+  faces.reserve(surface.Faces.size());
   for (std::uint32_t f = 0; f < surface.Faces.size(); ++f) {
-    double x0, y0, x1, y1;
-    box(surface.Faces[f], x0, y0, x1, y1);
-    const double c0 = std::floor((x0 - FOriginX) / FCell), c1 = std::floor((x1 - FOriginX) / FCell);
-    const double r0 = std::floor((y0 - FOriginY) / FCell), r1 = std::floor((y1 - FOriginY) / FCell);
-    if ((c1 - c0 + 1) * (r1 - r0 + 1) > MostCellsOfAFace || std::fabs(c0) > CellRange || std::fabs(c1) > CellRange ||
-        std::fabs(r0) > CellRange || std::fabs(r1) > CellRange) {
-      FLarge.push_back(f);
+    const auto& a = surface.Points[surface.Faces[f][0]];
+    const auto& b = surface.Points[surface.Faces[f][1]];
+    const auto& c = surface.Points[surface.Faces[f][2]];
+    const TBox box{std::min({a[0], b[0], c[0]}), std::min({a[1], b[1], c[1]}), std::max({a[0], b[0], c[0]}),
+                   std::max({a[1], b[1], c[1]})};
+    const double twiceArea = std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]));
+    if (!(twiceArea > LeastAreaRatio * box.Extent() * box.Extent()) || !std::isfinite(twiceArea)) continue;
+    faces.emplace_back(box, f);
+  }
+  if (faces.empty()) return;
+  // The smallest cell: the extent of the smaller triangles (a twentieth are
+  // smaller still), so that a fine corridor merged with coarse terrain has
+  // cells of its own size.
+  std::vector<double> sizes;
+  sizes.reserve(faces.size());
+  for (const auto& [box, f] : faces) sizes.push_back(box.Extent());
+  const auto small = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 20);
+  std::nth_element(sizes.begin(), small, sizes.end());
+  const double smallest = std::max(*small, 1e-3);
+  FOriginX = faces.front().first.X0;
+  FOriginY = faces.front().first.Y0;
+  std::vector<TLevel> levels(MostLevels);
+  for (int k = 0; k < MostLevels; ++k) levels[k].Cell = smallest * std::pow(CellGrowth, k);
+  for (const auto& [box, f] : faces) {
+    // The smallest cells the triangle fits, two of them each way at most
+    // (larger ones for a triangle too far from the others to be counted in small ones).
+    int k = 0;
+    double c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    for (;; ++k) {
+      const double cell = levels[k].Cell;
+      c0 = std::floor((box.X0 - FOriginX) / cell);
+      c1 = std::floor((box.X1 - FOriginX) / cell);
+      r0 = std::floor((box.Y0 - FOriginY) / cell);
+      r1 = std::floor((box.Y1 - FOriginY) / cell);
+      const bool reached = std::fabs(c0) <= CellRange && std::fabs(c1) <= CellRange && std::fabs(r0) <= CellRange &&
+                           std::fabs(r1) <= CellRange;
+      if ((box.Extent() <= cell && reached) || k + 1 == MostLevels) break;
+    }
+    const double cell = levels[k].Cell;
+    if (box.Extent() > cell || !(std::fabs(c0) <= CellRange && std::fabs(c1) <= CellRange &&
+                                 std::fabs(r0) <= CellRange && std::fabs(r1) <= CellRange)) {
+      FFar.push_back(f);
       continue;
     }
     for (double r = r0; r <= r1; ++r) {
       for (double c = c0; c <= c1; ++c) {
-        FEntries.emplace_back(Key(FOriginX + (c + 0.5) * FCell, FOriginY + (r + 0.5) * FCell), f);
+        levels[k].Entries.emplace_back(Key(levels[k], FOriginX + (c + 0.5) * cell, FOriginY + (r + 0.5) * cell), f);
       }
     }
   }
-  std::sort(FEntries.begin(), FEntries.end());
+  for (TLevel& level : levels) {
+    if (level.Entries.empty()) continue;
+    std::sort(level.Entries.begin(), level.Entries.end());
+    level.Entries.shrink_to_fit();
+    FLevels.push_back(std::move(level));
+  }
 }
 
-std::uint64_t TSurfaceIndex::Key(double x, double y) const {
-  const auto cell = [this](double v, double origin) {
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor((v - origin) / FCell)) + (1ll << 31)) &
+std::uint64_t TSurfaceIndex::Key(const TLevel& level, double x, double y) const {
+  const auto cell = [&level](double v, double origin) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor((v - origin) / level.Cell)) + (1ll << 31)) &
            0xFFFFFFFFu;
   };
   return cell(x, FOriginX) << 32 | cell(y, FOriginY);
@@ -82,18 +108,21 @@ double TSurfaceIndex::LevelIn(std::uint32_t face, double x, double y) const {
 }
 
 double TSurfaceIndex::Level(double x, double y) const {
-  if (!std::isfinite(x) || !std::isfinite(y) || FSurface.Faces.empty()) return NotGiven;
-  if (std::fabs((x - FOriginX) / FCell) < CellRange && std::fabs((y - FOriginY) / FCell) < CellRange) {
-    const std::uint64_t key = Key(x, y);
-    auto it = std::lower_bound(FEntries.begin(), FEntries.end(), std::make_pair(key, std::uint32_t{0}));
-    for (; it != FEntries.end() && it->first == key; ++it) {
-      const double level = LevelIn(it->second, x, y);
-      if (std::isfinite(level)) return level;
+  if (!std::isfinite(x) || !std::isfinite(y)) return NotGiven;
+  for (const TLevel& level : FLevels) {
+    if (!(std::fabs((x - FOriginX) / level.Cell) < CellRange && std::fabs((y - FOriginY) / level.Cell) < CellRange)) {
+      continue;
+    }
+    const std::uint64_t key = Key(level, x, y);
+    auto it = std::lower_bound(level.Entries.begin(), level.Entries.end(), std::make_pair(key, std::uint32_t{0}));
+    for (; it != level.Entries.end() && it->first == key; ++it) {
+      const double height = LevelIn(it->second, x, y);
+      if (std::isfinite(height)) return height;
     }
   }
-  for (const std::uint32_t face : FLarge) {
-    const double level = LevelIn(face, x, y);
-    if (std::isfinite(level)) return level;
+  for (const std::uint32_t face : FFar) {
+    const double height = LevelIn(face, x, y);
+    if (std::isfinite(height)) return height;
   }
   return NotGiven;
 }

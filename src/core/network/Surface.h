@@ -1,8 +1,11 @@
-// Ground levels from a triangulated surface: the triangles are filed in
-// square cells about the size of a typical triangle (only the cells that
-// hold some are kept), so that a level costs a look at the few triangles of
-// one cell. A triangle far larger than the typical one (a stray point of the
-// survey) is kept apart and looked at for every level.
+// Ground levels from a triangulated surface. The triangles are filed in
+// square cells of a few sizes: the smallest about the size of a typical
+// triangle, each next four times as large, and every triangle in the
+// smallest size whose cells it spans no more than two of each way. A level
+// then costs a look at the few triangles of one cell of each size in use, on
+// a surface of small and large triangles alike (a narrow corridor merged
+// with coarse terrain). Triangles without area (a face of one point three
+// times) are left out.
 #pragma once
 
 #include <cstdint>
@@ -22,15 +25,18 @@ class TSurfaceIndex {
   double Level(double x, double y) const;
 
  private:
-  std::uint64_t Key(double x, double y) const;
+  struct TLevel {
+    double Cell = 1.0;  // m
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> Entries;  // (cell, face), ordered by cell
+  };
+  std::uint64_t Key(const TLevel& level, double x, double y) const;
   double LevelIn(std::uint32_t face, double x, double y) const;
 
   const TSurface& FSurface;
   double FOriginX = 0.0;
   double FOriginY = 0.0;
-  double FCell = 1.0;  // m
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> FEntries;  // (cell, face), ordered by cell
-  std::vector<std::uint32_t> FLarge;                               // faces over too many cells
+  std::vector<TLevel> FLevels;     // from the smallest cells up; those holding no face left out
+  std::vector<std::uint32_t> FFar; // faces beyond the reach of any cell (coordinates of no survey)
 };
 
 }  // namespace tovrane

@@ -19,6 +19,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 // code points beyond U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// The bytes as well-formed UTF-8: each byte that begins no character U+FFFD.
+std::string ValidUtf8(std::string_view bytes);
+
 // UTF-16 text (little-endian or big-endian, without its byte order mark) as
 // UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);

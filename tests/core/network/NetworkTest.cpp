@@ -325,10 +325,11 @@ TEST_F(ScheduleTest, CoversAlongAPipeUnderASurface) {
   EXPECT_EQ(p1.NominalDiameter, 600);
   // Ground 100 + 0.02 x at easting 10 and 60: 100.2 and 101.2; the pipe's top
   // is the invert + 0.600 + 0.060 (the file's wall): 97.66 and 97.16.
-  ASSERT_EQ(p1.Covers.size(), 51u);  // 50 m in steps of 1 m, both ends
+  // The ground is one plane along it and the pipe straight: the cover changes
+  // slope nowhere, and only its ends are kept of the 51 levels looked up.
+  ASSERT_EQ(p1.Covers.size(), 2u);
   EXPECT_NEAR(p1.Covers.front().second, 2.54, 1e-9);
   EXPECT_NEAR(p1.Covers.back().second, 4.04, 1e-9);
-  EXPECT_NEAR(p1.Covers[25].second, (2.54 + 4.04) / 2, 1e-9);
   EXPECT_NEAR(p1.LeastCover, 2.54, 1e-9);
   EXPECT_NEAR(p1.GreatestCover, 4.04, 1e-9);
   EXPECT_DOUBLE_EQ(p1.PlanLength, 50.0);
@@ -373,6 +374,10 @@ TEST_F(ScheduleTest, ALowPointAlongAPipeIsChecked) {
   ASSERT_TRUE(row.HasClass) << row.NotScheduled;
   EXPECT_NEAR(row.LeastCover, 0.575, 1e-9);
   EXPECT_NEAR(row.Covers.front().second, 101 - 0.25 * 0.175 - 100.26, 1e-9);  // a quarter of the way to the low point
+  // Kept where the cover changes slope: the ends and the low point, where the pipe crosses from two triangles into two.
+  ASSERT_EQ(row.Covers.size(), 3u);
+  EXPECT_NEAR(row.Covers[1].first, 15.0, 1e-9);
+  EXPECT_NEAR(row.Covers[1].second, 0.575, 1e-9);
   for (const double cover : {0.575, row.Covers.front().second, row.Covers.back().second}) {
     EXPECT_GE(row.PipeLoadClass, ByHand(600, cover).Data().PipeLoadClass()) << cover;
   }
@@ -520,6 +525,36 @@ TEST_F(ScheduleTest, LevelsClassBandsAndTheDesignOfAPipe) {
                                            "installation allows"),
             std::string::npos)
       << ScheduleDesignsText(named);
+}
+
+TEST_F(ScheduleTest, TheClassOverARangeOfCoversIsTheHighestAtEveryStepOfIt) {
+  // The class is found once for the size and looked up for each pipe: it must
+  // be the highest the analysis gives at every 10 mm of cover in the pipe's
+  // range and at its ends, as designs made by hand give them.
+  const TSchedule schedule = ComputeSchedule(ReadNetworkCsvText("pipe,id,length,start,end\n"
+                                                                "Wide,600,50,0.6,6.0\n"
+                                                                "Odd,600,50,2.005,2.995\n"
+                                                                "Deep,600,50,12.0,4.0\n"),
+                                             FTemplate, "");
+  for (const TScheduleRow& row : schedule.Rows) {
+    ASSERT_TRUE(row.HasClass) << row.Name << ": " << row.NotScheduled;
+    const int least = static_cast<int>(std::lround(row.LeastCover * 1000));
+    const int greatest = static_cast<int>(std::lround(row.GreatestCover * 1000));
+    std::vector<int> heights = {least, greatest};
+    for (int h = (least / 10 + 1) * 10; h < greatest; h += 10) heights.push_back(h);
+    int highest = 0;
+    bool exceeds = false;
+    for (const int h : heights) {
+      const TDesign design = ByHand(600, h / 1000.0);
+      highest = std::max(highest, design.Data().PipeLoadClass());
+      exceeds = exceeds || design.Data().OverStress() >= 1;
+    }
+    EXPECT_EQ(row.PipeLoadClass, highest) << row.Name;
+    EXPECT_EQ(row.Exceeds, exceeds) << row.Name;
+    EXPECT_EQ(ByHand(600, row.GoverningCover).Data().PipeLoadClass(), row.PipeLoadClass) << row.Name;
+    EXPECT_GE(row.GoverningCover, row.LeastCover - 1e-9);
+    EXPECT_LE(row.GoverningCover, row.GreatestCover + 1e-9);
+  }
 }
 
 TEST(NetworkFile, NetworksAndSurfacesWithoutNamesOrWithTheSameAreNamed) {

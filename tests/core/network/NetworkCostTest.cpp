@@ -1,0 +1,271 @@
+// What a network file costs: files that are small but would take minutes or
+// gigabytes (pipes kilometres long, covers over the whole range, degenerate
+// and mixed triangles, names repeated by the thousand, elements beyond any
+// limit, blank lines by the million) are read and scheduled in time and
+// memory bounded by what they hold, or refused with the reason; and what the
+// readers say of values they cannot use.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "TestSupport.h"
+#include "model/Project.h"
+#include "network/NetworkFile.h"
+#include "network/Schedule.h"
+#include "network/Surface.h"
+#include "util/Encoding.h"
+#include "util/Format.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds since a start, for the limits that hold outside the sanitizers.
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+std::string Header() {
+  return R"(<?xml version="1.0"?><LandXML><Units><Metric linearUnit="meter" diameterUnit="millimeter"/></Units>)";
+}
+
+// A surface of two triangles over the square from (x0, y0) to (x1, y1) (easting, northing), level z.
+std::string Square(double x0, double y0, double x1, double y1, double z) {
+  return StrFormat(R"(<Surfaces><Surface name="EG"><Definition surfType="TIN"><Pnts><P id="1">%g %g %g</P>)"
+                   R"(<P id="2">%g %g %g</P><P id="3">%g %g %g</P><P id="4">%g %g %g</P></Pnts>)"
+                   R"(<Faces><F>1 2 3</F><F>1 3 4</F></Faces></Definition></Surface></Surfaces>)",
+                   y0, x0, z, y0, x1, z, y1, x1, z, y1, x0, z);
+}
+
+// `pipes` pipes of DN 600 between two manholes `apart` m apart in easting.
+std::string PipesBetweenTwoManholes(int pipes, double apart) {
+  std::string structs = StrFormat(R"(<Struct name="A" elevRim="101"><Center>0 0</Center>)");
+  std::string inverts;
+  std::string list;
+  for (int i = 0; i < pipes; ++i) {
+    structs += StrFormat(R"(<Invert elev="98" flowDir="out" refPipe="P%d"/>)", i);
+    inverts += StrFormat(R"(<Invert elev="97.5" flowDir="in" refPipe="P%d"/>)", i);
+    list += StrFormat(R"(<Pipe name="P%d" refStart="A" refEnd="B"><CircPipe diameter="600"/></Pipe>)", i);
+  }
+  structs += StrFormat(R"(</Struct><Struct name="B" elevRim="101"><Center>0 %g</Center>)", apart) + inverts + "</Struct>";
+  return Header() + Square(-10, -10, apart + 10, 10, 101) + R"(<PipeNetworks><PipeNetwork name="N"><Structs>)" + structs +
+         "</Structs><Pipes>" + list + "</Pipes></PipeNetwork></PipeNetworks></LandXML>";
+}
+
+// The pipe P between two manholes, as a network after Header().
+std::string TwoManholeNetwork() {
+  return R"(<PipeNetworks><PipeNetwork name="N"><Structs><Struct name="A" elevRim="101"><Center>0 0</Center>)"
+         R"(<Invert elev="99" flowDir="out" refPipe="P"/></Struct><Struct name="B" elevRim="101"><Center>0 40</Center>)"
+         R"(<Invert elev="98.8" flowDir="in" refPipe="P"/></Struct></Structs><Pipes><Pipe name="P" refStart="A" refEnd="B">)"
+         R"(<CircPipe diameter="600"/></Pipe></Pipes></PipeNetwork></PipeNetworks></LandXML>)";
+}
+
+class NetworkCostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TVLibManager::GetInstance().LoadSystemLibrary();
+    TProject sample;
+    ASSERT_EQ(sample.Open(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"), ProjectResult::Ok);
+    FTemplate = sample.Design(static_cast<std::size_t>(sample.FindDesign("Culvert under road")));
+  }
+  TDesign FTemplate;
+};
+
+TEST_F(NetworkCostTest, LongPipesAreRefusedAndOnlyTheCoversThatChangeSlopeKept) {
+  // A thousand pipes of 10 km under a surface of two triangles: each refused
+  // with the reason, in a moment; pipes of 1.9 km keep two covers each.
+  const auto start = Clock::now();
+  const TSchedule tooLong = ComputeSchedule(ReadLandXmlText(PipesBetweenTwoManholes(1000, 10000)), FTemplate, "");
+  ASSERT_EQ(tooLong.Rows.size(), 1000u);
+  for (const TScheduleRow& row : tooLong.Rows) {
+    EXPECT_FALSE(row.HasClass);
+    EXPECT_TRUE(row.Covers.empty());
+    EXPECT_EQ(row.NotScheduled, "10000 m long: longer than one pipe between two structures (2000 m at most)");
+  }
+  const TSchedule plausible = ComputeSchedule(ReadLandXmlText(PipesBetweenTwoManholes(1000, 1900)), FTemplate, "");
+  for (const TScheduleRow& row : plausible.Rows) {
+    ASSERT_TRUE(row.HasClass) << row.NotScheduled;
+    // Ground 101, top of the pipe 98 + 0.6 + wall falling 0.5 m: straight, so its ends alone.
+    ASSERT_EQ(row.Covers.size(), 2u);
+    EXPECT_EQ(row.GroundLevels.size(), 2u);
+    EXPECT_NEAR(row.Covers.back().second - row.Covers.front().second, 0.5, 1e-9);
+  }
+  if (!Sanitized) {
+    EXPECT_LT(Since(start), 5.0);
+  }
+}
+
+TEST_F(NetworkCostTest, ManyPipesOverTheWholeRangeOfCoverInBoundedTime) {
+  // Pipes from no cover to 50 m, the most the program analyses: the class
+  // against the cover is found once per size, not for every pipe.
+  const int pipes = Sanitized ? 10000 : 100000;
+  std::string csv = "pipe,id,length,start,end\n";
+  for (int i = 0; i < pipes; ++i) csv += StrFormat("P%d,%d,10,0,50\n", i, i % 2 == 0 ? 600 : 1200);
+  const auto start = Clock::now();
+  const TSchedule schedule = ComputeSchedule(ReadNetworkCsvText(csv), FTemplate, "");
+  if (!Sanitized) {
+    EXPECT_LT(Since(start), 10.0);
+  }
+  ASSERT_EQ(schedule.Rows.size(), static_cast<std::size_t>(pipes));
+  // Every pipe of a size alike, and its bands from 0 to 50 m.
+  for (const TScheduleRow& row : {schedule.Rows[0], schedule.Rows[1]}) {
+    ASSERT_TRUE(row.HasClass) << row.NotScheduled;
+    EXPECT_TRUE(row.BelowMinimumCover);
+    ASSERT_FALSE(row.Bands.empty());
+    EXPECT_DOUBLE_EQ(row.Bands.front().From, 0.0);
+    EXPECT_DOUBLE_EQ(row.Bands.back().To, 50.0);
+  }
+  EXPECT_EQ(schedule.Rows[2].PipeLoadClass, schedule.Rows[0].PipeLoadClass);
+  EXPECT_EQ(schedule.Rows[2].GoverningCover, schedule.Rows[0].GoverningCover);
+}
+
+TEST(NetworkCost, DegenerateAndMixedTrianglesFindEachLevelAtOnce) {
+  // A plane z = 10 + 0.01 x + 0.02 y: fine triangles of 0.5 m over a corridor
+  // along y = 0 and coarse ones of 10 m beside it, and as many faces of one
+  // point three times, or of three points in a line.
+  TSurface surface;
+  const auto point = [&](double x, double y) {
+    surface.Points.push_back({x, y, 10 + 0.01 * x + 0.02 * y});
+    return static_cast<std::uint32_t>(surface.Points.size() - 1);
+  };
+  const auto square = [&](double x, double y, double size) {
+    const std::uint32_t a = point(x, y), b = point(x + size, y), c = point(x + size, y + size), d = point(x, y + size);
+    surface.Faces.push_back({a, b, c});
+    surface.Faces.push_back({a, c, d});
+    surface.Faces.push_back({a, a, a});
+    surface.Faces.push_back({a, b, point(x + 2 * size, y)});
+  };
+  for (int i = 0; i < 2000; ++i) square(0.5 * i, 0.0, 0.5);       // the corridor, 1 km by 0.5 m
+  for (int i = 0; i < 100; ++i) {
+    for (int j = 0; j < 100; ++j) square(10.0 * i, 10.0 + 10.0 * j, 10.0);  // the terrain, 1 km by 1 km
+  }
+  const auto start = Clock::now();
+  const TSurfaceIndex index(surface);
+  for (int k = 0; k < 100000; ++k) {
+    const double x = 0.01 + (k % 997) * 1.0, y = (k % 2 == 0) ? 0.25 : 10.0 + (k % 991) * 1.0;
+    ASSERT_NEAR(index.Level(x, y), 10 + 0.01 * x + 0.02 * y, 1e-9) << x << "," << y;
+  }
+  if (!Sanitized) {
+    EXPECT_LT(Since(start), 1.0);
+  }
+  EXPECT_TRUE(std::isnan(index.Level(500.0, 5.0)));  // between the corridor and the terrain
+}
+
+TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
+  const std::string network = TwoManholeNetwork();
+  const std::string whole = Header() + network;
+  // Beyond the limits of the whole file: refused with the count, before parsing.
+  const auto refusal = [](const std::string& text) {
+    try {
+      ReadLandXmlText(text);
+    } catch (const ENetworkFile& e) {
+      return std::string(e.what());
+    }
+    return std::string("read");
+  };
+  std::string points = Header() + R"(<Surfaces><Surface name="EG"><Definition><Pnts>)";
+  for (int i = 0; i <= 200000; ++i) points += "<P/>";
+  points += "</Pnts></Definition></Surface></Surfaces>" + network;
+  EXPECT_EQ(refusal(points), "the file holds 200001 surface points: more than the 200000 a network file may hold");
+  std::string junk = Header() + R"(<PipeNetworks><PipeNetwork name="N"><Feature>)";
+  for (int i = 0; i <= 3000000; ++i) junk += "<a/>";
+  junk += "</Feature></PipeNetwork></PipeNetworks></LandXML>";
+  EXPECT_EQ(refusal(junk).rfind("the file holds 3000007 elements in its surfaces and pipe networks", 0), 0u) << refusal(junk);
+  // Parts of the file never read (alignments, points) cost nothing, however many their elements.
+  std::string alignments = whole;
+  std::string many = "<Alignments><Alignment name=\"A\"><CoordGeom>";
+  for (int i = 0; i < 4000000; ++i) many += "<a/>";
+  many += "</CoordGeom></Alignment></Alignments><CgPoints/>";
+  alignments.insert(alignments.find("<PipeNetworks>"), many);
+  const TNetworkFile file = ReadLandXmlText(std::move(alignments));
+  ASSERT_EQ(file.Pipes.size(), 1u);
+  EXPECT_EQ(file.Pipes[0].Name, "P");
+  EXPECT_TRUE(file.Pipes[0].NotScheduled.empty()) << file.Pipes[0].NotScheduled;
+}
+
+TEST(NetworkCost, AChainOfTheMostPipesAndRepeatedNamesInOnePass) {
+  // 100,000 pipes in a line need 100,001 structures.
+  const int pipes = static_cast<int>(MaxNetworkItems);
+  std::string chain = Header() + R"(<PipeNetworks><PipeNetwork name="Chain"><Structs>)";
+  for (int i = 0; i <= pipes; ++i) {
+    chain += StrFormat(R"(<Struct name="S%d" elevRim="101"><Center>0 %d</Center>)", i, 10 * i);
+    if (i > 0) chain += StrFormat(R"(<Invert elev="98" flowDir="in" refPipe="P%d"/>)", i - 1);
+    if (i < pipes) chain += StrFormat(R"(<Invert elev="98" flowDir="out" refPipe="P%d"/>)", i);
+    chain += "</Struct>";
+  }
+  chain += "</Structs><Pipes>";
+  for (int i = 0; i < pipes; ++i) {
+    chain += StrFormat(R"(<Pipe name="P%d" refStart="S%d" refEnd="S%d"><CircPipe diameter="600"/></Pipe>)", i, i, i + 1);
+  }
+  chain += "</Pipes></PipeNetwork></PipeNetworks></LandXML>";
+  const TNetworkFile file = ReadLandXmlText(std::move(chain));
+  ASSERT_EQ(file.Pipes.size(), MaxNetworkItems);
+  EXPECT_TRUE(file.Pipes.back().NotScheduled.empty()) << file.Pipes.back().NotScheduled;
+
+  // Networks by the thousand named alike: each a name of its own, in one
+  // pass; the first few said, then how many more.
+  std::string repeated = Header() + "<PipeNetworks>";
+  for (int i = 0; i < 5000; ++i) {
+    repeated += R"(<PipeNetwork name="N"><Pipes><Pipe name="P"><CircPipe diameter="600"/></Pipe></Pipes></PipeNetwork>)";
+  }
+  repeated += R"x(<PipeNetwork name="N (3)"><Pipes><Pipe name="Q"/></Pipes></PipeNetwork></PipeNetworks></LandXML>)x";
+  const auto start = Clock::now();
+  const TNetworkFile named = ReadLandXmlText(repeated);
+  if (!Sanitized) {
+    EXPECT_LT(Since(start), 1.0);
+  }
+  ASSERT_EQ(named.Networks.size(), 5001u);
+  EXPECT_EQ(named.Networks[1], "N (2)");
+  EXPECT_EQ(named.Networks[2], "N (4)");  // (the file's own "N (3)" kept)
+  EXPECT_EQ(named.Networks[4999], "N (5001)");
+  EXPECT_EQ(named.Networks[5000], "N (3)");
+  EXPECT_EQ(named.Pipes[4999].Network, "N (5001)");
+  ASSERT_EQ(named.Notes.size(), 11u);  // ten names, then the rest counted
+  EXPECT_EQ(named.Notes.back(),
+            "4989 more of the file's networks have no name or a repeated one: each is called by a name of its own here.");
+  std::string tooMany = Header() + "<PipeNetworks>";
+  for (int i = 0; i <= 10000; ++i) tooMany += "<PipeNetwork/>";
+  EXPECT_THROW(ReadLandXmlText(tooMany + "</PipeNetworks></LandXML>"), ENetworkFile);
+}
+
+TEST(NetworkCost, ValuesThatCannotBeUsedAreSaidAsRead) {
+  const auto reason = [](const std::string& circPipe) {
+    const TNetworkFile file = ReadLandXmlText(
+        Header() + R"(<PipeNetworks><PipeNetwork name="N"><Pipes><Pipe name="P">)" + circPipe +
+        "</Pipe></Pipes></PipeNetwork></PipeNetworks></LandXML>");
+    return file.Pipes.at(0).NotScheduled;
+  };
+  EXPECT_EQ(reason(R"(<CircPipe diameter="-600"/>)"), "its diameter -600 is not a pipe's in millimetres (0.05 to 5 m)");
+  EXPECT_EQ(reason(R"(<CircPipe diameter="0x258"/>)"), "its diameter \"0x258\" is not a number");
+  EXPECT_EQ(reason(R"(<CircPipe diameter=""/>)"), "its diameter is not given");
+  EXPECT_EQ(reason(R"(<CircPipe/>)"), "its diameter is not given");
+  // A character reference beyond Unicode: no invalid UTF-8 out of the reader.
+  const TNetworkFile odd = ReadLandXmlText(Header() + R"(<PipeNetworks><PipeNetwork name="N&#1114112;"><Pipes>)"
+                                           R"(<Pipe name="P&#1114112;Q"><CircPipe diameter="600"/></Pipe></Pipes>)"
+                                           "</PipeNetwork></PipeNetworks></LandXML>");
+  EXPECT_TRUE(IsValidUtf8(odd.Networks.at(0)));
+  EXPECT_TRUE(IsValidUtf8(odd.Pipes.at(0).Name));
+  EXPECT_EQ(odd.Pipes.at(0).Name.rfind("P\xEF\xBF\xBD", 0), 0u);  // U+FFFD in its place
+  EXPECT_EQ(odd.Pipes.at(0).Name.back(), 'Q');
+  // Lengths beyond any network in a few digits.
+  EXPECT_EQ(ScheduleMetres(1e308), "1e+308");
+  EXPECT_EQ(ScheduleMetres(1234.5), "1234.50");
+}
+
+TEST(NetworkCost, BlankLinesOfATableArePassedOverAsTheyAreRead) {
+  std::string csv = "\n\n" "pipe,id,length,start,end\n";
+  csv += std::string(Sanitized ? 200000 : 5000000, '\n');
+  csv += "A,600,10,1,2\n;;;\n" "B,600,x,1,2\n";
+  try {
+    ReadNetworkCsvText(csv);
+    FAIL() << "read";
+  } catch (const ENetworkFile& e) {
+    // Rows named by their line in the file, blank ones counted.
+    const std::size_t line = (Sanitized ? 200000 : 5000000) + 6;
+    EXPECT_EQ(std::string(e.what()), StrFormat("row %zu, column 3 (length (m)): \"x\" is not a number", line));
+  }
+}
+
+}  // namespace
+}  // namespace tovrane::test
