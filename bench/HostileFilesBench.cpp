@@ -2,6 +2,7 @@
 // files a review found costly (each refused or handled in bounded time).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "BenchSupport.h"
@@ -14,6 +15,8 @@
 #include "util/UserMessages.h"
 #include "vlib/VLibException.h"
 #include "vlib/VLibList.h"
+#include "vlib/VLibManager.h"
+#include "vlib/VLibVehicle.h"
 
 namespace {
 
@@ -159,11 +162,17 @@ std::string NetworkHeader() {
 // its JSON, as `tovrane-cli schedule --json` does.
 void ScheduleText(benchmark::State& state, const std::string& text, bool csv) {
   const TDesign templ = bench::ScheduleTemplate();
+  std::size_t classed = 0, rows = 0;
   for (auto _ : state) {
     const TNetworkFile file = csv ? ReadNetworkCsvText(text) : ReadLandXmlText(text);
     const TSchedule schedule = ComputeSchedule(file, templ, "");
     benchmark::DoNotOptimize(WriteJsonText(ScheduleJson(schedule)).size());
+    rows = schedule.Rows.size();
+    classed = static_cast<std::size_t>(std::count_if(schedule.Rows.begin(), schedule.Rows.end(),
+                                                     [](const TScheduleRow& row) { return row.HasClass; }));
   }
+  state.counters["pipes"] = static_cast<double>(rows);
+  state.counters["with a class"] = static_cast<double>(classed);
 }
 
 // 1,000 pipes of 10 km between two manholes under a surface of two
@@ -198,6 +207,32 @@ void BM_EveryDiameterOverFiftyMetres(benchmark::State& state) {
   std::string csv = "pipe,id,length,start,end\n";
   for (int d = 300; d <= 3600; d += 75) csv += StrFormat("P%d,%d,10,0,50\n", d, d);
   ScheduleText(state, csv, true);
+}
+
+// Ten pipes of 1 to 10 m of cover under a template with a vehicle of 5,000
+// wheels (50 axles of 50 pairs): each height of fill analysed costs much.
+void BM_TenPipesUnderAFiveThousandWheelVehicle(benchmark::State& state) {
+  TDesign templ = bench::ScheduleTemplate();
+  TVLibVehicle vehicle;
+  vehicle.SetId("WHEELS5000");
+  vehicle.SetStorageType(TVLibStorageType::stUser);
+  for (int a = 0; a < 50; ++a) {
+    TVLibAxle& axle = vehicle.AddAxle(a == 0 ? 0.0 : 1200.0, 200.0);
+    for (int w = 0; w < 50; ++w) axle.AddWheel(300.0, 200.0, 400.0 * (w + 1));
+  }
+  TVLibManager::GetInstance().AddVehicle(vehicle);
+  TProject project;
+  project.New();
+  project.AddOtherVehicle(*TVLibManager::GetInstance().GetVehicleDetails("WHEELS5000"), templ);
+  std::string csv = "pipe,id,length,start,end\n";
+  for (int i = 0; i < 10; ++i) csv += StrFormat("P%d,%d,20,%d.%d,%d.%d\n", i, 600 + 300 * (i % 3), 1 + i % 3, i, 4 + i % 7, 9 - i);
+  std::size_t classed = 0;
+  for (auto _ : state) {
+    const TSchedule schedule = ComputeSchedule(ReadNetworkCsvText(csv), templ, "");
+    classed = static_cast<std::size_t>(std::count_if(schedule.Rows.begin(), schedule.Rows.end(),
+                                                     [](const TScheduleRow& row) { return row.HasClass; }));
+  }
+  state.counters["with a class"] = static_cast<double>(classed);
 }
 
 // 10,000 networks named alike (the most a file may hold).
@@ -269,6 +304,7 @@ void BM_HundredMegabyteSurface(benchmark::State& state) {
 BENCHMARK(BM_TenKilometrePipes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HundredThousandPipesOverFiftyMetres)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EveryDiameterOverFiftyMetres)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TenPipesUnderAFiveThousandWheelVehicle)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RepeatedNetworkNames)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HalfDegenerateFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TenMegabytesOfEmptyElements)->Unit(benchmark::kMillisecond)->Iterations(3);

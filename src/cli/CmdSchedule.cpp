@@ -35,10 +35,14 @@ diameter of the pipe tables and the recommended trench width.
 
 The ground along a pipe comes from the surface named with --surface (the
 file's only surface when it holds one), sampled at most 1 m apart along the
-pipe's plan line, else from the rim levels of its end structures. The cover is
-the ground less the top of the pipe. A pipe's class is the highest the
-in-service loads need at its end covers and at every 0.01 m of cover between
-its least and greatest; a cover below the least the installation allows is
+pipe's plan line (further apart only when a file's pipes are over 4,000 km
+long in all) and kept where its slope changes, else from the rim levels of its
+end structures. A pipe over 2 km long is not scheduled. The cover is the
+ground less the top of the pipe. A pipe's class is the highest the in-service
+loads need at its end covers and over the covers between its least and
+greatest: the classes of a nominal diameter are found once for all its pipes,
+every 0.1 m of cover and at each pipe's own covers, halved down to 0.01 m
+where they change. A cover below the least the installation allows is
 flagged. The totals give the length of pipe by nominal diameter and class.
 With --network only the pipes of the network of that name are scheduled.
 

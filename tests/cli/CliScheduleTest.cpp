@@ -45,7 +45,10 @@ TEST_F(CliSchedule, TextCsvAndJson) {
   ASSERT_EQ(json["Pipes"].size(), 4u);
   EXPECT_EQ(json["Pipes"][0]["Name"], "P1");
   EXPECT_NEAR(json["Pipes"][0]["LeastCover"].get<double>(), 2.54, 1e-9);
-  EXPECT_EQ(json["Pipes"][0]["Covers"].size(), 51u);
+  // One plane of ground over a straight pipe: the covers at its ends alone.
+  ASSERT_EQ(json["Pipes"][0]["Covers"].size(), 2u);
+  EXPECT_NEAR(json["Pipes"][0]["Covers"][1]["Distance"].get<double>(), 50.0, 1e-9);
+  EXPECT_NEAR(json["Pipes"][0]["Covers"][1]["Cover"].get<double>(), 4.04, 1e-9);
   EXPECT_TRUE(json["Pipes"][0]["Class"].is_number_integer());
   EXPECT_TRUE(json["Pipes"][1]["Class"].is_null());
   EXPECT_NE(json["Pipes"][1]["NotScheduled"].get<std::string>().find("EggPipe"), std::string::npos);

@@ -173,10 +173,12 @@ constexpr std::size_t MostInvertsInAll = 4 * MaxNetworkItemsInAll;
 
 bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-// Counts the elements of a UTF-8 text and blanks out (with spaces, so that
-// offsets stay) every child of the root but Units, Surfaces and
-// PipeNetworks: alignments, points, parcels and the like are never read, and
-// cost nothing more. Reports now and then and stops once cancelled.
+// Counts the elements of a text (UTF-8 or single-byte: the markup is ASCII)
+// and blanks out with NUL bytes every child of the root but Units, Surfaces
+// and PipeNetworks: alignments, points, parcels and the like are never read,
+// and cost nothing more. (The text holds no NUL of its own: the blanks are
+// then dropped, or made spaces, so that offsets stay.) Reports now and then
+// and stops once cancelled.
 TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
   TElementCounts counts;
   const std::size_t n = text.size();
@@ -206,7 +208,7 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
     } else if (rest.substr(0, 2) == "</") {
       i = skipTo(">", open + 2);
       if (--depth == 1 && blankFrom != std::string::npos) {
-        std::fill(text.begin() + static_cast<std::ptrdiff_t>(blankFrom), text.begin() + static_cast<std::ptrdiff_t>(i), ' ');
+        std::fill(text.begin() + static_cast<std::ptrdiff_t>(blankFrom), text.begin() + static_cast<std::ptrdiff_t>(i), '\0');
         blankFrom = std::string::npos;
       }
     } else {
@@ -250,7 +252,7 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
       if (!empty) {
         ++depth;
       } else if (depth == 1 && blankFrom != std::string::npos) {
-        std::fill(text.begin() + static_cast<std::ptrdiff_t>(blankFrom), text.begin() + static_cast<std::ptrdiff_t>(i), ' ');
+        std::fill(text.begin() + static_cast<std::ptrdiff_t>(blankFrom), text.begin() + static_cast<std::ptrdiff_t>(i), '\0');
         blankFrom = std::string::npos;
       }
     }
@@ -310,12 +312,18 @@ class TLandXmlReader {
 
   TNetworkFile Read(std::string text) {
     ReportProgress(FProgress, ReadingNetwork, -1.0);
-    if (std::string wide; WideToUtf8(text, wide)) {
-      text = std::move(wide);
-    } else {
-      PrepareText(text);
-    }
+    if (std::string wide; WideToUtf8(text, wide)) text = std::move(wide);
+    if (text.find('\0') != std::string::npos) throw ENetworkFile("not well-formed XML (the file holds NUL bytes)");
+    const bool singleByte = DeclaredSingleByte(text);
     CheckCounts(CountAndBlank(text, FProgress));
+    if (singleByte || !IsValidUtf8(text)) {
+      // Converted without the parts blanked out, which are never read.
+      std::erase(text, '\0');
+      if (!singleByte) FFile.Notes.push_back("The file is not valid UTF-8: it was read as Windows-1252.");
+      text = Windows1252ToUtf8(text);
+    } else {
+      std::replace(text.begin(), text.end(), '\0', ' ');
+    }
     // Parsed where it lies: the tree points into the text, never a copy of it.
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(
@@ -351,9 +359,10 @@ class TLandXmlReader {
     }
   }
 
-  // A text declared ISO-8859-1 or Windows-1252, or one declared UTF-8 (or
-  // nothing) that is not, converted to UTF-8 (UTF-16 and UTF-32 are already).
-  void PrepareText(std::string& text) {
+  // Whether the text declares a single-byte encoding (ISO-8859-1 or
+  // Windows-1252); ENetworkFile for an encoding the reader does not know.
+  // (UTF-16 and UTF-32 are UTF-8 by now.)
+  static bool DeclaredSingleByte(const std::string& text) {
     std::string declared;
     const std::size_t end = text.find("?>");
     if (text.compare(0, 5, "<?xml") == 0 && end != std::string::npos) {
@@ -372,9 +381,7 @@ class TLandXmlReader {
       throw ENetworkFile("its encoding \"" + declared +
                          "\" is not one the reader knows (UTF-8, UTF-16, ISO-8859-1 or Windows-1252)");
     }
-    if (!singleByte && IsValidUtf8(text)) return;
-    if (!singleByte) FFile.Notes.push_back("The file is not valid UTF-8: it was read as Windows-1252.");
-    text = Windows1252ToUtf8(text);
+    return singleByte;
   }
 
   void ReadUnits(const pugi::xml_node& root) {

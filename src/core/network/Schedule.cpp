@@ -198,7 +198,10 @@ bool SameResult(const TFillTableCell& a, const TFillTableCell& b) {
 // results: sampled every CoarseStep mm over their covers (coarser over a range
 // of more than MostCoarseSamples steps) and at each pipe's end, least and
 // greatest cover; between two samples whose results differ, halved down to
-// CoverStep mm. A pipe's range of covers is then looked up by binary search.
+// CoverStep mm; and around each sample whose test load is the greatest of its
+// neighbours', at every CoverStep mm, so that the test load that governs
+// within a class is found where it lies between samples. A pipe's range of
+// covers is then looked up by binary search.
 class TClassCurve {
  public:
   // `exacts`: the pipes' own heights (mm), their end, least and greatest covers.
@@ -206,9 +209,10 @@ class TClassCurve {
       : FDesign(design), FColumn(column), FProgress(progress) {
     std::sort(exacts.begin(), exacts.end());
     exacts.erase(std::unique(exacts.begin(), exacts.end()), exacts.end());
+    if (exacts.empty() || exacts.back() <= 0) return;
+    // (From no fill at all, where a pipe has none at some point.)
+    const int low = std::max(0, exacts.front()), high = exacts.back();
     exacts.erase(exacts.begin(), std::upper_bound(exacts.begin(), exacts.end(), 0));  // (no height of fill)
-    if (exacts.empty()) return;
-    const int low = exacts.front(), high = exacts.back();
     std::vector<int> heights = exacts;
     const int first = (low / CoverStep + 1) * CoverStep;
     const int last = (high - 1) / CoverStep * CoverStep;
@@ -223,20 +227,23 @@ class TClassCurve {
     std::vector<TFillTableCell> cells = Evaluate(heights);
     std::map<int, TFillTableCell> samples;
     for (std::size_t i = 0; i < heights.size(); ++i) samples.emplace(heights[i], std::move(cells[i]));
-    // Halved where neighbours differ, down to a step of cover.
-    std::vector<std::pair<int, int>> open;
-    for (auto it = samples.begin(); std::next(it) != samples.end(); ++it) open.emplace_back(it->first, std::next(it)->first);
-    while (!open.empty()) {
-      const auto [a, b] = open.back();
-      open.pop_back();
-      if (SameResult(samples.at(a), samples.at(b))) continue;
-      const int inside = (a / CoverStep + 1) * CoverStep;  // the first step of cover above a
-      if (inside >= b) continue;
-      const int m = std::clamp(((a + b) / 2) / CoverStep * CoverStep, inside, (b - 1) / CoverStep * CoverStep);
-      samples.emplace(m, std::move(Evaluate({m}).front()));
-      open.emplace_back(a, m);
-      open.emplace_back(m, b);
+    HalveWhereTheyDiffer(samples);
+    // Around each greatest test load of its neighbours, every step of cover:
+    // the test load that governs within a class, where it lies between samples.
+    std::vector<int> around;
+    for (auto it = std::next(samples.begin()); it != samples.end() && std::next(it) != samples.end(); ++it) {
+      const TFillTableCell& before = std::prev(it)->second;
+      const TFillTableCell& after = std::next(it)->second;
+      if (it->second.State != TFillTableCell::TState::Class || it->second.Tc < before.Tc || it->second.Tc < after.Tc) continue;
+      for (int h = (std::prev(it)->first / CoverStep + 1) * CoverStep; h < std::next(it)->first; h += CoverStep) {
+        if (samples.count(h) == 0) around.push_back(h);
+      }
     }
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end()), around.end());
+    cells = Evaluate(around);
+    for (std::size_t i = 0; i < around.size(); ++i) samples.emplace(around[i], std::move(cells[i]));
+    HalveWhereTheyDiffer(samples);
     for (auto& [h, cell] : samples) {
       FHeights.push_back(h);
       FCells.push_back(std::move(cell));
@@ -274,6 +281,26 @@ class TClassCurve {
   std::size_t Size() const { return FHeights.size(); }
 
  private:
+  // Halves every stretch between two samples whose results differ, down to a
+  // step of cover.
+  void HalveWhereTheyDiffer(std::map<int, TFillTableCell>& samples) {
+    std::vector<std::pair<int, int>> open;
+    for (auto it = samples.begin(); it != samples.end() && std::next(it) != samples.end(); ++it) {
+      open.emplace_back(it->first, std::next(it)->first);
+    }
+    while (!open.empty()) {
+      const auto [a, b] = open.back();
+      open.pop_back();
+      if (SameResult(samples.at(a), samples.at(b))) continue;
+      const int inside = (a / CoverStep + 1) * CoverStep;  // the first step of cover above a
+      if (inside >= b) continue;
+      const int m = std::clamp(((a + b) / 2) / CoverStep * CoverStep, inside, (b - 1) / CoverStep * CoverStep);
+      samples.emplace(m, std::move(Evaluate({m}).front()));
+      open.emplace_back(a, m);
+      open.emplace_back(m, b);
+    }
+  }
+
   std::vector<TFillTableCell> Evaluate(const std::vector<int>& heights) {
     std::vector<TFillTableCell> cells;
     cells.reserve(heights.size());

@@ -14,6 +14,7 @@
 #include "network/NetworkFile.h"
 #include "network/Schedule.h"
 #include "network/Surface.h"
+#include "sheets/FillHeightTable.h"
 #include "util/Encoding.h"
 #include "util/Format.h"
 #include "vlib/VLibManager.h"
@@ -118,6 +119,42 @@ TEST_F(NetworkCostTest, ManyPipesOverTheWholeRangeOfCoverInBoundedTime) {
   }
   EXPECT_EQ(schedule.Rows[2].PipeLoadClass, schedule.Rows[0].PipeLoadClass);
   EXPECT_EQ(schedule.Rows[2].GoverningCover, schedule.Rows[0].GoverningCover);
+}
+
+TEST_F(NetworkCostTest, TheClassesFoundOncePerSizeAreThoseOfEveryStepOfCover) {
+  // Against the fill-height table run at every 10 mm of each pipe's range
+  // and at its own covers: the same class, excess and test load, over
+  // sizes and ranges from no cover to deep fill.
+  std::string csv = "pipe,id,length,start,end\n";
+  const int sizes[] = {300, 600, 900, 1500, 2400};
+  for (int i = 0; i < 20; ++i) {
+    csv += StrFormat("P%d,%d,20,%.3f,%.3f\n", i, sizes[i % 5], 0.037 * i, 0.5 + 0.61 * i);
+  }
+  const TSchedule schedule = ComputeSchedule(ReadNetworkCsvText(csv), FTemplate, "");
+  for (const TScheduleRow& row : schedule.Rows) {
+    const TDesign design = ScheduleDesignFor(FTemplate, row.NominalDiameter);
+    TFillTableColumn column;
+    for (const TFillTableColumn& c : FillTableColumns(design.Data())) {
+      if (c.SupportType == design.Data().SupportType()) column = c;
+    }
+    const int least = static_cast<int>(std::lround(row.LeastCover * 1000));
+    const int greatest = static_cast<int>(std::lround(row.GreatestCover * 1000));
+    std::vector<double> metres = {least / 1000.0, greatest / 1000.0};
+    for (int h = (least / 10 + 1) * 10; h < greatest; h += 10) metres.push_back(h / 1000.0);
+    const TFillTable table = ComputeFillHeightTable(design, metres, {column});
+    const TFillTableCell* worst = nullptr;
+    for (const auto& cells : table.Cells) {
+      const TFillTableCell& cell = cells.front();
+      if (cell.State != TFillTableCell::TState::Class) continue;
+      const auto rank = [](const TFillTableCell& c) { return c.Exceeds ? 99 : c.PipeLoadClass; };
+      if (worst == nullptr || rank(cell) > rank(*worst) || (rank(cell) == rank(*worst) && cell.Tc > worst->Tc)) worst = &cell;
+    }
+    ASSERT_NE(worst, nullptr) << row.Name;
+    ASSERT_TRUE(row.HasClass) << row.Name << ": " << row.NotScheduled;
+    EXPECT_EQ(row.PipeLoadClass, worst->PipeLoadClass) << row.Name;
+    EXPECT_EQ(row.Exceeds, worst->Exceeds) << row.Name;
+    EXPECT_NEAR(row.Tc, worst->Tc, 1e-9) << row.Name;
+  }
 }
 
 TEST(NetworkCost, DegenerateAndMixedTrianglesFindEachLevelAtOnce) {

@@ -534,7 +534,8 @@ TEST_F(ScheduleTest, TheClassOverARangeOfCoversIsTheHighestAtEveryStepOfIt) {
   const TSchedule schedule = ComputeSchedule(ReadNetworkCsvText("pipe,id,length,start,end\n"
                                                                 "Wide,600,50,0.6,6.0\n"
                                                                 "Odd,600,50,2.005,2.995\n"
-                                                                "Deep,600,50,12.0,4.0\n"),
+                                                                "Deep,600,50,12.0,4.0\n"
+                                                                "Shallow,600,50,0.0,3.0\n"),
                                              FTemplate, "");
   for (const TScheduleRow& row : schedule.Rows) {
     ASSERT_TRUE(row.HasClass) << row.Name << ": " << row.NotScheduled;
@@ -544,7 +545,9 @@ TEST_F(ScheduleTest, TheClassOverARangeOfCoversIsTheHighestAtEveryStepOfIt) {
     for (int h = (least / 10 + 1) * 10; h < greatest; h += 10) heights.push_back(h);
     int highest = 0;
     bool exceeds = false;
+    const int allowed = static_cast<int>(std::lround(MinimumHeightOfFillFor(ScheduleDesignFor(FTemplate, 600).Data()) * 1000));
     for (const int h : heights) {
+      if (h < allowed) continue;  // no class: below the least height of fill
       const TDesign design = ByHand(600, h / 1000.0);
       highest = std::max(highest, design.Data().PipeLoadClass());
       exceeds = exceeds || design.Data().OverStress() >= 1;
