@@ -102,6 +102,9 @@ std::vector<std::pair<const char*, TFileOps>> Faults() {
   ops.Flush = [](std::FILE*) { return false; };
   faults.emplace_back("flush", ops);
   ops = TFileOps::Real();
+  ops.Sync = [](std::FILE*) { return false; };
+  faults.emplace_back("sync", ops);
+  ops = TFileOps::Real();
   ops.Close = [](std::FILE* f) {
     std::fclose(f);
     return false;

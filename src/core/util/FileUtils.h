@@ -1,8 +1,11 @@
 // File helpers for safe replacement of files (project files, the user vehicle
-// library, exports): a free temporary name in the target folder, and opening
+// library, exports): a temporary file beside the target, named after it, put
+// on the disk before it replaces the target, and opening
 // with a few retries for files briefly held by another program.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -12,13 +15,38 @@
 
 namespace tovrane {
 
-// "<folder>/~XXXXXXX.tmp", XXXXXXX the milliseconds since midnight as seven
-// upper-case hexadecimal digits; the next value is tried while the name is
-// taken. Returns an empty path if no free name is found.
-std::filesystem::path TemporaryFileName(const std::filesystem::path& folder);
+// The temporary file a save of target writes before it takes the target's
+// place: "<folder>/.<name>.~<pid>-<stamp>.tmp" in the target's folder, where
+// <name> is the target's file name, <pid> the saving process's id in decimal
+// and <stamp> the microseconds since 1970 in upper-case hexadecimal, raised
+// past the last one this process handed out, so that two saves never share a
+// name. The leading dot hides it; the name says which file it was for.
+// A file name too long to fit within the system's 255 bytes is cut, at the
+// start of a character, and followed by "~" and a 16-digit hash of the whole
+// name, so that two long names alike at the start still differ. The next
+// stamp is tried while the name is taken; an empty path if no free name is
+// found.
+std::filesystem::path TemporaryFileName(const std::filesystem::path& target);
 
-// The same for a given clock reading (exposed for tests).
-std::filesystem::path TemporaryFileName(const std::filesystem::path& folder, unsigned millisecondsSinceMidnight);
+// The same for a given process id and stamp (exposed for tests).
+std::filesystem::path TemporaryFileName(const std::filesystem::path& target, long processId, std::uint64_t stamp);
+
+// How long a temporary file must have been left alone before it counts as
+// the remains of a save that was cut short (killed, or the machine lost
+// power) rather than one still being written, and how long before it counts
+// so even though a process of its id is running (the id given again to
+// another program).
+inline constexpr std::chrono::seconds StaleTemporaryAge{10};
+inline constexpr std::chrono::hours AbandonedTemporaryAge{1};
+
+// Removes the temporary files that earlier saves of target left behind: only
+// regular files (never a folder, never a symbolic link) whose names are
+// exactly what TemporaryFileName gives for this target, not written to for
+// StaleTemporaryAge, and whose process is no longer running or which have
+// not been written to for AbandonedTemporaryAge. A save in progress in
+// another process keeps writing to its file, and so keeps it. Returns how
+// many were removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& target);
 
 struct TFileCloser {
   void operator()(std::FILE* f) const noexcept {
@@ -77,19 +105,28 @@ struct TFileOps {
   std::function<TFilePtr(const std::filesystem::path&)> Create;  // exclusive creation, null on failure
   std::function<bool(std::FILE*, std::string_view)> Write;      // writes one piece of the content
   std::function<bool(std::FILE*)> Flush;                        // flushes the content to the file
+  std::function<bool(std::FILE*)> Sync;                         // puts the flushed file on the disk
   std::function<bool(std::FILE*)> Close;                        // closes the file in any case
-  // Copies a file over another (the backup of the old target).
+  // Copies a file over another (the backup of the old target), the copy on
+  // the disk before it counts as made.
   std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> Copy;
   // Renames a file over another in one atomic step.
   std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> Rename;
+  // Puts a folder's entries on the disk (a rename in it).
+  std::function<bool(const std::filesystem::path&)> SyncFolder;
 
   static TFileOps Real();
 };
 
 // Replaces target with new content without ever truncating or deleting it
 // first: the content (produced once the temporary file exists) goes to a
-// temporary file in the target's folder, which is then renamed over the
-// target in one step; the new file keeps the old one's permissions, and a
+// temporary file in the target's folder (see TemporaryFileName), which is
+// put on the disk and then renamed over the target in one step, and the
+// folder is put on the disk after the rename, so that a loss of power leaves
+// either the old file or the new one whole. A failure to put the folder on
+// the disk once the rename is done does not undo the save. Stale temporary
+// files of the same target (and of the backup) are removed first (see
+// RemoveStaleTemporaryFiles); the new file keeps the old one's permissions, and a
 // symbolic link stays a link, its file getting the content. With a backup
 // path, the old target becomes the backup once the new file is in place (a
 // copy made aside first, renamed over the backup last). A target that is a folder (or
