@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 
 #include "CliArgs.h"
@@ -86,20 +87,22 @@ int RunSchedule(const TArgs& words) {
     const int index = FindDesignOrReport("schedule", projectFile, *args.Value("design"));
     if (index < 0) return ExitFailed;
     const TDesign& templ = TProject::GetInstance().Design(static_cast<std::size_t>(index));
-    TSchedule schedule;
+    std::shared_ptr<const TSchedule> computed;  // shared with the printed pages, not copied
     try {
-      schedule = ComputeSchedule(network, templ, args.Value("surface").value_or(""), args.Value("network").value_or(""));
+      computed = std::make_shared<const TSchedule>(
+          ComputeSchedule(network, templ, args.Value("surface").value_or(""), args.Value("network").value_or("")));
     } catch (const EScheduleChoice& e) {
       throw EUsageError(e.what());
     } catch (const std::invalid_argument& e) {
       std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
       return ExitFailed;
     }
+    const TSchedule& schedule = *computed;
     if (args.Has("pdf")) {
       EnsureGuiApplication();
       const TSheetProject sheetProject{TProject::GetInstance().Details(),
                                        std::filesystem::path(projectFile).filename().string()};
-      const std::string error = WriteSchedulePdf(templ, sheetProject, schedule, *args.Value("pdf"));
+      const std::string error = WriteSchedulePdf(templ, sheetProject, computed, *args.Value("pdf"));
       if (!error.empty()) {
         std::cerr << "tovrane-cli schedule: " << *args.Value("pdf") << ": " << error << "\n";
         return ExitFailed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "util/Format.h"
 #include "Version.h"
@@ -14,12 +15,17 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
+TScheduleDocument::TScheduleDocument(std::shared_ptr<const TSchedule> schedule)
+    : FSchedule(std::move(schedule)),
+      FTable(ScheduleSheetTable(*FSchedule)),
+      FTotals(ScheduleTotalsSheetTable(*FSchedule)),
+      FTitle(Q(ScheduleSheetTitle(*FSchedule))) {
+  for (const std::string& text : ScheduleSheetLines(*FSchedule)) FLines.push_back(Q(text));
+}
+
 TScheduleDrawer::TScheduleDrawer(const TPageDevice& device, const TDesign& templ, TSheetProject project,
-                                 TSchedule schedule)
-    : TTovraneDrawer(device, templ, std::move(project)),
-      FSchedule(std::move(schedule)),
-      FTable(ScheduleSheetTable(FSchedule)),
-      FTotals(ScheduleTotalsSheetTable(FSchedule)) {
+                                 std::shared_ptr<TScheduleDocument> document)
+    : TTovraneDrawer(device, templ, std::move(project)), FDocument(std::move(document)) {
   Orientation = TPrinterOrientation::poLandscape;
 }
 
@@ -29,13 +35,9 @@ TScheduleDrawer::TScheduleDrawer(const TPageDevice& device, const TDesign& templ
 // a name is lost at the column's edge. No more lines than a page holds (a
 // taller row is cut at the page's foot), so a text of any length costs no
 // more than a page of it.
-std::vector<QString> TScheduleDrawer::WrappedCell(std::size_t row, std::size_t column) {
-  const int width = static_cast<int>(std::lround((FTable.Edges[column + 1] - FTable.Edges[column]) * PrintingWidth())) -
-                    SpaceWidth();
-  const std::size_t most = static_cast<std::size_t>(std::max(1, PrintingHeight() / std::max(1, Line(9))));
+std::vector<QString> TScheduleDrawer::WrappedCell(const QString& text, int width, std::size_t most) {
   std::vector<QString> lines;
   QString line;
-  const QString text = Q(FTable.Rows[row].Cells[column]);
   qsizetype at = 0;
   while (at < text.size() && lines.size() < most) {
     // The next word.
@@ -75,78 +77,111 @@ std::vector<QString> TScheduleDrawer::WrappedCell(std::size_t row, std::size_t c
   return lines;
 }
 
-int TScheduleDrawer::RowLines(std::size_t row) {
-  std::size_t lines = 1;
-  for (std::size_t c = 0; c < FTable.Headings.size(); ++c) lines = std::max(lines, WrappedCell(row, c).size());
-  return static_cast<int>(lines);
-}
-
 // The header, title, the lines above the table and (on page 1) the client block.
 int TScheduleDrawer::TopHeight(int page) {
-  int height = HeaderHeight() + TitleHeight() + Line(9) * static_cast<int>(ScheduleSheetLines(FSchedule).size() + 1);
+  int height = HeaderHeight() + TitleHeight() + Line(9) * static_cast<int>(FDocument->FLines.size() + 1);
   if (page == 1) height += ClientBlockHeight();
   return height;
 }
 
-void TScheduleDrawer::Paginate() {
-  if (!FStarts.empty()) return;
+const TScheduleDrawer::TLayout& TScheduleDrawer::Layout() {
+  const TScheduleDocument::TMeasures measures{HorzPPI(), VertPPI(), PrintingWidth(), PrintingHeight()};
+  if (FLayout && FLayout->Measures == measures) return *FLayout;
+  std::vector<std::shared_ptr<const TLayout>>& kept = FDocument->FLayouts;
+  const auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& layout) { return layout->Measures == measures; });
+  if (found != kept.end()) {
+    FLayout = *found;
+  } else {
+    FLayout = MakeLayout(measures);
+    if (kept.size() >= TScheduleDocument::KeptLayouts) kept.erase(kept.begin());
+    kept.push_back(FLayout);
+  }
+  return *FLayout;
+}
+
+// Every cell wrapped once, then the rows laid on the pages: each page takes
+// the rows that fit below its top, the first page under the client block;
+// the totals go on the last page when they fit below the rows, else on a page
+// of their own.
+std::shared_ptr<const TScheduleDrawer::TLayout> TScheduleDrawer::MakeLayout(const TScheduleDocument::TMeasures& measures) {
+  const TSheetTable& table = FDocument->FTable;
+  auto layout = std::make_shared<TLayout>();
+  layout->Measures = measures;
+  layout->Columns = table.Headings.size();
   SaveFont();
   SetPoints(9);
   const int line = Line(9);
-  const int totals = (static_cast<int>(FTotals.Rows.size()) + 3) * line;  // heading, gap, table
+  const std::size_t most = static_cast<std::size_t>(std::max(1, PrintingHeight() / std::max(1, line)));
+  std::vector<int> widths;
+  for (std::size_t c = 0; c < layout->Columns; ++c) {
+    widths.push_back(static_cast<int>(std::lround((table.Edges[c + 1] - table.Edges[c]) * PrintingWidth())) - SpaceWidth());
+  }
+  const std::size_t rows = table.Rows.size();
+  layout->CellStarts.reserve(rows * layout->Columns + 1);
+  layout->RowLines.reserve(rows);
+  for (const TSheetTable::TRow& row : table.Rows) {
+    std::size_t tallest = 1;
+    for (std::size_t c = 0; c < layout->Columns; ++c) {
+      layout->CellStarts.push_back(layout->Lines.size());
+      std::vector<QString> cell = WrappedCell(Q(row.Cells[c]), widths[c], most);
+      tallest = std::max(tallest, cell.size());
+      std::move(cell.begin(), cell.end(), std::back_inserter(layout->Lines));
+    }
+    layout->RowLines.push_back(tallest);
+  }
+  layout->CellStarts.push_back(layout->Lines.size());
+
+  const int totals = (static_cast<int>(FDocument->FTotals.Rows.size()) + 3) * line;  // heading, gap, table
+  std::vector<std::size_t>& starts = layout->Starts;
   std::size_t row = 0;
   int page = 1;
-  FStarts.push_back(0);
+  starts.push_back(0);
   for (;;) {
     int room = PrintingHeight() - TopHeight(page) - FooterHeight() - line;  // the table's headings
-    while (row < FTable.Rows.size()) {
-      const int height = RowLines(row) * line;
+    while (row < rows) {
+      const int height = static_cast<int>(layout->RowLines[row]) * line;
       if (height > room) break;
       room -= height;
       ++row;
     }
-    if (row >= FTable.Rows.size()) {
-      FTotalsApart = room < totals;
+    if (row >= rows) {
+      layout->TotalsApart = room < totals;
       break;
     }
-    if (row == FStarts.back()) ++row;  // a row taller than a page: on a page of its own, cut
-    FStarts.push_back(row);
+    if (row == starts.back()) ++row;  // a row taller than a page: on a page of its own, cut
+    starts.push_back(row);
     ++page;
   }
-  FStarts.push_back(FTable.Rows.size());
+  starts.push_back(rows);
   RestoreFont();
+  return layout;
 }
 
 int TScheduleDrawer::NumberOfPages() {
-  Paginate();
-  return static_cast<int>(FStarts.size()) - 1 + (FTotalsApart ? 1 : 0);
+  const TLayout& layout = Layout();
+  return static_cast<int>(layout.Starts.size()) - 1 + (layout.TotalsApart ? 1 : 0);
 }
 
 void TScheduleDrawer::DrawRows(int& y, std::size_t first, std::size_t last) {
+  const TSheetTable& table = FDocument->FTable;
+  const TLayout& layout = Layout();
   const int w = PrintingWidth();
   const int line = Line(9);
   const int inset = LineSpacing() / 2;
   const int pad = SpaceWidth() / 2;
-  const auto edge = [&](std::size_t i) { return static_cast<int>(std::lround(FTable.Edges[i] * w)); };
-  const std::size_t columns = FTable.Headings.size();
+  const auto edge = [&](std::size_t i) { return static_cast<int>(std::lround(table.Edges[i] * w)); };
+  const std::size_t columns = layout.Columns;
   const QPen frame = Canvas().pen();
   const int top = y;
   SetBold(true);
-  for (std::size_t c = 0; c < columns; ++c) TextClipped(edge(c) + pad, edge(c + 1) - pad, y + inset, Q(FTable.Headings[c]));
+  for (std::size_t c = 0; c < columns; ++c) TextClipped(edge(c) + pad, edge(c + 1) - pad, y + inset, Q(table.Headings[c]));
   SetBold(false);
   y += line;
   for (std::size_t r = first; r < last; ++r) {
-    const TSheetTable::TRow& row = FTable.Rows[r];
-    std::vector<std::vector<QString>> cells;
-    std::size_t lines = 1;
-    for (std::size_t c = 0; c < columns; ++c) {
-      cells.push_back(WrappedCell(r, c));
-      lines = std::max(lines, cells.back().size());
-    }
-    const int height = static_cast<int>(lines) * line;
+    const int height = static_cast<int>(layout.RowLines[r]) * line;
     SetPenWidth(0.1);
     HorzLine(y, 0, w);
-    if (row.Highlighted) {
+    if (table.Rows[r].Highlighted) {
       if (ColourType() == 1) {
         SetBold(true);
         SetItalic(true);
@@ -156,10 +191,11 @@ void TScheduleDrawer::DrawRows(int& y, std::size_t first, std::size_t last) {
     }
     SetTransparentText(true);
     for (std::size_t c = 0; c < columns; ++c) {
+      const std::size_t cell = r * columns + c;
       int at = y + inset;
-      for (const QString& part : cells[c]) {
+      for (std::size_t k = layout.CellStarts[cell]; k < layout.CellStarts[cell + 1]; ++k) {
         if (at + line > PrintingHeight() - FooterHeight()) break;  // a row taller than a page is cut
-        TextClipped(edge(c) + pad, edge(c + 1) - pad, at, part);
+        TextClipped(edge(c) + pad, edge(c + 1) - pad, at, layout.Lines[k]);
         at += line;
       }
     }
@@ -176,42 +212,46 @@ void TScheduleDrawer::DrawRows(int& y, std::size_t first, std::size_t last) {
 }
 
 void TScheduleDrawer::DrawPage(int page) {
+  const std::vector<std::size_t>& starts = Layout().Starts;
   const int pages = NumberOfPages();
   SetPoints(10);
   int y = 0;
   DrawHeader(y, "", QStringLiteral("Page %1 of %2").arg(page).arg(pages), QStringLiteral("Pipe Class Schedule"));
-  DrawTitle(y, Q(ScheduleSheetTitle(FSchedule)));
+  DrawTitle(y, FDocument->FTitle);
   if (page == 1) DrawClientBlock(y);
   SetPoints(9);
-  for (const std::string& text : ScheduleSheetLines(FSchedule)) {
-    TextClipped(0, PrintingWidth(), y, Q(text));
+  for (const QString& text : FDocument->FLines) {
+    TextClipped(0, PrintingWidth(), y, text);
     y += Line(9);
   }
   y += Line(9);
   const std::size_t index = static_cast<std::size_t>(page - 1);
-  if (index + 1 < FStarts.size() && FStarts[index] < FStarts[index + 1]) {
-    DrawRows(y, FStarts[index], FStarts[index + 1]);
+  if (index + 1 < starts.size() && starts[index] < starts[index + 1]) {
+    DrawRows(y, starts[index], starts[index + 1]);
     y += Line(9);
   }
   if (page == pages) {
+    const TSheetTable& totals = FDocument->FTotals;
     SetBold(true);
     TextAt(0, y, QStringLiteral("Length of pipe by nominal diameter and class"));
     SetBold(false);
     y += Line(9);
-    if (FTotals.Rows.empty()) {
+    if (totals.Rows.empty()) {
       TextAt(0, y, QStringLiteral("No pipe has a class."));
     } else {
-      DrawTable(y, FTotals, std::vector<bool>(FTotals.Headings.size(), true));
+      DrawTable(y, totals, std::vector<bool>(totals.Headings.size(), true));
     }
   }
   DrawFooter(PrintingHeight() - FooterHeight());
 }
 
-std::string WriteSchedulePdf(const TDesign& templ, const TSheetProject& project, const TSchedule& schedule,
-                             const std::string& fileName) {
+std::string WriteSchedulePdf(const TDesign& templ, const TSheetProject& project,
+                             std::shared_ptr<const TSchedule> schedule, const std::string& fileName) {
+  const std::string title = StrFormat("%s - Pipe Class Schedule - %s", version::ProductName, schedule->Template.c_str());
+  const auto document = std::make_shared<TScheduleDocument>(std::move(schedule));
   return WriteSheetsPdf(
-      1, [&](int, const TPageDevice& device) { return std::make_unique<TScheduleDrawer>(device, templ, project, schedule); },
-      StrFormat("%s - Pipe Class Schedule - %s", version::ProductName, schedule.Template.c_str()), fileName);
+      1, [&](int, const TPageDevice& device) { return std::make_unique<TScheduleDrawer>(device, templ, project, document); },
+      title, fileName);
 }
 
 }  // namespace tovrane

@@ -515,7 +515,7 @@ void TfrmSchedule::FinishJob() {
   } else if (!job->Failure.empty()) {
     ShowFailure(Q(job->Failure));
   } else if (job->Schedule) {
-    FSchedule = std::make_unique<TSchedule>(std::move(*job->Schedule));
+    FSchedule = std::make_shared<const TSchedule>(std::move(*job->Schedule));
     ShowSchedule();
   }
   UpdateButtons();
@@ -633,11 +633,13 @@ void TfrmSchedule::PrintClick() {
   if (schedule == nullptr) return;
   const TSheetProject project{TProject::GetInstance().Details(), app::TController::GetInstance().GetProjectFileName()};
   const TDesign& templ = FTemplate;
-  const TSchedule printed = *schedule;
+  // One document for every page the preview, the printer and the PDF draw:
+  // the schedule shown, shared, and its rows laid out once per device.
+  const auto document = std::make_shared<TScheduleDocument>(FSchedule);
   app::TController::GetInstance().PreviewOneSheet(this, QStringLiteral("Pipe Class Schedule"),
-                                                  [&templ, project, printed](const TPageDevice& device) {
+                                                  [&templ, project, document](const TPageDevice& device) {
                                                     return std::unique_ptr<TQxSheetDrawer>(
-                                                        std::make_unique<TScheduleDrawer>(device, templ, project, printed));
+                                                        std::make_unique<TScheduleDrawer>(device, templ, project, document));
                                                   });
 }
 

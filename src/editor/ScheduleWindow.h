@@ -81,7 +81,7 @@ class TfrmSchedule final : public QDialog {
   std::shared_ptr<const TNetworkFile> FNetwork;  // once read
   std::shared_ptr<const TScheduleGround> FGround;  // its surface chosen, indexed
   std::unique_ptr<TScheduleJob> FJob;
-  std::unique_ptr<TSchedule> FSchedule;
+  std::shared_ptr<const TSchedule> FSchedule;  // shared with the printed pages
   TDesign FTemplate;  // the template of the schedule shown (or being made)
   bool FFilling = false;
   bool FScheduleAgain = false;  // a choice changed while the file was read
