@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 #include "calc/AnalysisInputs.h"
 #include "model/DesignTypes.h"
@@ -789,25 +791,30 @@ TSheetTable ScheduleTotalsSheetTable(const TSchedule& schedule) {
   return table;
 }
 
-std::string ScheduleSheetTitle(const TSchedule& schedule) {
-  std::vector<std::string> networks;
+namespace {
+
+// The texts of one field of the rows, each once, in the order of the rows; empty ones left out.
+std::vector<std::string> DistinctTexts(const TSchedule& schedule, std::string TScheduleRow::*field) {
+  std::vector<std::string> texts;
+  std::unordered_set<std::string_view> seen;
   for (const TScheduleRow& row : schedule.Rows) {
-    if (!row.Network.empty() && std::find(networks.begin(), networks.end(), row.Network) == networks.end()) {
-      networks.push_back(row.Network);
-    }
+    const std::string& text = row.*field;
+    if (!text.empty() && seen.insert(text).second) texts.push_back(text);
   }
+  return texts;
+}
+
+}  // namespace
+
+std::string ScheduleSheetTitle(const TSchedule& schedule) {
+  const std::vector<std::string> networks = DistinctTexts(schedule, &TScheduleRow::Network);
   std::string title = networks.size() > 1 ? "Networks " : "Network ";
   title = networks.empty() ? std::string("Pipe network") : title + JoinTexts(networks, ", ");
   return title + StrFormat(": %zu pipes", schedule.Rows.size());
 }
 
 std::vector<std::string> ScheduleSheetLines(const TSchedule& schedule) {
-  std::vector<std::string> grounds;
-  for (const TScheduleRow& row : schedule.Rows) {
-    if (!row.Ground.empty() && std::find(grounds.begin(), grounds.end(), row.Ground) == grounds.end()) {
-      grounds.push_back(row.Ground);
-    }
-  }
+  std::vector<std::string> grounds = DistinctTexts(schedule, &TScheduleRow::Ground);
   if (grounds.empty() && !schedule.Surface.empty()) grounds.push_back("surface \"" + schedule.Surface + "\"");
   std::vector<std::string> lines = {"Loads and support of the design \"" + schedule.Template + "\"; ground: " +
                                     (grounds.empty() ? std::string("none") : JoinTexts(grounds, ", ")) +
