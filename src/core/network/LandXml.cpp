@@ -659,7 +659,8 @@ class TLandXmlReader {
       const double l = length * FUnits.Linear;
       const double tolerance = std::max(0.05, 0.01 * plan);
       if (std::fabs(l - plan) > tolerance && std::fabs(l - laid) > tolerance) {
-        pipe.Notes.push_back(StrFormat("length in the file %.2f m, between the structures' centres %.2f m", l, plan));
+        pipe.Notes.push_back(StrFormat("length in the file %s m, between the structures' centres %s m",
+                                       FileFigureText(l, 2).c_str(), FileFigureText(plan, 2).c_str()));
       }
     }
     if (std::isfinite(slope)) {

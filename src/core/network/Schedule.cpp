@@ -105,7 +105,7 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
   row.PlanLength = plan;
   if (!(plan <= LongestPipe)) {
     row.NotScheduled = StrFormat("%s m long: longer than one pipe between two structures (%.0f m at most)",
-                                 ScheduleMetres(plan, 0).c_str(), LongestPipe);
+                                 FileFigureText(plan, 0).c_str(), LongestPipe);
     return false;
   }
   if (std::isfinite(pipe.GivenLength)) {
@@ -116,7 +116,7 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
   }
   for (const double level : {pipe.StartInvert, pipe.EndInvert, pipe.StartRim, pipe.EndRim}) {
     if (std::fabs(level) > MostLevel) {
-      row.NotScheduled = StrFormat("a level of %s m in the file is not plausible", ScheduleMetres(level, 3).c_str());
+      row.NotScheduled = StrFormat("a level of %s m in the file is not plausible", FileFigureText(level, 3).c_str());
       return false;
     }
   }
@@ -138,7 +138,7 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
       }
       if (std::fabs(ground) > MostLevel) {
         row.NotScheduled = StrFormat("a ground level of %s m on the surface \"%s\" is not plausible",
-                                     ScheduleMetres(ground, 3).c_str(), surfaceName.c_str());
+                                     FileFigureText(ground, 3).c_str(), surfaceName.c_str());
         return false;
       }
       covers.emplace_back(f * plan, ground - (pipe.StartInvert + f * (pipe.EndInvert - pipe.StartInvert) + above));
@@ -473,7 +473,7 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
     // (Compared in metres: a cover from a placeholder level can be anything.)
     if (!std::isfinite(row.LeastCover) || !std::isfinite(row.GreatestCover) || row.LeastCover < LeastCover) {
       row.NotScheduled = StrFormat("a cover of %s m: the ground or invert levels are not plausible",
-                                   ScheduleMetres(row.LeastCover).c_str());
+                                   FileFigureText(row.LeastCover, 2).c_str());
       continue;
     }
     if (row.GreatestCover * 1000.0 > MostCover + 0.5) {
@@ -623,9 +623,7 @@ TDesign ScheduleRowDesign(const TDesign& templ, const TScheduleRow& row, const s
 }
 
 std::string ScheduleMetres(double metres, int decimals) {
-  if (!std::isfinite(metres)) return "";
-  // (A figure no network has, from a file's nonsense, in a few digits.)
-  return std::fabs(metres) < 1e7 ? FixedText(metres, decimals) : StrFormat("%.3g", metres);
+  return std::isfinite(metres) ? FileFigureText(metres, decimals) : "";
 }
 
 bool ScheduleHasFailures(const TSchedule& schedule) {

@@ -76,4 +76,9 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
+std::string FileFigureText(double value, int decimals) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+  return std::fabs(value) < 1e7 ? FixedText(value, decimals) : StrFormat("%.3g", value);
+}
+
 }  // namespace tovrane

@@ -18,6 +18,11 @@ std::string StrFormat(const char* format, ...);
 // alone would round 226.5 to an even 226 where the comparison sees 227).
 std::string FixedText(double value, int decimals);
 
+// A figure read from another program's file as FixedText, but one of no
+// ordinary size (1e308 from a file's nonsense) in three significant digits
+// rather than hundreds; "inf" and "nan" as such.
+std::string FileFigureText(double value, int decimals);
+
 // The date of a "yyyymmddT..." stamp as "dd-mmm-yyyy" ("13-Dec-2026"); empty
 // when the stamp does not hold a date.
 std::string StampDateText(std::string_view stamp);

@@ -266,7 +266,7 @@ TEST(NetworkCost, AChainOfTheMostPipesAndRepeatedNamesInOnePass) {
   EXPECT_THROW(ReadLandXmlText(tooMany + "</PipeNetworks></LandXML>"), ENetworkFile);
 }
 
-TEST(NetworkCost, ValuesThatCannotBeUsedAreSaidAsRead) {
+TEST_F(NetworkCostTest, ValuesThatCannotBeUsedAreSaidAsRead) {
   const auto reason = [](const std::string& circPipe) {
     const TNetworkFile file = ReadLandXmlText(
         Header() + R"(<PipeNetworks><PipeNetwork name="N"><Pipes><Pipe name="P">)" + circPipe +
@@ -288,6 +288,15 @@ TEST(NetworkCost, ValuesThatCannotBeUsedAreSaidAsRead) {
   // Lengths beyond any network in a few digits.
   EXPECT_EQ(ScheduleMetres(1e308), "1e+308");
   EXPECT_EQ(ScheduleMetres(1234.5), "1234.50");
+  std::string far = Header() + TwoManholeNetwork();
+  far.replace(far.find("<Pipe name=\"P\""), 14, "<Pipe name=\"P\" length=\"1e308\"");
+  const TNetworkFile withLength = ReadLandXmlText(far);
+  ASSERT_EQ(withLength.Pipes.at(0).Notes.size(), 1u);
+  EXPECT_EQ(withLength.Pipes.at(0).Notes[0], "length in the file 1e+308 m, between the structures' centres 40.00 m");
+  far.replace(far.find("<Center>0 40</Center>"), 21, "<Center>0 1e308</Center>");
+  far.replace(far.find("<Center>0 0</Center>"), 20, "<Center>0 -1e308</Center>");
+  const TSchedule endless = ComputeSchedule(ReadLandXmlText(far), FTemplate, "");
+  EXPECT_EQ(endless.Rows.at(0).NotScheduled, "inf m long: longer than one pipe between two structures (2000 m at most)");
 }
 
 TEST(NetworkCost, BlankLinesOfATableArePassedOverAsTheyAreRead) {
