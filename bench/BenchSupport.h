@@ -1,6 +1,7 @@
 // Shared set-up of the benchmark programs.
 #pragma once
 
+#include "../tests/ScheduleTemplate.h"
 #include "model/Project.h"
 #include "vlib/VLibManager.h"
 
@@ -51,21 +52,10 @@ inline TDesign HeavyDesign() {
   return design;
 }
 
-// A template for the pipe class schedule: a new design under W80, A160 and a
-// passing M1600.
+// The template of the pipe class schedule's benchmarks.
 inline TDesign ScheduleTemplate() {
   LoadSystemLibraryOnce();
-  TProject project;
-  project.New();
-  project.AddDesign("Template");
-  TDesign design = project.Design(0);
-  for (std::size_t i = 0; i < design.NumStandardVehicles(); ++i) {
-    TStandardVehicle& v = design.StandardVehicle(i);
-    const std::string id = v.Id();
-    v.SetConsider(id.rfind("W80", 0) == 0 || id.rfind("A160", 0) == 0 || id.rfind("M1600", 0) == 0);
-    v.SetPassing(id.rfind("M1600", 0) == 0);
-  }
-  return design;
+  return test::RoadScheduleTemplate();
 }
 
 }  // namespace tovrane::bench

@@ -36,23 +36,8 @@ std::string NetworkCsv(int pipes) {
   return text;
 }
 
-TDesign Template() {
-  bench::LoadSystemLibraryOnce();
-  TProject project;
-  project.New();
-  project.AddDesign("Template");
-  TDesign design = project.Design(0);
-  for (std::size_t i = 0; i < design.NumStandardVehicles(); ++i) {
-    TStandardVehicle& v = design.StandardVehicle(i);
-    const std::string id = v.Id();
-    v.SetConsider(id.rfind("W80", 0) == 0 || id.rfind("A160", 0) == 0 || id.rfind("M1600", 0) == 0);
-    v.SetPassing(id.rfind("M1600", 0) == 0);
-  }
-  return design;
-}
-
 void BM_PrintScheduleOf5000Pipes(benchmark::State& state) {
-  const TDesign templ = Template();
+  const TDesign templ = bench::ScheduleTemplate();
   const auto schedule = std::make_shared<const TSchedule>(ComputeSchedule(ReadNetworkCsvText(NetworkCsv(5000)), templ, ""));
   if (schedule->Rows.size() != 5000) state.SkipWithError("not every pipe was scheduled");
   const TSheetProject project{TProjectDetails{}, "Bench.ppr"};

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "../tests/ScheduleTemplate.h"
 #include "FuzzSupport.h"
 #include "json/JsonText.h"
-#include "model/Project.h"
 #include "network/NetworkFile.h"
 #include "network/Schedule.h"
 #include "vlib/VLibManager.h"
@@ -21,17 +21,7 @@ namespace {
 const TDesign& Template() {
   static const TDesign design = [] {
     TVLibManager::GetInstance().LoadSystemLibrary(TOVRANE_SYSTEM_LIBRARY);
-    TProject project;
-    project.New();
-    project.AddDesign("Template");
-    TDesign d = project.Design(0);
-    for (std::size_t i = 0; i < d.NumStandardVehicles(); ++i) {
-      TStandardVehicle& v = d.StandardVehicle(i);
-      const std::string id = v.Id();
-      v.SetConsider(id.rfind("W80", 0) == 0 || id.rfind("A160", 0) == 0 || id.rfind("M1600", 0) == 0);
-      v.SetPassing(id.rfind("M1600", 0) == 0);
-    }
-    return d;
+    return test::RoadScheduleTemplate();
   }();
   return design;
 }

@@ -4,6 +4,8 @@
 #include <QImage>
 
 #include <algorithm>
+#include <mutex>
+#include <map>
 #include <cmath>
 
 #include "ConstructionGraph.h"
@@ -84,8 +86,20 @@ void TTovraneDrawer::DrawLogo(const std::string& name, int height) {
       default: chosen = "QORABW";
     }
   }
-  InitLogoResources();
-  const QImage logo(QStringLiteral(":/pictures/%1.png").arg(Q(chosen)));
+  // Each logo read once: the same image on every page is then one image of
+  // the PDF, not one a page.
+  static std::mutex lock;
+  static std::map<std::string, QImage> logos;
+  QImage logo;
+  {
+    const std::lock_guard<std::mutex> guard(lock);
+    auto it = logos.find(chosen);
+    if (it == logos.end()) {
+      InitLogoResources();
+      it = logos.emplace(chosen, QImage(QStringLiteral(":/pictures/%1.png").arg(Q(chosen)))).first;
+    }
+    logo = it->second;
+  }
   if (logo.isNull() || logo.height() == 0) return;
   const int width = static_cast<int>(std::lround(static_cast<double>(logo.width()) * height / logo.height()));
   Canvas().drawImage(QRect(0, 0, width, height), logo);
