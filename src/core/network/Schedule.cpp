@@ -128,10 +128,11 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
     std::vector<double> grounds;
     covers.reserve(static_cast<std::size_t>(steps) + 1);
     grounds.reserve(static_cast<std::size_t>(steps) + 1);
+    std::uint32_t near = TSurfaceIndex::NoFace;  // (each level walked to from the last)
     for (int i = 0; i <= steps; ++i) {
       const double f = static_cast<double>(i) / steps;
       const double ground = surface->Level(pipe.Start.X + f * (pipe.End.X - pipe.Start.X),
-                                           pipe.Start.Y + f * (pipe.End.Y - pipe.Start.Y));
+                                           pipe.Start.Y + f * (pipe.End.Y - pipe.Start.Y), near);
       if (!std::isfinite(ground)) {
         covers.clear();
         break;

@@ -36,6 +36,29 @@ TSurfaceIndex::TSurfaceIndex(const TSurface& surface) : FSurface(surface) {
     faces.emplace_back(box, f);
   }
   if (faces.empty()) return;
+  // Neighbours: the faces that share an edge (the first two of an edge three share).
+  {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> edges;  // (edge's corners, face * 3 + corner opposite)
+    edges.reserve(faces.size() * 3);
+    for (const auto& [box, f] : faces) {
+      const auto& c = surface.Faces[f];
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        const std::uint64_t u = c[(k + 1) % 3], v = c[(k + 2) % 3];
+        edges.emplace_back(std::min(u, v) << 32 | std::max(u, v), f * 3 + k);
+      }
+    }
+    std::sort(edges.begin(), edges.end());
+    FNeighbours.assign(surface.Faces.size(), {NoFace, NoFace, NoFace});
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+      if (edges[i].first != edges[i + 1].first) continue;
+      const std::uint32_t a = edges[i].second, b = edges[i + 1].second;
+      if (a / 3 != b / 3) {
+        FNeighbours[a / 3][a % 3] = b / 3;
+        FNeighbours[b / 3][b % 3] = a / 3;
+      }
+      while (i + 1 < edges.size() && edges[i + 1].first == edges[i].first) ++i;
+    }
+  }
   // The smallest cell: the extent of the smaller triangles (a twentieth are
   // smaller still), so that a fine corridor merged with coarse terrain has
   // cells of its own size.
@@ -47,6 +70,14 @@ TSurfaceIndex::TSurfaceIndex(const TSurface& surface) : FSurface(surface) {
   const double smallest = std::max(*small, 1e-3);
   FOriginX = faces.front().first.X0;
   FOriginY = faces.front().first.Y0;
+  FLeast[0] = FLeast[1] = INFINITY;
+  FGreatest[0] = FGreatest[1] = -INFINITY;
+  for (const auto& [box, f] : faces) {
+    FLeast[0] = std::min(FLeast[0], box.X0);
+    FLeast[1] = std::min(FLeast[1], box.Y0);
+    FGreatest[0] = std::max(FGreatest[0], box.X1);
+    FGreatest[1] = std::max(FGreatest[1], box.Y1);
+  }
   std::vector<TLevel> levels(MostLevels);
   for (int k = 0; k < MostLevels; ++k) levels[k].Cell = smallest * std::pow(CellGrowth, k);
   for (const auto& [box, f] : faces) {
@@ -107,8 +138,9 @@ double TSurfaceIndex::LevelIn(std::uint32_t face, double x, double y) const {
   return NotGiven;
 }
 
-double TSurfaceIndex::Level(double x, double y) const {
-  if (!std::isfinite(x) || !std::isfinite(y)) return NotGiven;
+std::pair<double, std::uint32_t> TSurfaceIndex::Locate(double x, double y) const {
+  // (Beyond every face at once, however crowded the cells that reach there.)
+  if (!(x >= FLeast[0] && x <= FGreatest[0] && y >= FLeast[1] && y <= FGreatest[1])) return {NotGiven, NoFace};
   for (const TLevel& level : FLevels) {
     if (!(std::fabs((x - FOriginX) / level.Cell) < CellRange && std::fabs((y - FOriginY) / level.Cell) < CellRange)) {
       continue;
@@ -117,14 +149,62 @@ double TSurfaceIndex::Level(double x, double y) const {
     auto it = std::lower_bound(level.Entries.begin(), level.Entries.end(), std::make_pair(key, std::uint32_t{0}));
     for (; it != level.Entries.end() && it->first == key; ++it) {
       const double height = LevelIn(it->second, x, y);
-      if (std::isfinite(height)) return height;
+      if (std::isfinite(height)) return {height, it->second};
     }
   }
   for (const std::uint32_t face : FFar) {
     const double height = LevelIn(face, x, y);
-    if (std::isfinite(height)) return height;
+    if (std::isfinite(height)) return {height, face};
+  }
+  return {NotGiven, NoFace};
+}
+
+double TSurfaceIndex::Level(double x, double y) const { return Locate(x, y).first; }
+
+double TSurfaceIndex::Walk(double x, double y, std::uint32_t& face) const {
+  // (Enough for the slivers between two points a metre or so apart; a walk
+  // that needs more, or leaves the surface, is taken over by the cells.)
+  constexpr int MostSteps = 4096;
+  std::uint32_t from = NoFace;
+  for (int step = 0; step < MostSteps && face < FNeighbours.size(); ++step) {
+    const auto& corners = FSurface.Faces[face];
+    const auto& a = FSurface.Points[corners[0]];
+    const auto& b = FSurface.Points[corners[1]];
+    const auto& p = FSurface.Points[corners[2]];
+    const double det = (b[1] - p[1]) * (a[0] - p[0]) + (p[0] - b[0]) * (a[1] - p[1]);
+    if (std::fabs(det) < 1e-12) return NotGiven;
+    const double l1 = ((b[1] - p[1]) * (x - p[0]) + (p[0] - b[0]) * (y - p[1])) / det;
+    const double l2 = ((p[1] - a[1]) * (x - p[0]) + (a[0] - p[0]) * (y - p[1])) / det;
+    const double weights[3] = {l1, l2, 1.0 - l1 - l2};  // of the corners, in order
+    constexpr double edge = -1e-9;
+    if (weights[0] >= edge && weights[1] >= edge && weights[2] >= edge) {
+      return weights[0] * a[2] + weights[1] * b[2] + weights[2] * p[2];
+    }
+    // Across the edge the point lies furthest beyond (not back where the walk came from).
+    int k = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (weights[i] < edge && FNeighbours[face][i] != from && (k < 0 || weights[i] < weights[k])) k = i;
+    }
+    if (k < 0 || FNeighbours[face][k] == NoFace) return NotGiven;
+    from = face;
+    face = FNeighbours[face][k];
   }
   return NotGiven;
+}
+
+double TSurfaceIndex::Level(double x, double y, std::uint32_t& near) const {
+  if (!std::isfinite(x) || !std::isfinite(y)) return NotGiven;
+  if (near != NoFace) {
+    std::uint32_t face = near;
+    const double height = Walk(x, y, face);
+    if (std::isfinite(height)) {
+      near = face;
+      return height;
+    }
+  }
+  const auto [height, face] = Locate(x, y);
+  near = face;
+  return height;
 }
 
 }  // namespace tovrane

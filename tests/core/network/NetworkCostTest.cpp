@@ -189,6 +189,35 @@ TEST(NetworkCost, DegenerateAndMixedTrianglesFindEachLevelAtOnce) {
   EXPECT_TRUE(std::isnan(index.Level(500.0, 5.0)));  // between the corridor and the terrain
 }
 
+TEST(NetworkCost, SliversFanningFromOnePointAreWalkedThrough) {
+  // 50,000 slivers from the point (0, 0) to a line 150 m away, one cell's
+  // worth for the cells: levels along a line across them are walked to from
+  // the last, and points beyond the surface are known at once.
+  TSurface fan;
+  const auto level = [](double x, double y) { return 10 + 0.01 * x + 0.02 * y; };
+  fan.Points.push_back({0.0, 0.0, level(0, 0)});
+  constexpr int Slivers = 50000;
+  for (int i = 0; i <= Slivers; ++i) {
+    const double x = -75.0 + 150.0 * i / Slivers;
+    fan.Points.push_back({x, 150.0, level(x, 150.0)});
+  }
+  for (std::uint32_t i = 1; i <= Slivers; ++i) fan.Faces.push_back({0, i, i + 1});
+  const TSurfaceIndex index(fan);
+  const auto start = Clock::now();
+  for (int pipe = 0; pipe < 100; ++pipe) {
+    std::uint32_t near = TSurfaceIndex::NoFace;
+    for (int k = 0; k <= 1000; ++k) {  // across the fan at 100 to 130 m from its point, every 0.1 m
+      const double x = -50.0 + 0.1 * k, y = 100.0 + 0.3 * pipe;
+      ASSERT_NEAR(index.Level(x, y, near), level(x, y), 1e-9) << x << "," << y;
+    }
+    std::uint32_t beyond = TSurfaceIndex::NoFace;
+    EXPECT_TRUE(std::isnan(index.Level(200.0, 200.0 + pipe, beyond)));
+  }
+  if (!Sanitized) {
+    EXPECT_LT(Since(start), 1.0);
+  }
+}
+
 TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
   const std::string network = TwoManholeNetwork();
   const std::string whole = Header() + network;
