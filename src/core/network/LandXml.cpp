@@ -170,6 +170,19 @@ constexpr std::size_t MostSurfaces = 1000;
 constexpr std::size_t MostFacesInAll = 2 * MaxNetworkItemsInAll;
 constexpr std::size_t MostFacesOfASurface = 4 * MaxNetworkItems;
 constexpr std::size_t MostInvertsInAll = 4 * MaxNetworkItemsInAll;
+// A text converted to UTF-8 is held beside its original while it is made:
+// the two together may take this many bytes.
+constexpr std::uint64_t MostConversionBytes = MaxNetworkFileBytes / 4 * 7;
+
+// Refuses a conversion that would hold more than MostConversionBytes.
+void CheckConversion(std::uint64_t from, std::uint64_t to, const char* encoding) {
+  if (from + to > MostConversionBytes) {
+    throw ENetworkFile(StrFormat("the file is %llu MB of %s, %llu MB as UTF-8: more than the program converts "
+                                 "(save it as UTF-8)",
+                                 static_cast<unsigned long long>(from >> 20), encoding,
+                                 static_cast<unsigned long long>(to >> 20)));
+  }
+}
 
 bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -288,6 +301,14 @@ bool WideToUtf8(std::string_view text, std::string& out) {
   const bool be32 = (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) || (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) != 0);
   const bool le32 = (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) || (at(0) != 0 && at(1) == 0 && at(2) == 0 && at(3) == 0);
   if (be32 || le32) {
+    std::uint64_t size = 0;
+    for (std::size_t i = 0; i + 4 <= text.size(); i += 4) {
+      const unsigned high = be32 ? at(i + 1) : at(i + 2);  // (the code point's bits 16 to 23)
+      const unsigned middle = be32 ? at(i + 2) : at(i + 1);
+      const unsigned low = be32 ? at(i + 3) : at(i);
+      size += high != 0 ? 4 : middle >= 0x08 ? 3 : (middle != 0 || low >= 0x80) ? 2 : 1;
+    }
+    CheckConversion(text.size(), size, "UTF-32");
     out.clear();
     out.reserve(text.size() / 4);
     for (std::size_t i = 0; i + 4 <= text.size(); i += 4) {
@@ -302,6 +323,12 @@ bool WideToUtf8(std::string_view text, std::string& out) {
   const bool be16 = (at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) != 0);
   if (!le16 && !be16) return false;
   const bool mark = (at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF);
+  std::uint64_t size = 0;  // (a pair of surrogates, 4 bytes for two units)
+  for (std::size_t i = 0; i + 2 <= text.size(); i += 2) {
+    const unsigned unit = be16 ? (at(i) << 8 | at(i + 1)) : (at(i + 1) << 8 | at(i));
+    size += unit < 0x80 ? 1 : unit < 0x800 ? 2 : (unit >= 0xD800 && unit <= 0xDFFF) ? 2 : 3;
+  }
+  CheckConversion(text.size(), size, "UTF-16");
   out = Utf16ToUtf8(text.substr(mark ? 2 : 0), be16);
   return true;
 }
@@ -319,6 +346,9 @@ class TLandXmlReader {
     if (singleByte || !IsValidUtf8(text)) {
       // Converted without the parts blanked out, which are never read.
       std::erase(text, '\0');
+      std::uint64_t size = 0;  // (at most: 3 bytes for 0x80 to 0x9F, 2 above)
+      for (const char c : text) size += static_cast<unsigned char>(c) < 0x80 ? 1 : static_cast<unsigned char>(c) < 0xA0 ? 3 : 2;
+      CheckConversion(text.size(), size, "Windows-1252");
       if (!singleByte) FFile.Notes.push_back("The file is not valid UTF-8: it was read as Windows-1252.");
       text = Windows1252ToUtf8(text);
     } else {

@@ -69,7 +69,11 @@ double PlanLengthOf(const TNetworkPipe& pipe) {
 // The ground levels along a pipe where they change slope, the first and last
 // and the least and greatest cover: along a straight line over a triangulated
 // surface the ground is straight within each triangle, so the samples between
-// are the lines between those kept.
+// are the lines between those kept. Each level dropped lies within
+// KeptDeviation of the line between the two kept about it: a line is carried
+// from the last kept level for as long as one through the next level passes
+// every level since within that distance (the slopes it may take narrowed
+// level by level).
 void KeepWhereTheSlopeChanges(std::vector<std::pair<double, double>>& covers, std::vector<double>& grounds) {
   const std::size_t n = covers.size();
   if (n <= 2) return;
@@ -78,20 +82,35 @@ void KeepWhereTheSlopeChanges(std::vector<std::pair<double, double>>& covers, st
     if (covers[i].second < covers[least].second) least = i;
     if (covers[i].second > covers[greatest].second) greatest = i;
   }
-  std::size_t kept = 0;  // the last kept, at the front
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    const std::size_t k = kept;
-    const double t = (covers[i].first - covers[k].first) / (covers[i + 1].first - covers[k].first);
-    const double onLine = grounds[k] + t * (grounds[i + 1] - grounds[k]);
-    if (i == least || i == greatest || !(std::fabs(grounds[i] - onLine) <= KeptDeviation)) {
-      covers[++kept] = covers[i];
-      grounds[kept] = grounds[i];
+  std::vector<std::size_t> kept = {0};
+  double low = -INFINITY, high = INFINITY;  // the slopes from the last kept that pass every level since
+  for (std::size_t i = 1; i < n; ++i) {
+    const std::size_t k = kept.back();
+    const double run = covers[i].first - covers[k].first;
+    const double slope = (grounds[i] - grounds[k]) / run;
+    if (i > k + 1 && !(slope >= low && slope <= high)) {
+      // A line to this level would stray from one between: the one before is kept.
+      kept.push_back(i - 1);
+      low = -INFINITY;
+      high = INFINITY;
+      --i;
+      continue;
+    }
+    low = std::max(low, (grounds[i] - KeptDeviation - grounds[k]) / run);
+    high = std::min(high, (grounds[i] + KeptDeviation - grounds[k]) / run);
+    if ((i == least || i == greatest) && i + 1 < n) {
+      kept.push_back(i);
+      low = -INFINITY;
+      high = INFINITY;
     }
   }
-  covers[++kept] = covers[n - 1];
-  grounds[kept] = grounds[n - 1];
-  covers.resize(kept + 1);
-  grounds.resize(kept + 1);
+  if (kept.back() != n - 1) kept.push_back(n - 1);
+  for (std::size_t j = 0; j < kept.size(); ++j) {
+    covers[j] = covers[kept[j]];
+    grounds[j] = grounds[kept[j]];
+  }
+  covers.resize(kept.size());
+  grounds.resize(kept.size());
   covers.shrink_to_fit();
   grounds.shrink_to_fit();
 }

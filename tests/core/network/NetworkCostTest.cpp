@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 
 #include "TestSupport.h"
+#include "model/DesignTypes.h"
 #include "model/Project.h"
 #include "network/NetworkFile.h"
 #include "network/Schedule.h"
@@ -95,6 +97,52 @@ TEST_F(NetworkCostTest, LongPipesAreRefusedAndOnlyTheCoversThatChangeSlopeKept) 
   if (!Sanitized) {
     EXPECT_LT(Since(start), 5.0);
   }
+}
+
+TEST_F(NetworkCostTest, TheCoversKeptFollowTheGroundWithinHalfAMillimetre) {
+  // A sag curve, z = 100 + 0.00001 (x - 50)^2, in triangles a metre long under a
+  // pipe 100 m long along y = 0: of its 101 levels those kept draw the ground
+  // within 0.5 mm of every level looked up.
+  TNetworkFile file;
+  file.Networks = {"N"};
+  TSurface& ground = file.Surfaces.emplace_back();
+  ground.Name = "EG";
+  // (Each level 0.01 mm off the line of its neighbours: a check of each
+  // against its neighbours alone would drop them all and stray by millimetres.)
+  const auto sag = [](double x) { return 100.0 + 0.00001 * (x - 50.0) * (x - 50.0); };
+  for (int i = 0; i <= 100; ++i) {
+    ground.Points.push_back({1.0 * i, -5.0, sag(i)});
+    ground.Points.push_back({1.0 * i, 5.0, sag(i)});
+  }
+  for (std::uint32_t i = 0; i < 100; ++i) {
+    ground.Faces.push_back({2 * i, 2 * i + 2, 2 * i + 3});
+    ground.Faces.push_back({2 * i, 2 * i + 3, 2 * i + 1});
+  }
+  TNetworkPipe& pipe = file.Pipes.emplace_back();
+  pipe.Network = "N";
+  pipe.Name = "P";
+  pipe.Shape = "CircPipe";
+  pipe.InsideDiameter = 0.6;
+  pipe.Start = {0.0, 0.0};
+  pipe.End = {100.0, 0.0};
+  pipe.StartInvert = 96.0;
+  pipe.EndInvert = 95.5;
+  const TSchedule schedule = ComputeSchedule(file, FTemplate, "EG");
+  const TScheduleRow& row = schedule.Rows.at(0);
+  ASSERT_TRUE(row.HasClass) << row.NotScheduled;
+  ASSERT_EQ(row.GroundLevels.size(), row.Covers.size());
+  EXPECT_LT(row.Covers.size(), 40u);
+  const TSurfaceIndex index(ground);
+  for (int i = 0; i <= 100; ++i) {
+    const auto after = std::upper_bound(row.Covers.begin(), row.Covers.end(), std::make_pair(1.0 * i, static_cast<double>(INFINITY)));
+    const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(after - row.Covers.begin()), row.Covers.size() - 1);
+    const double x0 = row.Covers[k - 1].first, x1 = row.Covers[k].first;
+    const double drawn = row.GroundLevels[k - 1] + (i - x0) / (x1 - x0) * (row.GroundLevels[k] - row.GroundLevels[k - 1]);
+    EXPECT_NEAR(drawn, index.Level(i, 0.0), 0.0005 + 1e-9) << "at " << i << " m";
+  }
+  // The cover rises all along (0.00002 (x - 50) + 0.005 > 0): the least at the start.
+  const double wall = FindPipeSize(FTemplate.Data().JointType(), 600)->WallThickness / 1000.0;
+  EXPECT_NEAR(row.LeastCover, sag(0) - (96.0 + 0.6 + wall), 1e-9);
 }
 
 TEST_F(NetworkCostTest, ManyPipesOverTheWholeRangeOfCoverInBoundedTime) {
