@@ -44,8 +44,13 @@ TFillTableColumn TemplateColumn(const TDesignData& d) {
 }
 
 const TSurface* ChosenSurface(const TNetworkFile& file, const std::string& name) {
+  // (The first few named, then how many more.)
+  constexpr std::size_t MostNamed = 10;
   std::string names;
-  for (const TSurface& s : file.Surfaces) names += (names.empty() ? "\"" : ", \"") + s.Name + "\"";
+  for (std::size_t i = 0; i < file.Surfaces.size() && i < MostNamed; ++i) {
+    names += (names.empty() ? "\"" : ", \"") + file.Surfaces[i].Name + "\"";
+  }
+  if (file.Surfaces.size() > MostNamed) names += StrFormat(" and %zu more", file.Surfaces.size() - MostNamed);
   if (!name.empty()) {
     for (const TSurface& s : file.Surfaces) {
       if (s.Name == name) return &s;
@@ -426,8 +431,11 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
     throw std::invalid_argument("the template design cannot be analysed: " + reason);
   }
   if (!network.empty() && std::find(file.Networks.begin(), file.Networks.end(), network) == file.Networks.end()) {
-    throw EScheduleChoice("the file holds no network named \"" + network + "\" (it holds \"" +
-                          JoinTexts(file.Networks, "\", \"") + "\")");
+    const std::size_t named = std::min<std::size_t>(file.Networks.size(), 10);
+    const std::vector<std::string> first(file.Networks.begin(), file.Networks.begin() + static_cast<std::ptrdiff_t>(named));
+    throw EScheduleChoice("the file holds no network named \"" + network + "\" (it holds \"" + JoinTexts(first, "\", \"") +
+                          "\"" + (file.Networks.size() > named ? StrFormat(" and %zu more", file.Networks.size() - named) : "") +
+                          ")");
   }
   const TSurface* surface = ground.Surface();
   const TSurfaceIndex* index = ground.Index();

@@ -66,8 +66,15 @@ std::string ValidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t length = Utf8CharacterAt(bytes, i);
     if (length == 0) {
+      // A lead byte with all its continuation bytes but no character (beyond
+      // U+10FFFF, a surrogate, an overlong form) is one character gone wrong.
+      const auto lead = static_cast<unsigned char>(bytes[i]);
+      std::size_t whole = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC0 && lead < 0xE0 ? 2 : 1;
+      for (std::size_t k = 1; k < whole; ++k) {
+        if (i + k >= bytes.size() || (static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) whole = 1;
+      }
       AppendUtf8(out, 0xFFFD);
-      ++i;
+      i += whole;
     } else {
       out.append(bytes.substr(i, length));
       i += length;

@@ -85,7 +85,8 @@ long TemporaryProcessId(std::string_view name, std::string_view stem) {
   }
   name.remove_suffix(TemporarySuffix.size());
   const std::size_t dash = name.find('-');
-  if (dash == std::string_view::npos || dash == 0 || dash > 10) {
+  // (Digits as the program writes them: no leading zero.)
+  if (dash == std::string_view::npos || dash == 0 || dash > 10 || name[0] == '0') {
     return 0;
   }
   long long id = 0;

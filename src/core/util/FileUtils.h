@@ -18,9 +18,9 @@ namespace tovrane {
 // The temporary file a save of target writes before it takes the target's
 // place: "<folder>/.<name>.~<pid>-<stamp>.tmp" in the target's folder, where
 // <name> is the target's file name, <pid> the saving process's id in decimal
-// and <stamp> the microseconds since 1970 in upper-case hexadecimal, raised
-// past the last one this process handed out, so that two saves never share a
-// name. The leading dot hides it; the name says which file it was for.
+// and <stamp> the microseconds since 1970 in upper-case hexadecimal (the
+// next one tried while a file of that name exists). The leading dot hides it;
+// the name says which file it was for.
 // A file name too long to fit within the system's 255 bytes is cut, at the
 // start of a character, and followed by "~" and a 16-digit hash of the whole
 // name, so that two long names alike at the start still differ. The next

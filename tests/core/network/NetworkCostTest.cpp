@@ -360,8 +360,7 @@ TEST_F(NetworkCostTest, ValuesThatCannotBeUsedAreSaidAsRead) {
                                            "</PipeNetwork></PipeNetworks></LandXML>");
   EXPECT_TRUE(IsValidUtf8(odd.Networks.at(0)));
   EXPECT_TRUE(IsValidUtf8(odd.Pipes.at(0).Name));
-  EXPECT_EQ(odd.Pipes.at(0).Name.rfind("P\xEF\xBF\xBD", 0), 0u);  // U+FFFD in its place
-  EXPECT_EQ(odd.Pipes.at(0).Name.back(), 'Q');
+  EXPECT_EQ(odd.Pipes.at(0).Name, "P\xEF\xBF\xBDQ");  // one U+FFFD in its place
   // Lengths beyond any network in a few digits.
   EXPECT_EQ(ScheduleMetres(1e308), "1e+308");
   EXPECT_EQ(ScheduleMetres(1234.5), "1234.50");

@@ -122,6 +122,7 @@ TEST_F(FileUtilsTest, NextSaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
       {".Bridge A.ppr.~" + gone + "-1a.tmp", File, twoHours, false},
       {".Bridge A.ppr.~" + gone + ".tmp", File, twoHours, false},
       {".Bridge A.ppr.~0-1.tmp", File, twoHours, false},
+      {".Bridge A.ppr.~0" + gone + "-1.tmp", File, twoHours, false},             // a leading zero the program never writes
       {".Bridge A.ppr.~" + gone + "-2.tmp", Folder, twoHours, false},
       {".Bridge A.ppr.~" + gone + "-3.tmp", Link, twoHours, false},
       {"~2F376EB.tmp", File, twoHours, false},
