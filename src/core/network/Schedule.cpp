@@ -257,12 +257,16 @@ class TClassCurve {
     HalveWhereTheyDiffer(samples);
     // Around each greatest test load of its neighbours, every step of cover:
     // the test load that governs within a class, where it lies between samples.
+    // (The first and last samples have a neighbour on one side only.)
     std::vector<int> around;
-    for (auto it = std::next(samples.begin()); it != samples.end() && std::next(it) != samples.end(); ++it) {
-      const TFillTableCell& before = std::prev(it)->second;
-      const TFillTableCell& after = std::next(it)->second;
-      if (it->second.State != TFillTableCell::TState::Class || it->second.Tc < before.Tc || it->second.Tc < after.Tc) continue;
-      for (int h = (std::prev(it)->first / CoverStep + 1) * CoverStep; h < std::next(it)->first; h += CoverStep) {
+    for (auto it = samples.begin(); it != samples.end(); ++it) {
+      const auto before = it == samples.begin() ? it : std::prev(it);
+      const auto after = std::next(it) == samples.end() ? it : std::next(it);
+      if (it->second.State != TFillTableCell::TState::Class || before == after || it->second.Tc < before->second.Tc ||
+          it->second.Tc < after->second.Tc) {
+        continue;
+      }
+      for (int h = (before->first / CoverStep + 1) * CoverStep; h < after->first; h += CoverStep) {
         if (samples.count(h) == 0) around.push_back(h);
       }
     }
