@@ -170,20 +170,6 @@ constexpr std::size_t MostSurfaces = 1000;
 constexpr std::size_t MostFacesInAll = 2 * MaxNetworkItemsInAll;
 constexpr std::size_t MostFacesOfASurface = 4 * MaxNetworkItems;
 constexpr std::size_t MostInvertsInAll = 4 * MaxNetworkItemsInAll;
-// A text converted to UTF-8 is held beside its original while it is made:
-// the two together may take this many bytes.
-constexpr std::uint64_t MostConversionBytes = MaxNetworkFileBytes / 4 * 7;
-
-// Refuses a conversion that would hold more than MostConversionBytes.
-void CheckConversion(std::uint64_t from, std::uint64_t to, const char* encoding) {
-  if (from + to > MostConversionBytes) {
-    throw ENetworkFile(StrFormat("the file is %llu MB of %s, %llu MB as UTF-8: more than the program converts "
-                                 "(save it as UTF-8)",
-                                 static_cast<unsigned long long>(from >> 20), encoding,
-                                 static_cast<unsigned long long>(to >> 20)));
-  }
-}
-
 bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // Counts the elements of a text (UTF-8 or single-byte: the markup is ASCII)
@@ -323,12 +309,7 @@ bool WideToUtf8(std::string_view text, std::string& out) {
   const bool be16 = (at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) != 0);
   if (!le16 && !be16) return false;
   const bool mark = (at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF);
-  std::uint64_t size = 0;  // (a pair of surrogates, 4 bytes for two units)
-  for (std::size_t i = 0; i + 2 <= text.size(); i += 2) {
-    const unsigned unit = be16 ? (at(i) << 8 | at(i + 1)) : (at(i + 1) << 8 | at(i));
-    size += unit < 0x80 ? 1 : unit < 0x800 ? 2 : (unit >= 0xD800 && unit <= 0xDFFF) ? 2 : 3;
-  }
-  CheckConversion(text.size(), size, "UTF-16");
+  CheckConversion(text.size(), Utf8SizeOfUtf16(text, be16), "UTF-16");
   out = Utf16ToUtf8(text.substr(mark ? 2 : 0), be16);
   return true;
 }
@@ -346,9 +327,7 @@ class TLandXmlReader {
     if (singleByte || !IsValidUtf8(text)) {
       // Converted without the parts blanked out, which are never read.
       std::erase(text, '\0');
-      std::uint64_t size = 0;  // (at most: 3 bytes for 0x80 to 0x9F, 2 above)
-      for (const char c : text) size += static_cast<unsigned char>(c) < 0x80 ? 1 : static_cast<unsigned char>(c) < 0xA0 ? 3 : 2;
-      CheckConversion(text.size(), size, "Windows-1252");
+      CheckConversion(text.size(), Utf8SizeOfWindows1252(text), "Windows-1252");
       if (!singleByte) FFile.Notes.push_back("The file is not valid UTF-8: it was read as Windows-1252.");
       text = Windows1252ToUtf8(text);
     } else {

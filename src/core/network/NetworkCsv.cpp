@@ -50,12 +50,22 @@ const char* const ColumnNames[] = {"pipe name", "inside diameter (mm)", "length 
 
 }  // namespace
 
+void CheckConversion(std::uint64_t from, std::uint64_t to, const char* encoding) {
+  if (from + to > MostConversionBytes) {
+    throw ENetworkFile(StrFormat("the file is %llu MB of %s, %llu MB as UTF-8: more than the program converts "
+                                 "(save it as UTF-8)",
+                                 static_cast<unsigned long long>(from >> 20), encoding,
+                                 static_cast<unsigned long long>(to >> 20)));
+  }
+}
+
 TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
   // UTF-8 (with or without its byte order mark), UTF-16 with its mark, or
   // else the single-byte code page spreadsheets write.
   std::string converted;
   std::string encodingNote;
   if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+    CheckConversion(bytes.size(), Utf8SizeOfUtf16(bytes.substr(2), bytes[0] == '\xFE'), "UTF-16");
     converted = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
     bytes = converted;
   } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -65,6 +75,7 @@ TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
     throw ENetworkFile("the file holds NUL bytes: not a text table (save it as CSV, UTF-8)");
   }
   if (!IsValidUtf8(bytes)) {
+    CheckConversion(bytes.size(), Utf8SizeOfWindows1252(bytes), "Windows-1252");
     converted = Windows1252ToUtf8(bytes);
     bytes = converted;
     encodingNote = "The table is not valid UTF-8: it was read as Windows-1252.";

@@ -33,6 +33,12 @@ TNetworkFile ReadLandXmlText(std::string&& text, TJobProgress* progress = nullpt
 // cannot be read.
 TNetworkFile ReadNetworkCsvText(std::string_view text);
 
+// Refuses (ENetworkFile) a text of `from` bytes in an encoding that would
+// take `to` bytes as UTF-8 where the two together, held while it is
+// converted, would take more than MostConversionBytes.
+inline constexpr std::uint64_t MostConversionBytes = MaxNetworkFileBytes / 4 * 7;
+void CheckConversion(std::uint64_t from, std::uint64_t to, const char* encoding);
+
 // A network file: CSV when its name ends in .csv, LandXML otherwise. Only a
 // regular file of at most MaxNetworkFileBytes is read; ENetworkFile says
 // why one cannot be. With a progress, reports how much of the file is read

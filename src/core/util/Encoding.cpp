@@ -83,6 +83,16 @@ std::string ValidUtf8(std::string_view bytes) {
   return out;
 }
 
+std::size_t Utf8SizeOfUtf16(std::string_view bytes, bool bigEndian) {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto u = static_cast<unsigned>(static_cast<unsigned char>(bytes[i + (bigEndian ? 0 : 1)]) << 8 |
+                                         static_cast<unsigned char>(bytes[i + (bigEndian ? 1 : 0)]));
+    size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;  // (a pair of surrogates, 4 bytes for two units)
+  }
+  return size;
+}
+
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   const auto unit = [&](std::size_t i) -> char32_t {
     const auto lo = static_cast<unsigned char>(bytes[i + (bigEndian ? 1 : 0)]);
@@ -90,13 +100,8 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return static_cast<char32_t>(hi << 8 | lo);
   };
   // The room it needs, so that a large text is never copied as it grows.
-  std::size_t size = 0;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const char32_t u = unit(i);
-    size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
-  }
   std::string out;
-  out.reserve(size);
+  out.reserve(Utf8SizeOfUtf16(bytes, bigEndian));
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const char32_t u = unit(i);
     if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
@@ -151,15 +156,19 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes) {
-  // The room it needs, so that a large text is never copied as it grows.
+std::size_t Utf8SizeOfWindows1252(std::string_view bytes) {
   std::size_t size = 0;
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     size += b < 0x80 ? 1 : (b < 0xA0 && HighControls[b - 0x80] >= 0x800) ? 3 : 2;
   }
+  return size;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  // The room it needs, so that a large text is never copied as it grows.
   std::string out;
-  out.reserve(size);
+  out.reserve(Utf8SizeOfWindows1252(bytes));
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x80) {

@@ -11,6 +11,8 @@ namespace tovrane {
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of
 // the same number, as Windows itself converts them.
 std::string Windows1252ToUtf8(std::string_view bytes);
+// The bytes that text takes as UTF-8.
+std::size_t Utf8SizeOfWindows1252(std::string_view bytes);
 
 // Appends a code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
@@ -25,6 +27,8 @@ std::string ValidUtf8(std::string_view bytes);
 // UTF-16 text (little-endian or big-endian, without its byte order mark) as
 // UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+// The bytes that text takes as UTF-8, at most (an unpaired surrogate's U+FFFD counted).
+std::size_t Utf8SizeOfUtf16(std::string_view bytes, bool bigEndian);
 
 // The number of characters (code points) of UTF-8 text.
 std::size_t Utf8Length(std::string_view text);
