@@ -1,9 +1,8 @@
 // Fuzz target: the pipe class schedule of whatever the network readers
 // accept. The input is read as LandXML and as a CSV table; each network read
-// is scheduled with a fixed template (W80, A160 and a passing M1600 over a
-// 600 mm pipe) and written as the terminal's text, CSV and JSON. Run with a
-// time and memory limit per input: a small file that costs seconds or
-// gigabytes is a finding.
+// is scheduled with a fixed template (the wheel load W80) and written as the
+// terminal's text, CSV and JSON. Run with a time and memory limit per input:
+// a small file that costs minutes or gigabytes is a finding.
 #include <cstdint>
 #include <string_view>
 
@@ -21,7 +20,14 @@ namespace {
 const TDesign& Template() {
   static const TDesign design = [] {
     TVLibManager::GetInstance().LoadSystemLibrary(TOVRANE_SYSTEM_LIBRARY);
-    return test::RoadScheduleTemplate();
+    // Under the one wheel load W80 alone: an analysis under the sanitizers
+    // costs tens of times its usual time, and the schedule, not the
+    // footprints of many vehicles, is what this target is for.
+    TDesign d = test::RoadScheduleTemplate();
+    for (std::size_t i = 0; i < d.NumStandardVehicles(); ++i) {
+      d.StandardVehicle(i).SetConsider(d.StandardVehicle(i).Id().rfind("W80", 0) == 0);
+    }
+    return d;
   }();
   return design;
 }
