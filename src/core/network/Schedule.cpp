@@ -298,8 +298,9 @@ class TClassCurve {
   }
 
   // The sample that governs from first to last (indexes): the highest class,
-  // then the highest test load, the shallowest of equals; only samples with a
-  // class (none: the size of the samples).
+  // then the highest test load, the deepest of equals (the design made from
+  // it then has the pipe's greatest fill of them); only samples with a class
+  // (none: the size of the samples).
   std::size_t Governing(std::size_t first, std::size_t last) const {
     const std::size_t n = last - first + 1;
     int level = 0;
@@ -310,6 +311,23 @@ class TClassCurve {
   int Height(std::size_t i) const { return FHeights[i]; }
   const TFillTableCell& Cell(std::size_t i) const { return FCells[i]; }
   std::size_t Size() const { return FHeights.size(); }
+
+  // The steps of cover between the samples before and after the height
+  // given (a sample's), within first to last: the results between samples,
+  // analysed when first asked for and kept.
+  template <typename F>
+  void ForEachStepAround(int height, int first, int last, F&& step) const {
+    const auto at = std::lower_bound(FHeights.begin(), FHeights.end(), height);
+    const auto next = std::upper_bound(FHeights.begin(), FHeights.end(), height);
+    const int begin = at == FHeights.begin() ? first : std::max(first, *std::prev(at) + 1);
+    const int end = next == FHeights.end() ? last : std::min(last, *next - 1);
+    for (int h = (std::max(begin, 1) + CoverStep - 1) / CoverStep * CoverStep; h <= end; h += CoverStep) {
+      if (h == height) continue;
+      auto it = FBetween.find(h);
+      if (it == FBetween.end()) it = FBetween.emplace(h, std::move(Evaluate({h}).front())).first;
+      step(h, it->second);
+    }
+  }
 
  private:
   // Halves every stretch between two samples whose results differ, down to a
@@ -332,7 +350,7 @@ class TClassCurve {
     }
   }
 
-  std::vector<TFillTableCell> Evaluate(const std::vector<int>& heights) {
+  std::vector<TFillTableCell> Evaluate(const std::vector<int>& heights) const {
     std::vector<TFillTableCell> cells;
     cells.reserve(heights.size());
     // (A few at a time, so that a cancelled job stops soon even when each height costs much.)
@@ -353,7 +371,7 @@ class TClassCurve {
     const TFillTableCell& x = FCells[a];
     const TFillTableCell& y = FCells[b];
     if (tovrane::Governs(x, y)) return true;
-    return !tovrane::Governs(y, x) && a < b;
+    return !tovrane::Governs(y, x) && a > b;  // of equals, the deepest
   }
   std::size_t Better(std::size_t a, std::size_t b) const { return Governs(a, b) ? a : b; }
 
@@ -382,6 +400,7 @@ class TClassCurve {
   std::vector<TFillTableCell> FCells;    // the result at each
   std::vector<std::size_t> FNextChange;  // the last index of the stretch of equal results each begins
   std::vector<std::vector<std::size_t>> FBest;
+  mutable std::map<int, TFillTableCell> FBetween;  // steps of cover between samples, as asked for
 };
 
 
@@ -540,8 +559,9 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
     bool below = false;
     const TFillTableCell* governing = nullptr;
     int governingHeight = 0;
+    // (In rising order of cover: of equal results the deepest governs.)
     const auto consider = [&](int h, const TFillTableCell& cell) {
-      if (governing == nullptr || Governs(cell, *governing)) {
+      if (governing == nullptr || !Governs(*governing, cell)) {
         governing = &cell;
         governingHeight = h;
       }
@@ -585,6 +605,17 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
       row.NotScheduled = "every cover is below the least the installation allows";
       continue;
     }
+    // The steps of cover about the governing one, between the samples on
+    // either side: one worse governs in its place, and so does a deeper one
+    // as bad (the test load can waver by a tenth of a kN/m from one step to
+    // the next).
+    curve.ForEachStepAround(governingHeight, least, greatest, [&](int h, const TFillTableCell& cell) {
+      if (cell.State != TFillTableCell::TState::Class) return;
+      if (Governs(cell, *governing) || (!Governs(*governing, cell) && h > governingHeight)) {
+        governing = &cell;
+        governingHeight = h;
+      }
+    });
     row.HasClass = true;
     row.PipeLoadClass = governing->PipeLoadClass;
     row.Exceeds = governing->Exceeds;

@@ -189,19 +189,25 @@ TEST_F(NetworkCostTest, TheClassesFoundOncePerSizeAreThoseOfEveryStepOfCover) {
     const int greatest = static_cast<int>(std::lround(row.GreatestCover * 1000));
     std::vector<double> metres = {least / 1000.0, greatest / 1000.0};
     for (int h = (least / 10 + 1) * 10; h < greatest; h += 10) metres.push_back(h / 1000.0);
+    std::sort(metres.begin(), metres.end());
     const TFillTable table = ComputeFillHeightTable(design, metres, {column});
     const TFillTableCell* worst = nullptr;
-    for (const auto& cells : table.Cells) {
-      const TFillTableCell& cell = cells.front();
+    double deepest = 0.0;  // of the covers that give the worst result, the deepest governs
+    for (std::size_t k = 0; k < table.Cells.size(); ++k) {
+      const TFillTableCell& cell = table.Cells[k].front();
       if (cell.State != TFillTableCell::TState::Class) continue;
       const auto rank = [](const TFillTableCell& c) { return c.Exceeds ? 99 : c.PipeLoadClass; };
-      if (worst == nullptr || rank(cell) > rank(*worst) || (rank(cell) == rank(*worst) && cell.Tc > worst->Tc)) worst = &cell;
+      if (worst == nullptr || rank(cell) > rank(*worst) || (rank(cell) == rank(*worst) && cell.Tc >= worst->Tc)) {
+        worst = &cell;
+        deepest = metres[k];
+      }
     }
     ASSERT_NE(worst, nullptr) << row.Name;
     ASSERT_TRUE(row.HasClass) << row.Name << ": " << row.NotScheduled;
     EXPECT_EQ(row.PipeLoadClass, worst->PipeLoadClass) << row.Name;
     EXPECT_EQ(row.Exceeds, worst->Exceeds) << row.Name;
     EXPECT_NEAR(row.Tc, worst->Tc, 1e-9) << row.Name;
+    EXPECT_NEAR(row.GoverningCover, deepest, 1e-9) << row.Name;
   }
 }
 
