@@ -12,6 +12,7 @@
 #include "model/Project.h"
 #include "network/NetworkFile.h"
 #include "network/Schedule.h"
+#include "network/ScheduleTable.h"
 #include "util/FileUtils.h"
 
 namespace tovrane::cli {
@@ -54,8 +55,14 @@ totals on the last). A pipe that cannot be
 scheduled (not circular, no inverts or ground level, no class carries it) is a
 row with the reason.
 
-Exit status: 0 when every pipe has a class, 1 when some has none or a file
-could not be read or written, 2 for a usage error.
+The template must be a checked design: one that is new or marked for review
+is refused with the reason.
+
+Exit status: 0 for a finished schedule, every pipe with a class and every cover
+at least the least the installation allows; 1 when it needs attention (a pipe
+not scheduled, without a class, or with a cover below that least), when the
+template is not checked, or when a file could not be read or written; 2 for a
+usage error.
 )";
 
 }  // namespace
@@ -87,6 +94,10 @@ int RunSchedule(const TArgs& words) {
     const int index = FindDesignOrReport("schedule", projectFile, *args.Value("design"));
     if (index < 0) return ExitFailed;
     const TDesign& templ = TProject::GetInstance().Design(static_cast<std::size_t>(index));
+    if (const std::string refusal = ScheduleTemplateRefusal(templ); !refusal.empty()) {
+      std::cerr << "tovrane-cli schedule: " << refusal << "\n";
+      return ExitFailed;
+    }
     std::shared_ptr<const TSchedule> computed;  // shared with the printed pages, not copied
     try {
       computed = std::make_shared<const TSchedule>(
@@ -123,7 +134,7 @@ int RunSchedule(const TArgs& words) {
     } else {
       std::cout << ScheduleText(schedule);
     }
-    return ScheduleHasFailures(schedule) ? ExitFailed : ExitOk;
+    return ScheduleNeedsAttention(schedule) ? ExitFailed : ExitOk;
   } catch (const EUsageError& e) {
     std::cerr << "tovrane-cli schedule: " << e.what() << "\nTry 'tovrane-cli schedule --help'.\n";
     return ExitUsage;

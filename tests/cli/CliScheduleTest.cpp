@@ -118,6 +118,26 @@ TEST_F(CliSchedule, LongNamesArePrintedWholeAndNetworksChosen) {
   EXPECT_NE(run.err.find("no network named \"Sewer\" (it holds \"Stormwater\")"), std::string::npos) << run.err;
 }
 
+TEST_F(CliSchedule, ASignedScheduleNeedsACheckedTemplateAndEveryCoverAllowed) {
+  const std::string csvIn = (FFolder / "pipes.csv").string();
+  WriteFile(csvIn, "pipe,id,length,start,end\nA,600,20,1.2,1.4\n");
+  // A design never analysed: every pipe would be class 2 under no loads at all.
+  const std::string fresh = (FFolder / "fresh.ppr").string();
+  ASSERT_EQ(RunCli("new '" + fresh + "' --designs 1").status, 0);
+  TRun run = RunCli("schedule '" + csvIn + "' --project '" + fresh + "' --design Design01");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_NE(run.err.find("the design \"Design01\" is new, never analysed and checked: a pipe class schedule takes the "
+                         "loads and support of a checked design"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(run.out.empty());
+  // A cover below the least the installation allows: the schedule is written, and says it needs attention.
+  WriteFile(csvIn, "pipe,id,length,start,end\nA,600,20,1.2,1.4\nLow,600,10,0.05,0.9\n");
+  run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_NE(run.out.find("cover below the least the installation allows"), std::string::npos) << run.out;
+}
+
 TEST_F(CliSchedule, FailuresAndUsageErrors) {
   const std::string bad = (FFolder / "bad.csv").string();
   WriteFile(bad, "pipe,id,length,start,end\nA,600,twenty,1.2,1.4\n");

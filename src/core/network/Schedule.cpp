@@ -689,6 +689,11 @@ std::string ScheduleMetres(double metres, int decimals) {
   return std::isfinite(metres) ? FileFigureText(metres, decimals) : "";
 }
 
+bool ScheduleNeedsAttention(const TSchedule& schedule) {
+  return std::any_of(schedule.Rows.begin(), schedule.Rows.end(),
+                     [](const TScheduleRow& row) { return ScheduleRowHasNoClass(row) || row.BelowMinimumCover; });
+}
+
 bool ScheduleHasFailures(const TSchedule& schedule) {
   return std::any_of(schedule.Rows.begin(), schedule.Rows.end(),
                      ScheduleRowHasNoClass);

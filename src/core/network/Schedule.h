@@ -139,6 +139,10 @@ TDesign ScheduleRowDesign(const TDesign& templ, const TScheduleRow& row, const s
 // analysis failed); whether any pipe has none.
 inline bool ScheduleRowHasNoClass(const TScheduleRow& row) { return !row.HasClass || row.Exceeds; }
 bool ScheduleHasFailures(const TSchedule& schedule);
+// Whether a schedule needs attention before it is signed: some pipe is not
+// scheduled, has no class, or has a cover below the least the installation
+// allows.
+bool ScheduleNeedsAttention(const TSchedule& schedule);
 
 // A length or cover in metres as the schedule shows it; empty when unknown.
 std::string ScheduleMetres(double metres, int decimals = 2);

@@ -191,6 +191,15 @@ const TDesign* ScheduleTemplate(const TProject& project, const std::string& name
   return design.Data().Status() == DesignStatus::Checked ? &design : nullptr;
 }
 
+std::string ScheduleTemplateRefusal(const TDesign& design) {
+  const int status = design.Data().Status();
+  if (status == DesignStatus::Checked) return {};
+  return "the design \"" + design.Data().Name() + "\" is " +
+         (status == DesignStatus::New ? "new, never analysed and checked" : "marked for review") +
+         ": a pipe class schedule takes the loads and support of a checked design (take it through the design "
+         "dialog to Finish, or tovrane-cli analyse --save)";
+}
+
 std::vector<TScheduleChoice> ScheduleNetworkChoices(const TNetworkFile& file) {
   std::vector<TScheduleChoice> choices = {{"All networks", ""}};
   for (const std::string& name : file.Networks) {

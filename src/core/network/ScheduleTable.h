@@ -69,6 +69,10 @@ std::vector<std::string> ScheduleTemplateNames(const TProject& project);
 // may use; none when there is no such design or it is no longer checked.
 const TDesign* ScheduleTemplate(const TProject& project, const std::string& name);
 
+// Why a design cannot be a schedule's template (it is new, or marked for
+// review); empty when it is checked.
+std::string ScheduleTemplateRefusal(const TDesign& design);
+
 // What a schedule window offers to choose from a file: its networks ("All
 // networks" first, the value empty) and its grounds (each surface; without
 // one, how the covers are found, the value empty).
