@@ -32,8 +32,11 @@ length (m), cover at the start and at the end (m) and optionally its material
 (comma or semicolon separated). The template design of the project supplies
 everything but the pipe's size and cover: the application, joint type,
 installation, soil, support, vehicles and other loads. Each pipe takes the
-template's nominal size nearest to its inside diameter, with the outside
-diameter of the pipe tables and the recommended trench width.
+smallest nominal size of the template's joint type whose inside diameter in the
+pipe tables is not below its own (within 1 %; a note when the size differs),
+with the outside diameter of the pipe tables and the recommended trench width.
+A pipe whose material names another than concrete (PVC, PE, GRP, steel, iron,
+clay, ...) is not scheduled, with the reason.
 
 The ground along a pipe comes from the surface named with --surface (the
 file's only surface when it holds one), sampled at most 1 m apart along the

@@ -11,6 +11,7 @@
 
 #include "calc/AnalysisInputs.h"
 #include "model/DesignTypes.h"
+#include "network/PipeMaterial.h"
 #include "network/ScheduleTable.h"
 #include "network/Surface.h"
 #include "rules/InstallationPageRules.h"
@@ -33,7 +34,7 @@ constexpr int MostCover = 50000;        // mm, the most fill the program analyse
 constexpr double LeastCover = -10.0;    // m: a cover below it is ground or inverts out of place
 constexpr double LongestPipe = 2000.0;  // m between two structures: longer is no one pipe
 constexpr double MostLevel = 100000.0;  // m: a level beyond it is no level on earth, whatever the datum
-constexpr double DiameterTolerance = 0.05;
+constexpr double DiameterTolerance = 0.01;  // of an inside diameter, for rounding
 
 // The column of the fill-height table that is the template's own support.
 TFillTableColumn TemplateColumn(const TDesignData& d) {
@@ -424,14 +425,13 @@ TDesign ScheduleDesignFor(const TDesign& templ, int nominalDiameter) {
   return design;
 }
 
-int NearestNominalDiameter(const TDesignData& templ, double insideDiameter) {
-  int nearest = 0;
+int NominalDiameterFor(const TDesignData& templ, double insideDiameter) {
   for (const TPipeSize& size : PipeSizesFor(templ.JointType())) {
-    if (nearest == 0 || std::fabs(size.NominalDiameter - insideDiameter) < std::fabs(nearest - insideDiameter)) {
-      nearest = size.NominalDiameter;
+    if (size.OutsideDiameter - 2 * size.WallThickness >= (1.0 - DiameterTolerance) * insideDiameter) {
+      return size.NominalDiameter;
     }
   }
-  return nearest;
+  return 0;
 }
 
 TScheduleGround::TScheduleGround(const TNetworkFile& file, const std::string& surface)
@@ -505,11 +505,30 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
       row.NotScheduled = pipe.NotScheduled;
       continue;
     }
-    row.NominalDiameter = NearestNominalDiameter(templ.Data(), row.InsideDiameter);
-    const double difference = std::fabs(row.NominalDiameter - row.InsideDiameter) / row.InsideDiameter;
-    if (difference > DiameterTolerance) {
-      row.Notes.push_back(StrFormat("inside diameter %.0f mm scheduled as DN %d (%.0f %% apart)", row.InsideDiameter,
-                                    row.NominalDiameter, 100.0 * difference));
+    // Only concrete pipes: the program vouches for no other.
+    switch (ClassifyPipeMaterial(pipe.Material)) {
+      case EPipeMaterial::Other:
+        row.NotScheduled = "its material, \"" + pipe.Material + "\", is not concrete: only concrete pipes are scheduled";
+        continue;
+      case EPipeMaterial::Unknown:
+        row.Notes.push_back("material \"" + pipe.Material + "\" not known as concrete or another: scheduled as concrete");
+        break;
+      default:
+        break;
+    }
+    row.NominalDiameter = NominalDiameterFor(templ.Data(), row.InsideDiameter);
+    if (row.NominalDiameter == 0) {
+      const auto sizes = PipeSizesFor(templ.Data().JointType());
+      row.NotScheduled = StrFormat("its inside diameter of %.0f mm is larger than any size of the pipe tables (DN %d at most)",
+                                   row.InsideDiameter, sizes.empty() ? 0 : sizes.back().NominalDiameter);
+      continue;
+    }
+    if (std::fabs(row.NominalDiameter - row.InsideDiameter) > DiameterTolerance * row.InsideDiameter) {
+      const TPipeSize* chosen = FindPipeSize(templ.Data().JointType(), row.NominalDiameter);
+      row.Notes.push_back(StrFormat("inside diameter %.0f mm scheduled as DN %d, the smallest size whose inside diameter "
+                                    "(%d mm) is not below it",
+                                    row.InsideDiameter, row.NominalDiameter,
+                                    chosen->OutsideDiameter - 2 * chosen->WallThickness));
     }
     const TPipeSize* size = FindPipeSize(templ.Data().JointType(), row.NominalDiameter);
     const double wall = std::isfinite(pipe.WallThickness) ? pipe.WallThickness

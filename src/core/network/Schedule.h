@@ -110,11 +110,14 @@ class TScheduleGround {
 // design dialog gives a new size.
 TDesign ScheduleDesignFor(const TDesign& templ, int nominalDiameter);
 
-// The nominal size of the template's joint type nearest to an inside
-// diameter (mm).
-int NearestNominalDiameter(const TDesignData& templ, double insideDiameter);
+// The nominal size a pipe of an inside diameter (mm) is scheduled as: the
+// smallest of the template's joint type whose inside diameter in the pipe
+// tables is not below it (within 1 % for rounding), never a smaller bore;
+// 0 when no size is that large.
+int NominalDiameterFor(const TDesignData& templ, double insideDiameter);
 
-// The schedule of every pipe of the file. The ground comes from the surface
+// The schedule of every pipe of the file; a pipe of a material other than
+// concrete is not scheduled, with the reason. The ground comes from the surface
 // named (any of the file's when it holds one and none is named), else from
 // the rims of the end structures. Each pipe's class is the highest the
 // in-service loads need at its end covers and at every 0.01 m of cover

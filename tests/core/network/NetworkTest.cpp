@@ -11,6 +11,7 @@
 #include "calc/Analysis.h"
 #include "model/Project.h"
 #include "network/NetworkFile.h"
+#include "network/PipeMaterial.h"
 #include "network/Schedule.h"
 #include "network/ScheduleTable.h"
 #include "network/Surface.h"
@@ -400,12 +401,66 @@ TEST_F(ScheduleTest, EachPipesClassIsTheAnalysisOfItsDesignMadeByHand) {
     EXPECT_EQ(row.Exceeds, design.Data().OverStress() >= 1) << row.Name;
     EXPECT_NEAR(row.GoverningCover, row.LeastCover, 1e-9) << row.Name;
   }
-  EXPECT_EQ(RowNamed(schedule, "C").NominalDiameter, 1200);  // the nearest size, 1.7 % away: no note
-  EXPECT_TRUE(RowNamed(schedule, "C").Notes.empty());
+  // 1180 mm: DN 1050's bore (1220 - 2 x 64 = 1092 mm) is smaller, DN 1200's (1226 mm) is not; said, 1.7 % apart.
+  EXPECT_EQ(RowNamed(schedule, "C").NominalDiameter, 1200);
+  EXPECT_EQ(RowNamed(schedule, "C").Notes,
+            std::vector<std::string>{"inside diameter 1180 mm scheduled as DN 1200, the smallest size whose inside "
+                                     "diameter (1226 mm) is not below it"});
+  EXPECT_TRUE(RowNamed(schedule, "B").Notes.empty());
   // Totals by diameter and class.
   double length = 0;
   for (const TScheduleTotal& t : schedule.Totals) length += t.PlanLength;
   EXPECT_DOUBLE_EQ(length, 80.0);
+}
+
+TEST_F(ScheduleTest, OnlyConcretePipesAndNeverASmallerBore) {
+  // Rubber ring joint sizes: DN 375 has a bore of 445 - 2 x 32 = 381 mm, DN 450
+  // of 458 mm, DN 225 of 237 mm, DN 4200 of 4200 mm.
+  const TSchedule schedule = ComputeSchedule(ReadNetworkCsvText("pipe,id,length,start,end,material\n"
+                                                                "Bore400,400,10,1.5,1.5,RCP\n"
+                                                                "Bore375,375,10,1.5,1.5,\n"
+                                                                "Pvc239,239,10,1.5,1.5,PVC\n"
+                                                                "Round239,239,10,1.5,1.5,Concrete\n"
+                                                                "Huge,4990,10,3,3,Concrete\n"),
+                                             FTemplate, "");
+  ASSERT_EQ(FTemplate.Data().JointType(), JointTypeCode::RubberRingJoint);
+  EXPECT_EQ(RowNamed(schedule, "Bore400").NominalDiameter, 450);
+  EXPECT_EQ(RowNamed(schedule, "Bore375").NominalDiameter, 375);
+  EXPECT_TRUE(RowNamed(schedule, "Bore375").Notes.empty());
+  EXPECT_EQ(RowNamed(schedule, "Round239").NominalDiameter, 225);  // 237 mm is within 1 % of 239
+  EXPECT_EQ(RowNamed(schedule, "Huge").NotScheduled,
+            "its inside diameter of 4990 mm is larger than any size of the pipe tables (DN 4200 at most)");
+  const TScheduleRow& pvc = RowNamed(schedule, "Pvc239");
+  EXPECT_FALSE(pvc.HasClass);
+  EXPECT_EQ(pvc.NotScheduled, "its material, \"PVC\", is not concrete: only concrete pipes are scheduled");
+  // Kept out of the totals: DN 225 once, DN 375 once, DN 450 once.
+  int pipes = 0;
+  for (const TScheduleTotal& total : schedule.Totals) pipes += total.Pipes;
+  EXPECT_EQ(pipes, 3);
+
+  // Materials as exporters write them.
+  const struct {
+    const char* material;
+    EPipeMaterial expected;
+  } materials[] = {
+      {"", EPipeMaterial::NotGiven},           {"  ", EPipeMaterial::NotGiven},
+      {"Concrete", EPipeMaterial::Concrete},   {"RCP", EPipeMaterial::Concrete},
+      {"Reinforced Concrete", EPipeMaterial::Concrete}, {"Steel Reinforced Concrete", EPipeMaterial::Concrete},
+      {"SRC", EPipeMaterial::Concrete},        {"FRC", EPipeMaterial::Concrete},
+      {"Betoni", EPipeMaterial::Concrete},     {"b\xC3\xA9ton arm\xC3\xA9", EPipeMaterial::Concrete},
+      {"B\xC3\x89TON", EPipeMaterial::Concrete}, {"Beton", EPipeMaterial::Concrete},
+      {"hormig\xC3\xB3n armado", EPipeMaterial::Concrete},
+      {"PVC", EPipeMaterial::Other},           {"uPVC", EPipeMaterial::Other},
+      {"PVC-U", EPipeMaterial::Other},         {"HDPE", EPipeMaterial::Other},
+      {"PE100", EPipeMaterial::Other},         {"PP", EPipeMaterial::Other},
+      {"GRP", EPipeMaterial::Other},           {"CMP", EPipeMaterial::Other},
+      {"Corrugated Metal", EPipeMaterial::Other}, {"Steel", EPipeMaterial::Other},
+      {"Ductile Iron", EPipeMaterial::Other},  {"DICL", EPipeMaterial::Other},
+      {"Vitrified Clay", EPipeMaterial::Other}, {"VC", EPipeMaterial::Other},
+      {"Concrete lined steel", EPipeMaterial::Other}, {"Asbestos cement", EPipeMaterial::Other},
+      {"Class 3", EPipeMaterial::Unknown},     {"Stormwater", EPipeMaterial::Unknown},
+  };
+  for (const auto& m : materials) EXPECT_EQ(ClassifyPipeMaterial(m.material), m.expected) << m.material;
 }
 
 TEST_F(ScheduleTest, CoversBelowTheMinimumAndGroundFromTheRims) {
