@@ -233,8 +233,10 @@ bool SameResult(const TFillTableCell& a, const TFillTableCell& b) {
 class TClassCurve {
  public:
   // `exacts`: the pipes' own heights (mm), their end, least and greatest covers.
-  TClassCurve(const TDesign& design, const TFillTableColumn& column, std::vector<int> exacts, TJobProgress* progress)
-      : FDesign(design), FColumn(column), FProgress(progress) {
+  // `fraction`: how far the job has come when the curve is begun, reported as it is found.
+  TClassCurve(const TDesign& design, const TFillTableColumn& column, std::vector<int> exacts, TJobProgress* progress,
+              double fraction)
+      : FDesign(design), FColumn(column), FProgress(progress), FFraction(fraction) {
     std::sort(exacts.begin(), exacts.end());
     exacts.erase(std::unique(exacts.begin(), exacts.end()), exacts.end());
     if (exacts.empty() || exacts.back() <= 0) return;
@@ -357,7 +359,7 @@ class TClassCurve {
     // (A few at a time, so that a cancelled job stops soon even when each height costs much.)
     constexpr std::size_t Chunk = 16;
     for (std::size_t i = 0; i < heights.size(); i += Chunk) {
-      ReportProgress(FProgress, "Finding the classes", -1.0);
+      ReportProgress(FProgress, "Finding the classes", FFraction);
       std::vector<double> metres;
       for (std::size_t k = i; k < std::min(heights.size(), i + Chunk); ++k) metres.push_back(heights[k] / 1000.0);
       TFillTable table = ComputeFillHeightTable(FDesign, metres, {FColumn});
@@ -397,6 +399,7 @@ class TClassCurve {
   const TDesign& FDesign;
   TFillTableColumn FColumn;
   TJobProgress* FProgress;
+  double FFraction;
   std::vector<int> FHeights;             // mm, rising
   std::vector<TFillTableCell> FCells;    // the result at each
   std::vector<std::size_t> FNextChange;  // the last index of the stretch of equal results each begins
@@ -564,9 +567,10 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
   std::map<int, double> minimumCover;
   std::size_t sizesDone = 0;
   for (auto& [diameter, needed] : heightsOfSize) {
-    ReportProgress(progress, "Finding the classes", static_cast<double>(sizesDone++) / heightsOfSize.size());
+    const double fraction = static_cast<double>(sizesDone++) / heightsOfSize.size();
+    ReportProgress(progress, "Finding the classes", fraction);
     const TDesign& design = designs.emplace(diameter, ScheduleDesignFor(templ, diameter)).first->second;
-    curves.emplace(diameter, std::make_unique<TClassCurve>(design, column, std::move(needed), progress));
+    curves.emplace(diameter, std::make_unique<TClassCurve>(design, column, std::move(needed), progress, fraction));
     minimumCover[diameter] = MinimumHeightOfFillFor(design.Data());
   }
 
