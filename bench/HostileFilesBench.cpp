@@ -282,21 +282,20 @@ void BM_FiftyMegabytesOfBlankLines(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReadNetworkCsvText(csv).Pipes.size());
 }
 
-// A surface of 100 MB, beyond the points a file may hold: refused.
+// A surface of 100 MB, beyond the points a surface may hold: left out, the
+// network read.
 void BM_HundredMegabyteSurface(benchmark::State& state) {
   const fs::path file = Folder() / "surface.xml";
   {
     std::string text = NetworkHeader() + R"(<Surfaces><Surface name="EG"><Definition><Pnts>)";
     text.reserve(100u << 20);
     for (int i = 1; text.size() < (100u << 20); ++i) text += StrFormat("<P id=\"%d\">%d.125 %d.25 100.5</P>", i, i, i);
-    test::WriteFile(file, text + "</Pnts></Definition></Surface></Surfaces></LandXML>");
+    test::WriteFile(file, text + "</Pnts></Definition></Surface></Surfaces><PipeNetworks><PipeNetwork name=\"N\">"
+                                 "<Pipes><Pipe name=\"P\"/></Pipes></PipeNetwork></PipeNetworks></LandXML>");
   }
   for (auto _ : state) {
-    try {
-      ReadNetworkFile(file);
-      state.SkipWithError("the surface was read");
-    } catch (const ENetworkFile&) {
-    }
+    const TNetworkFile read = ReadNetworkFile(file);
+    if (!read.Surfaces.empty() || read.Pipes.size() != 1) state.SkipWithError("the surface was not left out");
   }
   fs::remove(file);
 }

@@ -159,6 +159,7 @@ struct TElementCounts {
   std::size_t Attributes = 0;
   std::size_t Networks = 0, Pipes = 0, Structures = 0, Inverts = 0;
   std::size_t Surfaces = 0, Points = 0, Faces = 0;
+  std::vector<std::string> Skipped;  // what is said of the surfaces left out
 };
 
 // The most elements and attributes of the parts of a LandXML file read, and
@@ -184,6 +185,34 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
   std::size_t i = 0, nextReport = 0;
   int depth = 0;
   std::size_t blankFrom = std::string::npos;  // the start of a child of the root being left out
+  // The surface being counted: where it starts, its depth, name and the counts before it.
+  std::size_t surfaceFrom = std::string::npos;
+  int surfaceDepth = 0;
+  std::string surfaceName;
+  TElementCounts before;
+  const auto blank = [&](std::size_t from, std::size_t to) {
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to), '\0');
+  };
+  // A surface beyond what one may hold, or beyond what the file has room
+  // for, is left out (said), not the whole file: the pipes then take their
+  // ground from the rims.
+  const auto endSurface = [&](std::size_t to) {
+    const std::size_t points = counts.Points - before.Points, faces = counts.Faces - before.Faces;
+    if (points > MaxNetworkItems || faces > MostFacesOfASurface || counts.Points > MaxNetworkItemsInAll ||
+        counts.Faces > MostFacesInAll || counts.Elements > MostElements || counts.Attributes > MostAttributes) {
+      blank(surfaceFrom, to);
+      counts.Skipped.push_back(StrFormat(
+          "The surface \"%s\" (%zu points, %zu triangles) is left out: a surface may hold %zu points and %zu triangles, "
+          "the file %zu and %zu in all. Pipes take their ground from another surface or the rims of their structures.",
+          surfaceName.c_str(), points, faces, MaxNetworkItems, MostFacesOfASurface, MaxNetworkItemsInAll, MostFacesInAll));
+      const std::size_t surfaces = counts.Surfaces;
+      std::vector<std::string> skipped = std::move(counts.Skipped);
+      counts = before;
+      counts.Surfaces = surfaces;
+      counts.Skipped = std::move(skipped);
+    }
+    surfaceFrom = std::string::npos;
+  };
   const auto skipTo = [&](std::string_view end, std::size_t from) {
     const std::size_t at = std::string_view(text).find(end, from);
     return at == std::string_view::npos ? n : at + end.size();
@@ -207,9 +236,10 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
     } else if (rest.substr(0, 2) == "</") {
       i = skipTo(">", open + 2);
       if (--depth == 1 && blankFrom != std::string::npos) {
-        std::fill(text.begin() + static_cast<std::ptrdiff_t>(blankFrom), text.begin() + static_cast<std::ptrdiff_t>(i), '\0');
+        blank(blankFrom, i);
         blankFrom = std::string::npos;
       }
+      if (surfaceFrom != std::string::npos && depth == surfaceDepth) endSurface(i);
     } else {
       std::size_t end = open + 1;
       while (end < n && !IsNameEnd(text[end])) ++end;
@@ -247,11 +277,25 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
         else if (name == "Invert") ++counts.Inverts;
         else if (name == "PipeNetwork") ++counts.Networks;
         else if (name == "Surface") ++counts.Surfaces;
+        if (name == "Surface" && !empty && surfaceFrom == std::string::npos) {
+          surfaceFrom = open;
+          surfaceDepth = depth;
+          before = counts;
+          before.Skipped.clear();
+          const std::string_view tag = std::string_view(text).substr(open, i - open);
+          const std::size_t at = tag.find(" name=");
+          const std::size_t value = at == std::string_view::npos ? at : at + 6;
+          const std::size_t close = value < tag.size() && (tag[value] == '"' || tag[value] == '\'')
+                                        ? tag.find(tag[value], value + 1)
+                                        : std::string_view::npos;
+          surfaceName = close == std::string_view::npos ? std::string()
+                                                        : OneLineName(ValidUtf8(tag.substr(value + 1, close - value - 1)));
+        }
       }
       if (!empty) {
         ++depth;
       } else if (depth == 1 && blankFrom != std::string::npos) {
-        std::fill(text.begin() + static_cast<std::ptrdiff_t>(blankFrom), text.begin() + static_cast<std::ptrdiff_t>(i), '\0');
+        blank(blankFrom, i);
         blankFrom = std::string::npos;
       }
     }
@@ -323,7 +367,9 @@ class TLandXmlReader {
     if (std::string wide; WideToUtf8(text, wide)) text = std::move(wide);
     if (text.find('\0') != std::string::npos) throw ENetworkFile("not well-formed XML (the file holds NUL bytes)");
     const bool singleByte = DeclaredSingleByte(text);
-    CheckCounts(CountAndBlank(text, FProgress));
+    TElementCounts counts = CountAndBlank(text, FProgress);
+    CheckCounts(counts);
+    FFile.Notes.insert(FFile.Notes.end(), counts.Skipped.begin(), counts.Skipped.end());
     if (singleByte || !IsValidUtf8(text)) {
       // Converted without the parts blanked out, which are never read.
       std::erase(text, '\0');

@@ -284,10 +284,21 @@ TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
     }
     return std::string("read");
   };
-  std::string points = Header() + R"(<Surfaces><Surface name="EG"><Definition><Pnts>)";
-  for (int i = 0; i <= 200000; ++i) points += "<P/>";
-  points += "</Pnts></Definition></Surface></Surfaces>" + network;
-  EXPECT_EQ(refusal(points), "the file holds 200001 surface points: more than the 200000 a network file may hold");
+  // A surface beyond what one may hold is left out, said, not the file: the
+  // pipes take their ground from the rims; one within the limits is read.
+  std::string points = Header() + R"(<Surfaces><Surface name="Big"><Definition><Pnts>)";
+  for (int i = 0; i <= 100000; ++i) points += "<P/>";
+  points += R"(</Pnts></Definition></Surface><Surface name="Small"><Definition><Pnts><P id="1">0 0 1</P>)"
+            R"(<P id="2">0 1 1</P><P id="3">1 0 1</P></Pnts><Faces><F>1 2 3</F></Faces>)"
+            "</Definition></Surface></Surfaces>" + network;
+  const TNetworkFile withoutBig = ReadLandXmlText(points);
+  ASSERT_EQ(withoutBig.Surfaces.size(), 1u);
+  EXPECT_EQ(withoutBig.Surfaces[0].Name, "Small");
+  ASSERT_EQ(withoutBig.Notes.size(), 1u);
+  EXPECT_EQ(withoutBig.Notes[0], "The surface \"Big\" (100001 points, 0 triangles) is left out: a surface may hold 100000 "
+                                 "points and 400000 triangles, the file 200000 and 400000 in all. Pipes take their ground "
+                                 "from another surface or the rims of their structures.");
+  EXPECT_EQ(withoutBig.Pipes.size(), 1u);
   std::string junk = Header() + R"(<PipeNetworks><PipeNetwork name="N"><Feature>)";
   for (int i = 0; i <= 3000000; ++i) junk += "<a/>";
   junk += "</Feature></PipeNetwork></PipeNetworks></LandXML>";
