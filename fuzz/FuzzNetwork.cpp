@@ -1,9 +1,9 @@
 // Fuzz target: the network readers. The input is read as LandXML and as a
 // CSV table; of a network read, every surface is indexed and its level
-// found at both ends of every pipe.
+// found at both ends of every pipe, and walked to along it.
 #include <cstdint>
-#include <string_view>
 
+#include "FuzzSupport.h"
 #include "network/NetworkFile.h"
 #include "network/Surface.h"
 
@@ -17,6 +17,12 @@ void Levels(const TNetworkFile& file) {
     for (const TNetworkPipe& pipe : file.Pipes) {
       static_cast<void>(index.Level(pipe.Start.X, pipe.Start.Y));
       static_cast<void>(index.Level(pipe.End.X, pipe.End.Y));
+      std::uint32_t near = TSurfaceIndex::NoFace;
+      for (int k = 0; k <= 8; ++k) {
+        const double f = k / 8.0;
+        static_cast<void>(index.Level(pipe.Start.X + f * (pipe.End.X - pipe.Start.X),
+                                      pipe.Start.Y + f * (pipe.End.Y - pipe.Start.Y), near));
+      }
     }
   }
 }
@@ -24,15 +30,6 @@ void Levels(const TNetworkFile& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  try {
-    Levels(ReadLandXmlText(text));
-  } catch (const ENetworkFile&) {
-    // a file refused, with the reason
-  }
-  try {
-    Levels(ReadNetworkCsvText(text));
-  } catch (const ENetworkFile&) {
-  }
+  fuzz::ForEachNetworkRead(data, size, [](const TNetworkFile& file) { Levels(file); });
   return 0;
 }

@@ -4,7 +4,6 @@
 // terminal's text, CSV and JSON. Run with a time and memory limit per input:
 // a small file that costs minutes or gigabytes is a finding.
 #include <cstdint>
-#include <string_view>
 
 #include "../tests/ScheduleTemplate.h"
 #include "FuzzSupport.h"
@@ -47,14 +46,6 @@ void Schedule(const TNetworkFile& file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::TQuiet quiet;
   static TUserMessagesScope scope(&quiet);
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  try {
-    Schedule(ReadLandXmlText(text));
-  } catch (const ENetworkFile&) {
-  }
-  try {
-    Schedule(ReadNetworkCsvText(text));
-  } catch (const ENetworkFile&) {
-  }
+  fuzz::ForEachNetworkRead(data, size, [](const TNetworkFile& file) { Schedule(file); });
   return 0;
 }

@@ -1,5 +1,6 @@
 // What the fuzz targets share: the input written to a file in memory (the
-// loaders read files), and user messages kept quiet.
+// loaders read files), user messages kept quiet, and the input read as each
+// form of network file.
 #pragma once
 
 #include <unistd.h>
@@ -8,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
+#include "network/NetworkFile.h"
 #include "util/UserMessages.h"
 
 namespace tovrane::fuzz {
@@ -28,5 +31,18 @@ inline std::filesystem::path InputFile(const std::uint8_t* data, std::size_t siz
 }
 
 inline void NoWait(int) {}
+
+// The input read as a LandXML file and as a CSV table; `use` is given each
+// network read (a file refused is no finding).
+template <typename F>
+void ForEachNetworkRead(const std::uint8_t* data, std::size_t size, F&& use) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (const bool table : {false, true}) {
+    try {
+      use(table ? ReadNetworkCsvText(text) : ReadLandXmlText(text));
+    } catch (const ENetworkFile&) {
+    }
+  }
+}
 
 }  // namespace tovrane::fuzz

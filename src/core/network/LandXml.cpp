@@ -151,6 +151,8 @@ double InvertOf(const TStructure& s, const std::string& pipe, std::string_view w
   return found;
 }
 
+// The stage of a job reading a LandXML file.
+constexpr const char* ReadingNetwork = "Reading the network";
 
 // What the elements of a LandXML text hold, counted from its bytes before any
 // tree is built, so that a file beyond the limits costs no more than its text.
@@ -171,6 +173,7 @@ constexpr std::size_t MostSurfaces = 1000;
 constexpr std::size_t MostFacesInAll = 2 * MaxNetworkItemsInAll;
 constexpr std::size_t MostFacesOfASurface = 4 * MaxNetworkItems;
 constexpr std::size_t MostInvertsInAll = 4 * MaxNetworkItemsInAll;
+
 bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // Counts the elements of a text (UTF-8 or single-byte: the markup is ASCII)
@@ -219,7 +222,7 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
   };
   while (i < n) {
     if (i >= nextReport) {
-      ReportProgress(progress, "Reading the network", static_cast<double>(i) / static_cast<double>(n));
+      ReportProgress(progress, ReadingNetwork, static_cast<double>(i) / static_cast<double>(n));
       nextReport = i + (1u << 20);
     }
     const std::size_t open = text.find('<', i);
@@ -785,7 +788,6 @@ class TLandXmlReader {
     if (FProgress != nullptr && (++FItems & 4095u) == 0) FProgress->Report(ReadingNetwork, -1.0);
   }
 
-  static constexpr const char* ReadingNetwork = "Reading the network";
   TJobProgress* FProgress;
   std::size_t FItems = 0;
   std::vector<std::size_t> FNetworkEnds;  // one past the last pipe of each network

@@ -28,8 +28,7 @@ constexpr double SampleSpacing = 1.0;   // m, the most between two ground levels
 constexpr std::size_t MostSamples = 4000000;  // ground levels looked up for the pipes of one file
 constexpr double KeptDeviation = 0.0005;      // m: a ground level off the line of its neighbours by more is kept
 constexpr int CoverStep = 10;           // mm, the resolution of the class bands
-constexpr int CoarseStep = 100;         // mm, the first samples of a class curve
-constexpr int MostCoarseSamples = 512;  // of one class curve
+constexpr int CoarseStep = 100;         // mm, the first samples of a class curve (500 over the most fill)
 constexpr int MostCover = 50000;        // mm, the most fill the program analyses
 constexpr double LeastCover = -10.0;    // m: a cover below it is ground or inverts out of place
 constexpr double LongestPipe = 2000.0;  // m between two structures: longer is no one pipe
@@ -223,8 +222,7 @@ bool SameResult(const TFillTableCell& a, const TFillTableCell& b) {
 
 // The class a template needs at one nominal diameter against the height of
 // fill, found once for all the pipes of that size and kept as bands of equal
-// results: sampled every CoarseStep mm over their covers (coarser over a range
-// of more than MostCoarseSamples steps) and at each pipe's end, least and
+// results: sampled every CoarseStep mm over their covers and at each pipe's end, least and
 // greatest cover; between two samples whose results differ, halved down to
 // CoverStep mm; and around each sample whose test load is the greatest of its
 // neighbours', at every CoverStep mm, so that the test load that governs
@@ -247,9 +245,7 @@ class TClassCurve {
     const int first = (low / CoverStep + 1) * CoverStep;
     const int last = (high - 1) / CoverStep * CoverStep;
     if (first <= last) {
-      const int spread = (last - first) / MostCoarseSamples + 1;
-      const int step = std::max(CoarseStep, (spread + CoverStep - 1) / CoverStep * CoverStep);
-      for (int h = first; h < last; h += step) heights.push_back(h);
+      for (int h = first; h < last; h += CoarseStep) heights.push_back(h);
       heights.push_back(last);
     }
     std::sort(heights.begin(), heights.end());
