@@ -1,5 +1,6 @@
 // tovrane-cli schedule: the pipe class schedule of a drainage network read
 // from LandXML or CSV, with the loads and support of a template design.
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,14 +15,17 @@
 #include "network/Schedule.h"
 #include "network/ScheduleTable.h"
 #include "util/FileUtils.h"
+#include "util/Format.h"
 
 namespace tovrane::cli {
 
 namespace {
 
 const char* const ScheduleHelp =
-    R"(Usage: tovrane-cli schedule NETWORK.xml|NETWORK.csv --project FILE.ppr --design TEMPLATE
+    R"HELP(Usage: tovrane-cli schedule NETWORK.xml|NETWORK.csv --project FILE.ppr --design TEMPLATE
                             [--surface NAME] [--network NAME]
+                            [--zones ZONES.csv] [--choices CHOICES.csv]
+                            [--laying-length METRES]
                             [--csv OUT.csv | --json] [--pdf OUT.pdf]
                             [--user-library FILE.vlb]
 
@@ -48,8 +52,33 @@ loads need at its end covers and over the covers between its least and
 greatest: the classes of a nominal diameter are found once for all its pipes,
 every 0.1 m of cover and at each pipe's own covers, halved down to 0.01 m
 where they change. A cover below the least the installation allows is
-flagged. The totals give the length of pipe by nominal diameter and class.
-With --network only the pipes of the network of that name are scheduled.
+flagged. With --network only the pipes of the network of that name are
+scheduled.
+
+Zones give pipes another template than --design: --zones ZONES.csv is a table
+with a header row naming its columns, "zone" (optional; the template's name
+when absent), "template" (a checked design of the project), and per row either
+"pipe" (with an optional "network") or "alignment" and "offset (m)": every
+pipe whose plan line comes within that offset of the LandXML file's road
+centreline of that name (its Alignments) is in the zone. A pipe claimed by
+two zones takes the one that needs the higher class, said in its row. Each
+pipe's class is found with its own template's loads, installation and
+support. --choices CHOICES.csv gives the engineer's decisions for single
+pipes: columns "pipe" (and optionally "network"), "material" ("concrete" to
+schedule a pipe of another or unknown material as concrete, "skip" to leave it
+out) and "nominal diameter (mm)" (a size of the pipe tables to use instead).
+
+What to order: each pipe's length between its end structures' inside faces
+(CircStruct diameter, else half the shorter side of a RectStruct; the centre
+where no size is given, said so), along its fall, and the pipe units of the
+laying length (--laying-length, 2.44 m by default) that cover it; totals by
+network, template, nominal diameter and class, and over all networks.
+
+Level checks are notes on the pipe and a count in the heading: a surface more
+than 0.3 m from a structure's rim, inverts rising along the flow, a pipe
+shorter than 0.5 m or longer than 200 m between centres, a cover over 20 m.
+With the class scheduled, each construction vehicle of the template gets the
+least cover at which it may cross the pipe.
 
 By default a table for the terminal; --csv OUT.csv writes every column to a
 file, --json prints a JSON record with every column, --pdf OUT.pdf writes the
@@ -66,13 +95,40 @@ at least the least the installation allows; 1 when it needs attention (a pipe
 not scheduled, without a class, or with a cover below that least), when the
 template is not checked, or when a file could not be read or written; 2 for a
 usage error.
-)";
+)HELP";
+
+// The text of a zones or choices table; std::runtime_error says why it cannot be read.
+std::string ReadTable(const std::string& file) {
+  constexpr std::uintmax_t MostBytes = 64ull << 20;
+  std::error_code error;
+  if (const auto size = std::filesystem::file_size(file, error); !error && size > MostBytes) {
+    throw std::runtime_error(file + ": larger than the 64 MB a table of zones or choices may be");
+  }
+  std::string text, reason;
+  if (!ReadRegularFile(file, text, reason)) throw std::runtime_error(file + ": " + reason);
+  if (text.size() > MostBytes) throw std::runtime_error(file + ": larger than the 64 MB a table of zones or choices may be");
+  return text;
+}
+
+double ParseLayingLength(const std::string& text) {
+  double v = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(v >= LeastLayingLength) ||
+      !(v <= MostLayingLength)) {
+    throw EUsageError(StrFormat("--laying-length \"%s\" is not a pipe unit's laying length (%.1f to %.0f m)",
+                                text.substr(0, 40).c_str(), LeastLayingLength, MostLayingLength));
+  }
+  return v;
+}
 
 }  // namespace
 
 int RunSchedule(const TArgs& words) {
   try {
-    const TCliArgs args(words, {"project", "design", "surface", "network", "csv", "pdf", "user-library"}, {"help", "json"});
+    const TCliArgs args(words,
+                        {"project", "design", "surface", "network", "zones", "choices", "laying-length", "csv", "pdf",
+                         "user-library"},
+                        {"help", "json"});
     if (args.Flag("help")) {
       std::cout << ScheduleHelp;
       return ExitOk;
@@ -81,8 +137,13 @@ int RunSchedule(const TArgs& words) {
       throw EUsageError("expected a network file, --project FILE.ppr and --design TEMPLATE");
     }
     if (args.Has("csv") && args.Flag("json")) throw EUsageError("choose one of --csv and --json");
-    for (const char* option : {"csv", "pdf"}) {
+    for (const char* option : {"csv", "pdf", "zones", "choices"}) {
       if (args.Has(option) && args.Value(option)->empty()) throw EUsageError(std::string("--") + option + " needs a file name");
+    }
+    TScheduleSetup setup;
+    setup.Network = args.Value("network").value_or("");
+    if (args.Has("laying-length")) {
+      setup.LayingLength = ParseLayingLength(*args.Value("laying-length"));
     }
     const std::string networkFile = args.Positional().front();
     TNetworkFile network;
@@ -101,10 +162,28 @@ int RunSchedule(const TArgs& words) {
       std::cerr << "tovrane-cli schedule: " << refusal << "\n";
       return ExitFailed;
     }
+    std::vector<const TDesign*> zoneTemplates;
+    try {
+      if (args.Has("zones")) setup.Zones = ReadScheduleZonesCsv(ReadTable(*args.Value("zones")));
+      if (args.Has("choices")) setup.Choices = ReadPipeChoicesCsv(ReadTable(*args.Value("choices")));
+    } catch (const std::exception& e) {
+      std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
+      return ExitFailed;
+    }
+    for (const TScheduleZone& zone : setup.Zones) {
+      const int z = FindDesignOrReport("schedule", projectFile, zone.Template);
+      if (z < 0) return ExitFailed;
+      const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(z));
+      if (const std::string refusal = ScheduleTemplateRefusal(design); !refusal.empty()) {
+        std::cerr << "tovrane-cli schedule: zone \"" << zone.Name << "\": " << refusal << "\n";
+        return ExitFailed;
+      }
+      zoneTemplates.push_back(&design);
+    }
     std::shared_ptr<const TSchedule> computed;  // shared with the printed pages, not copied
     try {
-      computed = std::make_shared<const TSchedule>(
-          ComputeSchedule(network, templ, args.Value("surface").value_or(""), args.Value("network").value_or("")));
+      const TScheduleGround ground(network, args.Value("surface").value_or(""));
+      computed = std::make_shared<const TSchedule>(ComputeSchedule(network, ground, templ, zoneTemplates, setup));
     } catch (const EScheduleChoice& e) {
       throw EUsageError(e.what());
     } catch (const std::invalid_argument& e) {

@@ -233,7 +233,7 @@ void TScheduleDrawer::DrawPage(int page) {
   if (page == pages) {
     const TSheetTable& totals = FDocument->FTotals;
     SetBold(true);
-    TextAt(0, y, QStringLiteral("Length of pipe by nominal diameter and class"));
+    TextAt(0, y, QString::fromUtf8(ScheduleTotalsTitle));
     SetBold(false);
     y += Line(9);
     if (totals.Rows.empty()) {

@@ -27,16 +27,25 @@ TEST_F(CliSchedule, TextCsvAndJson) {
   WriteFile(csvIn, "pipe,id,length,start,end\nA,600,20,1.2,1.4\nB,900,35.5,2.0,2.6\n");
   TRun run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road'");
   ASSERT_EQ(run.status, 0) << run.Both();
-  EXPECT_NE(run.out.find("Pipe class schedule with the loads and support of \"Culvert under road\""), std::string::npos);
-  EXPECT_NE(run.out.find("Length of pipe by nominal diameter and class"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.rfind("Pipe class schedule\nloads and support of the design \"Culvert under road\"", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\nPipe to order by nominal diameter and class\n"), std::string::npos) << run.out;
 
   const std::string csvOut = (FFolder / "schedule.csv").string();
   run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --csv '" + csvOut + "'");
   ASSERT_EQ(run.status, 0) << run.Both();
   const std::string csv = ReadFile(csvOut);
-  EXPECT_EQ(csv.rfind("network,pipe,from,to,material,inside diameter (mm),nominal diameter (mm)", 0), 0u) << csv;
-  EXPECT_NE(csv.find(",A,,,,600,600,20.000,20.000,covers given,1.200,1.400,"), std::string::npos) << csv;
-  EXPECT_NE(csv.find("\n\nnominal diameter (mm),class,pipes,plan length (m),laid length (m)\n"), std::string::npos);
+  EXPECT_EQ(csv.rfind("network,pipe,from,to,material,zone,template,inside diameter (mm),nominal diameter (mm),level read,"
+                      "plan length (m),laid length (m),order length (m),units,ground",
+                      0),
+            0u)
+      << csv;
+  // 20 m of a table's pipe in units of 2.44 m: 8.2, so 9.
+  EXPECT_NE(csv.find(",A,,,,,Culvert under road,600,600,invert,20.000,20.000,20.000,9,covers given,1.200,1.400,"),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\n\nnetwork,template,nominal diameter (mm),class,pipes,plan length (m),laid length (m),"
+                     "order length (m),units\n"),
+            std::string::npos);
 
   run = RunCli("schedule '" + Street + "' --project '" + Sample + "' --design 'Culvert under road' --json");
   EXPECT_EQ(run.status, 1) << run.Both();  // three of its pipes cannot be scheduled
@@ -77,7 +86,7 @@ TEST_F(CliSchedule, ThePrintedScheduleRunsOverItsPagesWithTheTotalsOnTheLast) {
     EXPECT_NE(pages[p].find("Pipe Class Schedule"), std::string::npos) << p;
     EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size())), std::string::npos);
     for (int i = 0; i < 90; ++i) rows += pages[p].find("\nS" + std::to_string(i) + " ") != std::string::npos;
-    EXPECT_EQ(pages[p].find("Length of pipe by nominal diameter and class") != std::string::npos, p + 1 == pages.size());
+    EXPECT_EQ(pages[p].find("Pipe to order by network, template, nominal diameter and class") != std::string::npos, p + 1 == pages.size());
   }
   EXPECT_EQ(rows, 90);  // each pipe once
   EXPECT_NE(pages[0].find("Client And Project Details"), std::string::npos);

@@ -64,7 +64,7 @@ TEST_F(ScheduleSheetTest, EveryPipeOnceAndInOrderOverTheNumberedPages) {
     const std::string number = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
     EXPECT_NE(pages[p].find(number), std::string::npos) << number;
     EXPECT_EQ(pages[p].find("Client And Project Details") != std::string::npos, p == 0) << number;
-    EXPECT_EQ(pages[p].find("Length of pipe by nominal diameter and class") != std::string::npos, p + 1 == pages.size())
+    EXPECT_EQ(pages[p].find("Pipe to order by network, template, nominal diameter and class") != std::string::npos, p + 1 == pages.size())
         << number;
     std::istringstream lines(pages[p]);
     int onPage = 0;

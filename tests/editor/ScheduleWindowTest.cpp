@@ -97,9 +97,9 @@ TEST_F(ScheduleWindowTest, ANetworkScheduledShownSortedFilteredAndProfiled) {
   // The totals: one line, DN 600 of P1's class, its laid length.
   auto* totals = W<QTableWidget>(window, "grdTotals");
   ASSERT_EQ(totals->rowCount(), 1);
-  EXPECT_EQ(totals->item(0, 0)->text(), "600");
-  EXPECT_EQ(totals->item(0, 1)->text(), QString::number(PipeClassOfCode(expected.Rows[0].PipeLoadClass)));
-  EXPECT_EQ(totals->item(0, 4)->text(), QString::asprintf("%.2f", expected.Rows[0].LaidLength));
+  EXPECT_EQ(totals->item(0, 2)->text(), "600");
+  EXPECT_EQ(totals->item(0, 3)->text(), QString::number(PipeClassOfCode(expected.Rows[0].PipeLoadClass)));
+  EXPECT_EQ(totals->item(0, 6)->text(), QString::asprintf("%.2f", expected.Rows[0].LaidLength));
 
   // Selecting P1 shows its profile: the cover drawn black over the band of its class.
   const std::vector<std::string> sorted = Names(grid);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <pugixml.hpp>
 #include <unordered_map>
@@ -107,6 +108,8 @@ std::string UnitName(double metres) {
   if (metres == 0.0254) return "inches";
   if (metres == 0.3048) return "feet";
   if (metres == 1000.0) return "kilometres";
+  if (metres == 1200.0 / 3937.0) return "US survey feet";
+  if (metres == 1609.344) return "miles";
   return StrFormat("units of %g m", metres);
 }
 
@@ -130,6 +133,11 @@ struct TInvertLevel {
 struct TStructure {
   TPlanPoint Centre;
   double Rim = NotGiven;
+  bool RimPlaceholder = false;  // given as 0
+  // Inside, m: a round structure's diameter, or a rectangular one's sides.
+  double Diameter = NotGiven;
+  double Length = NotGiven;
+  double Width = NotGiven;
   std::unordered_map<std::string, std::vector<TInvertLevel>> Inverts;  // by the pipe they name
 };
 
@@ -177,8 +185,8 @@ constexpr std::size_t MostInvertsInAll = 4 * MaxNetworkItemsInAll;
 bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // Counts the elements of a text (UTF-8 or single-byte: the markup is ASCII)
-// and blanks out with NUL bytes every child of the root but Units, Surfaces
-// and PipeNetworks: alignments, points, parcels and the like are never read,
+// and blanks out with NUL bytes every child of the root but Units, Surfaces,
+// PipeNetworks and Alignments: points, parcels and the like are never read,
 // and cost nothing more. (The text holds no NUL of its own: the blanks are
 // then dropped, or made spaces, so that offsets stay.) Reports now and then
 // and stops once cancelled.
@@ -267,7 +275,7 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
       }
       i = std::min(n, end + 1);
       if (depth == 1 && blankFrom == std::string::npos && name != "Units" && name != "Surfaces" &&
-          name != "PipeNetworks") {
+          name != "PipeNetworks" && name != "Alignments") {
         blankFrom = open;
       }
       if (blankFrom == std::string::npos) {
@@ -401,6 +409,9 @@ class TLandXmlReader {
     ForEachChild(root, "PipeNetworks", [&](const pugi::xml_node& networks) {
       ForEachChild(networks, "PipeNetwork", [&](const pugi::xml_node& n) { ReadNetwork(n); });
     });
+    ForEachChild(root, "Alignments", [&](const pugi::xml_node& alignments) {
+      ForEachChild(alignments, "Alignment", [&](const pugi::xml_node& a) { ReadAlignment(a); });
+    });
     if (FFile.Networks.empty()) throw ENetworkFile("the file holds no pipe network (PipeNetworks/PipeNetwork)");
     if (FFile.Pipes.empty()) throw ENetworkFile("the file's pipe networks hold no pipes");
     NameEveryNetworkAndSurface();
@@ -533,6 +544,79 @@ class TLandXmlReader {
     FFile.Surfaces.push_back(std::move(surface));
   }
 
+  // The plan point of an element such as <Start>6012345.2 312345.8</Start> (northing, easting).
+  TPlanPoint PlanPointOf(const pugi::xml_node& node) const {
+    const std::vector<double> v = Numbers(node.child_value(), 2);
+    if (v.size() < 2 || !std::isfinite(v[0]) || !std::isfinite(v[1]) || std::fabs(v[0]) > 1e8 || std::fabs(v[1]) > 1e8) {
+      return {};
+    }
+    return {v[1] * FUnits.Linear, v[0] * FUnits.Linear};
+  }
+
+  // A road centreline: its lines, arcs (as chords at most 0.05 m off the arc,
+  // 256 to an arc at most) and spirals (as the chord between their ends,
+  // within a margin's reach of the curve), in the order of its geometry.
+  void ReadAlignment(const pugi::xml_node& node) {
+    Tick();
+    constexpr std::size_t MostAlignmentPoints = 4000000;  // in the whole file
+    constexpr double Sagitta = 0.05;                       // m
+    TAlignment alignment;
+    alignment.Name = NameIn(node, "name");
+    bool broken = false;
+    const auto add = [&](const TPlanPoint& p) {
+      if (!p.Known()) {
+        broken = true;
+        return;
+      }
+      const TPlanPoint* last = alignment.Points.empty() ? nullptr : &alignment.Points.back();
+      if (last == nullptr || last->X != p.X || last->Y != p.Y) alignment.Points.push_back(p);
+    };
+    for (pugi::xml_node g = Child(node, "CoordGeom").first_child(); g && !broken; g = g.next_sibling()) {
+      if (g.type() != pugi::node_element) continue;
+      Tick();
+      const std::string_view kind = LocalName(g);
+      const TPlanPoint start = PlanPointOf(Child(g, "Start")), end = PlanPointOf(Child(g, "End"));
+      if (kind == "Line" || kind == "Spiral") {
+        add(start);
+        add(end);
+      } else if (kind == "Curve") {
+        const TPlanPoint centre = PlanPointOf(Child(g, "Center"));
+        add(start);
+        if (!centre.Known() || !start.Known() || !end.Known()) {
+          broken = true;
+          break;
+        }
+        const double radius = std::hypot(start.X - centre.X, start.Y - centre.Y);
+        const double a0 = std::atan2(start.Y - centre.Y, start.X - centre.X);
+        double sweep = std::atan2(end.Y - centre.Y, end.X - centre.X) - a0;  // anticlockwise, -pi to pi
+        const std::string rot = Lower(Trim(g.attribute("rot").value()));
+        if (rot == "ccw" && sweep <= 0.0) sweep += 2.0 * std::numbers::pi;
+        if (rot == "cw" && sweep >= 0.0) sweep -= 2.0 * std::numbers::pi;
+        const double step = radius > Sagitta ? 2.0 * std::acos(1.0 - Sagitta / radius) : std::numbers::pi;
+        const int pieces = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / step)), 1, 256);
+        for (int i = 1; i < pieces; ++i) {
+          const double a = a0 + sweep * i / pieces;
+          add({centre.X + radius * std::cos(a), centre.Y + radius * std::sin(a)});
+        }
+        add(end);
+      } else if (kind == "IrregularLine" || kind == "Chain") {
+        const std::vector<double> v = Numbers(Child(g, "PntList2D").child_value(), 2 * 100000);
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2) add({v[i + 1] * FUnits.Linear, v[i] * FUnits.Linear});
+      }
+    }
+    if (broken || alignment.Points.size() < 2) {
+      FFile.Notes.push_back("The alignment \"" + alignment.Name + "\" is left out: its geometry " +
+                            (broken ? "holds a point that is not one" : "is not a line") + ".");
+      return;
+    }
+    if ((FAlignmentPoints += alignment.Points.size()) > MostAlignmentPoints) {
+      FFile.Notes.push_back(StrFormat("The alignment \"%s\" is left out: the file's alignments hold more than %zu points.",
+                                      alignment.Name.c_str(), MostAlignmentPoints));
+      return;
+    }
+    FFile.Alignments.push_back(std::move(alignment));
+  }
+
   void ReadNetwork(const pugi::xml_node& node) {
     Tick();
     const std::string network = NameIn(node, "name");
@@ -552,6 +636,13 @@ class TLandXmlReader {
       // A rim at 0 is a placeholder of the exporter, never a level.
       const double rim = Attribute(s, "elevRim");
       if (std::isfinite(rim) && rim != 0.0) structure.Rim = rim * FUnits.Linear;
+      structure.RimPlaceholder = rim == 0.0;
+      if (const pugi::xml_node round = Child(s, "CircStruct")) {
+        structure.Diameter = StructureSize(Attribute(round, "diameter"));
+      } else if (const pugi::xml_node rectangle = Child(s, "RectStruct")) {
+        structure.Length = StructureSize(Attribute(rectangle, "length"));
+        structure.Width = StructureSize(Attribute(rectangle, "width"));
+      }
       ForEachChild(s, "Invert", [&](const pugi::xml_node& i) {
         const double level = Attribute(i, "elev");
         std::string pipe = NameIn(i, "refPipe");
@@ -561,6 +652,7 @@ class TLandXmlReader {
       structures.emplace(NameIn(s, "name"), std::move(structure));  // a repeated name: the first holds
     });
     count = 0;
+    FNetworkNode = node;
     ForEachChild(Child(node, "Pipes"), "Pipe", [&](const pugi::xml_node& p) {
       if (++count > MaxNetworkItems || FFile.Pipes.size() >= MaxNetworkItemsInAll) {
         throw ENetworkFile(StrFormat("network \"%s\" holds more than %zu pipes, or the file more than %zu",
@@ -617,6 +709,11 @@ class TLandXmlReader {
     pipe.End = finish->Centre;
     pipe.StartRim = start->Rim;
     pipe.EndRim = finish->Rim;
+    for (const auto& [structure, name] : {std::pair{start, &pipe.From}, std::pair{finish, &pipe.To}}) {
+      if (structure->RimPlaceholder) {
+        pipe.Notes.push_back("the rim of \"" + *name + "\" is given as 0, an exporter's placeholder: not taken as a level");
+      }
+    }
     pipe.StartInvert = InvertOf(*start, pipe.Name, "out");
     pipe.EndInvert = InvertOf(*finish, pipe.Name, "in");
     if (!std::isfinite(pipe.StartInvert) || !std::isfinite(pipe.EndInvert)) {
@@ -630,8 +727,74 @@ class TLandXmlReader {
       pipe.NotScheduled = "its end structures lie at one place in plan";
       return pipe;
     }
+    if (!ReadLevelType(pipe, p)) return pipe;
+    pipe.StartInside = InsideFace(*start);
+    pipe.EndInside = InsideFace(*finish);
+    if (std::isfinite(pipe.StartInside) && std::isfinite(pipe.EndInside) && pipe.StartInside + pipe.EndInside >= plan) {
+      pipe.Notes.push_back("its end structures' inside faces meet or overlap: the order length is taken between centres");
+      pipe.StartInside = pipe.EndInside = NotGiven;
+    }
     CheckLengthAndSlope(pipe, plan, Attribute(p, "length"), Attribute(p, "slope"));
     return pipe;
+  }
+
+  // The level of a pipe the file gives at its structures: an invert unless
+  // an elevType (of the pipe, or a feature's property of the pipe or its
+  // network) says a crown (the inside top) or the centre; the levels are
+  // then taken down to inverts, said in the row. False, with the reason in
+  // the pipe, for a type not known.
+  bool ReadLevelType(TNetworkPipe& pipe, const pugi::xml_node& p) {
+    std::string type = Lower(Trim(p.attribute("elevType").value()));
+    const auto fromFeatures = [&](const pugi::xml_node& node) {
+      ForEachChild(node, "Feature", [&](const pugi::xml_node& feature) {
+        ForEachChild(feature, "Property", [&](const pugi::xml_node& property) {
+          if (type.empty() && Lower(Trim(property.attribute("label").value())) == "elevtype") {
+            type = Lower(Trim(property.attribute("value").value()));
+          }
+        });
+      });
+    };
+    if (type.empty()) fromFeatures(p);
+    if (type.empty() && FNetworkNode) fromFeatures(FNetworkNode);
+    if (type.empty() || type == "invert" || type == "bottom" || type == "inner bottom" || type == "flowline") return true;
+    double below = 0.0;
+    if (type == "crown" || type == "obvert" || type == "top" || type == "inner top") {
+      pipe.LevelRead = "crown";
+      below = pipe.InsideDiameter;
+    } else if (type == "centre" || type == "center" || type == "middle") {
+      pipe.LevelRead = "centre";
+      below = pipe.InsideDiameter / 2.0;
+    } else {
+      pipe.NotScheduled = "its level type (elevType) \"" + OneLineName(ValidUtf8(type.substr(0, 40))) +
+                          "\" is not one the reader knows (invert, crown or centre)";
+      return false;
+    }
+    pipe.StartInvert -= below;
+    pipe.EndInvert -= below;
+    pipe.Notes.push_back(StrFormat("levels given at the pipe's %s (elevType): inverts taken %.3f m below them",
+                                   pipe.LevelRead.c_str(), below));
+    return true;
+  }
+
+  // A structure's inside size in metres: in the file's diameter unit where
+  // that gives a manhole or pit (0.3 to 15 m), else in its linear unit;
+  // NotGiven when neither does.
+  double StructureSize(double value) const {
+    for (const double unit : {FUnits.Diameter.value_or(SmallUnit()), FUnits.Linear, SmallUnit()}) {
+      const double m = value * unit;
+      if (std::isfinite(m) && m >= 0.3 && m <= 15.0) return m;
+    }
+    return NotGiven;
+  }
+
+  // From a structure's centre to its inside face along a pipe of a bearing:
+  // the radius of a round one; for a rectangular one, whose turn the file
+  // does not give, half its shorter side, so that no less pipe is ordered
+  // whatever the pipe's bearing.
+  static double InsideFace(const TStructure& s) {
+    if (std::isfinite(s.Diameter)) return s.Diameter / 2.0;
+    if (std::isfinite(s.Length) && std::isfinite(s.Width)) return std::min(s.Length, s.Width) / 2.0;
+    return NotGiven;
   }
 
   // A file that declares no diameter unit: the unit in which its diameters
@@ -789,6 +952,8 @@ class TLandXmlReader {
   }
 
   TJobProgress* FProgress;
+  pugi::xml_node FNetworkNode;  // of the pipes being read
+  std::size_t FAlignmentPoints = 0;
   std::size_t FItems = 0;
   std::vector<std::size_t> FNetworkEnds;  // one past the last pipe of each network
   TNetworkFile FFile;

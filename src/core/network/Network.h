@@ -45,6 +45,11 @@ struct TNetworkPipe {
   TPlanPoint End;
   double StartRim = NotGiven;        // ground at the end structures, m
   double EndRim = NotGiven;
+  // From each end structure's centre to its inside face, along the pipe, m;
+  // NotGiven when the file gives no size of the structure.
+  double StartInside = NotGiven;
+  double EndInside = NotGiven;
+  std::string LevelRead = "invert";  // the level of the pipe the file gives: "invert", "crown" or "centre"
   // A CSV pipe: its length and the covers at its ends, given directly.
   double GivenLength = NotGiven;
   double GivenStartCover = NotGiven;
@@ -60,10 +65,18 @@ struct TSurface {
   std::vector<std::array<std::uint32_t, 3>> Faces;    // indexes into Points
 };
 
+// A road centreline in plan, as a line through points (its arcs as chords
+// within a few centimetres).
+struct TAlignment {
+  std::string Name;
+  std::vector<TPlanPoint> Points;
+};
+
 struct TNetworkFile {
   std::vector<std::string> Networks;  // names, in file order
   std::vector<TNetworkPipe> Pipes;    // of every network, in file order
   std::vector<TSurface> Surfaces;
+  std::vector<TAlignment> Alignments;
   std::vector<std::string> Notes;     // about the file as a whole (units decided, ...)
 };
 

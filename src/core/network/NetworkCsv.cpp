@@ -15,36 +15,6 @@ namespace tovrane {
 
 namespace {
 
-// The fields of one line: quoted fields may hold the separator and doubled quotes.
-std::vector<std::string> Fields(std::string_view line, char separator) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        fields.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == separator) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  for (std::string& field : fields) {
-    const auto first = field.find_first_not_of(" \t");
-    field = first == std::string::npos ? std::string() : field.substr(first, field.find_last_not_of(" \t") - first + 1);
-  }
-  return fields;
-}
-
 const char* const ColumnNames[] = {"pipe name", "inside diameter (mm)", "length (m)", "cover at the start (m)",
                                    "cover at the end (m)", "material"};
 
@@ -101,7 +71,7 @@ TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
   const std::size_t headerRow = lineNumber;
   // Semicolons where the header has them and no commas (a decimal comma is then taken).
   const char separator = header.find(';') != std::string_view::npos && header.find(',') == std::string_view::npos ? ';' : ',';
-  if (Fields(header, separator).size() < 5) {
+  if (CsvFields(header, separator).size() < 5) {
     throw ENetworkFile(StrFormat("row %zu: the header names fewer than the five columns: pipe name, inside diameter (mm), "
                                  "length (m), cover at the start (m), cover at the end (m)", headerRow));
   }
@@ -115,7 +85,7 @@ TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
     if (file.Pipes.size() >= MaxNetworkItems) {
       throw ENetworkFile(StrFormat("the table holds more than %zu pipes", MaxNetworkItems));
     }
-    const std::vector<std::string> fields = Fields(line, separator);
+    const std::vector<std::string> fields = CsvFields(line, separator);
     const auto fail = [&](std::size_t column, const std::string& why) {
       throw ENetworkFile(StrFormat("row %zu, column %zu (%s): %s", row + 1, column + 1, ColumnNames[column], why.c_str()));
     };

@@ -50,7 +50,7 @@ bool Has(const std::vector<std::string>& words, std::string_view word) {
 
 EPipeMaterial ClassifyPipeMaterial(std::string_view material) {
   std::vector<std::string> words = Words(material);
-  if (words.empty()) return EPipeMaterial::NotGiven;
+  if (words.empty()) return EPipeMaterial::NoneGiven;
   // Capitals of accented letters ("BÉTON") as their small letters.
   for (std::string& word : words) {
     for (std::size_t at = 0; (at = word.find("\xC3\x89", at)) != std::string::npos;) word.replace(at, 2, "\xC3\xA9");

@@ -9,7 +9,7 @@
 
 namespace tovrane {
 
-enum class EPipeMaterial { NotGiven, Concrete, Other, Unknown };
+enum class EPipeMaterial { NoneGiven, Concrete, Other, Unknown };
 
 EPipeMaterial ClassifyPipeMaterial(std::string_view material);
 

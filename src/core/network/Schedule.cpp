@@ -7,9 +7,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "calc/Analysis.h"
 #include "calc/AnalysisInputs.h"
+#include "calc/ConstructionGraph.h"
 #include "model/DesignTypes.h"
 #include "network/PipeMaterial.h"
 #include "network/ScheduleTable.h"
@@ -17,6 +21,7 @@
 #include "rules/InstallationPageRules.h"
 #include "rules/PipePageRules.h"
 #include "sheets/FillHeightTable.h"
+#include "sheets/ResultTexts.h"
 #include "util/Encoding.h"
 #include "util/Format.h"
 
@@ -447,11 +452,309 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
   return ComputeSchedule(file, ground, templ, network, progress);
 }
 
+namespace {
+
+// A pipe's row with one template, before its class is found: its covers and
+// the heights (mm) of its ends, least and greatest cover.
+struct TTrial {
+  TScheduleRow Row;
+  const TDesign* Template = nullptr;
+  std::array<int, 4> Exacts{};
+  bool ToAnalyse = false;
+};
+
+// The row of a pipe with a template: its material and size (as the engineer
+// chose them, else as read), its covers and what to order. False, with the
+// reason in the row, when it cannot be analysed.
+bool PrepareTrial(const TNetworkPipe& pipe, const TPipeChoice* choice, const TSurfaceIndex* index,
+                  const std::string& surfaceName, double spacing, TTrial& trial) {
+  TScheduleRow& row = trial.Row;
+  const TDesignData& templ = trial.Template->Data();
+  row.Template = templ.Name();
+  row.Network = pipe.Network;
+  row.Name = pipe.Name;
+  row.From = pipe.From;
+  row.To = pipe.To;
+  row.Material = pipe.Material;
+  row.LevelRead = pipe.LevelRead;
+  row.Notes = pipe.Notes;
+  if (std::isfinite(pipe.InsideDiameter)) row.InsideDiameter = pipe.InsideDiameter * 1000.0;
+  if (!pipe.NotScheduled.empty()) {
+    row.NotScheduled = pipe.NotScheduled;
+    return false;
+  }
+  // Only concrete pipes: the program vouches for no other, unless the
+  // engineer says the pipe is concrete.
+  const EMaterialChoice material = choice != nullptr ? choice->Material : EMaterialChoice::AsRead;
+  if (material == EMaterialChoice::Skip) {
+    row.NotScheduled = "left out by the engineer's choice";
+    return false;
+  }
+  if (material == EMaterialChoice::Concrete) {
+    if (ClassifyPipeMaterial(pipe.Material) != EPipeMaterial::Concrete &&
+        ClassifyPipeMaterial(pipe.Material) != EPipeMaterial::NoneGiven) {
+      row.Notes.push_back("material \"" + pipe.Material + "\" scheduled as concrete by the engineer's choice");
+    }
+  } else {
+    switch (ClassifyPipeMaterial(pipe.Material)) {
+      case EPipeMaterial::Other:
+        row.NotScheduled = "its material, \"" + pipe.Material + "\", is not concrete: only concrete pipes are scheduled";
+        return false;
+      case EPipeMaterial::Unknown:
+        row.Notes.push_back("material \"" + pipe.Material + "\" not known as concrete or another: scheduled as concrete");
+        break;
+      default:
+        break;
+    }
+  }
+  const auto sizes = PipeSizesFor(templ.JointType());
+  if (choice != nullptr && choice->NominalDiameter > 0) {
+    const TPipeSize* chosen = FindPipeSize(templ.JointType(), choice->NominalDiameter);
+    if (chosen == nullptr) {
+      row.NotScheduled = StrFormat("DN %d, chosen for it, is not a size of the pipe tables for the template's joints",
+                                   choice->NominalDiameter);
+      return false;
+    }
+    row.NominalDiameter = choice->NominalDiameter;
+    const int bore = chosen->OutsideDiameter - 2 * chosen->WallThickness;
+    row.Notes.push_back(
+        StrFormat("DN %d by the engineer's choice", row.NominalDiameter) +
+        (std::isfinite(row.InsideDiameter) && bore < (1.0 - DiameterTolerance) * row.InsideDiameter
+             ? StrFormat(": its inside diameter (%d mm) is below the designed %.0f mm", bore, row.InsideDiameter)
+             : std::string()));
+  } else {
+    row.NominalDiameter = NominalDiameterFor(templ, row.InsideDiameter);
+    if (row.NominalDiameter == 0) {
+      row.NotScheduled = StrFormat("its inside diameter of %.0f mm is larger than any size of the pipe tables (DN %d at most)",
+                                   row.InsideDiameter, sizes.empty() ? 0 : sizes.back().NominalDiameter);
+      return false;
+    }
+    if (std::fabs(row.NominalDiameter - row.InsideDiameter) > DiameterTolerance * row.InsideDiameter) {
+      const TPipeSize* chosen = FindPipeSize(templ.JointType(), row.NominalDiameter);
+      row.Notes.push_back(StrFormat("inside diameter %.0f mm scheduled as DN %d, the smallest size whose inside diameter "
+                                    "(%d mm) is not below it",
+                                    row.InsideDiameter, row.NominalDiameter,
+                                    chosen->OutsideDiameter - 2 * chosen->WallThickness));
+    }
+  }
+  const TPipeSize* size = FindPipeSize(templ.JointType(), row.NominalDiameter);
+  // The file's wall belongs to the pipe it designed: a size chosen instead has the tables' wall.
+  const bool ownSize = choice == nullptr || choice->NominalDiameter == 0;
+  const double wall = ownSize && std::isfinite(pipe.WallThickness) ? pipe.WallThickness
+                                                                   : (size != nullptr ? size->WallThickness / 1000.0 : 0.0);
+  if (!FindCovers(pipe, wall, index, surfaceName, spacing, row)) return false;
+  row.LeastCover = row.GreatestCover = row.Covers.front().second;
+  for (const auto& [at, cover] : row.Covers) {
+    row.LeastCover = std::min(row.LeastCover, cover);
+    row.GreatestCover = std::max(row.GreatestCover, cover);
+  }
+  // (Compared in metres: a cover from a placeholder level can be anything.)
+  if (!std::isfinite(row.LeastCover) || !std::isfinite(row.GreatestCover) || row.LeastCover < LeastCover) {
+    row.NotScheduled = StrFormat("a cover of %s m: the ground or invert levels are not plausible",
+                                 FileFigureText(row.LeastCover, 2).c_str());
+    return false;
+  }
+  if (row.GreatestCover * 1000.0 > MostCover + 0.5) {
+    row.NotScheduled = StrFormat("a cover of %s m is beyond the 50 m of fill the program analyses",
+                                 ScheduleMetres(row.GreatestCover).c_str());
+    return false;
+  }
+  trial.Exacts = {CoverMillimetres(row.Covers.front().second), CoverMillimetres(row.Covers.back().second),
+                  CoverMillimetres(row.LeastCover), CoverMillimetres(row.GreatestCover)};
+  return true;
+}
+
+// The class of a row from the class curve of its template and size.
+void FindClass(TScheduleRow& row, const TClassCurve& curve, const std::array<int, 4>& exacts, double minimumCover) {
+  const int least = exacts[2], greatest = exacts[3];
+  bool below = false;
+  const TFillTableCell* governing = nullptr;
+  int governingHeight = 0;
+  // (In rising order of cover: of equal results the deepest governs.)
+  const auto consider = [&](int h, const TFillTableCell& cell) {
+    if (governing == nullptr || !Governs(*governing, cell)) {
+      governing = &cell;
+      governingHeight = h;
+    }
+  };
+  // No height of fill at all: below what any installation allows.
+  if (least <= 0) {
+    below = true;
+    AddToBands(row.Bands, least, TCoverBand{0.0, 0.0, 0, false, true});
+    AddToBands(row.Bands, std::min(greatest, 0), TCoverBand{0.0, 0.0, 0, false, true});
+  }
+  if (greatest > 0) {
+    curve.ForEachRun(std::max(least, 1), greatest, [&](std::size_t first, std::size_t last) {
+      if (!row.NotScheduled.empty()) return;
+      const TFillTableCell& cell = curve.Cell(first);
+      if (cell.State == TFillTableCell::TState::NotAllowed) {
+        below = true;
+        AddToBands(row.Bands, curve.Height(first), TCoverBand{0.0, 0.0, 0, false, true});
+        AddToBands(row.Bands, curve.Height(last), TCoverBand{0.0, 0.0, 0, false, true});
+      } else if (cell.State == TFillTableCell::TState::Failed) {
+        row.NotScheduled =
+            StrFormat("the analysis failed at a cover of %.3f m: ", curve.Height(first) / 1000.0) + cell.Message;
+      } else {
+        const TCoverBand band{0.0, 0.0, cell.PipeLoadClass, cell.Exceeds, false};
+        AddToBands(row.Bands, curve.Height(first), band);
+        AddToBands(row.Bands, curve.Height(last), band);
+        if (cell.BelowRecommendedFill && std::find(row.Notes.begin(), row.Notes.end(), cell.Warning) == row.Notes.end()) {
+          row.Notes.push_back(cell.Warning);
+        }
+        const std::size_t k = curve.Governing(first, last);
+        consider(curve.Height(k), curve.Cell(k));
+      }
+    });
+  }
+  if (below) {
+    row.BelowMinimumCover = true;
+    row.MinimumCover = minimumCover;
+    row.Notes.push_back(StrFormat("cover below the least the installation allows (%.3f m)", row.MinimumCover));
+  }
+  if (!row.NotScheduled.empty()) return;
+  if (governing == nullptr) {
+    row.NotScheduled = "every cover is below the least the installation allows";
+    return;
+  }
+  // The steps of cover about the governing one, between the samples on
+  // either side: one worse governs in its place, and so does a deeper one
+  // as bad (the test load can waver by a tenth of a kN/m from one step to
+  // the next).
+  curve.ForEachStepAround(governingHeight, least, greatest, [&](int h, const TFillTableCell& cell) {
+    if (cell.State != TFillTableCell::TState::Class) return;
+    if (Governs(cell, *governing) || (!Governs(*governing, cell) && h > governingHeight)) {
+      governing = &cell;
+      governingHeight = h;
+    }
+  });
+  row.HasClass = true;
+  row.PipeLoadClass = governing->PipeLoadClass;
+  row.Exceeds = governing->Exceeds;
+  row.GoverningCover = governingHeight / 1000.0;
+  row.Tc = governing->Tc;
+  row.Controlling = governing->Controlling;
+  if (!governing->Message.empty()) row.Notes.push_back(governing->Message);
+}
+
+// Whether the trial a needs more of the pipe than b: no result at all (it
+// cannot be vouched for), then no class that carries it, then the higher
+// class and test load.
+bool NeedsMore(const TScheduleRow& a, const TScheduleRow& b) {
+  const auto rank = [](const TScheduleRow& r) { return !r.HasClass ? 100 : r.Exceeds ? 99 : r.PipeLoadClass; };
+  if (rank(a) != rank(b)) return rank(a) > rank(b);
+  return a.HasClass && a.Tc > b.Tc;
+}
+
+// The laid length to order between the end structures' inside faces, and the
+// units of the laying length that cover it.
+void FindOrder(const TNetworkPipe& pipe, double layingLength, TScheduleRow& row) {
+  if (!std::isfinite(row.LaidLength) || !std::isfinite(row.PlanLength)) return;
+  double plan = row.PlanLength;
+  if (std::isfinite(pipe.GivenLength)) {
+    row.OrderFromCentres = false;
+  } else {
+    std::vector<std::string> centres;
+    for (const auto& [inside, name] : {std::pair{pipe.StartInside, &pipe.From}, std::pair{pipe.EndInside, &pipe.To}}) {
+      if (std::isfinite(inside)) {
+        plan -= inside;
+      } else {
+        centres.push_back("\"" + *name + "\"");
+      }
+    }
+    if (!centres.empty()) {
+      row.OrderFromCentres = true;
+      row.Notes.push_back("order length from the centre of " + JoinTexts(centres, " and ") +
+                          " (no size of the structure given)");
+    }
+  }
+  row.OrderLength = row.PlanLength > 0.0 ? row.LaidLength * plan / row.PlanLength : 0.0;
+  row.Units = static_cast<int>(std::ceil(row.OrderLength / layingLength - 1e-6));
+}
+
+// What the levels suggest is wrong with a pipe.
+void CheckLevels(const TNetworkPipe& pipe, TScheduleRow& row) {
+  constexpr double RimTolerance = 0.3;  // m between a rim and the surface at it
+  constexpr double ShortestPipe = 0.5, LongestUsual = 200.0;
+  constexpr double DeepestUsual = 20.0;  // m of cover
+  if (row.Ground.rfind("surface", 0) == 0 && row.GroundLevels.size() >= 2) {
+    for (const auto& [rim, ground, name] : {std::tuple{pipe.StartRim, row.GroundLevels.front(), &pipe.From},
+                                            std::tuple{pipe.EndRim, row.GroundLevels.back(), &pipe.To}}) {
+      if (std::isfinite(rim) && std::fabs(ground - rim) > RimTolerance) {
+        row.LevelChecks.push_back(StrFormat("the surface is %.2f m %s the rim of \"%s\" (%.3f against %.3f m)",
+                                            std::fabs(ground - rim), ground > rim ? "above" : "below", name->c_str(),
+                                            ground, rim));
+      }
+    }
+  }
+  if (std::isfinite(pipe.StartInvert) && std::isfinite(pipe.EndInvert) && pipe.EndInvert > pipe.StartInvert) {
+    row.LevelChecks.push_back(StrFormat("its inverts rise %.3f m along its flow from \"%s\" to \"%s\"",
+                                        pipe.EndInvert - pipe.StartInvert, pipe.From.c_str(), pipe.To.c_str()));
+  }
+  if (std::isfinite(row.PlanLength) && !std::isfinite(pipe.GivenLength)) {
+    if (row.PlanLength < ShortestPipe) {
+      row.LevelChecks.push_back(StrFormat("%.2f m between centres: shorter than %.1f m", row.PlanLength, ShortestPipe));
+    } else if (row.PlanLength > LongestUsual) {
+      row.LevelChecks.push_back(StrFormat("%.1f m between centres: longer than %.0f m", row.PlanLength, LongestUsual));
+    }
+  }
+  if (std::isfinite(row.GreatestCover) && row.GreatestCover > DeepestUsual) {
+    row.LevelChecks.push_back(StrFormat("a cover of %.2f m: over %.0f m (a surface of another datum or unit?)",
+                                        row.GreatestCover, DeepestUsual));
+  }
+}
+
+// The least cover at which each construction vehicle of a template may cross
+// a pipe of a size and class: the design at the deepest governing cover of
+// its pipes, analysed as the design dialog does, and the lowest of each
+// vehicle's fill ranges.
+std::vector<TVehicleCover> VehicleCovers(const TDesign& templ, int nominalDiameter, double cover) {
+  std::vector<TVehicleCover> covers;
+  if (ConsideredConstructionVehicles(templ).empty()) return covers;
+  TDesign design = ScheduleDesignFor(templ, nominalDiameter);
+  InstallationPageFillDepthChanged(design.Data(), FillDepthForHeight(design.Data(), cover));
+  const TAnalysisOutcome outcome = AnalyseDesign(design);
+  for (const std::size_t i : ConsideredConstructionVehicles(design)) {
+    const TConstructionVehicle& vehicle = design.ConstructionVehicle(i);
+    TVehicleCover& found = covers.emplace_back();
+    found.Vehicle = vehicle.Id();
+    if (!outcome.Ok) continue;
+    for (const TFillRange& range : vehicle.FillRanges()) {
+      if (!std::isfinite(found.LeastCover) || range.Lower() < found.LeastCover) found.LeastCover = range.Lower();
+    }
+  }
+  return covers;
+}
+
+}  // namespace
+
 TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& ground, const TDesign& templ,
                           const std::string& network, TJobProgress* progress) {
+  TScheduleSetup setup;
+  setup.Network = network;
+  return ComputeSchedule(file, ground, templ, {}, setup, progress);
+}
+
+TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& ground, const TDesign& templ,
+                          const std::vector<const TDesign*>& zoneTemplates, const TScheduleSetup& setup,
+                          TJobProgress* progress) {
+  if (zoneTemplates.size() != setup.Zones.size() ||
+      std::find(zoneTemplates.begin(), zoneTemplates.end(), nullptr) != zoneTemplates.end()) {
+    throw std::invalid_argument("each zone needs its template design");
+  }
+  if (!(setup.LayingLength >= LeastLayingLength && setup.LayingLength <= MostLayingLength)) {
+    throw std::invalid_argument(StrFormat("a laying length of %s m is not a pipe unit's (%.1f to %.0f m)",
+                                          FileFigureText(setup.LayingLength, 3).c_str(), LeastLayingLength,
+                                          MostLayingLength));
+  }
+  for (const TDesign* design : zoneTemplates) {
+    if (const std::string reason = CheckAnalysisInputs(*design); !reason.empty()) {
+      throw std::invalid_argument("the template design \"" + design->Data().Name() + "\" cannot be analysed: " + reason);
+    }
+  }
   if (const std::string reason = CheckAnalysisInputs(templ); !reason.empty()) {
     throw std::invalid_argument("the template design cannot be analysed: " + reason);
   }
+  const std::string& network = setup.Network;
   if (!network.empty() && std::find(file.Networks.begin(), file.Networks.end(), network) == file.Networks.end()) {
     const std::size_t named = std::min<std::size_t>(file.Networks.size(), 10);
     const std::vector<std::string> first(file.Networks.begin(), file.Networks.begin() + static_cast<std::ptrdiff_t>(named));
@@ -464,20 +767,47 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
   TSchedule schedule;
   schedule.Template = templ.Data().Name();
   schedule.Surface = surface != nullptr ? surface->Name : std::string();
+  schedule.Network = network;
+  schedule.LayingLength = setup.LayingLength;
+  schedule.Zones = setup.Zones;
   schedule.Notes = file.Notes;
+  const std::vector<std::vector<std::size_t>> claims = ZonesOfPipes(file, setup.Zones, schedule.Notes);
 
-  std::vector<const TNetworkPipe*> pipes;
-  for (const TNetworkPipe& pipe : file.Pipes) {
-    if (network.empty() || pipe.Network == network) pipes.push_back(&pipe);
+  std::vector<std::size_t> pipes;  // indexes into the file's
+  for (std::size_t i = 0; i < file.Pipes.size(); ++i) {
+    if (network.empty() || file.Pipes[i].Network == network) pipes.push_back(i);
+  }
+  // The engineer's choice for each pipe (the last row that names it).
+  std::vector<const TPipeChoice*> choices(file.Pipes.size(), nullptr);
+  {
+    std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
+    for (std::size_t i = 0; i < file.Pipes.size(); ++i) byName[file.Pipes[i].Name].push_back(i);
+    std::vector<std::string> missing;
+    for (const TPipeChoice& choice : setup.Choices) {
+      bool found = false;
+      if (const auto it = byName.find(choice.Pipe.Name); it != byName.end()) {
+        for (const std::size_t i : it->second) {
+          if (choice.Pipe.Matches(file.Pipes[i])) {
+            choices[i] = &choice;
+            found = true;
+          }
+        }
+      }
+      if (!found && missing.size() < 10) missing.push_back(choice.Pipe.Name);
+    }
+    if (!missing.empty()) {
+      schedule.Notes.push_back("A choice is made for pipes the file does not hold: \"" + JoinTexts(missing, "\", \"") + "\".");
+    }
   }
   // The ground is looked up every metre along the pipes, further apart where
   // the pipes of a file are so long in all that more would cost without bound.
   double spacing = SampleSpacing;
   if (index != nullptr) {
     double total = 0.0;
-    for (const TNetworkPipe* pipe : pipes) {
-      const double plan = PlanLengthOf(*pipe);
-      if (pipe->NotScheduled.empty() && !std::isfinite(pipe->GivenLength) && plan <= LongestPipe) total += plan;
+    for (const std::size_t i : pipes) {
+      const TNetworkPipe& pipe = file.Pipes[i];
+      const double plan = PlanLengthOf(pipe);
+      if (pipe.NotScheduled.empty() && !std::isfinite(pipe.GivenLength) && plan <= LongestPipe) total += plan;
     }
     if (total / SampleSpacing > static_cast<double>(MostSamples)) {
       spacing = total / static_cast<double>(MostSamples);
@@ -485,178 +815,121 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
                                          ScheduleMetres(total / 1000.0, 0).c_str(), ScheduleMetres(spacing, 1).c_str()));
     }
   }
-  // Each pipe's own heights (mm): its end covers, least and greatest.
-  std::vector<std::array<int, 4>> exacts(pipes.size());
-  std::vector<bool> toAnalyse(pipes.size(), false);
-  std::map<int, std::vector<int>> heightsOfSize;  // by nominal diameter
-  for (std::size_t i = 0; i < pipes.size(); ++i) {
-    ReportProgress(progress, "Finding the covers", static_cast<double>(i) / pipes.size());
-    const TNetworkPipe& pipe = *pipes[i];
-    TScheduleRow& row = schedule.Rows.emplace_back();
-    row.Network = pipe.Network;
-    row.Name = pipe.Name;
-    row.From = pipe.From;
-    row.To = pipe.To;
-    row.Material = pipe.Material;
-    row.Notes = pipe.Notes;
-    if (std::isfinite(pipe.InsideDiameter)) row.InsideDiameter = pipe.InsideDiameter * 1000.0;
-    if (!pipe.NotScheduled.empty()) {
-      row.NotScheduled = pipe.NotScheduled;
-      continue;
+  // Each pipe with the template of each zone that claims it (the default's
+  // when none does).
+  std::vector<std::vector<TTrial>> trials(pipes.size());
+  using TCurveKey = std::pair<const TDesign*, int>;
+  std::map<TCurveKey, std::vector<int>> heightsOfCurve;
+  for (std::size_t n = 0; n < pipes.size(); ++n) {
+    ReportProgress(progress, "Finding the covers", static_cast<double>(n) / pipes.size());
+    const TNetworkPipe& pipe = file.Pipes[pipes[n]];
+    std::vector<std::size_t> zones = claims[pipes[n]];
+    if (zones.empty()) zones.push_back(SIZE_MAX);
+    for (const std::size_t z : zones) {
+      TTrial& trial = trials[n].emplace_back();
+      trial.Template = z == SIZE_MAX ? &templ : zoneTemplates[z];
+      if (z != SIZE_MAX) trial.Row.Zone = setup.Zones[z].Name;
+      trial.ToAnalyse = PrepareTrial(pipe, choices[pipes[n]], index, schedule.Surface, spacing, trial);
+      // (Its minimum cover is wanted even without a class.)
+      if (trial.Row.NominalDiameter > 0) {
+        std::vector<int>& needed = heightsOfCurve[{trial.Template, trial.Row.NominalDiameter}];
+        if (trial.ToAnalyse) needed.insert(needed.end(), trial.Exacts.begin(), trial.Exacts.end());
+      }
     }
-    // Only concrete pipes: the program vouches for no other.
-    switch (ClassifyPipeMaterial(pipe.Material)) {
-      case EPipeMaterial::Other:
-        row.NotScheduled = "its material, \"" + pipe.Material + "\", is not concrete: only concrete pipes are scheduled";
-        continue;
-      case EPipeMaterial::Unknown:
-        row.Notes.push_back("material \"" + pipe.Material + "\" not known as concrete or another: scheduled as concrete");
-        break;
-      default:
-        break;
-    }
-    row.NominalDiameter = NominalDiameterFor(templ.Data(), row.InsideDiameter);
-    if (row.NominalDiameter == 0) {
-      const auto sizes = PipeSizesFor(templ.Data().JointType());
-      row.NotScheduled = StrFormat("its inside diameter of %.0f mm is larger than any size of the pipe tables (DN %d at most)",
-                                   row.InsideDiameter, sizes.empty() ? 0 : sizes.back().NominalDiameter);
-      continue;
-    }
-    if (std::fabs(row.NominalDiameter - row.InsideDiameter) > DiameterTolerance * row.InsideDiameter) {
-      const TPipeSize* chosen = FindPipeSize(templ.Data().JointType(), row.NominalDiameter);
-      row.Notes.push_back(StrFormat("inside diameter %.0f mm scheduled as DN %d, the smallest size whose inside diameter "
-                                    "(%d mm) is not below it",
-                                    row.InsideDiameter, row.NominalDiameter,
-                                    chosen->OutsideDiameter - 2 * chosen->WallThickness));
-    }
-    const TPipeSize* size = FindPipeSize(templ.Data().JointType(), row.NominalDiameter);
-    const double wall = std::isfinite(pipe.WallThickness) ? pipe.WallThickness
-                                                          : (size != nullptr ? size->WallThickness / 1000.0 : 0.0);
-    std::vector<int>& needed = heightsOfSize[row.NominalDiameter];  // (its minimum cover is wanted even without one)
-    if (!FindCovers(pipe, wall, index, schedule.Surface, spacing, row)) continue;
-    row.LeastCover = row.GreatestCover = row.Covers.front().second;
-    for (const auto& [at, cover] : row.Covers) {
-      row.LeastCover = std::min(row.LeastCover, cover);
-      row.GreatestCover = std::max(row.GreatestCover, cover);
-    }
-    // (Compared in metres: a cover from a placeholder level can be anything.)
-    if (!std::isfinite(row.LeastCover) || !std::isfinite(row.GreatestCover) || row.LeastCover < LeastCover) {
-      row.NotScheduled = StrFormat("a cover of %s m: the ground or invert levels are not plausible",
-                                   FileFigureText(row.LeastCover, 2).c_str());
-      continue;
-    }
-    if (row.GreatestCover * 1000.0 > MostCover + 0.5) {
-      row.NotScheduled = StrFormat("a cover of %s m is beyond the 50 m of fill the program analyses",
-                                   ScheduleMetres(row.GreatestCover).c_str());
-      continue;
-    }
-    exacts[i] = {CoverMillimetres(row.Covers.front().second), CoverMillimetres(row.Covers.back().second),
-                 CoverMillimetres(row.LeastCover), CoverMillimetres(row.GreatestCover)};
-    toAnalyse[i] = true;
-    needed.insert(needed.end(), exacts[i].begin(), exacts[i].end());
   }
 
-  // The class against the height of fill, once per nominal diameter.
-  const TFillTableColumn column = TemplateColumn(templ.Data());
-  std::map<int, std::unique_ptr<TClassCurve>> curves;
-  std::map<int, TDesign> designs;
-  std::map<int, double> minimumCover;
-  std::size_t sizesDone = 0;
-  for (auto& [diameter, needed] : heightsOfSize) {
-    const double fraction = static_cast<double>(sizesDone++) / heightsOfSize.size();
+  // The class against the height of fill, once per template and nominal diameter.
+  std::map<TCurveKey, std::unique_ptr<TClassCurve>> curves;
+  std::map<TCurveKey, TDesign> designs;
+  std::map<TCurveKey, double> minimumCover;
+  std::size_t curvesDone = 0;
+  for (auto& [key, needed] : heightsOfCurve) {
+    const double fraction = static_cast<double>(curvesDone++) / heightsOfCurve.size();
     ReportProgress(progress, "Finding the classes", fraction);
-    const TDesign& design = designs.emplace(diameter, ScheduleDesignFor(templ, diameter)).first->second;
-    curves.emplace(diameter, std::make_unique<TClassCurve>(design, column, std::move(needed), progress, fraction));
-    minimumCover[diameter] = MinimumHeightOfFillFor(design.Data());
+    const TDesign& design = designs.emplace(key, ScheduleDesignFor(*key.first, key.second)).first->second;
+    curves.emplace(key, std::make_unique<TClassCurve>(design, TemplateColumn(key.first->Data()), std::move(needed),
+                                                      progress, fraction));
+    minimumCover[key] = MinimumHeightOfFillFor(design.Data());
   }
 
+  // The deepest governing cover of each template, size and class: where the
+  // construction vehicles' least covers are found.
+  std::map<std::tuple<const TDesign*, int, int>, double> deepest;
+  std::vector<const TDesign*> templateOfRow;
+  for (std::size_t n = 0; n < pipes.size(); ++n) {
+    for (TTrial& trial : trials[n]) {
+      if (!trial.ToAnalyse) continue;
+      const TCurveKey key{trial.Template, trial.Row.NominalDiameter};
+      FindClass(trial.Row, *curves.at(key), trial.Exacts, minimumCover.at(key));
+    }
+    // Claimed by several zones: the template that needs the most of it.
+    std::vector<TTrial>& candidates = trials[n];
+    std::size_t chosen = 0;
+    for (std::size_t k = 1; k < candidates.size(); ++k) {
+      if (NeedsMore(candidates[k].Row, candidates[chosen].Row)) chosen = k;
+    }
+    TScheduleRow& row = schedule.Rows.emplace_back(std::move(candidates[chosen].Row));
+    templateOfRow.push_back(candidates[chosen].Template);
+    if (candidates.size() > 1) {
+      std::vector<std::string> names;
+      for (const TTrial& t : candidates) names.push_back("\"" + t.Row.Zone + "\"");
+      row.Notes.push_back("in the zones " + JoinTexts(names, ", ") + ": that of \"" + row.Zone + "\" (template \"" +
+                          row.Template + "\") needs the higher class and is scheduled");
+    }
+    const TNetworkPipe& pipe = file.Pipes[pipes[n]];
+    FindOrder(pipe, setup.LayingLength, row);
+    if (row.NotScheduled.empty() || std::isfinite(row.LeastCover)) CheckLevels(pipe, row);
+    if (row.HasClass && !row.Exceeds) {
+      double& cover = deepest[{candidates[chosen].Template, row.NominalDiameter, row.PipeLoadClass}];
+      cover = std::max(cover, row.GoverningCover);
+    }
+    trials[n].clear();
+    trials[n].shrink_to_fit();
+  }
+  std::map<std::tuple<const TDesign*, int, int>, std::vector<TVehicleCover>> vehicles;
+  for (const auto& [key, cover] : deepest) {
+    ReportProgress(progress, "Finding the classes", 1.0);
+    vehicles.emplace(key, VehicleCovers(*std::get<0>(key), std::get<1>(key), cover));
+  }
   for (std::size_t i = 0; i < schedule.Rows.size(); ++i) {
     TScheduleRow& row = schedule.Rows[i];
-    if (!toAnalyse[i]) continue;
-    const TClassCurve& curve = *curves.at(row.NominalDiameter);
-    const int least = exacts[i][2], greatest = exacts[i][3];
-    bool below = false;
-    const TFillTableCell* governing = nullptr;
-    int governingHeight = 0;
-    // (In rising order of cover: of equal results the deepest governs.)
-    const auto consider = [&](int h, const TFillTableCell& cell) {
-      if (governing == nullptr || !Governs(*governing, cell)) {
-        governing = &cell;
-        governingHeight = h;
-      }
-    };
-    // No height of fill at all: below what any installation allows.
-    if (least <= 0) {
-      below = true;
-      AddToBands(row.Bands, least, TCoverBand{0.0, 0.0, 0, false, true});
-      AddToBands(row.Bands, std::min(greatest, 0), TCoverBand{0.0, 0.0, 0, false, true});
+    if (!row.HasClass || row.Exceeds) continue;
+    row.Vehicles = vehicles.at({templateOfRow[i], row.NominalDiameter, row.PipeLoadClass});
+    for (TVehicleCover& v : row.Vehicles) {
+      if (std::isfinite(v.LeastCover) && v.LeastCover > row.GreatestCover + 1e-9) v.LeastCover = NotGiven;
     }
-    if (greatest > 0) {
-      curve.ForEachRun(std::max(least, 1), greatest, [&](std::size_t first, std::size_t last) {
-        if (!row.NotScheduled.empty()) return;
-        const TFillTableCell& cell = curve.Cell(first);
-        if (cell.State == TFillTableCell::TState::NotAllowed) {
-          below = true;
-          AddToBands(row.Bands, curve.Height(first), TCoverBand{0.0, 0.0, 0, false, true});
-          AddToBands(row.Bands, curve.Height(last), TCoverBand{0.0, 0.0, 0, false, true});
-        } else if (cell.State == TFillTableCell::TState::Failed) {
-          row.NotScheduled =
-              StrFormat("the analysis failed at a cover of %.3f m: ", curve.Height(first) / 1000.0) + cell.Message;
-        } else {
-          const TCoverBand band{0.0, 0.0, cell.PipeLoadClass, cell.Exceeds, false};
-          AddToBands(row.Bands, curve.Height(first), band);
-          AddToBands(row.Bands, curve.Height(last), band);
-          if (cell.BelowRecommendedFill && std::find(row.Notes.begin(), row.Notes.end(), cell.Warning) == row.Notes.end()) {
-            row.Notes.push_back(cell.Warning);
-          }
-          const std::size_t k = curve.Governing(first, last);
-          consider(curve.Height(k), curve.Cell(k));
-        }
-      });
-    }
-    if (below) {
-      row.BelowMinimumCover = true;
-      row.MinimumCover = minimumCover.at(row.NominalDiameter);
-      row.Notes.push_back(StrFormat("cover below the least the installation allows (%.3f m)", row.MinimumCover));
-    }
-    if (!row.NotScheduled.empty()) continue;
-    if (governing == nullptr) {
-      row.NotScheduled = "every cover is below the least the installation allows";
-      continue;
-    }
-    // The steps of cover about the governing one, between the samples on
-    // either side: one worse governs in its place, and so does a deeper one
-    // as bad (the test load can waver by a tenth of a kN/m from one step to
-    // the next).
-    curve.ForEachStepAround(governingHeight, least, greatest, [&](int h, const TFillTableCell& cell) {
-      if (cell.State != TFillTableCell::TState::Class) return;
-      if (Governs(cell, *governing) || (!Governs(*governing, cell) && h > governingHeight)) {
-        governing = &cell;
-        governingHeight = h;
-      }
-    });
-    row.HasClass = true;
-    row.PipeLoadClass = governing->PipeLoadClass;
-    row.Exceeds = governing->Exceeds;
-    row.GoverningCover = governingHeight / 1000.0;
-    row.Tc = governing->Tc;
-    row.Controlling = governing->Controlling;
-    if (!governing->Message.empty()) row.Notes.push_back(governing->Message);
   }
   ReportProgress(progress, "Finding the classes", 1.0);
 
-  std::map<std::pair<int, int>, TScheduleTotal> totals;
+  // Totals by network, and over all when there are several.
+  std::vector<std::string> networks;
   for (const TScheduleRow& row : schedule.Rows) {
-    if (ScheduleRowHasNoClass(row)) continue;
-    const int pipeClass = PipeClassOfCode(row.PipeLoadClass);
-    TScheduleTotal& total = totals[{row.NominalDiameter, pipeClass}];
-    total.NominalDiameter = row.NominalDiameter;
-    total.PipeClass = pipeClass;
-    ++total.Pipes;
-    total.PlanLength += row.PlanLength;
-    total.LaidLength += row.LaidLength;
+    if (std::find(networks.begin(), networks.end(), row.Network) == networks.end()) networks.push_back(row.Network);
   }
-  for (const auto& [key, total] : totals) schedule.Totals.push_back(total);
+  const auto add = [&](const std::string& ofNetwork) {
+    std::map<std::tuple<std::string, int, int>, TScheduleTotal> totals;
+    for (const TScheduleRow& row : schedule.Rows) {
+      if (ScheduleRowHasNoClass(row) || (!ofNetwork.empty() && row.Network != ofNetwork)) continue;
+      const int pipeClass = PipeClassOfCode(row.PipeLoadClass);
+      TScheduleTotal& total = totals[{row.Template, row.NominalDiameter, pipeClass}];
+      total.Network = ofNetwork;
+      total.Template = row.Template;
+      total.NominalDiameter = row.NominalDiameter;
+      total.PipeClass = pipeClass;
+      ++total.Pipes;
+      total.PlanLength += row.PlanLength;
+      total.LaidLength += row.LaidLength;
+      total.OrderLength += row.OrderLength;
+      total.Units += row.Units;
+    }
+    for (const auto& [key, total] : totals) schedule.Totals.push_back(total);
+  };
+  if (networks.size() == 1) {
+    add(networks.front());
+  } else {
+    for (const std::string& name : networks) add(name);
+    add({});
+  }
   return schedule;
 }
 
@@ -720,21 +993,96 @@ bool ScheduleHasFailures(const TSchedule& schedule) {
 
 std::string ScheduleClassText(const TScheduleRow& row) {
   if (!row.HasClass) return "not scheduled";
-  if (row.Exceeds) return "> 10";
+  if (row.Exceeds) return ClassBeyondText(row.PipeLoadClass);
   return StrFormat("%d", PipeClassOfCode(row.PipeLoadClass));
 }
 
+namespace {
+
+// Whether the rows take more than one template (or any zone's).
+bool ScheduleHasZones(const TSchedule& schedule) {
+  return !schedule.Zones.empty() ||
+         std::any_of(schedule.Rows.begin(), schedule.Rows.end(),
+                     [&](const TScheduleRow& row) { return row.Template != schedule.Template; });
+}
+
+// A figure in metres as the CSV and JSON give covers and lengths: to the millimetre.
+double ToMillimetre(double metres) { return std::round(metres * 1000.0) / 1000.0; }
+
+std::string PipesText(std::size_t pipes) { return StrFormat(pipes == 1 ? "%zu pipe" : "%zu pipes", pipes); }
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> ScheduleLevelCheckCount(const TSchedule& schedule) {
+  std::size_t checks = 0, pipes = 0;
+  for (const TScheduleRow& row : schedule.Rows) {
+    checks += row.LevelChecks.size();
+    pipes += row.LevelChecks.empty() ? 0 : 1;
+  }
+  return {checks, pipes};
+}
+
+std::string ScheduleVehiclesText(const TScheduleRow& row) {
+  std::vector<std::string> parts;
+  for (const TVehicleCover& v : row.Vehicles) {
+    parts.push_back(std::isfinite(v.LeastCover) ? v.Vehicle + " from " + ScheduleMetres(v.LeastCover, 3) + " m"
+                                                : v.Vehicle + " may not cross at its covers");
+  }
+  return JoinTexts(parts, "; ");
+}
+
+namespace {
+
+// The heading lines of a schedule: what it was made with, the notes of the
+// file and the count of level checks.
+std::vector<std::string> ScheduleHeading(const TSchedule& schedule) {
+  std::vector<std::string> grounds;
+  {
+    std::unordered_set<std::string_view> seen;
+    for (const TScheduleRow& row : schedule.Rows) {
+      if (!row.Ground.empty() && seen.insert(row.Ground).second) grounds.push_back(row.Ground);
+    }
+  }
+  if (grounds.empty() && !schedule.Surface.empty()) grounds.push_back("surface \"" + schedule.Surface + "\"");
+  std::vector<std::string> lines = {
+      (schedule.Network.empty() ? std::string() : "Network \"" + schedule.Network + "\": ") +
+      "loads and support of the design \"" + schedule.Template + "\"" +
+      (schedule.Zones.empty() ? std::string() : " where no zone claims a pipe") + "; ground: " +
+      (grounds.empty() ? std::string("none") : JoinTexts(grounds, ", ")) +
+      "; class: the highest the in-service loads need over each pipe's covers"};
+  for (const TScheduleZone& zone : schedule.Zones) {
+    std::string claims;
+    if (!zone.Pipes.empty()) claims = PipesText(zone.Pipes.size()) + " named";
+    if (!zone.Alignment.empty()) {
+      claims += (claims.empty() ? "" : " and ") + std::string("pipes within ") + ScheduleMetres(zone.Offset, 1) +
+                " m of the alignment \"" + zone.Alignment + "\"";
+    }
+    lines.push_back("Zone \"" + zone.Name + "\": the design \"" + zone.Template + "\" for " + claims);
+  }
+  lines.push_back(StrFormat("Order lengths between the end structures' inside faces, along the fall, in units of %s m.",
+                            ScheduleMetres(schedule.LayingLength).c_str()));
+  lines.insert(lines.end(), schedule.Notes.begin(), schedule.Notes.end());
+  const auto [checks, pipes] = ScheduleLevelCheckCount(schedule);
+  if (checks > 0) {
+    lines.push_back(StrFormat("Level checks: %zu on %s (see their notes).", checks, PipesText(pipes).c_str()));
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::string ScheduleText(const TSchedule& schedule) {
-  std::string text = "Pipe class schedule with the loads and support of \"" + schedule.Template + "\"" +
-                     (schedule.Surface.empty() ? "" : ", ground from the surface \"" + schedule.Surface + "\"") + "\n";
-  for (const std::string& note : schedule.Notes) text += note + "\n";
+  std::string text = "Pipe class schedule\n";
+  for (const std::string& line : ScheduleHeading(schedule)) text += line + "\n";
   // Names are padded by the characters shown, not by their bytes.
   const auto pad = [](const std::string& name, std::size_t width) {
     const std::size_t shown = Utf8Length(name);
     return shown >= width ? name : name + std::string(width - shown, ' ');
   };
-  text += StrFormat("\n%-16s %-21s %6s %6s %8s %15s %8s %6s %8s  %s\n", "Pipe", "From - to", "ID", "DN", "Plan (m)",
-                    "Cover (m)", "Governs", "Class", "Tc", "Controlling load case / notes");
+  const bool zones = ScheduleHasZones(schedule);
+  text += StrFormat("\n%-16s %-21s %6s %6s %8s %15s %8s %6s %8s %9s %5s  %s%s\n", "Pipe", "From - to", "ID", "DN",
+                    "Plan (m)", "Cover (m)", "Governs", "Class", "Tc", "Order (m)", "Units", zones ? "Template / " : "",
+                    "Controlling load case / notes");
   // With pipes of several networks, each name with its network's.
   const bool networks = ScheduleHasSeveralNetworks(schedule);
   for (const TScheduleRow& row : schedule.Rows) {
@@ -744,92 +1092,135 @@ std::string ScheduleText(const TSchedule& schedule) {
     const std::string dn = row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "";
     const std::string range = std::isfinite(row.LeastCover) ? ScheduleMetres(row.LeastCover) + " to " + ScheduleMetres(row.GreatestCover) : "";
     std::vector<std::string> notes;
-    if (row.HasClass) notes.push_back(row.Controlling);
-    if (!row.NotScheduled.empty()) notes.push_back(row.NotScheduled);
-    if (row.Exceeds) notes.push_back("no class carries it");
-    notes.insert(notes.end(), row.Notes.begin(), row.Notes.end());
-    text += StrFormat("%s %s %6s %6s %8s %15s %8s %6s %8s  %s\n", pad(name, 16).c_str(), pad(ends, 21).c_str(), id.c_str(),
+    if (zones) notes.push_back(ScheduleCellText(row, EScheduleColumn::Template, false));
+    notes.push_back(ScheduleRemarks(row, true));
+    text += StrFormat("%s %s %6s %6s %8s %15s %8s %6s %8s %9s %5s  %s\n", pad(name, 16).c_str(), pad(ends, 21).c_str(), id.c_str(),
                       dn.c_str(), ScheduleMetres(row.PlanLength).c_str(), range.c_str(),
                       row.HasClass ? ScheduleMetres(row.GoverningCover, 3).c_str() : "", row.HasClass ? ScheduleClassText(row).c_str() : "-",
-                      row.HasClass ? StrFormat("%.1f", row.Tc).c_str() : "", JoinTexts(notes, "; ").c_str());
+                      row.HasClass ? StrFormat("%.1f", row.Tc).c_str() : "", ScheduleMetres(row.OrderLength).c_str(),
+                      row.Units > 0 ? StrFormat("%d", row.Units).c_str() : "", JoinTexts(notes, "; ").c_str());
   }
-  text += "\nLength of pipe by nominal diameter and class\n";
-  text += StrFormat("%6s %6s %6s %12s %12s\n", "DN", "Class", "Pipes", "Plan (m)", "Laid (m)");
+  std::string network = "\x01";  // (none yet)
   for (const TScheduleTotal& total : schedule.Totals) {
-    text += StrFormat("%6d %6d %6d %12.2f %12.2f\n", total.NominalDiameter, total.PipeClass, total.Pipes,
-                      total.PlanLength, total.LaidLength);
+    if (total.Network != network) {
+      network = total.Network;
+      text += "\nPipe to order by " + std::string(zones ? "template, " : "") + "nominal diameter and class" +
+              (network.empty() ? (networks ? std::string(": all networks") : std::string())
+                               : ": network \"" + network + "\"") + "\n";
+      text += StrFormat("%s%6s %6s %6s %12s %12s %12s %6s\n", zones ? StrFormat("%-20s ", "Template").c_str() : "", "DN",
+                        "Class", "Pipes", "Plan (m)", "Laid (m)", "Order (m)", "Units");
+    }
+    text += StrFormat("%s%6d %6d %6d %12.2f %12.2f %12.2f %6d\n", zones ? (pad(total.Template, 20) + " ").c_str() : "",
+                      total.NominalDiameter, total.PipeClass, total.Pipes, total.PlanLength, total.LaidLength,
+                      total.OrderLength, total.Units);
   }
-  const auto failing = std::count_if(schedule.Rows.begin(), schedule.Rows.end(),
-                                     ScheduleRowHasNoClass);
-  if (failing > 0) text += StrFormat("\n%lld of %zu pipes have no class: see their notes.\n", static_cast<long long>(failing), schedule.Rows.size());
+  const auto failing = static_cast<std::size_t>(std::count_if(schedule.Rows.begin(), schedule.Rows.end(), ScheduleRowHasNoClass));
+  if (failing > 0) {
+    text += StrFormat("\n%zu of %s %s no class: see %s notes.\n", failing, PipesText(schedule.Rows.size()).c_str(),
+                      failing == 1 ? "has" : "have", failing == 1 ? "its" : "their");
+  }
   return text;
 }
 
 std::string ScheduleCsv(const TSchedule& schedule) {
   std::string csv =
-      "network,pipe,from,to,material,inside diameter (mm),nominal diameter (mm),plan length (m),laid length (m),"
-      "ground,least cover (m),greatest cover (m),governing cover (m),class,test load Tc (kN/m),controlling load case,"
-      "below minimum cover,minimum cover (m),not scheduled,notes\n";
+      "network,pipe,from,to,material,zone,template,inside diameter (mm),nominal diameter (mm),level read,"
+      "plan length (m),laid length (m),order length (m),units,ground,least cover (m),greatest cover (m),"
+      "governing cover (m),class,test load Tc (kN/m),controlling load case,below minimum cover,minimum cover (m),"
+      "construction vehicles,level checks,not scheduled,notes\n";
   for (const TScheduleRow& row : schedule.Rows) {
     const std::vector<std::string> fields = {
-        row.Network, row.Name, row.From, row.To, row.Material,
+        row.Network, row.Name, row.From, row.To, row.Material, row.Zone, row.Template,
         std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "",
-        row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "",
-        ScheduleMetres(row.PlanLength, 3), ScheduleMetres(row.LaidLength, 3), row.Ground, ScheduleMetres(row.LeastCover, 3),
+        row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "", row.LevelRead,
+        ScheduleMetres(row.PlanLength, 3), ScheduleMetres(row.LaidLength, 3), ScheduleMetres(row.OrderLength, 3),
+        row.Units > 0 ? StrFormat("%d", row.Units) : "", row.Ground, ScheduleMetres(row.LeastCover, 3),
         ScheduleMetres(row.GreatestCover, 3), row.HasClass ? ScheduleMetres(row.GoverningCover, 3) : "",
         row.HasClass ? ScheduleClassText(row) : "", row.HasClass ? StrFormat("%.1f", row.Tc) : "", row.Controlling,
         row.BelowMinimumCover ? "yes" : "no", row.BelowMinimumCover ? ScheduleMetres(row.MinimumCover, 3) : "",
-        row.NotScheduled, JoinTexts(row.Notes, "; ")};
+        ScheduleVehiclesText(row), JoinTexts(row.LevelChecks, "; "), row.NotScheduled, JoinTexts(row.Notes, "; ")};
     for (std::size_t i = 0; i < fields.size(); ++i) csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
     csv += "\n";
   }
-  csv += "\nnominal diameter (mm),class,pipes,plan length (m),laid length (m)\n";
+  csv += "\nnetwork,template,nominal diameter (mm),class,pipes,plan length (m),laid length (m),order length (m),units\n";
   for (const TScheduleTotal& total : schedule.Totals) {
-    csv += StrFormat("%d,%d,%d,%.3f,%.3f\n", total.NominalDiameter, total.PipeClass, total.Pipes, total.PlanLength,
-                     total.LaidLength);
+    csv += CsvField(total.Network.empty() ? std::string("(all)") : total.Network) + "," + CsvField(total.Template) +
+           StrFormat(",%d,%d,%d,%.3f,%.3f,%.3f,%d\n", total.NominalDiameter, total.PipeClass, total.Pipes,
+                     total.PlanLength, total.LaidLength, total.OrderLength, total.Units);
   }
   return csv;
 }
 
 TJson ScheduleJson(const TSchedule& schedule) {
   const auto number = [](double v) { return std::isfinite(v) ? TJson(v) : TJson(nullptr); };
+  const auto metres = [](double v) { return std::isfinite(v) ? TJson(ToMillimetre(v)) : TJson(nullptr); };
   TJson pipes = TJson::array();
   for (const TScheduleRow& row : schedule.Rows) {
     TJson covers = TJson::array();
-    for (const auto& [at, cover] : row.Covers) covers.push_back({{"Distance", at}, {"Cover", cover}});
+    for (const auto& [at, cover] : row.Covers) covers.push_back({{"Distance", ToMillimetre(at)}, {"Cover", ToMillimetre(cover)}});
+    TJson vehicles = TJson::array();
+    for (const TVehicleCover& v : row.Vehicles) vehicles.push_back({{"Vehicle", v.Vehicle}, {"LeastCover", metres(v.LeastCover)}});
     pipes.push_back({{"Network", row.Network},
                      {"Name", row.Name},
                      {"From", row.From},
                      {"To", row.To},
                      {"Material", row.Material},
+                     {"Zone", row.Zone},
+                     {"Template", row.Template},
                      {"InsideDiameter", number(row.InsideDiameter)},
                      {"NominalDiameter", row.NominalDiameter},
-                     {"PlanLength", number(row.PlanLength)},
-                     {"LaidLength", number(row.LaidLength)},
+                     {"LevelRead", row.LevelRead},
+                     {"PlanLength", metres(row.PlanLength)},
+                     {"LaidLength", metres(row.LaidLength)},
+                     {"OrderLength", metres(row.OrderLength)},
+                     {"OrderFromCentres", row.OrderFromCentres},
+                     {"Units", row.Units},
                      {"Ground", row.Ground},
-                     {"LeastCover", number(row.LeastCover)},
-                     {"GreatestCover", number(row.GreatestCover)},
+                     {"LeastCover", metres(row.LeastCover)},
+                     {"GreatestCover", metres(row.GreatestCover)},
                      {"Covers", covers},
                      {"Class", row.HasClass && !row.Exceeds ? TJson(PipeClassOfCode(row.PipeLoadClass)) : TJson(nullptr)},
                      {"NoClassCarriesIt", row.Exceeds},
-                     {"GoverningCover", row.HasClass ? number(row.GoverningCover) : TJson(nullptr)},
+                     {"ClassText", row.HasClass ? ScheduleClassText(row) : std::string()},
+                     {"GoverningCover", row.HasClass ? metres(row.GoverningCover) : TJson(nullptr)},
                      {"Tc", row.HasClass ? TJson(row.Tc) : TJson(nullptr)},
                      {"Controlling", row.Controlling},
                      {"BelowMinimumCover", row.BelowMinimumCover},
-                     {"MinimumCover", row.BelowMinimumCover ? number(row.MinimumCover) : TJson(nullptr)},
+                     {"MinimumCover", row.BelowMinimumCover ? metres(row.MinimumCover) : TJson(nullptr)},
+                     {"ConstructionVehicles", vehicles},
+                     {"LevelChecks", row.LevelChecks},
                      {"NotScheduled", row.NotScheduled},
                      {"Notes", row.Notes}});
   }
   TJson totals = TJson::array();
   for (const TScheduleTotal& total : schedule.Totals) {
-    totals.push_back({{"NominalDiameter", total.NominalDiameter},
+    totals.push_back({{"Network", total.Network.empty() ? TJson(nullptr) : TJson(total.Network)},
+                      {"Template", total.Template},
+                      {"NominalDiameter", total.NominalDiameter},
                       {"Class", total.PipeClass},
                       {"Pipes", total.Pipes},
-                      {"PlanLength", total.PlanLength},
-                      {"LaidLength", total.LaidLength}});
+                      {"PlanLength", ToMillimetre(total.PlanLength)},
+                      {"LaidLength", ToMillimetre(total.LaidLength)},
+                      {"OrderLength", ToMillimetre(total.OrderLength)},
+                      {"Units", total.Units}});
   }
+  TJson zones = TJson::array();
+  for (const TScheduleZone& zone : schedule.Zones) {
+    TJson named = TJson::array();
+    for (const TPipeRef& pipe : zone.Pipes) named.push_back({{"Network", pipe.Network}, {"Name", pipe.Name}});
+    zones.push_back({{"Name", zone.Name},
+                     {"Template", zone.Template},
+                     {"Pipes", named},
+                     {"Alignment", zone.Alignment},
+                     {"Offset", number(zone.Offset)}});
+  }
+  const auto [checks, checked] = ScheduleLevelCheckCount(schedule);
   return {{"Template", schedule.Template},
           {"Surface", schedule.Surface},
+          {"Network", schedule.Network},
+          {"LayingLength", schedule.LayingLength},
+          {"Zones", zones},
+          {"LevelChecks", checks},
           {"Notes", schedule.Notes},
           {"Pipes", pipes},
           {"Totals", totals}};
@@ -840,21 +1231,24 @@ std::string ScheduleRemarks(const TScheduleRow& row, bool withControlling) {
   if (withControlling && row.HasClass && !row.Controlling.empty()) remarks.push_back(row.Controlling);
   if (row.Exceeds) remarks.push_back("no class carries it");
   if (!row.NotScheduled.empty()) remarks.push_back("not scheduled: " + row.NotScheduled);
+  if (row.LevelRead != "invert") remarks.push_back("levels read at the " + row.LevelRead);
   remarks.insert(remarks.end(), row.Notes.begin(), row.Notes.end());
+  for (const std::string& check : row.LevelChecks) remarks.push_back("check: " + check);
+  if (!row.Vehicles.empty()) remarks.push_back("construction vehicles: " + ScheduleVehiclesText(row));
   return JoinTexts(remarks, "; ");
 }
 
 TSheetTable ScheduleSheetTable(const TSchedule& schedule) {
   TSheetTable table;
   table.Headings = {"Pipe", "From", "To", "ID (mm)", "DN", "Plan (m)", "Cover (m)", "Governs (m)", "Class",
-                    "Tc (kN/m)", "Controlling load case and notes"};
-  table.Edges = {0.0, 0.09, 0.165, 0.24, 0.29, 0.33, 0.385, 0.47, 0.545, 0.585, 0.65, 1.0};
+                    "Tc (kN/m)", "Order (m)", "Units", "Template", "Controlling load case and notes"};
+  table.Edges = {0.0, 0.075, 0.13, 0.185, 0.235, 0.27, 0.325, 0.405, 0.48, 0.52, 0.585, 0.645, 0.685, 0.78, 1.0};
   const bool networks = ScheduleHasSeveralNetworks(schedule);
   using C = EScheduleColumn;
   for (const TScheduleRow& row : schedule.Rows) {
     TSheetTable::TRow& r = table.Rows.emplace_back();
     for (const C column : {C::Pipe, C::From, C::To, C::InsideDiameter, C::NominalDiameter, C::PlanLength, C::Cover,
-                           C::GoverningCover, C::Class, C::Tc}) {
+                           C::GoverningCover, C::Class, C::Tc, C::OrderLength, C::Units, C::Template}) {
       r.Cells.push_back(ScheduleCellText(row, column, networks));
     }
     r.Cells.push_back(ScheduleRemarks(row, true));
@@ -865,12 +1259,14 @@ TSheetTable ScheduleSheetTable(const TSchedule& schedule) {
 
 TSheetTable ScheduleTotalsSheetTable(const TSchedule& schedule) {
   TSheetTable table;
-  table.Headings = {"DN", "Class", "Pipes", "Plan length (m)", "Laid length (m)"};
-  table.Edges = {0.0, 0.08, 0.16, 0.24, 0.36, 0.48};
+  table.Headings = {"Network", "Template", "DN", "Class", "Pipes", "Plan (m)", "Laid (m)", "Order (m)", "Units"};
+  table.Edges = {0.0, 0.14, 0.3, 0.36, 0.41, 0.46, 0.55, 0.64, 0.73, 0.79};
   for (const TScheduleTotal& total : schedule.Totals) {
-    table.Rows.push_back({{StrFormat("%d", total.NominalDiameter), StrFormat("%d", total.PipeClass),
+    table.Rows.push_back({{total.Network.empty() ? std::string("All") : total.Network, total.Template,
+                           StrFormat("%d", total.NominalDiameter), StrFormat("%d", total.PipeClass),
                            StrFormat("%d", total.Pipes), StrFormat("%.2f", total.PlanLength),
-                           StrFormat("%.2f", total.LaidLength)},
+                           StrFormat("%.2f", total.LaidLength), StrFormat("%.2f", total.OrderLength),
+                           StrFormat("%d", total.Units)},
                           false});
   }
   return table;
@@ -895,17 +1291,9 @@ std::string ScheduleSheetTitle(const TSchedule& schedule) {
   const std::vector<std::string> networks = DistinctTexts(schedule, &TScheduleRow::Network);
   std::string title = networks.size() > 1 ? "Networks " : "Network ";
   title = networks.empty() ? std::string("Pipe network") : title + JoinTexts(networks, ", ");
-  return title + StrFormat(": %zu pipes", schedule.Rows.size());
+  return title + ": " + PipesText(schedule.Rows.size());
 }
 
-std::vector<std::string> ScheduleSheetLines(const TSchedule& schedule) {
-  std::vector<std::string> grounds = DistinctTexts(schedule, &TScheduleRow::Ground);
-  if (grounds.empty() && !schedule.Surface.empty()) grounds.push_back("surface \"" + schedule.Surface + "\"");
-  std::vector<std::string> lines = {"Loads and support of the design \"" + schedule.Template + "\"; ground: " +
-                                    (grounds.empty() ? std::string("none") : JoinTexts(grounds, ", ")) +
-                                    "; class: the highest the in-service loads need over each pipe's covers"};
-  lines.insert(lines.end(), schedule.Notes.begin(), schedule.Notes.end());
-  return lines;
-}
+std::vector<std::string> ScheduleSheetLines(const TSchedule& schedule) { return ScheduleHeading(schedule); }
 
 }  // namespace tovrane

@@ -13,6 +13,7 @@
 #include "json/JsonText.h"
 #include "model/Design.h"
 #include "network/Network.h"
+#include "network/ScheduleZones.h"
 #include "sheets/SummarySheet.h"
 #include "util/JobProgress.h"
 
@@ -27,16 +28,32 @@ struct TCoverBand {
   bool NotAllowed = false; // below the least cover the installation allows
 };
 
+// The least cover at which a construction vehicle of the template may
+// cross a pipe of its size and class.
+struct TVehicleCover {
+  std::string Vehicle;          // its id
+  double LeastCover = NotGiven; // m; NotGiven when it may cross at no cover up to the pipe's
+};
+
 struct TScheduleRow {
   std::string Network;
   std::string Name;
   std::string From;
   std::string To;
   std::string Material;
+  std::string Zone;                  // the zone whose template it takes; empty for the default
+  std::string Template;              // that template design's name
+  std::string LevelRead = "invert";  // the level the file gives at its ends: invert, crown or centre
   double InsideDiameter = NotGiven;  // mm, as read
   int NominalDiameter = 0;           // DN, mm, the pipe scheduled
   double PlanLength = NotGiven;      // m, between the end structures' centres (a CSV pipe's length)
   double LaidLength = NotGiven;      // m, along the pipe's fall
+  // What to order: the laid length between the end structures' inside faces
+  // (from a centre where the structure's size is not given), and the pipe
+  // units of the laying length that cover it.
+  double OrderLength = NotGiven;     // m
+  bool OrderFromCentres = false;     // some end measured from its structure's centre
+  int Units = 0;
   std::string Ground;                // where the ground level came from
   double LeastCover = NotGiven;      // m
   double GreatestCover = NotGiven;
@@ -55,22 +72,36 @@ struct TScheduleRow {
   double MinimumCover = NotGiven;    // m, that least height of fill
   std::string NotScheduled;          // why the pipe has no class
   std::vector<std::string> Notes;
+  // What the levels suggest is wrong (a rim off the surface, inverts rising
+  // along the flow, a length or cover out of the ordinary), each a sentence.
+  std::vector<std::string> LevelChecks;
+  std::vector<TVehicleCover> Vehicles;  // of the template, with the class scheduled
 };
 
-// The length of pipe of one nominal diameter and class.
+// The pipe of one nominal diameter, class and template, in one network or
+// (Network empty) in all those scheduled.
 struct TScheduleTotal {
+  std::string Network;
+  std::string Template;
   int NominalDiameter = 0;
   int PipeClass = 0;  // 2 to 10
   int Pipes = 0;
   double PlanLength = 0.0;
   double LaidLength = 0.0;
+  double OrderLength = 0.0;
+  int Units = 0;
 };
 
 struct TSchedule {
-  std::string Template;   // the template design's name
+  std::string Template;   // the default template design's name
   std::string Surface;    // the surface used, if any
+  std::string Network;    // the network asked for; empty for all
+  double LayingLength = 2.44;  // m of a pipe unit
+  std::vector<TScheduleZone> Zones;
   std::vector<TScheduleRow> Rows;
-  std::vector<TScheduleTotal> Totals;  // by diameter, then class
+  // By network (in the order of the rows), then over all of them when the
+  // rows are of several; within each by template, diameter, then class.
+  std::vector<TScheduleTotal> Totals;
   std::vector<std::string> Notes;      // about the file
 };
 
@@ -131,6 +162,16 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TDesign& templ, const 
 // The same on a ground already indexed (of the same file).
 TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& ground, const TDesign& templ,
                           const std::string& network = {}, TJobProgress* progress = nullptr);
+// The same with zones and the engineer's choices: each pipe takes the
+// template of the zone that claims it (`zoneTemplates[i]` that of
+// `setup.Zones[i]`), else `templ`; a pipe claimed by several takes the one
+// that needs the higher class, said in its row. Its material and nominal
+// size follow the choice made for it. The class curves are found once per
+// (template, nominal diameter). std::invalid_argument when the zones and
+// their templates do not pair, or a laying length is out of range.
+TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& ground, const TDesign& templ,
+                          const std::vector<const TDesign*>& zoneTemplates, const TScheduleSetup& setup,
+                          TJobProgress* progress = nullptr);
 
 // The design of a scheduled pipe: the template at the pipe's nominal diameter
 // and governing cover, under that name, new (not checked, no results), to be
@@ -150,8 +191,13 @@ bool ScheduleNeedsAttention(const TSchedule& schedule);
 // A length or cover in metres as the schedule shows it; empty when unknown.
 std::string ScheduleMetres(double metres, int decimals = 2);
 
-// "3", "> 10", or the reason the pipe has none.
+// "3", "> 10" ("> 4" where the pipe tables stop at class 4 for its size), or
+// "not scheduled".
 std::string ScheduleClassText(const TScheduleRow& row);
+// How many level checks the rows raise, and on how many pipes.
+std::pair<std::size_t, std::size_t> ScheduleLevelCheckCount(const TSchedule& schedule);
+// "HLP320 1.250 m; HLP400 may not cross" for the construction vehicles of a row.
+std::string ScheduleVehiclesText(const TScheduleRow& row);
 
 // What is said of a pipe beyond its figures: the controlling load case (when
 // asked), that no class carries it, why it was not scheduled, its notes.
@@ -169,6 +215,9 @@ TJson ScheduleJson(const TSchedule& schedule);
 // and the notes; and the totals by nominal diameter and class.
 TSheetTable ScheduleSheetTable(const TSchedule& schedule);
 TSheetTable ScheduleTotalsSheetTable(const TSchedule& schedule);
+// The heading of the printed totals.
+inline constexpr const char* ScheduleTotalsTitle = "Pipe to order by network, template, nominal diameter and class";
+
 // The sheet's title: "Network Stormwater: 42 pipes" ("Pipe network" for a
 // table without network names).
 std::string ScheduleSheetTitle(const TSchedule& schedule);

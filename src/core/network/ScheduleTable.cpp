@@ -8,6 +8,7 @@
 
 #include "model/DesignTypes.h"
 #include "model/StoredLimits.h"
+#include "sheets/ResultTexts.h"
 #include "util/Format.h"
 
 namespace tovrane {
@@ -33,6 +34,8 @@ double SortNumber(const TScheduleRow& row, EScheduleColumn column) {
     case EScheduleColumn::Class:
       // 2 to 10, then "> 10"; none for a pipe not scheduled.
       return row.HasClass ? (row.Exceeds ? 99.0 : PipeClassOfCode(row.PipeLoadClass)) : NotGiven;
+    case EScheduleColumn::OrderLength: return row.OrderLength;
+    case EScheduleColumn::Units: return row.Units > 0 ? row.Units : NotGiven;
     default: return NotGiven;
   }
 }
@@ -86,7 +89,8 @@ std::vector<std::string> Words(std::string_view text) {
 const std::vector<std::string>& ScheduleColumnHeadings() {
   static const std::vector<std::string> headings = {
       "Pipe",     "From",        "To",         "Material",         "ID (mm)",   "DN",    "Plan (m)",
-      "Laid (m)", "Cover (m)",   "Governs (m)", "Controlling load", "Tc (kN/m)", "Class", "Notes"};
+      "Laid (m)", "Cover (m)",   "Governs (m)", "Controlling load", "Tc (kN/m)", "Class", "Template",
+      "Order (m)", "Units", "Notes"};
   return headings;
 }
 
@@ -112,6 +116,9 @@ std::string ScheduleCellText(const TScheduleRow& row, EScheduleColumn column, bo
     case EScheduleColumn::Controlling: return row.HasClass ? row.Controlling : "";
     case EScheduleColumn::Tc: return row.HasClass ? StrFormat("%.1f", row.Tc) : "";
     case EScheduleColumn::Class: return row.HasClass ? ScheduleClassText(row) : "-";
+    case EScheduleColumn::Template: return row.Zone.empty() ? row.Template : row.Zone + ": " + row.Template;
+    case EScheduleColumn::OrderLength: return ScheduleMetres(row.OrderLength);
+    case EScheduleColumn::Units: return row.Units > 0 ? StrFormat("%d", row.Units) : "";
     case EScheduleColumn::Notes: return ScheduleRemarks(row, false);
   }
   return {};
@@ -119,7 +126,7 @@ std::string ScheduleCellText(const TScheduleRow& row, EScheduleColumn column, bo
 
 bool ScheduleColumnIsNumber(EScheduleColumn column) {
   return column >= EScheduleColumn::InsideDiameter && column != EScheduleColumn::Controlling &&
-         column != EScheduleColumn::Notes;
+         column != EScheduleColumn::Template && column != EScheduleColumn::Notes;
 }
 
 bool ScheduleRowBefore(const TScheduleRow& a, const TScheduleRow& b, EScheduleColumn column) {
@@ -142,9 +149,13 @@ bool ScheduleRowBefore(const TScheduleRow& a, const TScheduleRow& b, EScheduleCo
 bool ScheduleRowMatches(const TScheduleRow& row, std::string_view filter) {
   const std::vector<std::string> words = Words(filter);
   const std::string classText = row.HasClass ? ScheduleClassText(row) : "none";
+  // "> 10" (or "> 4") as one word.
+  std::string beyond = row.Exceeds ? classText : std::string();
+  std::erase(beyond, ' ');
   const std::string dn = row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "";
   const std::string haystack =
-      Lower(JoinTexts({row.Network, row.Name, row.From, row.To, row.Material, ScheduleCellText(row, EScheduleColumn::InsideDiameter, false),
+      Lower(JoinTexts({row.Network, row.Name, row.From, row.To, row.Material, row.Zone, row.Template,
+                       ScheduleCellText(row, EScheduleColumn::InsideDiameter, false),
                        dn.empty() ? "" : "dn" + dn, row.Controlling, ScheduleRemarks(row, false)},
                       "\n"));
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -152,12 +163,12 @@ bool ScheduleRowMatches(const TScheduleRow& row, std::string_view filter) {
     // "class 6" (or "class6"): that class exactly; "class none": the pipes without one.
     if (word == "class" && i + 1 < words.size()) {
       const std::string& wanted = words[++i];
-      if (wanted != classText && !(wanted == ">10" && row.Exceeds) && !(wanted == ">" && row.Exceeds)) return false;
-      if (wanted == ">" && i + 1 < words.size() && words[i + 1] == "10") ++i;
+      if (wanted != classText && !(wanted == beyond && row.Exceeds) && !(wanted == ">" && row.Exceeds)) return false;
+      if (wanted == ">" && i + 1 < words.size() && ">" + words[i + 1] == beyond) ++i;
       continue;
     }
     if (word.size() > 5 && word.compare(0, 5, "class") == 0) {
-      if (word.substr(5) != classText && !(word.substr(5) == ">10" && row.Exceeds)) return false;
+      if (word.substr(5) != classText && !(word.substr(5) == beyond && row.Exceeds)) return false;
       continue;
     }
     // "dn 900" (or "dn900"): that nominal diameter exactly.
@@ -317,7 +328,7 @@ std::string ScheduleProfileTitle(const TScheduleRow& row) {
 
 std::string CoverBandText(const TCoverBand& band) {
   if (band.NotAllowed) return "below the least cover";
-  if (band.Exceeds) return "> 10";
+  if (band.Exceeds) return ClassBeyondText(band.PipeLoadClass);
   return StrFormat("Class %d", PipeClassOfCode(band.PipeLoadClass));
 }
 

@@ -29,6 +29,9 @@ enum class EScheduleColumn {
   Controlling,
   Tc,
   Class,
+  Template,     // the zone and its template design
+  OrderLength,
+  Units,
   Notes,
 };
 inline constexpr int ScheduleColumnCount = static_cast<int>(EScheduleColumn::Notes) + 1;

@@ -231,7 +231,7 @@ std::string FillTableClassText(const TFillTableCell& cell) {
     case TFillTableCell::TState::Failed: return "failed";
     default: break;
   }
-  if (cell.Exceeds) return "> 10";
+  if (cell.Exceeds) return ClassBeyondText(cell.PipeLoadClass);
   return StrFormat("%d", PipeClassOfCode(cell.PipeLoadClass));
 }
 

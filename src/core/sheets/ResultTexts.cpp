@@ -15,11 +15,13 @@ std::string ShortJointName(const TDesignData& d) {
 namespace {
 
 std::string RequiredClassText(const TDesignData& d) {
-  return StrFormat("Required pipe load class > %d - reduce loads or consult your local QORA member company.",
-                   PipeClassOfCode(d.PipeLoadClass()));
+  return "Required pipe load class " + ClassBeyondText(d.PipeLoadClass()) +
+         " - reduce loads or consult your local QORA member company.";
 }
 
 }  // namespace
+
+std::string ClassBeyondText(int highestClassCode) { return StrFormat("> %d", PipeClassOfCode(highestClassCode)); }
 
 std::string PipeClassText(const TDesignData& d) {
   return Overstressed(d) ? RequiredClassText(d)

@@ -17,6 +17,11 @@ std::string ShortJointName(const TDesignData& d);
 // Whether the selected class falls short of the test load.
 bool Overstressed(const TDesignData& d);
 
+// What is said where no class carries a load: "> 10", or "> 4" for a size
+// the pipe tables list up to class 4 only; given the highest class code
+// listed for the size (which an analysis that falls short selects).
+std::string ClassBeyondText(int highestClassCode);
+
 // "Pipe load class %d selected." or "Required pipe load class > %d - reduce
 // loads or consult your local QORA member company." (the highest class).
 std::string PipeClassText(const TDesignData& d);

@@ -34,5 +34,8 @@ std::string JoinTexts(const std::vector<std::string>& parts, const char* separat
 // A field of a CSV row: as it is, or in double quotes (with its quotes
 // doubled) when it holds a comma, a quote or a line end.
 std::string CsvField(const std::string& text);
+// The fields of one line of a table: a quoted field may hold the separator
+// and doubled quotes; spaces and tabs about each field dropped.
+std::vector<std::string> CsvFields(std::string_view line, char separator);
 
 }  // namespace tovrane

@@ -303,13 +303,13 @@ TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
   for (int i = 0; i <= 3000000; ++i) junk += "<a/>";
   junk += "</Feature></PipeNetwork></PipeNetworks></LandXML>";
   EXPECT_EQ(refusal(junk).rfind("the file holds 3000007 elements in its surfaces and pipe networks", 0), 0u) << refusal(junk);
-  // Parts of the file never read (alignments, points) cost nothing, however many their elements.
-  std::string alignments = whole;
-  std::string many = "<Alignments><Alignment name=\"A\"><CoordGeom>";
+  // Parts of the file never read (points, parcels) cost nothing, however many their elements.
+  std::string unread = whole;
+  std::string many = "<CgPoints>";
   for (int i = 0; i < 4000000; ++i) many += "<a/>";
-  many += "</CoordGeom></Alignment></Alignments><CgPoints/>";
-  alignments.insert(alignments.find("<PipeNetworks>"), many);
-  const TNetworkFile file = ReadLandXmlText(std::move(alignments));
+  many += "</CgPoints><Parcels/>";
+  unread.insert(unread.find("<PipeNetworks>"), many);
+  const TNetworkFile file = ReadLandXmlText(std::move(unread));
   ASSERT_EQ(file.Pipes.size(), 1u);
   EXPECT_EQ(file.Pipes[0].Name, "P");
   EXPECT_TRUE(file.Pipes[0].NotScheduled.empty()) << file.Pipes[0].NotScheduled;

@@ -443,7 +443,7 @@ TEST_F(ScheduleTest, OnlyConcretePipesAndNeverASmallerBore) {
     const char* material;
     EPipeMaterial expected;
   } materials[] = {
-      {"", EPipeMaterial::NotGiven},           {"  ", EPipeMaterial::NotGiven},
+      {"", EPipeMaterial::NoneGiven},           {"  ", EPipeMaterial::NoneGiven},
       {"Concrete", EPipeMaterial::Concrete},   {"RCP", EPipeMaterial::Concrete},
       {"Reinforced Concrete", EPipeMaterial::Concrete}, {"Steel Reinforced Concrete", EPipeMaterial::Concrete},
       {"SRC", EPipeMaterial::Concrete},        {"FRC", EPipeMaterial::Concrete},

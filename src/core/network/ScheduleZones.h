@@ -1,0 +1,89 @@
+// Zones of a drainage network: which template design each pipe is
+// scheduled with, by its name or by the road it runs beside; and the
+// engineer's choices for single pipes (its material, its nominal size).
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "network/Network.h"
+
+namespace tovrane {
+
+// A pipe of a file by its name, in the network named (in any when none is).
+struct TPipeRef {
+  std::string Network;
+  std::string Name;
+  bool Matches(const TNetworkPipe& pipe) const {
+    return pipe.Name == Name && (Network.empty() || pipe.Network == Network);
+  }
+};
+
+// A named assignment of a template design to pipes: those it names, and
+// those whose plan line comes within the offset of a road centreline.
+struct TScheduleZone {
+  std::string Name;
+  std::string Template;          // the name of a design of the project
+  std::vector<TPipeRef> Pipes;
+  std::string Alignment;         // the centreline's name, when the zone follows a road
+  double Offset = NotGiven;      // m either side of it: the carriageway's half width and a margin
+};
+
+// The engineer's decision on a pipe's material.
+enum class EMaterialChoice { AsRead, Concrete, Skip };
+
+struct TPipeChoice {
+  TPipeRef Pipe;
+  EMaterialChoice Material = EMaterialChoice::AsRead;
+  int NominalDiameter = 0;  // DN chosen; 0: the smallest that is not a smaller bore
+};
+
+// What a schedule is asked for beyond its default template and ground.
+struct TScheduleSetup {
+  std::string Network;                // only the pipes of this network, when named
+  std::vector<TScheduleZone> Zones;
+  std::vector<TPipeChoice> Choices;
+  double LayingLength = 2.44;         // m, the effective laying length of a pipe unit
+};
+
+// The most rows a zones or choices table may hold, and the widest offset.
+inline constexpr std::size_t MostZoneRows = 200000;
+inline constexpr double MostZoneOffset = 500.0;  // m
+// The laying lengths a schedule takes, m.
+inline constexpr double LeastLayingLength = 0.5;
+inline constexpr double MostLayingLength = 10.0;
+
+// A table of zones or choices that cannot be read; the text names the row
+// and column.
+class EScheduleTable : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// Zones from a CSV table with a header row naming its columns (in any
+// order, any case): "template" and "pipe" or "alignment" with "offset (m)";
+// optionally "zone" (the template's name when not given) and "network".
+// A row names one pipe, or one alignment and its offset. Comma or semicolon
+// separated (then a decimal comma); UTF-8, else Windows-1252.
+std::vector<TScheduleZone> ReadScheduleZonesCsv(std::string_view text);
+
+// The engineer's choices for single pipes from a CSV table: "pipe",
+// optionally "network", "material" ("concrete" to schedule it as concrete,
+// "skip" to leave it out, empty as read) and "nominal diameter (mm)".
+std::vector<TPipeChoice> ReadPipeChoicesCsv(std::string_view text);
+
+// The zones that claim each pipe (indexes into `zones`, in their order): by
+// name, or by an alignment of the file whose line comes within the zone's
+// offset of the pipe's plan line (the line between its end structures'
+// centres). A zone naming a pipe the file does not hold is said in `notes`;
+// EScheduleChoice (Schedule.h) for an alignment the file does not hold.
+std::vector<std::vector<std::size_t>> ZonesOfPipes(const TNetworkFile& file, const std::vector<TScheduleZone>& zones,
+                                                   std::vector<std::string>& notes);
+
+// The least distance in plan between two segments, m.
+double SegmentDistance(const TPlanPoint& a0, const TPlanPoint& a1, const TPlanPoint& b0, const TPlanPoint& b1);
+
+}  // namespace tovrane
