@@ -127,6 +127,44 @@ TEST_F(CliSchedule, LongNamesArePrintedWholeAndNetworksChosen) {
   EXPECT_NE(run.err.find("no network named \"Sewer\" (it holds \"Stormwater\")"), std::string::npos) << run.err;
 }
 
+TEST_F(CliSchedule, ZonesChoicesAndLayingLength) {
+  const std::string csvIn = (FFolder / "pipes.csv").string();
+  WriteFile(csvIn, "pipe,id,length,start,end,material\nA,600,20,1.2,1.4,\nB,600,20,1.2,1.4,PVC\nC,600,5,1.2,1.4,\n");
+  const std::string zones = (FFolder / "zones.csv").string();
+  WriteFile(zones, "zone,template,pipe\nOutlet,Embankment outlet,A\n");
+  const std::string choices = (FFolder / "choices.csv").string();
+  WriteFile(choices, "pipe,material\nB,concrete\n");
+  TRun run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --zones '" + zones +
+                    "' --choices '" + choices + "' --laying-length 1.22 --json");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["Pipes"][0]["Zone"], "Outlet");
+  EXPECT_EQ(json["Pipes"][0]["Template"], "Embankment outlet");
+  EXPECT_EQ(json["Pipes"][1]["Template"], "Culvert under road");
+  EXPECT_FALSE(json["Pipes"][1]["Class"].is_null());  // the PVC pipe, concrete by the engineer's choice
+  EXPECT_EQ(json["Pipes"][2]["Units"], 5);            // 5 m in units of 1.22 m: 4.1, so 5
+  // A zone's template that is not a design of the project, or a table that cannot be read: exit 1 with the reason.
+  WriteFile(zones, "template,pipe\nNo such design,A\n");
+  run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --zones '" + zones + "'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_NE(run.err.find("No such design"), std::string::npos) << run.err;
+  WriteFile(zones, "template,alignment\nCulvert under road,Rd\n");
+  run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --zones '" + zones + "'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_NE(run.err.find("no \"offset (m)\" column"), std::string::npos) << run.err;
+  // A road the table names that the file does not hold: a choice to make again.
+  WriteFile(zones, "template,alignment,offset\nCulvert under road,Rd,10\n");
+  run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --zones '" + zones + "'");
+  EXPECT_EQ(run.status, 2) << run.Both();
+  EXPECT_NE(run.err.find("follows the alignment \"Rd\", which the file does not hold (it holds none)"), std::string::npos)
+      << run.err;
+  for (const char* length : {"0", "nan", "12", "2.44m"}) {
+    run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --laying-length " + length);
+    EXPECT_EQ(run.status, 2) << length;
+    EXPECT_NE(run.err.find("is not a pipe unit's laying length (0.5 to 10 m)"), std::string::npos) << run.err;
+  }
+}
+
 TEST_F(CliSchedule, ASignedScheduleNeedsACheckedTemplateAndEveryCoverAllowed) {
   const std::string csvIn = (FFolder / "pipes.csv").string();
   WriteFile(csvIn, "pipe,id,length,start,end\nA,600,20,1.2,1.4\n");

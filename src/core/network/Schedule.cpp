@@ -568,6 +568,7 @@ bool PrepareTrial(const TNetworkPipe& pipe, const TPipeChoice* choice, const TSu
 void FindClass(TScheduleRow& row, const TClassCurve& curve, const std::array<int, 4>& exacts, double minimumCover) {
   const int least = exacts[2], greatest = exacts[3];
   bool below = false;
+  std::vector<std::string> warnings;  // below the recommended height of fill
   const TFillTableCell* governing = nullptr;
   int governingHeight = 0;
   // (In rising order of cover: of equal results the deepest governs.)
@@ -600,6 +601,7 @@ void FindClass(TScheduleRow& row, const TClassCurve& curve, const std::array<int
         AddToBands(row.Bands, curve.Height(last), band);
         if (cell.BelowRecommendedFill && std::find(row.Notes.begin(), row.Notes.end(), cell.Warning) == row.Notes.end()) {
           row.Notes.push_back(cell.Warning);
+          warnings.push_back(cell.Warning);
         }
         const std::size_t k = curve.Governing(first, last);
         consider(curve.Height(k), curve.Cell(k));
@@ -609,6 +611,8 @@ void FindClass(TScheduleRow& row, const TClassCurve& curve, const std::array<int
   if (below) {
     row.BelowMinimumCover = true;
     row.MinimumCover = minimumCover;
+    // One note of the shallow cover: below what is allowed says more than below what is recommended.
+    std::erase_if(row.Notes, [&](const std::string& note) { return std::find(warnings.begin(), warnings.end(), note) != warnings.end(); });
     row.Notes.push_back(StrFormat("cover below the least the installation allows (%.3f m)", row.MinimumCover));
   }
   if (!row.NotScheduled.empty()) return;
@@ -868,11 +872,11 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
     for (std::size_t k = 1; k < candidates.size(); ++k) {
       if (NeedsMore(candidates[k].Row, candidates[chosen].Row)) chosen = k;
     }
+    std::vector<std::string> names;  // (of the zones, before the one chosen is taken)
+    for (const TTrial& t : candidates) names.push_back("\"" + t.Row.Zone + "\"");
     TScheduleRow& row = schedule.Rows.emplace_back(std::move(candidates[chosen].Row));
     templateOfRow.push_back(candidates[chosen].Template);
     if (candidates.size() > 1) {
-      std::vector<std::string> names;
-      for (const TTrial& t : candidates) names.push_back("\"" + t.Row.Zone + "\"");
       row.Notes.push_back("in the zones " + JoinTexts(names, ", ") + ": that of \"" + row.Zone + "\" (template \"" +
                           row.Template + "\") needs the higher class and is scheduled");
     }

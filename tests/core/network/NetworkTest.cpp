@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "ScheduleByHand.h"
 #include "TestSupport.h"
 #include "calc/Analysis.h"
 #include "model/Project.h"
@@ -17,6 +18,7 @@
 #include "network/Surface.h"
 #include "rules/InstallationPageRules.h"
 #include "rules/PipePageRules.h"
+#include "util/Format.h"
 #include "vlib/VLibManager.h"
 
 namespace tovrane::test {
@@ -294,25 +296,7 @@ class ScheduleTest : public ::testing::Test {
     FTemplate = FSample.Design(static_cast<std::size_t>(FSample.FindDesign("Culvert under road")));
   }
 
-  // The class, test load and whether the analysis passed, of the template
-  // made by hand for a nominal diameter at a height of fill: the size and its
-  // outside diameter from the pipe table, its wall and socket by their rules,
-  // one barrel, the recommended trench width, the height through the
-  // installation page.
-  TDesign ByHand(int nominalDiameter, double height) {
-    TDesign design = FTemplate;
-    TDesignData& d = design.Data();
-    d.SetNominalDiameter(nominalDiameter);
-    d.SetOutsideDiameter(FindPipeSize(d.JointType(), nominalDiameter)->OutsideDiameter);
-    ApplyWallThicknessRule(d);
-    ApplySocketDiameterRule(d);
-    d.SetMultipleBarrels(false);
-    d.SetNumberOfBarrels(1);
-    d.SetTrenchWidth(RecommendedTrenchWidthFor(d));
-    InstallationPageFillDepthChanged(d, FillDepthForHeight(d, height));
-    EXPECT_TRUE(AnalyseLongTermLoads(design).Ok);
-    return design;
-  }
+  TDesign ByHand(int nominalDiameter, double height) { return DesignByHand(FTemplate, nominalDiameter, height); }
 
   TProject FSample;
   TDesign FTemplate;
@@ -471,6 +455,8 @@ TEST_F(ScheduleTest, CoversBelowTheMinimumAndGroundFromTheRims) {
   EXPECT_TRUE(low.HasClass);
   EXPECT_TRUE(low.BelowMinimumCover);
   EXPECT_DOUBLE_EQ(low.MinimumCover, minimum);
+  // One note of it: below the least allowed, not also below the least recommended.
+  EXPECT_EQ(low.Notes, std::vector<std::string>{StrFormat("cover below the least the installation allows (%.3f m)", minimum)});
   const TScheduleRow& none = RowNamed(schedule, "None");
   EXPECT_FALSE(none.HasClass);
   EXPECT_EQ(none.NotScheduled, "every cover is below the least the installation allows");

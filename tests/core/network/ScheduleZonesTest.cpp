@@ -1,0 +1,341 @@
+// The schedule an engineer signs: pipes zoned by name and by the road they
+// run beside, each with its own template's class; the engineer's choices per
+// pipe; what to order; the checks of the levels; the levels a file gives at
+// the crown; the construction vehicles' least covers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ScheduleByHand.h"
+#include "calc/ConstructionGraph.h"
+#include "network/NetworkFile.h"
+#include "network/Schedule.h"
+#include "network/ScheduleTable.h"
+#include "network/ScheduleZones.h"
+#include "sheets/FillHeightTable.h"
+#include "sheets/ResultTexts.h"
+#include "vlib/VLibManager.h"
+
+namespace tovrane::test {
+namespace {
+
+const TScheduleRow& RowNamed(const TSchedule& schedule, const std::string& name) {
+  for (const TScheduleRow& row : schedule.Rows) {
+    if (row.Name == name) return row;
+  }
+  throw std::out_of_range("no row " + name);
+}
+
+bool Says(const std::vector<std::string>& notes, const std::string& part) {
+  for (const std::string& note : notes) {
+    if (note.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A pipe of DN 600 between two round manholes of 1.2 m named after it (name +
+// "a", name + "b"), from (easting, northing) e0, n0 to e1, n1; rims at 102 m,
+// inverts `start` and `end`; `extra` inside the Pipe element.
+struct TPipeXml {
+  std::string Structs, Pipe;
+};
+TPipeXml PipeBetween(const std::string& name, double e0, double n0, double e1, double n1, double start = 99.0,
+                     double end = 98.9, const std::string& extra = "", double startRim = 102.0) {
+  const auto structure = [&](const std::string& s, double e, double n, double rim, double invert, const char* flow) {
+    return "<Struct name=\"" + s + "\" elevRim=\"" + std::to_string(rim) + "\"><Center>" + std::to_string(n) + " " +
+           std::to_string(e) + "</Center><CircStruct diameter=\"1200\"/><Invert elev=\"" + std::to_string(invert) +
+           "\" flowDir=\"" + flow + "\" refPipe=\"" + name + "\"/></Struct>";
+  };
+  return {structure(name + "a", e0, n0, startRim, start, "out") + structure(name + "b", e1, n1, 102.0, end, "in"),
+          "<Pipe name=\"" + name + "\" refStart=\"" + name + "a\" refEnd=\"" + name + "b\" material=\"" +
+              (name == "Plastic" ? "PVC" : "RCP") + "\"><CircPipe diameter=\"600\"/>" + extra + "</Pipe>"};
+}
+
+// A metric file of one network "N" of the pipes given, with the road "Main Rd": north
+// along easting 0 from northing 0 to 100, then a quarter circle of 50 m
+// radius clockwise about (50, 100) to (50, 150).
+std::string RoadFile(const std::vector<TPipeXml>& pipes, const std::string& surface = "") {
+  std::string structs, pipeList;
+  for (const TPipeXml& pipe : pipes) {
+    structs += pipe.Structs;
+    pipeList += pipe.Pipe;
+  }
+  const std::string networks =
+      "<PipeNetwork name=\"N\"><Structs>" + structs + "</Structs><Pipes>" + pipeList + "</Pipes></PipeNetwork>";
+  return "<?xml version=\"1.0\"?><LandXML><Units><Metric linearUnit=\"meter\" diameterUnit=\"millimeter\"/></Units>" +
+         surface +
+         "<Alignments><Alignment name=\"Main Rd\"><CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line>"
+         "<Curve rot=\"cw\"><Start>100 0</Start><Center>100 50</Center><End>150 50</End></Curve></CoordGeom>"
+         "</Alignment></Alignments><PipeNetworks>" +
+         networks + "</PipeNetworks></LandXML>";
+}
+
+class ScheduleZones : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TVLibManager::GetInstance().LoadSystemLibrary();
+    ASSERT_EQ(FSample.Open(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"), ProjectResult::Ok);
+    FRoad = Design("Culvert under road");
+    FEmbankment = Design("Embankment outlet");
+    FSewer = Design("Sewer main");
+  }
+  TDesign Design(const char* name) { return FSample.Design(static_cast<std::size_t>(FSample.FindDesign(name))); }
+
+  TSchedule Schedule(const TNetworkFile& file, const std::vector<const TDesign*>& templates, const TScheduleSetup& setup) {
+    const TScheduleGround ground(file, "");
+    return ComputeSchedule(file, ground, FRoad, templates, setup);
+  }
+
+  TProject FSample;
+  TDesign FRoad, FEmbankment, FSewer;
+};
+
+TEST_F(ScheduleZones, PipesBesideTheRoadTakeItsTemplateAndTheirClassIsThatOfADesignMadeByHand) {
+  const TNetworkFile file = ReadLandXmlText(RoadFile({
+      PipeBetween("Cross", -20, 50, 20, 50),  // across the straight
+      PipeBetween("Near", 8, 10, 8, 40),      // 8 m beside it
+      PipeBetween("Far", 30, 10, 30, 40),     // 30 m away
+      // 9.4 m outside the arc at its nearest (59.4 m from its centre), 24 m
+      // from the chord an arc taken the wrong way round, or as a chord, would give.
+      PipeBetween("Arc", 8, 142, 2, 148),
+  }));
+  ASSERT_EQ(file.Alignments.size(), 1u);
+  TScheduleSetup setup;
+  setup.Zones = {{"Road", "Embankment outlet", {}, "Main Rd", 10.0}};
+  const TSchedule schedule = Schedule(file, {&FEmbankment}, setup);
+  for (const char* name : {"Cross", "Near", "Arc"}) {
+    const TScheduleRow& row = RowNamed(schedule, name);
+    EXPECT_EQ(row.Zone, "Road") << name;
+    EXPECT_EQ(row.Template, "Embankment outlet") << name;
+  }
+  EXPECT_EQ(RowNamed(schedule, "Far").Zone, "");
+  EXPECT_EQ(RowNamed(schedule, "Far").Template, "Culvert under road");
+  // Each class that of its own template made by hand at its governing cover.
+  for (const TScheduleRow& row : schedule.Rows) {
+    ASSERT_TRUE(row.HasClass) << row.Name << ": " << row.NotScheduled;
+    const TDesign& templ = row.Zone.empty() ? FRoad : FEmbankment;
+    const TDesign design = DesignByHand(templ, row.NominalDiameter, row.GoverningCover);
+    EXPECT_EQ(row.PipeLoadClass, design.Data().PipeLoadClass()) << row.Name;
+    EXPECT_NEAR(row.Tc, design.LoadCase(static_cast<std::size_t>(design.Data().WorstLoadCase())).Tc(), 1e-9) << row.Name;
+  }
+  // Totals by template: one line for each, as the rows are of one size and class each.
+  std::vector<std::string> templates;
+  for (const TScheduleTotal& total : schedule.Totals) templates.push_back(total.Template);
+  EXPECT_NE(std::find(templates.begin(), templates.end(), "Embankment outlet"), templates.end());
+  EXPECT_NE(std::find(templates.begin(), templates.end(), "Culvert under road"), templates.end());
+
+  // Two zones claim "Near": the template that needs the higher class is scheduled, and said.
+  setup.Zones.push_back({"Sewer", "Sewer main", {{"", "Near"}}, "", NotGiven});
+  const TSchedule both = Schedule(file, {&FEmbankment, &FSewer}, setup);
+  const TScheduleRow& near = RowNamed(both, "Near");
+  const int embankment = DesignByHand(FEmbankment, 600, near.GoverningCover).Data().PipeLoadClass();
+  const int sewer = DesignByHand(FSewer, 600, near.GoverningCover).Data().PipeLoadClass();
+  EXPECT_EQ(near.PipeLoadClass, std::max(embankment, sewer));
+  EXPECT_TRUE(Says(near.Notes, "in the zones \"Road\", \"Sewer\": that of \"" + near.Zone + "\"")) << ScheduleRemarks(near, false);
+
+  // A road the file does not have is a choice to make again.
+  setup.Zones = {{"Road", "Embankment outlet", {}, "Ring Rd", 10.0}};
+  EXPECT_THROW(Schedule(file, {&FEmbankment}, setup), EScheduleChoice);
+}
+
+TEST_F(ScheduleZones, TheEngineersChoicesForSinglePipes) {
+  const TNetworkFile file = ReadLandXmlText(RoadFile({PipeBetween("Plastic", 30, 10, 30, 40), PipeBetween("Far", 40, 10, 40, 40),
+                                                      PipeBetween("Smaller", 50, 10, 50, 40)}));
+  TScheduleSetup setup;
+  EXPECT_EQ(RowNamed(Schedule(file, {}, setup), "Plastic").NotScheduled,
+            "its material, \"PVC\", is not concrete: only concrete pipes are scheduled");
+  setup.Choices = ReadPipeChoicesCsv("pipe,material,nominal diameter (mm)\nPlastic,concrete,\nFar,skip,\nSmaller,,450\nGone,skip,\n");
+  const TSchedule schedule = Schedule(file, {}, setup);
+  const TScheduleRow& plastic = RowNamed(schedule, "Plastic");
+  EXPECT_TRUE(plastic.HasClass);
+  EXPECT_TRUE(Says(plastic.Notes, "material \"PVC\" scheduled as concrete by the engineer's choice"));
+  EXPECT_EQ(RowNamed(schedule, "Far").NotScheduled, "left out by the engineer's choice");
+  // DN 450 of the rubber ring joint tables: a bore of 458 mm below the 600 designed.
+  const TScheduleRow& smaller = RowNamed(schedule, "Smaller");
+  EXPECT_EQ(smaller.NominalDiameter, 450);
+  EXPECT_TRUE(Says(smaller.Notes, "DN 450 by the engineer's choice: its inside diameter (458 mm) is below the designed 600 mm"));
+  EXPECT_TRUE(Says(schedule.Notes, "\"Gone\""));
+}
+
+TEST_F(ScheduleZones, OrderQuantitiesLevelChecksAndCrownLevels) {
+  // "Cross": 40 m between centres, falling 0.1 m, manholes of 1.2 m: from
+  // face to face 38.8 m in plan, along the fall hypot(40, 0.1) x 38.8 / 40 =
+  // 38.80012 m, 15.9 units of 2.44 m: 16.
+  const std::string crown =
+      R"(<Feature code="IM_pipe"><Property label="elevType" value="crown"/></Feature>)";
+  const std::string surface =
+      R"(<Surfaces><Surface name="EG"><Definition><Pnts><P id="1">-100 -100 101.9</P><P id="2">-100 100 101.9</P>)"
+      R"(<P id="3">300 100 101.9</P><P id="4">300 -100 101.9</P></Pnts><Faces><F>1 2 3</F><F>1 3 4</F></Faces>)"
+      R"(</Definition></Surface></Surfaces>)";
+  const TNetworkFile file = ReadLandXmlText(RoadFile(
+      {PipeBetween("Cross", -20, 50, 20, 50),
+       // Crown levels 0.6 m above the inverts of "Cross", 30 m further north: the same covers.
+       PipeBetween("Crown", -20, 80, 20, 80, 99.6, 99.5, crown),
+       // Rising 0.3 m along its flow; its first rim 0.6 m above the surface.
+       PipeBetween("Up", 60, 0, 60, 30, 98.9, 99.2, "", 102.5),
+       // 0.4 m between centres.
+       PipeBetween("Stub", 80, 0, 80, 0.4)},
+      surface));
+  const TSchedule schedule = Schedule(file, {}, TScheduleSetup{});
+  const TScheduleRow& cross = RowNamed(schedule, "Cross");
+  EXPECT_NEAR(cross.OrderLength, std::hypot(40.0, 0.1) * 38.8 / 40.0, 1e-9);
+  EXPECT_EQ(cross.Units, 16);
+  EXPECT_FALSE(cross.OrderFromCentres);
+  EXPECT_TRUE(cross.LevelChecks.empty()) << cross.LevelChecks.front();
+
+  const TScheduleRow& crowned = RowNamed(schedule, "Crown");
+  EXPECT_EQ(crowned.LevelRead, "crown");
+  ASSERT_EQ(crowned.Covers.size(), cross.Covers.size());
+  for (std::size_t i = 0; i < cross.Covers.size(); ++i) EXPECT_NEAR(crowned.Covers[i].second, cross.Covers[i].second, 1e-9);
+  EXPECT_EQ(crowned.PipeLoadClass, cross.PipeLoadClass);
+
+  EXPECT_EQ(RowNamed(schedule, "Up").LevelChecks,
+            (std::vector<std::string>{"the surface is 0.60 m below the rim of \"Upa\" (101.900 against 102.500 m)",
+                                      "its inverts rise 0.300 m along its flow from \"Upa\" to \"Upb\""}));
+  // The stub's manholes overlap: its order runs between centres, said.
+  const TScheduleRow& stub = RowNamed(schedule, "Stub");
+  EXPECT_EQ(stub.LevelChecks, (std::vector<std::string>{"0.40 m between centres: shorter than 0.5 m"}));
+  EXPECT_TRUE(Says(stub.Notes, "order length from the centre of \"Stuba\" and \"Stubb\""));
+  EXPECT_EQ(ScheduleLevelCheckCount(schedule), (std::pair<std::size_t, std::size_t>{3, 2}));
+  EXPECT_NE(ScheduleText(schedule).find("Level checks: 3 on 2 pipes"), std::string::npos);
+
+  // Totals over the file: units are whole pipes of each run, summed.
+  int units = 0;
+  for (const TScheduleRow& row : schedule.Rows) units += row.HasClass && !row.Exceeds ? row.Units : 0;
+  int totalled = 0;
+  for (const TScheduleTotal& total : schedule.Totals) totalled += total.Units;
+  EXPECT_EQ(totalled, units);
+
+  // A level type the reader does not know leaves the pipe out, with the reason.
+  const TNetworkFile odd = ReadLandXmlText(RoadFile({PipeBetween("Odd", 0, 0, 0, 30, 99, 98.9, R"(<Feature><Property label="elevType" value="spring"/></Feature>)")}));
+  EXPECT_EQ(odd.Pipes[0].NotScheduled, "its level type (elevType) \"spring\" is not one the reader knows (invert, crown or centre)");
+}
+
+TEST_F(ScheduleZones, TheConstructionVehiclesLeastCoverIsThatOfTheDesignMadeByHand) {
+  TDesign templ = FRoad;
+  TConstructionVehicle roller;
+  roller.SetId("ROLLER11T");
+  roller.SetConsider(true);
+  templ.AddConstructionVehicle(roller);
+  const TNetworkFile file = ReadNetworkCsvText("pipe,id,length,start,end\nA,1200,20,2.5,2.5\nB,1200,20,0.6,3.0\n");
+  const TScheduleGround ground(file, "");
+  const TSchedule schedule = ComputeSchedule(file, ground, templ, {}, TScheduleSetup{});
+  const TScheduleRow& a = RowNamed(schedule, "A");
+  ASSERT_TRUE(a.HasClass);
+  ASSERT_EQ(a.Vehicles.size(), 1u);
+  EXPECT_EQ(a.Vehicles[0].Vehicle, templ.ConstructionVehicle(0).Id());
+  // By hand: the template at DN 1200 and the deepest governing cover of its
+  // class, taken through the dialog; the lowest of the vehicle's fill ranges.
+  double deepest = 0.0;
+  for (const TScheduleRow& row : schedule.Rows) {
+    if (row.PipeLoadClass == a.PipeLoadClass) deepest = std::max(deepest, row.GoverningCover);
+  }
+  TDesign design = DesignByHand(templ, 1200, deepest);
+  ASSERT_TRUE(AnalyseDesign(design).Ok);
+  ASSERT_EQ(design.Data().PipeLoadClass(), a.PipeLoadClass);
+  double least = NotGiven;
+  for (const TFillRange& range : design.ConstructionVehicle(0).FillRanges()) {
+    if (!(range.Lower() >= least)) least = range.Lower();
+  }
+  ASSERT_TRUE(std::isfinite(least));
+  EXPECT_DOUBLE_EQ(a.Vehicles[0].LeastCover, least);
+  EXPECT_NE(ScheduleVehiclesText(a).find(" from "), std::string::npos);
+}
+
+TEST_F(ScheduleZones, NoClassCarriesItSaysTheHighestClassTheTablesListForTheSize) {
+  // DN 3300 is made up to class 4 only: at 12 m of fill under the road
+  // template even class 4 falls short, and everything says "> 4", as the
+  // design made by hand does.
+  const TNetworkFile file = ReadNetworkCsvText("pipe,id,length,start,end\nBig,3300,10,12,12\nSmall,600,10,12,12\n");
+  const TSchedule schedule = Schedule(file, {}, TScheduleSetup{});
+  const TScheduleRow& big = RowNamed(schedule, "Big");
+  ASSERT_TRUE(big.Exceeds);
+  EXPECT_EQ(ScheduleClassText(big), "> 4");
+  ASSERT_FALSE(big.Bands.empty());
+  EXPECT_EQ(CoverBandText(big.Bands.back()), "> 4");
+  const TDesign design = DesignByHand(FRoad, 3300, 12.0);
+  EXPECT_NE(PipeClassText(design.Data()).find("class > 4 "), std::string::npos) << PipeClassText(design.Data());
+  const TFillTable table = ComputeFillHeightTable(ScheduleDesignFor(FRoad, 3300), {12.0}, {FillTableColumns(FRoad.Data()).front()});
+  EXPECT_EQ(FillTableClassText(table.Cells[0][0]), "> 4");
+  // Sizes made to class 10 still say "> 10".
+  EXPECT_EQ(ClassBeyondText(6), "> 10");
+}
+
+TEST(ScheduleNotes, WhatWasReadIsSaidPlainly) {
+  // A wall in US survey feet named as such; a rim of 0 named as the exporter's placeholder.
+  const TNetworkFile file = ReadLandXmlText(std::string(
+      R"(<LandXML><Units><Imperial linearUnit="USSurveyFoot" diameterUnit="inch"/></Units><PipeNetworks>)"
+      R"(<PipeNetwork name="N"><Structs><Struct name="A" elevRim="0"><Center>0 0</Center>)"
+      R"(<Invert elev="99" flowDir="out" refPipe="P"/></Struct><Struct name="B" elevRim="330"><Center>0 100</Center>)"
+      R"(<Invert elev="98" flowDir="in" refPipe="P"/></Struct></Structs><Pipes><Pipe name="P" refStart="A" refEnd="B">)"
+      R"(<CircPipe diameter="24" thickness="0.25"/></Pipe></Pipes></PipeNetwork></PipeNetworks></LandXML>)"));
+  const std::vector<std::string>& notes = file.Pipes.at(0).Notes;
+  EXPECT_TRUE(Says(notes, "wall thickness 0.25 read as US survey feet")) << notes.size();
+  EXPECT_TRUE(Says(notes, "the rim of \"A\" is given as 0, an exporter's placeholder: not taken as a level"));
+}
+
+TEST(ScheduleZonesTable, ReadAndRefused) {
+  const std::vector<TScheduleZone> zones = ReadScheduleZonesCsv(
+      "\xEF\xBB\xBFZone;Template;Network;Pipe;Alignment;Offset (m)\n"
+      "Highway;Heavy;;P1;;\n"
+      "Highway;Heavy;South;P2;;\n"
+      "Park;Light;;;Main Rd;7,5\n"
+      "\n");
+  ASSERT_EQ(zones.size(), 2u);
+  EXPECT_EQ(zones[0].Name, "Highway");
+  EXPECT_EQ(zones[0].Template, "Heavy");
+  ASSERT_EQ(zones[0].Pipes.size(), 2u);
+  EXPECT_EQ(zones[0].Pipes[1].Network, "South");
+  EXPECT_EQ(zones[1].Alignment, "Main Rd");
+  EXPECT_DOUBLE_EQ(zones[1].Offset, 7.5);
+  // Two columns only: the zone is named after its template.
+  EXPECT_EQ(ReadScheduleZonesCsv("pipe,template\nP1,Heavy\n").front().Name, "Heavy");
+
+  const struct {
+    const char* text;
+    const char* said;
+  } refused[] = {
+      {"", "the zones table is empty"},
+      {"pipe,zone\nP1,A\n", "names no \"template\" column"},
+      {"template,alignment\nT,Rd\n", "no \"offset (m)\" column"},
+      {"template,pipe\n,P1\n", "row 2, column \"template\": empty"},
+      {"template,pipe,alignment,offset\nT,,,\n", "row 2: names neither a pipe nor an alignment"},
+      {"template,pipe,alignment,offset\nT,P1,Rd,5\n", "one to a row"},
+      {"template,alignment,offset\nT,Rd,nan\n", "\"nan\" is not a number"},
+      {"template,alignment,offset\nT,Rd,0\n", "0.000 m is not an offset"},
+      {"template,alignment,offset\nT,Rd,1e9\n", "is not an offset from a road"},
+      {"zone,template,pipe\nZ,A,P1\nZ,B,P2\n", "the zone \"Z\" is given the template \"A\" above and \"B\" here"},
+      {"template,pipe\nT,P\0\n", "NUL"},
+  };
+  for (const auto& r : refused) {
+    try {
+      ReadScheduleZonesCsv(std::string_view(r.text, std::char_traits<char>::length(r.text) + (r.said == std::string("NUL") ? 2 : 0)));
+      ADD_FAILURE() << r.text;
+    } catch (const EScheduleTable& e) {
+      EXPECT_NE(std::string(e.what()).find(r.said), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(ReadPipeChoicesCsv("pipe,material\nP1,steel\n"), EScheduleTable);
+  EXPECT_THROW(ReadPipeChoicesCsv("pipe,nominal diameter\nP1,37.5\n"), EScheduleTable);
+  EXPECT_THROW(ReadPipeChoicesCsv("name,material\nP1,skip\n"), EScheduleTable);
+}
+
+TEST(ScheduleZonesTable, SegmentDistances) {
+  const struct {
+    TPlanPoint a0, a1, b0, b1;
+    double distance;
+  } cases[] = {
+      {{0, 0}, {10, 0}, {5, -5}, {5, 5}, 0.0},            // crossing
+      {{0, 0}, {10, 0}, {0, 3}, {10, 3}, 3.0},            // parallel
+      {{0, 0}, {10, 0}, {13, 4}, {20, 4}, 5.0},           // end to end: 3-4-5
+      {{0, 0}, {0, 0}, {3, 4}, {3, 4}, 5.0},              // two points
+      {{0, 0}, {10, 0}, {5, 2}, {5, 8}, 2.0},             // an end over the middle
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(SegmentDistance(c.a0, c.a1, c.b0, c.b1), c.distance, 1e-12);
+    EXPECT_NEAR(SegmentDistance(c.b0, c.b1, c.a0, c.a1), c.distance, 1e-12);
+  }
+}
+
+}  // namespace
+}  // namespace tovrane::test
