@@ -342,8 +342,8 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   auto* below = new QSplitter(Qt::Horizontal, this);
   below->addWidget(grdTotals);
   below->addWidget(imgProfile);
-  below->setStretchFactor(0, 2);
-  below->setStretchFactor(1, 3);
+  below->setStretchFactor(0, 1);
+  below->setStretchFactor(1, 1);
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->addWidget(grdPipes);
   splitter->addWidget(below);
@@ -554,12 +554,15 @@ void TfrmSchedule::ShowSchedule() {
   for (const std::string& heading : totals.Headings) headings << Q(heading);
   grdTotals->setHorizontalHeaderLabels(headings);
   grdTotals->setRowCount(static_cast<int>(totals.Rows.size()));
+  // The class coloured; names to the left, figures to the right.
+  const auto classColumn = static_cast<std::size_t>(
+      std::find(totals.Headings.begin(), totals.Headings.end(), "Class") - totals.Headings.begin());
   for (std::size_t r = 0; r < totals.Rows.size(); ++r) {
     const TScheduleTotal& total = FSchedule->Totals[r];
     for (std::size_t c = 0; c < totals.Rows[r].Cells.size(); ++c) {
       auto* item = new QTableWidgetItem(Q(totals.Rows[r].Cells[c]));
-      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (c == 1) item->setBackground(ScheduleTotalColour(total));
+      item->setTextAlignment((c < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+      if (c == classColumn) item->setBackground(ScheduleTotalColour(total));
       grdTotals->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
   }

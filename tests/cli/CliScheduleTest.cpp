@@ -27,7 +27,7 @@ TEST_F(CliSchedule, TextCsvAndJson) {
   WriteFile(csvIn, "pipe,id,length,start,end\nA,600,20,1.2,1.4\nB,900,35.5,2.0,2.6\n");
   TRun run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road'");
   ASSERT_EQ(run.status, 0) << run.Both();
-  EXPECT_EQ(run.out.rfind("Pipe class schedule\nloads and support of the design \"Culvert under road\"", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("Pipe class schedule\nLoads and support of the design \"Culvert under road\"", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\nPipe to order by nominal diameter and class\n"), std::string::npos) << run.out;
 
   const std::string csvOut = (FFolder / "schedule.csv").string();

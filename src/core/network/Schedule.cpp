@@ -1049,8 +1049,8 @@ std::vector<std::string> ScheduleHeading(const TSchedule& schedule) {
   }
   if (grounds.empty() && !schedule.Surface.empty()) grounds.push_back("surface \"" + schedule.Surface + "\"");
   std::vector<std::string> lines = {
-      (schedule.Network.empty() ? std::string() : "Network \"" + schedule.Network + "\": ") +
-      "loads and support of the design \"" + schedule.Template + "\"" +
+      (schedule.Network.empty() ? std::string("L") : "Network \"" + schedule.Network + "\": l") +
+      "oads and support of the design \"" + schedule.Template + "\"" +
       (schedule.Zones.empty() ? std::string() : " where no zone claims a pipe") + "; ground: " +
       (grounds.empty() ? std::string("none") : JoinTexts(grounds, ", ")) +
       "; class: the highest the in-service loads need over each pipe's covers"};
