@@ -42,8 +42,11 @@ range) is named in a warning on standard error; the design is still analysed.
 
 The summary gives per design the controlling loads, the minimum test load,
 the selected pipe load class with its proof load (kN/m) and reserve capacity
-or overstress, the load cases (fill in m; Wg, Wq, Ww and the required test
-load Tc in kN/m), the fill ranges of the construction vehicles (m), and the
+or overstress, the load cases (fill in m; the earth and water loads divided by
+the bedding factor Fe, Wg/Fe and Ww/Fe, the live load divided by its own, Wq/Fq,
+and the required test load Tc, in kN/m, as the summary sheet lists them; the
+JSON's LoadCases[].Wg, Wq and Ww hold the same, its EarthLoads[].Wg the earth
+load itself), the fill ranges of the construction vehicles (m), and the
 quantities (zone depths in mm, volumes in m3 per metre of pipe).
 Messages go to standard error with the design's name. Exit status: 0 when
 every design was analysed, 1 when a file, design or library cannot be read
@@ -72,8 +75,8 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
   std::cout << "  " << PipeClassText(d) << "\n"
             << "  " << ProofLoadText(d) << "\n"
             << "  " << CapacityText(d) << "\n";
-  std::cout << "\n  Load cases:\n"
-            << StrFormat("  %-44s %7s %7s %7s %7s %7s %5s\n", "case", "fill", "Wg", "Wq", "Ww", "Tc", "class");
+  std::cout << "\n  Load cases (" << LoadCaseFactorsText(d) << "; kN/m):\n"
+            << StrFormat("  %-44s %7s %7s %7s %7s %7s %5s\n", "case", "fill", "Wg/Fe", "Wq/Fq", "Ww/Fe", "Tc", "class");
   for (std::size_t i = 0; i < design.NumLoadCases(); ++i) {
     const TLoadCase& lc = design.LoadCase(i);
     if (lc.LcType() == 0) {

@@ -110,6 +110,11 @@ TEST(CliAnalyse, SummaryDetailsAndSave) {
   EXPECT_NE(run.out.find("Pipe load class 3 selected."), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Proof load = 69.0 kN/m"), std::string::npos);
   EXPECT_NE(run.out.find("5% reserve capacity."), std::string::npos);
+  // The load cases' loads are headed as what they hold: the earth load 68.0 kN/m over Fe = 2.0 is 34.0.
+  EXPECT_NE(run.out.find("Load cases (Wg/Fe, Wq/Fq and Ww/Fe: the loads divided by the bedding factors, Fe = 2.0 and "
+                         "Fq = 1.5; kN/m):\n  case                                            fill   Wg/Fe   Wq/Fq   Ww/Fe"),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("Flexible pavement type is asphalt."), std::string::npos);
   EXPECT_NE(run.out.find("Working load due to point load, Wq = "), std::string::npos);
   EXPECT_EQ(run.out.find("E1 trench W80"), std::string::npos);  // only the named design

@@ -1,6 +1,7 @@
 #include "sheets/ResultTexts.h"
 
 #include "calc/Analysis.h"
+#include "calc/Calc.h"
 #include "util/Format.h"
 
 namespace tovrane {
@@ -29,6 +30,12 @@ std::string PipeClassText(const TDesignData& d) {
 }
 
 std::string OverstressedWarning(const TDesignData& d) { return Overstressed(d) ? RequiredClassText(d) : std::string(); }
+
+std::string LoadCaseFactorsText(const TDesignData& d) {
+  const double bf = d.BeddingFactor();
+  return StrFormat("Wg/Fe, Wq/Fq and Ww/Fe: the loads divided by the bedding factors, Fe = %.1f and Fq = %.1f", bf,
+                   TCalculator::GetInstance().LiveLoadBeddingFactor(bf));
+}
 
 std::string ProofLoadText(const TDesignData& d) { return StrFormat("Proof load = %.1f kN/m", d.TestCrackLoad()); }
 

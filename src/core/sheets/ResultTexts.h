@@ -30,6 +30,10 @@ std::string PipeClassText(const TDesignData& d);
 // that follow are those of the highest class, which falls short) and
 // tovrane-cli report writes; empty when a class carries the load.
 std::string OverstressedWarning(const TDesignData& d);
+// What the load cases' earth, live and water loads hold: "Wg/Fe, Wq/Fq and
+// Ww/Fe: the loads divided by the bedding factors, Fe = 2.5 and Fq = 2.2"
+// (as the summary sheet heads them "Wg/2.5" and "Wq/2.2").
+std::string LoadCaseFactorsText(const TDesignData& d);
 // "Proof load = %.1f kN/m".
 std::string ProofLoadText(const TDesignData& d);
 // "%d%% reserve capacity." or "%d%% overstressed.".
