@@ -78,26 +78,6 @@ std::size_t TPointIds::Slot(std::string_view id) const {
   return slot;
 }
 
-void TPointIds::AddNumber(std::uint64_t id, std::uint32_t point) {
-  if (2 * (FNumbersHeld + 1) > FNumbers.size()) {
-    std::vector<std::uint64_t> numbers(SlotsFor(FNumbersHeld + 1));
-    std::vector<std::uint32_t> points(numbers.size(), NoPoint);
-    std::swap(numbers, FNumbers);
-    std::swap(points, FNumberPoints);
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-      if (points[i] == NoPoint) continue;
-      const std::size_t slot = Slot(numbers[i]);
-      FNumbers[slot] = numbers[i];
-      FNumberPoints[slot] = points[i];
-    }
-  }
-  const std::size_t slot = Slot(id);
-  if (FNumberPoints[slot] != NoPoint) return;  // the first holds
-  FNumbers[slot] = id;
-  FNumberPoints[slot] = point;
-  ++FNumbersHeld;
-}
-
 void TPointIds::AddName(std::string_view id, std::uint32_t point) {
   if (2 * (FNames.size() + 1) > FNameSlots.size()) {
     FNameSlots.assign(SlotsFor(FNames.size() + 1), NoPoint);
@@ -120,15 +100,50 @@ void TPointIds::Add(std::string_view id, std::uint32_t point) {
       ++FCounted;
       return;
     }
-    // Not counting up: the ids so far into the table.
+    // Not counting up: the numbers so far, one a point.
     FCounting = false;
-    for (std::uint32_t i = 0; i < FCounted; ++i) AddNumber(FFirst + i, i);
+    FNumberOf.reserve(2 * static_cast<std::size_t>(FCounted) + 16);
+    for (std::uint32_t i = 0; i < FCounted; ++i) FNumberOf.push_back(FFirst + i);
   }
-  if (numeric) {
-    AddNumber(n, point);
-  } else {
+  FNumberOf.push_back(n);
+  if (!numeric) {
+    FNamed.resize(FNumberOf.size());
+    FNamed.back() = true;
     AddName(id, point);
   }
+}
+
+void TPointIds::Finish() {
+  if (FCounting || FNumberOf.empty()) return;
+  const auto numeric = [&](std::size_t point) { return point >= FNamed.size() || !FNamed[point]; };
+  std::uint64_t least = UINT64_MAX, greatest = 0;
+  std::size_t count = 0;
+  for (std::size_t p = 0; p < FNumberOf.size(); ++p) {
+    if (!numeric(p)) continue;
+    least = std::min(least, FNumberOf[p]);
+    greatest = std::max(greatest, FNumberOf[p]);
+    ++count;
+  }
+  if (count > 0 && greatest - least < 4 * count + 1024) {
+    FLeast = least;
+    FRange.assign(static_cast<std::size_t>(greatest - least + 1), NoPoint);
+    for (std::size_t p = 0; p < FNumberOf.size(); ++p) {
+      std::uint32_t& at = FRange[static_cast<std::size_t>(FNumberOf[p] - least)];
+      if (numeric(p) && at == NoPoint) at = static_cast<std::uint32_t>(p);  // the first holds
+    }
+  } else if (count > 0) {
+    FNumbers.assign(SlotsFor(count), 0);
+    FNumberPoints.assign(FNumbers.size(), NoPoint);
+    for (std::size_t p = 0; p < FNumberOf.size(); ++p) {
+      if (!numeric(p)) continue;
+      const std::size_t slot = Slot(FNumberOf[p]);
+      if (FNumberPoints[slot] != NoPoint) continue;  // the first holds
+      FNumbers[slot] = FNumberOf[p];
+      FNumberPoints[slot] = static_cast<std::uint32_t>(p);
+    }
+  }
+  FNumberOf = {};
+  FNamed = {};
 }
 
 std::optional<std::uint32_t> TPointIds::Find(std::string_view id) const {
@@ -137,10 +152,13 @@ std::optional<std::uint32_t> TPointIds::Find(std::string_view id) const {
       if (n >= FFirst && n - FFirst < FCounted) return static_cast<std::uint32_t>(n - FFirst);
       return std::nullopt;
     }
-    if (FNumbers.empty()) return std::nullopt;
-    const std::size_t slot = Slot(n);
-    if (FNumberPoints[slot] == NoPoint) return std::nullopt;
-    return FNumberPoints[slot];
+    std::uint32_t point = NoPoint;
+    if (!FRange.empty()) {
+      if (n >= FLeast && n - FLeast < FRange.size()) point = FRange[static_cast<std::size_t>(n - FLeast)];
+    } else if (!FNumbers.empty()) {
+      point = FNumberPoints[Slot(n)];
+    }
+    return point == NoPoint ? std::nullopt : std::optional(point);
   }
   if (FNameSlots.empty()) return std::nullopt;
   const std::size_t slot = Slot(id);
@@ -245,6 +263,7 @@ void TSurfaceReader::Close(int depth) {
 
 void TSurfaceReader::EndPoints() {
   FPointsDone = true;
+  FIds.Finish();
   ReadFacesBeforeThePoints();
 }
 
@@ -252,8 +271,7 @@ void TSurfaceReader::EndSurface(bool kept) {
   FNotUtf8 = FNotUtf8 || (kept && FSurfaceNotUtf8);
   FSurfaceNotUtf8 = false;
   if (FRead && kept) {
-    FPointsDone = true;
-    ReadFacesBeforeThePoints();
+    if (!FPointsDone) EndPoints();
     FSurfaces.push_back(std::move(FSurface));
   }
   FSurface = {};

@@ -36,29 +36,39 @@ bool NextNumber(std::string_view& list, double& value);
 // The points of a surface by their ids, as the file gives them: an id that
 // is a number ("17", never "017") is looked up as that number, any other as
 // its text. The first point of an id holds. Ids that count up from the first
-// point, as most files number them, cost nothing to hold.
+// point, as most files number them, cost nothing to hold; other numbers cost
+// 8 bytes a point while they are added, then a table over their range (4
+// bytes an id of the range, where it is not much larger than their count) or
+// a table of them open to the next free slot.
 class TPointIds {
  public:
+  // The id of each point in turn (`point` counts up from 0).
   void Add(std::string_view id, std::uint32_t point);
+  // Once the points are all added: the look-up made ready.
+  void Finish();
   std::optional<std::uint32_t> Find(std::string_view id) const;
 
  private:
   static constexpr std::uint32_t NoPoint = UINT32_MAX;
-  void AddNumber(std::uint64_t id, std::uint32_t point);
-  void AddName(std::string_view id, std::uint32_t point);
   std::size_t Slot(std::uint64_t id) const;
   std::size_t Slot(std::string_view id) const;
+  void AddName(std::string_view id, std::uint32_t point);
 
   // While every id so far is the first plus the point's number, the first
   // and how many.
   bool FCounting = true;
   std::uint64_t FFirst = 0;
   std::uint32_t FCounted = 0;
-  // Otherwise the ids that are numbers, in a table open to the next free
-  // slot (at most half full).
+  // Otherwise, while they are added, the number of each point, and which
+  // points have an id that is not a number (only once one has).
+  std::vector<std::uint64_t> FNumberOf;
+  std::vector<bool> FNamed;
+  // Finished: the point of each number from the least (NoPoint for none),
+  // or the numbers in slots (NoPoint: a free slot).
+  std::uint64_t FLeast = 0;
+  std::vector<std::uint32_t> FRange;
   std::vector<std::uint64_t> FNumbers;
-  std::vector<std::uint32_t> FNumberPoints;  // NoPoint: a free slot
-  std::size_t FNumbersHeld = 0;
+  std::vector<std::uint32_t> FNumberPoints;
   // The other ids: their texts one after another, each entry its start,
   // length and point, and the table of entries (NoPoint: a free slot).
   std::string FNameText;

@@ -84,8 +84,10 @@ inline std::string OneLineName(std::string name) {
 inline constexpr std::size_t MaxNetworkItems = 100000;
 inline constexpr std::size_t MaxNetworkItemsInAll = 200000;  // of each kind in the whole file
 // The most points and triangles of a surface (a design surface of a large
-// site), and of all the surfaces of a file together.
-inline constexpr std::size_t MaxSurfacePoints = 5000000;
+// site), and of all the surfaces of a file together. (A triangulation has
+// about twice as many triangles as points: 10 million triangles take a
+// little over 5 million points, and the more the longer its edge.)
+inline constexpr std::size_t MaxSurfacePoints = 6000000;
 inline constexpr std::size_t MaxSurfaceFaces = 10000000;
 inline constexpr std::uintmax_t MaxNetworkFileBytes = 512ull << 20;
 

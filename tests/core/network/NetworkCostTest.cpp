@@ -287,7 +287,7 @@ TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
   // A surface beyond what one may hold is left out, said, not the file: the
   // pipes take their ground from the rims; one within the limits is read.
   std::string points = Header() + R"(<Surfaces><Surface name="Big"><Definition><Pnts>)";
-  for (int i = 0; i <= 5000000; ++i) points += "<P/>";
+  for (int i = 0; i <= 6000000; ++i) points += "<P/>";
   points += R"(</Pnts></Definition></Surface><Surface name="Small"><Definition><Pnts><P id="1">0 0 1</P>)"
             R"(<P id="2">0 1 1</P><P id="3">1 0 1</P></Pnts><Faces><F>1 2 3</F></Faces>)"
             "</Definition></Surface></Surfaces>" + network;
@@ -295,8 +295,8 @@ TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
   ASSERT_EQ(withoutBig.Surfaces.size(), 1u);
   EXPECT_EQ(withoutBig.Surfaces[0].Name, "Small");
   ASSERT_EQ(withoutBig.Notes.size(), 1u);
-  EXPECT_EQ(withoutBig.Notes[0], "The surface \"Big\" (5000001 points, 0 triangles) is left out: a surface may hold 5000000 "
-                                 "points and 10000000 triangles, the file 5000000 and 10000000 in all. Pipes take their ground "
+  EXPECT_EQ(withoutBig.Notes[0], "The surface \"Big\" (6000001 points, 0 triangles) is left out: a surface may hold 6000000 "
+                                 "points and 10000000 triangles, the file 6000000 and 10000000 in all. Pipes take their ground "
                                  "from another surface or the rims of their structures.");
   EXPECT_EQ(withoutBig.Pipes.size(), 1u);
   std::string junk = Header() + R"(<PipeNetworks><PipeNetwork name="N"><Feature>)";
@@ -369,13 +369,13 @@ TEST_F(NetworkCostTest, ASurfaceOfMoreThanAHundredThousandPointsIsReadAndItsGrou
 
 TEST(NetworkCost, PointsAndFacesCountAgainstTheSurfacesRoomNotTheTrees) {
   // Surfaces of three points and a triangle, padded with empty points: "A"
-  // with 3,000,000 (more than the elements of the tree, and read all the
-  // same), "B" with 2,000,000 (beyond the 5,000,000 points of the file's
+  // with 3,500,000 (more than the elements of the tree, and read all the
+  // same), "B" with 2,500,000 (beyond the 6,000,000 points of the file's
   // surfaces: left out, said) and "C" with 1,000,000 (room enough once B is
   // left out).
   std::string text = Header() + "<Surfaces>";
-  text.reserve(26u << 20);
-  for (const auto& [name, padding] : {std::pair{"A", 3000000}, std::pair{"B", 2000000}, std::pair{"C", 1000000}}) {
+  text.reserve(30u << 20);
+  for (const auto& [name, padding] : {std::pair{"A", 3500000}, std::pair{"B", 2500000}, std::pair{"C", 1000000}}) {
     text += StrFormat(R"(<Surface name="%s"><Definition><Pnts><P id="1">0 0 1</P><P id="2">0 9 1</P><P id="3">9 0 1</P>)", name);
     for (int i = 0; i < padding; ++i) text += "<P/>";
     text += "</Pnts><Faces><F>1 2 3</F></Faces></Definition></Surface>";
@@ -390,8 +390,8 @@ TEST(NetworkCost, PointsAndFacesCountAgainstTheSurfacesRoomNotTheTrees) {
     EXPECT_EQ(surface.Faces.size(), 1u);
   }
   ASSERT_EQ(file.Notes.size(), 1u);
-  EXPECT_EQ(file.Notes[0], "The surface \"B\" (2000003 points, 1 triangles) is left out: a surface may hold 5000000 points "
-                           "and 10000000 triangles, the file 5000000 and 10000000 in all. Pipes take their ground from "
+  EXPECT_EQ(file.Notes[0], "The surface \"B\" (2500003 points, 1 triangles) is left out: a surface may hold 6000000 points "
+                           "and 10000000 triangles, the file 6000000 and 10000000 in all. Pipes take their ground from "
                            "another surface or the rims of their structures.");
 }
 
