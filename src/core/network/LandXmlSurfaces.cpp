@@ -51,7 +51,8 @@ bool NumericId(std::string_view id, std::uint64_t& n) {
   return error == std::errc() && end == id.data() + id.size() && !id.empty() && (id.size() == 1 || id[0] != '0');
 }
 
-// The smallest power of two of slots that holds `count` entries at most half full.
+// The smallest power of two of slots that holds `count` entries at most half
+// full (a table that grows as it is filled).
 std::size_t SlotsFor(std::size_t count) {
   std::size_t slots = 16;
   while (slots < 2 * count) slots *= 2;
@@ -132,7 +133,10 @@ void TPointIds::Finish() {
       if (numeric(p) && at == NoPoint) at = static_cast<std::uint32_t>(p);  // the first holds
     }
   } else if (count > 0) {
-    FNumbers.assign(SlotsFor(count), 0);
+    // (Sized once, so up to three quarters full.)
+    std::size_t slots = 16;
+    while (3 * slots < 4 * count) slots *= 2;
+    FNumbers.assign(slots, 0);
     FNumberPoints.assign(FNumbers.size(), NoPoint);
     for (std::size_t p = 0; p < FNumberOf.size(); ++p) {
       if (!numeric(p)) continue;
