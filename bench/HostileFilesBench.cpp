@@ -300,7 +300,7 @@ void BM_HundredMegabyteSurface(benchmark::State& state) {
   fs::remove(file);
 }
 
-// A surface of 2 million points (58 MB) each written with a character
+// A surface of 2 million points (80 MB) each written with a character
 // reference, which the plain reading of points passes to the XML parser one
 // element at a time: read, every point in it.
 void BM_SurfaceOfCharacterReferences(benchmark::State& state) {
