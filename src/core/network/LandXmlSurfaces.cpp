@@ -129,8 +129,9 @@ void TPointIds::Finish() {
     FLeast = least;
     FRange.assign(static_cast<std::size_t>(greatest - least + 1), NoPoint);
     for (std::size_t p = 0; p < FNumberOf.size(); ++p) {
+      if (!numeric(p)) continue;
       std::uint32_t& at = FRange[static_cast<std::size_t>(FNumberOf[p] - least)];
-      if (numeric(p) && at == NoPoint) at = static_cast<std::uint32_t>(p);  // the first holds
+      if (at == NoPoint) at = static_cast<std::uint32_t>(p);  // the first holds
     }
   } else if (count > 0) {
     // (Sized once, so up to three quarters full.)
