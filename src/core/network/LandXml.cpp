@@ -162,10 +162,11 @@ bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast
 // Counts the elements of a text (UTF-8 or single-byte: the markup is ASCII)
 // and blanks out with NUL bytes every child of the root but Units, Surfaces
 // and PipeNetworks: alignments, points, parcels and the like are never read,
-// and cost nothing more. The points and faces of the surfaces are read here
-// (`reader`) and blanked with spaces. (The text holds no NUL of its own: the blanks
-// are then dropped, or made spaces, so that offsets stay.) Reports now and
-// then and stops once cancelled.
+// and cost nothing more. (The text holds no NUL of its own: the blanks are
+// then dropped, or made spaces, so that offsets stay.) Reports now and then
+// and stops once cancelled.
+// The points and faces of the surfaces are read here, by `reader`, and
+// blanked out with spaces.
 TElementCounts CountAndBlank(std::string& text, landxml::TSurfaceReader& reader, TJobProgress* progress) {
   TElementCounts counts;
   const std::size_t n = text.size();
