@@ -1,6 +1,8 @@
 // Shared set-up of the benchmark programs.
 #pragma once
 
+#include <sys/resource.h>
+
 #include "../tests/ScheduleTemplate.h"
 #include "model/Project.h"
 #include "vlib/VLibManager.h"
@@ -50,6 +52,14 @@ inline TDesign HeavyDesign() {
     project.AddConstructionVehicle(*v, design);
   }
   return design;
+}
+
+// The most memory the program has held so far, MB (of the whole run: a
+// benchmark's own figure when it is run alone, --benchmark_filter).
+inline double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // The template of the pipe class schedule's benchmarks.

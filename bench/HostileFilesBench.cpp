@@ -282,14 +282,14 @@ void BM_FiftyMegabytesOfBlankLines(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReadNetworkCsvText(csv).Pipes.size());
 }
 
-// A surface of 100 MB, beyond the points a surface may hold: left out, the
-// network read.
+// A surface of 100 MB (8.7 million points), beyond the points a surface may
+// hold: left out, the network read.
 void BM_HundredMegabyteSurface(benchmark::State& state) {
   const fs::path file = Folder() / "surface.xml";
   {
     std::string text = NetworkHeader() + R"(<Surfaces><Surface name="EG"><Definition><Pnts>)";
     text.reserve(100u << 20);
-    for (int i = 1; text.size() < (100u << 20); ++i) text += StrFormat("<P id=\"%d\">%d.125 %d.25 100.5</P>", i, i, i);
+    while (text.size() < (100u << 20)) text += "<P>1 2 3</P>";
     test::WriteFile(file, text + "</Pnts></Definition></Surface></Surfaces><PipeNetworks><PipeNetwork name=\"N\">"
                                  "<Pipes><Pipe name=\"P\"/></Pipes></PipeNetwork></PipeNetworks></LandXML>");
   }
@@ -298,6 +298,21 @@ void BM_HundredMegabyteSurface(benchmark::State& state) {
     if (!read.Surfaces.empty() || read.Pipes.size() != 1) state.SkipWithError("the surface was not left out");
   }
   fs::remove(file);
+}
+
+// A surface of 2 million points (80 MB) each written with a character
+// reference, which the plain reading of points passes to the XML parser one
+// element at a time: read, every point in it.
+void BM_SurfaceOfCharacterReferences(benchmark::State& state) {
+  std::string text = NetworkHeader() + R"(<Surfaces><Surface name="EG"><Definition><Pnts>)";
+  for (int i = 1; i <= 2000000; ++i) text += StrFormat("<P id=\"%d\">%d&#32;2.5 100.5</P>", i, i);
+  text += "</Pnts></Definition></Surface></Surfaces><PipeNetworks><PipeNetwork name=\"N\"><Pipes><Pipe name=\"P\"/>"
+          "</Pipes></PipeNetwork></PipeNetworks></LandXML>";
+  for (auto _ : state) {
+    const TNetworkFile read = ReadLandXmlText(text);
+    if (read.Surfaces.size() != 1 || read.Surfaces[0].Points.size() != 2000000) state.SkipWithError("not every point read");
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
 }
 
 BENCHMARK(BM_TenKilometrePipes)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -309,6 +324,7 @@ BENCHMARK(BM_HalfDegenerateFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TenMegabytesOfEmptyElements)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FiftyMegabytesOfBlankLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HundredMegabyteSurface)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SurfaceOfCharacterReferences)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Vlb200RepeatedWheels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DescendingLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonLibraryOfNumbers)->Unit(benchmark::kMillisecond)->Iterations(3);

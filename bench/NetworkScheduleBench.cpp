@@ -1,16 +1,21 @@
 // The pipe class schedule of a large network: a generated LandXML file of
 // 1,000 pipes of 8 diameters under a ground of about 200,000 triangles, read
 // and scheduled with a template under W80, A160 and a passing M1600; and
-// scheduled again with another template, as the schedule window does.
+// scheduled again with another template, as the schedule window does. The
+// same pipes under a design surface of 2 million triangles, read from its
+// file.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "BenchSupport.h"
 #include "network/NetworkFile.h"
 #include "network/Schedule.h"
 #include "model/DesignTypes.h"
+#include "util/FileUtils.h"
 #include "util/Format.h"
 #include "util/JobProgress.h"
 
@@ -20,12 +25,11 @@ using namespace tovrane;
 
 double Ground(double x, double y) { return 100.0 + 3.0 * std::sin(x / 200.0) + 2.0 * std::cos(y / 150.0); }
 
-// 316 x 316 points 5 m apart (198,450 triangles); 1,001 manholes 45 m apart
-// in rows 40 m apart, 1.5 to 4.5 m deep; the pipes between them in turn of
-// 375 to 1200 mm.
-std::string NetworkText() {
-  constexpr int Side = 316;
-  constexpr double Spacing = 5.0;
+// `Side` x `Side` points `Spacing` m apart (316 x 316 at 5 m: 198,450
+// triangles); 1,001 manholes 45 m apart in rows 40 m apart, 1.5 to 4.5 m
+// deep; the pipes between them in turn of 375 to 1200 mm. The text is handed
+// to `write` a row of the ground at a time.
+void WriteNetwork(const TPieceSink& write, int Side = 316, double Spacing = 5.0) {
   std::string text = "<?xml version=\"1.0\"?>\n<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">\n"
                      "<Units><Metric linearUnit=\"meter\" diameterUnit=\"millimeter\"/></Units>\n"
                      "<Surfaces><Surface name=\"EG\"><Definition surfType=\"TIN\"><Pnts>\n";
@@ -34,6 +38,8 @@ std::string NetworkText() {
       const double x = i * Spacing, y = j * Spacing;
       text += StrFormat("<P id=\"%d\">%.3f %.3f %.3f</P>\n", j * Side + i + 1, y, x, Ground(x, y));
     }
+    write(text);
+    text.clear();
   }
   text += "</Pnts><Faces>\n";
   for (int j = 0; j + 1 < Side; ++j) {
@@ -41,6 +47,8 @@ std::string NetworkText() {
       const int a = j * Side + i + 1;
       text += StrFormat("<F>%d %d %d</F>\n<F>%d %d %d</F>\n", a, a + 1, a + Side + 1, a, a + Side + 1, a + Side);
     }
+    write(text);
+    text.clear();
   }
   text += "</Faces></Definition></Surface></Surfaces>\n<PipeNetworks><PipeNetwork name=\"Trunk\"><Structs>\n";
   constexpr int Pipes = 1000;
@@ -66,7 +74,13 @@ std::string NetworkText() {
     text += StrFormat("<Pipe name=\"P%d\" refStart=\"MH%d\" refEnd=\"MH%d\"><CircPipe diameter=\"%d\"/></Pipe>\n", k, k,
                       k + 1, sizes[k % 8]);
   }
-  return text + "</Pipes></PipeNetwork></PipeNetworks></LandXML>\n";
+  write(text + "</Pipes></PipeNetwork></PipeNetworks></LandXML>\n");
+}
+
+std::string NetworkText() {
+  std::string text;
+  WriteNetwork([&text](std::string_view piece) { text += piece; });
+  return text;
 }
 
 TDesign Template() { return bench::ScheduleTemplate(); }
@@ -104,6 +118,29 @@ void BM_RescheduleThousandPipes(benchmark::State& state) {
   }
 }
 
+// The same 1,000 pipes under a design surface of 1001 x 1001 points 1.6 m
+// apart (2,000,000 triangles, a 97 MB file), read from the file and
+// scheduled. Goal: under 2 s and 1 GB.
+void BM_ReadAndScheduleUnderTwoMillionTriangles(benchmark::State& state) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tovrane-bench-tin-" + std::to_string(::getpid()) + ".xml");
+  if (WriteFileSafelyInPieces(file, [](const TPieceSink& write) { WriteNetwork(write, 1001, 1.6); }) !=
+      SafeWriteResult::Ok) {
+    state.SkipWithError("the file was not written");
+  }
+  const TDesign templ = Template();
+  std::size_t scheduled = 0;
+  for (auto _ : state) {
+    const TSchedule schedule = ComputeSchedule(ReadNetworkFile(file), templ, "");
+    scheduled = 0;
+    for (const TScheduleRow& row : schedule.Rows) scheduled += row.HasClass && row.Ground == "surface \"EG\"" ? 1 : 0;
+  }
+  if (scheduled != 1000) state.SkipWithError("not every pipe was scheduled on the surface");
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+  state.counters["peak MB"] = bench::PeakMegabytes();
+  std::filesystem::remove(file);
+}
+
 void BM_ReadThousandPipes(benchmark::State& state) {
   const std::string text = NetworkText();
   for (auto _ : state) benchmark::DoNotOptimize(ReadLandXmlText(text));
@@ -114,3 +151,4 @@ void BM_ReadThousandPipes(benchmark::State& state) {
 BENCHMARK(BM_ReadAndScheduleThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RescheduleThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadThousandPipes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndScheduleUnderTwoMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);

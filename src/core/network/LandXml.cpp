@@ -2,7 +2,6 @@
 // invert levels; pipes with their ends, shape and size; TIN surfaces.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -11,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "network/LandXmlSurfaces.h"
 #include "network/NetworkFile.h"
 #include "util/Encoding.h"
 #include "util/Format.h"
@@ -52,22 +52,8 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-// A number as LandXML writes it; NotGiven for an empty or absent value, for
-// "NaN" and for text that is not a number.
-double Number(std::string_view text) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = NotGiven;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return NotGiven;
-  return value;
-}
+using landxml::Number;
+using landxml::Trim;
 
 double Attribute(const pugi::xml_node& node, const char* name) {
   const pugi::xml_attribute a = node.attribute(name);
@@ -77,14 +63,7 @@ double Attribute(const pugi::xml_node& node, const char* name) {
 // The numbers of a list such as "6012345.2 312345.8 12.5".
 std::vector<double> Numbers(std::string_view text, std::size_t most) {
   std::vector<double> values;
-  while (values.size() < most) {
-    text = Trim(text);
-    if (text.empty()) break;
-    std::size_t end = 0;
-    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != ',') ++end;
-    values.push_back(Number(text.substr(0, end)));
-    text.remove_prefix(std::min(text.size(), end + 1));
-  }
+  for (double value = 0.0; values.size() < most && landxml::NextNumber(text, value);) values.push_back(value);
   return values;
 }
 
@@ -172,14 +151,18 @@ struct TElementCounts {
   std::vector<std::string> Skipped;  // what is said of the surfaces left out
 };
 
-// The most elements and attributes of the parts of a LandXML file read, and
-// the most networks and surfaces, in the whole file.
+// The most elements and attributes of the parts of a LandXML file read (the
+// points and faces of its surfaces are read from the text, and are not among
+// them), and the most networks and surfaces, in the whole file.
 constexpr std::size_t MostElements = 3000000;
 constexpr std::size_t MostAttributes = 3000000;
 constexpr std::size_t MostNetworks = 10000;
 constexpr std::size_t MostSurfaces = 1000;
-constexpr std::size_t MostFacesInAll = 2 * MaxNetworkItemsInAll;
-constexpr std::size_t MostFacesOfASurface = 4 * MaxNetworkItems;
+// The file's surfaces together hold no more than one may.
+constexpr std::size_t MostPointsOfASurface = MaxSurfacePoints;
+constexpr std::size_t MostFacesOfASurface = MaxSurfaceFaces;
+constexpr std::size_t MostPointsInAll = MaxSurfacePoints;
+constexpr std::size_t MostFacesInAll = MaxSurfaceFaces;
 constexpr std::size_t MostInvertsInAll = 4 * MaxNetworkItemsInAll;
 
 bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -190,7 +173,9 @@ bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast
 // and cost nothing more. (The text holds no NUL of its own: the blanks are
 // then dropped, or made spaces, so that offsets stay.) Reports now and then
 // and stops once cancelled.
-TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
+// The points and faces of the surfaces are read here, by `reader`, and
+// blanked out with spaces.
+TElementCounts CountAndBlank(std::string& text, landxml::TSurfaceReader& reader, TJobProgress* progress) {
   TElementCounts counts;
   const std::size_t n = text.size();
   std::size_t i = 0, nextReport = 0;
@@ -201,21 +186,37 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
   int surfaceDepth = 0;
   std::string surfaceName;
   TElementCounts before;
+  bool inSurfaces = false;  // in the root's Surfaces, whose surfaces are read
+  // A point or face of a surface in another form than the plain one: where it
+  // starts, its depth and which; read once it ends.
+  std::size_t itemFrom = std::string::npos;
+  int itemDepth = 0;
+  bool itemPoint = false;
   const auto blank = [&](std::size_t from, std::size_t to) {
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to), '\0');
+  };
+  // A point or face read is blanked with spaces: the text keeps its length
+  // (and a fault's place in it) whether it is then read as UTF-8 or not.
+  const auto blankRead = [&](std::size_t from, std::size_t to) {
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to), ' ');
   };
   // A surface beyond what one may hold, or beyond what the file has room
   // for, is left out (said), not the whole file: the pipes then take their
   // ground from the rims.
+  const auto beyondRoom = [&] {
+    return counts.Points - before.Points > MostPointsOfASurface || counts.Faces - before.Faces > MostFacesOfASurface ||
+           counts.Points > MostPointsInAll || counts.Faces > MostFacesInAll;
+  };
   const auto endSurface = [&](std::size_t to) {
     const std::size_t points = counts.Points - before.Points, faces = counts.Faces - before.Faces;
-    if (points > MaxNetworkItems || faces > MostFacesOfASurface || counts.Points > MaxNetworkItemsInAll ||
-        counts.Faces > MostFacesInAll || counts.Elements > MostElements || counts.Attributes > MostAttributes) {
+    const bool leftOut = beyondRoom() || counts.Elements > MostElements || counts.Attributes > MostAttributes;
+    reader.EndSurface(!leftOut);
+    if (leftOut) {
       blank(surfaceFrom, to);
       counts.Skipped.push_back(StrFormat(
           "The surface \"%s\" (%zu points, %zu triangles) is left out: a surface may hold %zu points and %zu triangles, "
           "the file %zu and %zu in all. Pipes take their ground from another surface or the rims of their structures.",
-          surfaceName.c_str(), points, faces, MaxNetworkItems, MostFacesOfASurface, MaxNetworkItemsInAll, MostFacesInAll));
+          surfaceName.c_str(), points, faces, MostPointsOfASurface, MostFacesOfASurface, MostPointsInAll, MostFacesInAll));
       const std::size_t surfaces = counts.Surfaces;
       std::vector<std::string> skipped = std::move(counts.Skipped);
       counts = before;
@@ -250,7 +251,21 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
         blank(blankFrom, i);
         blankFrom = std::string::npos;
       }
-      if (surfaceFrom != std::string::npos && depth == surfaceDepth) endSurface(i);
+      if (itemFrom != std::string::npos) {
+        if (depth == itemDepth) {
+          // (Parsed on its own, as the tree would have it; left to the tree when not well-formed.)
+          if (reader.ReadElement(std::string_view(text).substr(itemFrom, i - itemFrom), itemPoint, itemDepth)) {
+            blankRead(itemFrom, i);
+          }
+          itemFrom = std::string::npos;
+        }
+      } else if (surfaceFrom != std::string::npos) {
+        if (depth == surfaceDepth) {
+          endSurface(i);
+        } else {
+          reader.Close(depth);
+        }
+      }
     } else {
       std::size_t end = open + 1;
       while (end < n && !IsNameEnd(text[end])) ++end;
@@ -274,11 +289,33 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
         }
       }
       i = std::min(n, end + 1);
+      if (depth == 1) inSurfaces = name == "Surfaces";
       if (depth == 1 && blankFrom == std::string::npos && name != "Units" && name != "Surfaces" &&
           name != "PipeNetworks" && name != "Alignments") {
         blankFrom = open;
       }
-      if (blankFrom == std::string::npos) {
+      if (blankFrom == std::string::npos && itemFrom == std::string::npos && surfaceFrom != std::string::npos &&
+          (name == "P" || name == "F")) {
+        // A point or face of a surface: read from the text and blanked out,
+        // never an element of the tree.
+        const bool point = name == "P";
+        ++(point ? counts.Points : counts.Faces);
+        if (beyondRoom()) reader.Drop();
+        const std::size_t to = reader.Read(text, open, i, empty, point, depth);
+        if (to != std::string::npos) {
+          blankRead(open, to);
+          i = to;
+        } else if (empty) {
+          if (reader.ReadElement(std::string_view(text).substr(open, i - open), point, depth)) blankRead(open, i);
+        } else {
+          itemFrom = open;
+          itemDepth = depth;
+          itemPoint = point;
+          ++depth;
+        }
+        continue;
+      }
+      if (blankFrom == std::string::npos && itemFrom == std::string::npos) {
         ++counts.Elements;
         counts.Attributes += attributes;
         if (name == "P") ++counts.Points;
@@ -301,6 +338,11 @@ TElementCounts CountAndBlank(std::string& text, TJobProgress* progress) {
                                         : std::string_view::npos;
           surfaceName = close == std::string_view::npos ? std::string()
                                                         : OneLineName(ValidUtf8(tag.substr(value + 1, close - value - 1)));
+          reader.BeginSurface(depth, depth == 2 && inSurfaces);
+        } else if (surfaceFrom != std::string::npos) {
+          reader.Open(name, depth, empty);
+        } else if (name == "Surface" && empty && depth == 2 && inSurfaces) {
+          reader.AddEmptySurface();  // (a surface of nothing, read as such)
         }
       }
       if (!empty) {
@@ -327,7 +369,7 @@ void CheckCounts(const TElementCounts& c) {
   // (A chain of pipes has one structure more than it has pipes.)
   refuse(c.Structures, MaxNetworkItemsInAll + c.Networks, "structures");
   refuse(c.Inverts, MostInvertsInAll, "invert levels");
-  refuse(c.Points, MaxNetworkItemsInAll, "surface points");
+  refuse(c.Points, MostPointsInAll, "surface points");
   refuse(c.Faces, MostFacesInAll, "surface triangles");
   refuse(c.Elements, MostElements, "elements in its surfaces and pipe networks");
   refuse(c.Attributes, MostAttributes, "attributes in its surfaces and pipe networks");
@@ -378,10 +420,12 @@ class TLandXmlReader {
     if (std::string wide; WideToUtf8(text, wide)) text = std::move(wide);
     if (text.find('\0') != std::string::npos) throw ENetworkFile("not well-formed XML (the file holds NUL bytes)");
     const bool singleByte = DeclaredSingleByte(text);
-    TElementCounts counts = CountAndBlank(text, FProgress);
+    landxml::TSurfaceReader surfaces;
+    TElementCounts counts = CountAndBlank(text, surfaces, FProgress);
     CheckCounts(counts);
     FFile.Notes.insert(FFile.Notes.end(), counts.Skipped.begin(), counts.Skipped.end());
-    if (singleByte || !IsValidUtf8(text)) {
+    // (The points and faces read are out of the text, but not out of what it is read as.)
+    if (singleByte || surfaces.NotUtf8() || !IsValidUtf8(text)) {
       // Converted without the parts blanked out, which are never read.
       std::erase(text, '\0');
       CheckConversion(text.size(), Utf8SizeOfWindows1252(text), "Windows-1252");
@@ -403,8 +447,13 @@ class TLandXmlReader {
     if (LocalName(root) != "LandXML") throw ENetworkFile("not a LandXML file (its root element is not LandXML)");
     ReadUnits(root);
     DecideDiameterUnit(root);
-    ForEachChild(root, "Surfaces", [&](const pugi::xml_node& surfaces) {
-      ForEachChild(surfaces, "Surface", [&](const pugi::xml_node& s) { ReadSurface(s); });
+    // The surfaces' points and faces as read from the text, one for each Surface of the tree.
+    std::vector<TSurface> read = surfaces.TakeSurfaces();
+    std::size_t next = 0;
+    ForEachChild(root, "Surfaces", [&](const pugi::xml_node& list) {
+      ForEachChild(list, "Surface", [&](const pugi::xml_node& s) {
+        ReadSurface(s, next < read.size() ? std::move(read[next++]) : TSurface());
+      });
     });
     ForEachChild(root, "PipeNetworks", [&](const pugi::xml_node& networks) {
       ForEachChild(networks, "PipeNetwork", [&](const pugi::xml_node& n) { ReadNetwork(n); });
@@ -482,64 +531,17 @@ class TLandXmlReader {
     }
   }
 
-  void ReadSurface(const pugi::xml_node& node) {
+  // A surface: its name from the tree, its points and faces as read from
+  // the text.
+  void ReadSurface(const pugi::xml_node& node, TSurface&& read) {
     Tick();
-    TSurface surface;
+    TSurface surface = std::move(read);
     surface.Name = NameIn(node, "name");
-    const pugi::xml_node definition = Child(node, "Definition");
-    // Point ids are numbers in most files: those are looked up as numbers.
-    std::unordered_map<std::uint64_t, std::uint32_t> numericIds;
-    std::unordered_map<std::string, std::uint32_t> ids;
-    const auto numeric = [](std::string_view id, std::uint64_t& n) {
-      const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), n);
-      // (Only as written for the number: "01" is another id than "1".)
-      return error == std::errc() && end == id.data() + id.size() && !id.empty() && (id.size() == 1 || id[0] != '0');
-    };
-    ForEachChild(Child(definition, "Pnts"), "P", [&](const pugi::xml_node& p) {
-      if (surface.Points.size() >= MaxNetworkItems || ++FPointsInAll > MaxNetworkItemsInAll) {
-        throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu points, or the file more than %zu",
-                                     surface.Name.c_str(), MaxNetworkItems, MaxNetworkItemsInAll));
+    if (FUnits.Linear != 1.0) {
+      for (std::array<double, 3>& point : surface.Points) {
+        for (double& v : point) v *= FUnits.Linear;
       }
-      Tick();
-      const std::vector<double> v = Numbers(p.child_value(), 3);
-      if (v.size() < 3 || !std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return;
-      const std::string_view id = p.attribute("id").value();
-      const auto index = static_cast<std::uint32_t>(surface.Points.size());
-      if (std::uint64_t n = 0; numeric(id, n)) {
-        numericIds.emplace(n, index);
-      } else {
-        ids.emplace(std::string(id), index);
-      }
-      // Northing, easting, level.
-      surface.Points.push_back({v[1] * FUnits.Linear, v[0] * FUnits.Linear, v[2] * FUnits.Linear});
-    });
-    const auto pointOf = [&](std::string_view id) -> std::optional<std::uint32_t> {
-      if (std::uint64_t n = 0; numeric(id, n)) {
-        const auto it = numericIds.find(n);
-        return it == numericIds.end() ? std::nullopt : std::optional(it->second);
-      }
-      const auto it = ids.find(std::string(id));
-      return it == ids.end() ? std::nullopt : std::optional(it->second);
-    };
-    ForEachChild(Child(definition, "Faces"), "F", [&](const pugi::xml_node& f) {
-      if (surface.Faces.size() >= MostFacesOfASurface) {
-        throw ENetworkFile(StrFormat("surface \"%s\" holds more than %zu faces", surface.Name.c_str(), MostFacesOfASurface));
-      }
-      Tick();
-      if (std::string_view(f.attribute("i").value()) == "1") return;  // an invisible face: outside the ground
-      std::array<std::uint32_t, 3> face{};
-      std::string_view text = f.child_value();
-      for (std::uint32_t& corner : face) {
-        text = Trim(text);
-        std::size_t end = 0;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
-        const std::optional<std::uint32_t> point = pointOf(text.substr(0, end));
-        if (!point) return;  // a corner that is not a point of the surface
-        corner = *point;
-        text.remove_prefix(end);
-      }
-      surface.Faces.push_back(face);
-    });
+    }
     if (surface.Faces.empty()) FFile.Notes.push_back("The surface \"" + surface.Name + "\" has no triangles.");
     FFile.Surfaces.push_back(std::move(surface));
   }
@@ -959,7 +961,6 @@ class TLandXmlReader {
   TNetworkFile FFile;
   TUnits FUnits;
   std::size_t FStructuresInAll = 0;
-  std::size_t FPointsInAll = 0;
 };
 
 }  // namespace

@@ -92,10 +92,16 @@ inline std::string OneLineName(std::string name) {
   return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
-// The most pipes, structures or surface points a network file may hold (each
-// per network or surface, and in the whole file), and the largest file read.
+// The most pipes or structures a network file may hold (each per network,
+// and in the whole file), and the largest file read.
 inline constexpr std::size_t MaxNetworkItems = 100000;
 inline constexpr std::size_t MaxNetworkItemsInAll = 200000;  // of each kind in the whole file
+// The most points and triangles of a surface (a design surface of a large
+// site), and of all the surfaces of a file together. (A triangulation has
+// about twice as many triangles as points: 10 million triangles take a
+// little over 5 million points, and the more the longer its edge.)
+inline constexpr std::size_t MaxSurfacePoints = 6000000;
+inline constexpr std::size_t MaxSurfaceFaces = 10000000;
 inline constexpr std::uintmax_t MaxNetworkFileBytes = 512ull << 20;
 
 }  // namespace tovrane

@@ -16,9 +16,11 @@ namespace tovrane {
 // ISO-8859-1, Windows-1252) is honoured, and a text declared UTF-8 that is
 // not is read as Windows-1252 (said in the notes). A pipe that cannot be scheduled is kept with the reason;
 // ENetworkFile for a text that is not LandXML, declares entities, holds no
-// pipe network, or more than MaxNetworkItems pipes, structures or surface
-// points in one network or surface, or more than the file may hold in all
-// (counted before any tree is built). The children of the root other than
+// pipe network, or more than MaxNetworkItems pipes or structures in one
+// network, or more than the file may hold in all (counted before any tree is
+// built). A surface of more than MaxSurfacePoints points or MaxSurfaceFaces
+// triangles, or more than the file has room for after the surfaces before
+// it, is left out (said in the notes). The children of the root other than
 // Units, Surfaces and PipeNetworks are not read. With a progress, reports now and then
 // and stops (EJobCancelled) once cancelled.
 TNetworkFile ReadLandXmlText(std::string_view text, TJobProgress* progress = nullptr);

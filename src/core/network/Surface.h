@@ -34,11 +34,20 @@ class TSurfaceIndex {
   double Level(double x, double y, std::uint32_t& near) const;
 
  private:
+  // The faces filed in cells of one size. Where the cells holding faces fill
+  // most of their box (a surface of triangles alike), every cell of the box
+  // has its run of faces (Starts, Faces: the faces of cell i are
+  // Faces[Starts[i] .. Starts[i + 1]]); elsewhere (a corridor, a few large
+  // triangles) each (cell, face) is an entry, ordered by cell.
   struct TLevel {
     double Cell = 1.0;  // m
+    std::int64_t Column0 = 0, Row0 = 0;  // the box's first cell each way
+    std::int64_t Columns = 0, Rows = 0;  // 0: no box, the entries
+    std::vector<std::uint32_t> Starts;
+    std::vector<std::uint32_t> Faces;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> Entries;  // (cell, face), ordered by cell
   };
-  std::uint64_t Key(const TLevel& level, double x, double y) const;
+  static std::uint64_t Key(std::int64_t column, std::int64_t row);
   double LevelIn(std::uint32_t face, double x, double y) const;
   std::pair<double, std::uint32_t> Locate(double x, double y) const;
   // Walks from a face towards the point; NotGiven when it leaves the surface

@@ -1,6 +1,8 @@
 #include "util/Encoding.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tovrane {
 
@@ -52,6 +54,14 @@ std::size_t Utf8CharacterAt(std::string_view bytes, std::size_t i) {
 
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    // (ASCII, the most of any file, eight bytes at a time.)
+    if (std::uint64_t word = 0; i + 8 <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const std::size_t length = Utf8CharacterAt(bytes, i);
     if (length == 0) return false;
     i += length;

@@ -287,7 +287,7 @@ TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
   // A surface beyond what one may hold is left out, said, not the file: the
   // pipes take their ground from the rims; one within the limits is read.
   std::string points = Header() + R"(<Surfaces><Surface name="Big"><Definition><Pnts>)";
-  for (int i = 0; i <= 100000; ++i) points += "<P/>";
+  for (int i = 0; i <= 6000000; ++i) points += "<P/>";
   points += R"(</Pnts></Definition></Surface><Surface name="Small"><Definition><Pnts><P id="1">0 0 1</P>)"
             R"(<P id="2">0 1 1</P><P id="3">1 0 1</P></Pnts><Faces><F>1 2 3</F></Faces>)"
             "</Definition></Surface></Surfaces>" + network;
@@ -295,8 +295,8 @@ TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
   ASSERT_EQ(withoutBig.Surfaces.size(), 1u);
   EXPECT_EQ(withoutBig.Surfaces[0].Name, "Small");
   ASSERT_EQ(withoutBig.Notes.size(), 1u);
-  EXPECT_EQ(withoutBig.Notes[0], "The surface \"Big\" (100001 points, 0 triangles) is left out: a surface may hold 100000 "
-                                 "points and 400000 triangles, the file 200000 and 400000 in all. Pipes take their ground "
+  EXPECT_EQ(withoutBig.Notes[0], "The surface \"Big\" (6000001 points, 0 triangles) is left out: a surface may hold 6000000 "
+                                 "points and 10000000 triangles, the file 6000000 and 10000000 in all. Pipes take their ground "
                                  "from another surface or the rims of their structures.");
   EXPECT_EQ(withoutBig.Pipes.size(), 1u);
   std::string junk = Header() + R"(<PipeNetworks><PipeNetwork name="N"><Feature>)";
@@ -313,6 +313,86 @@ TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
   ASSERT_EQ(file.Pipes.size(), 1u);
   EXPECT_EQ(file.Pipes[0].Name, "P");
   EXPECT_TRUE(file.Pipes[0].NotScheduled.empty()) << file.Pipes[0].NotScheduled;
+}
+
+TEST_F(NetworkCostTest, ASurfaceOfMoreThanAHundredThousandPointsIsReadAndItsGroundUsed) {
+  // 400 x 400 points 2.5 m apart (318,402 triangles) on the plane
+  // z = 100 + 0.01 x + 0.02 y, and three pipes across it with rims half a
+  // metre above the ground: each takes its ground from the surface.
+  constexpr int Side = 400;
+  const auto plane = [](double x, double y) { return 100.0 + 0.01 * x + 0.02 * y; };
+  std::string text = Header() + R"(<Surfaces><Surface name="EG"><Definition surfType="TIN"><Pnts>)";
+  text.reserve(24u << 20);
+  for (int j = 0; j < Side; ++j) {
+    for (int i = 0; i < Side; ++i) {
+      text += StrFormat(R"(<P id="%d">%g %g %.3f</P>)", j * Side + i + 1, 2.5 * j, 2.5 * i, plane(2.5 * i, 2.5 * j));
+    }
+  }
+  text += "</Pnts><Faces>";
+  for (int j = 0; j + 1 < Side; ++j) {
+    for (int i = 0; i + 1 < Side; ++i) {
+      const int a = j * Side + i + 1;
+      text += StrFormat("<F>%d %d %d</F><F>%d %d %d</F>", a, a + 1, a + Side + 1, a, a + Side + 1, a + Side);
+    }
+  }
+  text += R"(</Faces></Definition></Surface></Surfaces><PipeNetworks><PipeNetwork name="N"><Structs>)";
+  const double centres[4][2] = {{12.3, 45.6}, {512.7, 300.2}, {900.1, 950.4}, {100.5, 990.0}};
+  for (int k = 0; k < 4; ++k) {
+    const double x = centres[k][0], y = centres[k][1];
+    text += StrFormat(R"(<Struct name="MH%d" elevRim="%.6f"><Center>%g %g</Center>)", k, plane(x, y) + 0.5, y, x);
+    if (k > 0) text += StrFormat(R"(<Invert elev="%.6f" flowDir="in" refPipe="P%d"/>)", plane(x, y) - 3.0, k - 1);
+    if (k < 3) text += StrFormat(R"(<Invert elev="%.6f" flowDir="out" refPipe="P%d"/>)", plane(x, y) - 3.0, k);
+    text += "</Struct>";
+  }
+  text += "</Structs><Pipes>";
+  for (int k = 0; k < 3; ++k) {
+    text += StrFormat(R"(<Pipe name="P%d" refStart="MH%d" refEnd="MH%d"><CircPipe diameter="600"/></Pipe>)", k, k, k + 1);
+  }
+  text += "</Pipes></PipeNetwork></PipeNetworks></LandXML>";
+
+  const TNetworkFile file = ReadLandXmlText(std::move(text));
+  EXPECT_TRUE(file.Notes.empty()) << file.Notes.front();
+  ASSERT_EQ(file.Surfaces.size(), 1u);
+  EXPECT_EQ(file.Surfaces[0].Points.size(), 160000u);
+  EXPECT_EQ(file.Surfaces[0].Faces.size(), 318402u);
+  const TSchedule schedule = ComputeSchedule(file, FTemplate, "");
+  ASSERT_EQ(schedule.Rows.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    const TScheduleRow& row = schedule.Rows[static_cast<std::size_t>(k)];
+    ASSERT_TRUE(row.HasClass) << row.NotScheduled;
+    EXPECT_EQ(row.Ground, "surface \"EG\"");
+    ASSERT_GE(row.GroundLevels.size(), 2u);
+    EXPECT_NEAR(row.GroundLevels.front(), plane(centres[k][0], centres[k][1]), 1e-6) << row.Name;
+    EXPECT_NEAR(row.GroundLevels.back(), plane(centres[k + 1][0], centres[k + 1][1]), 1e-6) << row.Name;
+  }
+}
+
+TEST(NetworkCost, PointsAndFacesCountAgainstTheSurfacesRoomNotTheTrees) {
+  // Surfaces of three points and a triangle, padded with empty points: "A"
+  // with 3,500,000 (more than the elements of the tree, and read all the
+  // same), "B" with 2,500,000 (beyond the 6,000,000 points of the file's
+  // surfaces: left out, said) and "C" with 1,000,000 (room enough once B is
+  // left out).
+  std::string text = Header() + "<Surfaces>";
+  text.reserve(30u << 20);
+  for (const auto& [name, padding] : {std::pair{"A", 3500000}, std::pair{"B", 2500000}, std::pair{"C", 1000000}}) {
+    text += StrFormat(R"(<Surface name="%s"><Definition><Pnts><P id="1">0 0 1</P><P id="2">0 9 1</P><P id="3">9 0 1</P>)", name);
+    for (int i = 0; i < padding; ++i) text += "<P/>";
+    text += "</Pnts><Faces><F>1 2 3</F></Faces></Definition></Surface>";
+  }
+  text += "</Surfaces>" + TwoManholeNetwork();
+  const TNetworkFile file = ReadLandXmlText(std::move(text));
+  ASSERT_EQ(file.Surfaces.size(), 2u);
+  EXPECT_EQ(file.Surfaces[0].Name, "A");
+  EXPECT_EQ(file.Surfaces[1].Name, "C");
+  for (const TSurface& surface : file.Surfaces) {
+    EXPECT_EQ(surface.Points.size(), 3u);
+    EXPECT_EQ(surface.Faces.size(), 1u);
+  }
+  ASSERT_EQ(file.Notes.size(), 1u);
+  EXPECT_EQ(file.Notes[0], "The surface \"B\" (2500003 points, 1 triangles) is left out: a surface may hold 6000000 points "
+                           "and 10000000 triangles, the file 6000000 and 10000000 in all. Pipes take their ground from "
+                           "another surface or the rims of their structures.");
 }
 
 TEST(NetworkCost, AChainOfTheMostPipesAndRepeatedNamesInOnePass) {

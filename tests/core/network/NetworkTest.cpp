@@ -4,6 +4,8 @@
 // against the analysis of a design made by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 
@@ -286,6 +288,115 @@ TEST(NetworkFile, SurfaceLevelsInsideAndOutside) {
   ASSERT_EQ(g.Faces.size(), 1u);
   EXPECT_EQ(g.Points[g.Faces[0][1]][2], 2.0);
   EXPECT_EQ(g.Points[g.Faces[0][2]][2], 3.0);
+}
+
+// A file whose surface "G" holds the given points and faces (the faces
+// first when asked), in a linear unit.
+TNetworkFile FileWithSurface(const std::string& points, const std::string& faces, bool facesFirst = false,
+                             const std::string& unit = "meter") {
+  const std::string pnts = "<Pnts>" + points + "</Pnts>", list = "<Faces>" + faces + "</Faces>";
+  std::string text = LandXml(R"(<Metric linearUnit=")" + unit + R"(" diameterUnit="millimeter"/>)",
+                             TwoManholes(R"(<CircPipe diameter="600"/>)"));
+  text.insert(text.find("<PipeNetworks>"), R"(<Surfaces><Surface name="G"><Definition surfType="TIN">)" +
+                                               (facesFirst ? list + pnts : pnts + list) +
+                                               "</Definition></Surface></Surfaces>");
+  return ReadLandXmlText(text);
+}
+
+TEST(NetworkFile, PointsAndFacesAsTheFileWritesThem) {
+  // A point is its northing, easting and level; without three numbers it is no point.
+  struct TPointCase {
+    std::string written;
+    std::vector<std::array<double, 3>> read;
+  };
+  const std::vector<TPointCase> points = {
+      {R"(<P id="1">10 20 3</P>)", {{20, 10, 3}}},
+      {R"(<P code="x" id='1' >10,20,3</P>)", {{20, 10, 3}}},
+      {"<P id=\"1\">\t+10\n 20  3 4 </P>", {{20, 10, 3}}},  // white space, a sign, a fourth number
+      {R"(<P id="1">1e308 20 -3.5e-2</P>)", {{20, 1e308, -0.035}}},
+      {R"(<P id="&#49;">10&#32;20 3</P>)", {{20, 10, 3}}},  // character references
+      {R"(<P id="1"><![CDATA[10 20 3]]></P>)", {{20, 10, 3}}},
+      {R"(<P id="1">10 20</P>)", {}},
+      {R"(<P id="1">10 x 3</P>)", {}},
+      {R"(<P id="1">10,,20 3</P>)", {}},  // nothing between the commas
+      {R"(<P id="1">10 20 NaN</P>)", {}},
+      {R"(<P id="1">inf 20 3</P>)", {}},
+      {R"(<P id="1">10 1e400 3</P>)", {}},
+      {R"(<P id="1">0x10 20 3</P>)", {}},
+      {R"(<P id="1"/>)", {}},
+      {R"(<P id="1">  </P>)", {}},
+  };
+  for (const TPointCase& c : points) {
+    const TNetworkFile file = FileWithSurface(c.written, "");
+    EXPECT_EQ(file.Surfaces.at(0).Points, c.read) << c.written;
+  }
+  const TSurface inFeet = FileWithSurface(R"(<P id="1">10 20 3</P>)", "", false, "foot").Surfaces.at(0);
+  ASSERT_EQ(inFeet.Points.size(), 1u);
+  EXPECT_NEAR(inFeet.Points[0][0], 6.096, 1e-12);
+  EXPECT_NEAR(inFeet.Points[0][1], 3.048, 1e-12);
+  EXPECT_NEAR(inFeet.Points[0][2], 0.9144, 1e-12);
+
+  // A face is its first three words, each the id of a point as written: a
+  // number ("01" is not "1", nor is a number beyond any point's), or else
+  // its text. An invisible face lies outside the ground.
+  const std::string four = R"(<P id="1">0 0 1</P><P id="2">0 10 2</P><P id="3">10 10 3</P><P id="p4">10 0 4</P>)";
+  struct TFaceCase {
+    std::string written;
+    std::vector<std::array<std::uint32_t, 3>> read;
+  };
+  const std::vector<TFaceCase> faces = {
+      {"<F>1 2 3</F>", {{0, 1, 2}}},
+      {"<F>\n3  p4\t1 2</F>", {{2, 3, 0}}},
+      {R"(<F i="0" n="0 0 0">1 2 3</F>)", {{0, 1, 2}}},
+      {R"(<F i="1">1 2 3</F>)", {}},
+      {R"(<F i="&#49;">1 2 3</F>)", {}},
+      {"<F>1 2</F>", {}},
+      {"<F>1 2 5</F>", {}},
+      {"<F>01 2 3</F>", {}},
+      {"<F>1,2,3</F>", {}},
+      {"<F>1 2 4294967297</F>", {}},
+      {"<F>1 2 18446744073709551617</F>", {}},
+  };
+  for (const TFaceCase& c : faces) {
+    EXPECT_EQ(FileWithSurface(four, c.written).Surfaces.at(0).Faces, c.read) << c.written;
+    EXPECT_EQ(FileWithSurface(four, c.written, true).Surfaces.at(0).Faces, c.read) << c.written << " before the points";
+  }
+
+  // Ids counting up from any first, down, or apart: the first point of an
+  // id holds, and what is no point takes no id.
+  struct TIdCase {
+    std::string points, faces;
+    std::vector<std::array<std::uint32_t, 3>> read;
+  };
+  const std::vector<TIdCase> ids = {
+      {R"(<P id="5">0 0 1</P><P id="6">0 9 1</P><P id="7">9 9 1</P>)", "<F>5 6 7</F><F>4 5 6</F><F>6 7 8</F>", {{0, 1, 2}}},
+      {R"(<P id="3">0 0 1</P><P id="2">0 9 1</P><P id="1">9 9 1</P>)", "<F>1 2 3</F><F>2 3 4</F>", {{2, 1, 0}}},
+      {R"(<P id="10">0 0 1</P><P id="20">0 9 1</P><P id="30">9 9 1</P>)", "<F>10 20 30</F><F>10 20 25</F>", {{0, 1, 2}}},
+      {R"(<P id="1">0 0 1</P><P id="50000">0 9 1</P><P id="2">9 9 1</P>)", "<F>50000 2 1</F><F>1 2 49999</F>", {{1, 2, 0}}},
+      {R"(<P id="100">0 0 1</P><P id="101">0 9 1</P><P id="7a">9 0 1</P><P id="103">9 9 1</P>)",
+       "<F>100 101 103</F><F>7a 100 101</F><F>7 100 101</F>", {{0, 1, 3}, {2, 0, 1}}},
+      {R"(<P id="7">x</P><P id="7">0 0 1</P><P id="8">0 9 1</P><P id="7">9 0 1</P><P id="9">9 9 1</P>)", "<F>7 8 9</F>",
+       {{0, 1, 3}}},
+  };
+  for (const TIdCase& c : ids) {
+    EXPECT_EQ(FileWithSurface(c.points, c.faces).Surfaces.at(0).Faces, c.read) << c.points << c.faces;
+  }
+
+  // Not well-formed: the file is refused, as for any other element.
+  for (const std::string bad : {R"(<P id="1">10 20 3</Q>)", R"(<P id=1>10 20 3</P>)", R"(<P id="1">10 20 3)"}) {
+    try {
+      FileWithSurface(bad, "");
+      ADD_FAILURE() << bad << " was read";
+    } catch (const ENetworkFile& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("not well-formed XML", 0), 0u) << e.what();
+    }
+  }
+  // A byte that is not UTF-8, if only in an id: the file is read as Windows-1252, and said so.
+  const TNetworkFile latin = FileWithSurface("<P id=\"1\">0 0 1</P><P id=\"2\">0 9 1</P><P id=\"\xE9\">9 9 1</P>",
+                                             "<F>1 2 \xE9</F>");
+  EXPECT_EQ(latin.Surfaces.at(0).Faces.size(), 1u);
+  EXPECT_NE(std::find(latin.Notes.begin(), latin.Notes.end(), "The file is not valid UTF-8: it was read as Windows-1252."),
+            latin.Notes.end());
 }
 
 class ScheduleTest : public ::testing::Test {
