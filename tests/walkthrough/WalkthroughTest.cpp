@@ -43,7 +43,8 @@ class Walkthrough : public TWindowStateTest {
     const char* folder = std::getenv("TOVRANE_WALKTHROUGH_SHOTS");
     if (folder == nullptr || *folder == '\0') return;
     QApplication::processEvents();
-    const fs::path file = fs::path(folder) / (std::to_string(++FShots).insert(0, FShots < 10 ? "0" : "") + "-" + name + ".png");
+    ++FShots;
+    const fs::path file = fs::path(folder) / ((FShots < 10 ? "0" : "") + std::to_string(FShots) + "-" + name + ".png");
     EXPECT_TRUE(window.grab().save(QString::fromStdString(file.string()), "PNG")) << file;
   }
 
