@@ -27,9 +27,11 @@ double Ground(double x, double y) { return 100.0 + 3.0 * std::sin(x / 200.0) + 2
 
 // `Side` x `Side` points `Spacing` m apart (316 x 316 at 5 m: 198,450
 // triangles); 1,001 manholes 45 m apart in rows 40 m apart, 1.5 to 4.5 m
-// deep; the pipes between them in turn of 375 to 1200 mm. The text is handed
-// to `write` a row of the ground at a time.
-void WriteNetwork(const TPieceSink& write, int Side = 316, double Spacing = 5.0) {
+// deep; the pipes between them in turn of 375 to 1200 mm; with `roads`, two
+// road centrelines: "Highway" along the row of manholes at northing 300, and
+// "Ring" a quarter circle of 300 m about (800, 800). The text is handed to
+// `write` a row of the ground at a time.
+void WriteNetwork(const TPieceSink& write, int Side = 316, double Spacing = 5.0, bool roads = false) {
   std::string text = "<?xml version=\"1.0\"?>\n<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">\n"
                      "<Units><Metric linearUnit=\"meter\" diameterUnit=\"millimeter\"/></Units>\n"
                      "<Surfaces><Surface name=\"EG\"><Definition surfType=\"TIN\"><Pnts>\n";
@@ -50,7 +52,13 @@ void WriteNetwork(const TPieceSink& write, int Side = 316, double Spacing = 5.0)
     write(text);
     text.clear();
   }
-  text += "</Faces></Definition></Surface></Surfaces>\n<PipeNetworks><PipeNetwork name=\"Trunk\"><Structs>\n";
+  text += "</Faces></Definition></Surface></Surfaces>\n";
+  if (roads) {
+    text += "<Alignments><Alignment name=\"Highway\"><CoordGeom><Line><Start>300 0</Start><End>300 1600</End></Line>"
+            "</CoordGeom></Alignment><Alignment name=\"Ring\"><CoordGeom><Curve rot=\"cw\"><Start>800 500</Start>"
+            "<Center>800 800</Center><End>1100 800</End></Curve></CoordGeom></Alignment></Alignments>\n";
+  }
+  text += "<PipeNetworks><PipeNetwork name=\"Trunk\"><Structs>\n";
   constexpr int Pipes = 1000;
   constexpr int PerRow = 34;
   const int sizes[] = {375, 450, 525, 600, 750, 900, 1050, 1200};
@@ -141,6 +149,54 @@ void BM_ReadAndScheduleUnderTwoMillionTriangles(benchmark::State& state) {
   std::filesystem::remove(file);
 }
 
+// The same under the same surface in four zones, each with its own
+// template: pipes within 25 m of either road, and two lists of 100 pipes
+// named; the rest under the default. Goal: under 2 s and 1 GB.
+void BM_ReadAndScheduleFourZonesUnderTwoMillionTriangles(benchmark::State& state) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tovrane-bench-zones-" + std::to_string(::getpid()) + ".xml");
+  if (WriteFileSafelyInPieces(file, [](const TPieceSink& write) { WriteNetwork(write, 1001, 1.6, true); }) !=
+      SafeWriteResult::Ok) {
+    state.SkipWithError("the file was not written");
+  }
+  const TDesign templ = Template();
+  std::vector<TDesign> templates;
+  const std::pair<int, double> supports[] = {{SupportCode::HS3, 4.0}, {SupportCode::HS1, 3.0}, {SupportCode::H2, 2.5},
+                                             {SupportCode::HS2, 3.5}};
+  TScheduleSetup setup;
+  for (int z = 0; z < 4; ++z) {
+    TDesign& zone = templates.emplace_back(templ);
+    zone.Data().SetName(StrFormat("Zone template %d", z + 1));
+    zone.Data().SetSupportType(supports[z].first);
+    zone.Data().SetBeddingFactor(supports[z].second);
+    TScheduleZone& claim = setup.Zones.emplace_back();
+    claim.Name = StrFormat("Zone %d", z + 1);
+    claim.Template = zone.Data().Name();
+    if (z < 2) {
+      claim.Alignment = z == 0 ? "Highway" : "Ring";
+      claim.Offset = 25.0;
+    } else {
+      for (int k = 0; k < 100; ++k) claim.Pipes.push_back({"", StrFormat("P%d", (z == 2 ? 0 : 500) + k)});
+    }
+  }
+  const std::vector<const TDesign*> zoneTemplates = {&templates[0], &templates[1], &templates[2], &templates[3]};
+  std::size_t scheduled = 0, zoned = 0;
+  for (auto _ : state) {
+    const TNetworkFile network = ReadNetworkFile(file);
+    const TScheduleGround ground(network, "");
+    const TSchedule schedule = ComputeSchedule(network, ground, templ, zoneTemplates, setup);
+    scheduled = zoned = 0;
+    for (const TScheduleRow& row : schedule.Rows) {
+      scheduled += row.HasClass && row.Ground == "surface \"EG\"" ? 1 : 0;
+      zoned += row.Zone.empty() ? 0 : 1;
+    }
+  }
+  if (scheduled != 1000) state.SkipWithError("not every pipe was scheduled on the surface");
+  state.counters["zoned"] = static_cast<double>(zoned);
+  state.counters["peak MB"] = bench::PeakMegabytes();
+  std::filesystem::remove(file);
+}
+
 void BM_ReadThousandPipes(benchmark::State& state) {
   const std::string text = NetworkText();
   for (auto _ : state) benchmark::DoNotOptimize(ReadLandXmlText(text));
@@ -152,3 +208,4 @@ BENCHMARK(BM_ReadAndScheduleThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RescheduleThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndScheduleUnderTwoMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAndScheduleFourZonesUnderTwoMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
