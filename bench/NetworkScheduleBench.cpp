@@ -126,6 +126,27 @@ void BM_RescheduleThousandPipes(benchmark::State& state) {
   }
 }
 
+// The same, the template considering nine construction vehicles: each
+// vehicle's least cover over each pipe, found once per size and class.
+void BM_RescheduleThousandPipesWithPlant(benchmark::State& state) {
+  const TNetworkFile file = ReadLandXmlText(NetworkText());
+  TDesign templ = Template();
+  for (const char* id : bench::Plant) {
+    TConstructionVehicle vehicle;
+    vehicle.SetId(id);
+    vehicle.SetConsider(true);
+    templ.AddConstructionVehicle(vehicle);
+  }
+  const TScheduleGround ground(file, "");
+  std::size_t covers = 0;
+  for (auto _ : state) {
+    const TSchedule schedule = ComputeSchedule(file, ground, templ);
+    covers = 0;
+    for (const TScheduleRow& row : schedule.Rows) covers += row.Vehicles.size();
+  }
+  if (covers != 9000) state.SkipWithError("not every pipe has its vehicles' least covers");
+}
+
 // The same 1,000 pipes under a design surface of 1001 x 1001 points 1.6 m
 // apart (2,000,000 triangles, a 97 MB file), read from the file and
 // scheduled. Goal: under 2 s and 1 GB.
@@ -206,6 +227,7 @@ void BM_ReadThousandPipes(benchmark::State& state) {
 
 BENCHMARK(BM_ReadAndScheduleThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RescheduleThousandPipes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RescheduleThousandPipesWithPlant)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndScheduleUnderTwoMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadAndScheduleFourZonesUnderTwoMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
