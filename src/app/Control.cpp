@@ -207,19 +207,19 @@ void TController::LoadDesignGrid(int itemToFocus) {
   for (int row = 0; row < rows; ++row) {
     const TDesignData& data = project.Design(static_cast<std::size_t>(row)).Data();
     const int status = data.Status();
-    const QString statusText =
-        (status >= 1 && status <= 3) ? QString::fromLatin1(StatusTags[static_cast<std::size_t>(status - 1)]) : QString();
+    const QString statusText = Q(DesignListStatus(data));
     const QString texts[3] = {Q(data.Name()), Q(project.GetDesignDescription(row)), statusText};
     for (int column = 0; column < 3; ++column) {
       auto* item = new QTableWidgetItem(texts[column]);
       item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
       grid->setItem(row, column, item);
     }
-    // The status cell of a new design is yellow, of one to review red.
+    // The status cell of a new design is yellow, of one to review or that no class carries red.
     QTableWidgetItem* statusItem = grid->item(row, 2);
-    if (status == DesignStatus::Review) statusItem->setBackground(QColor(255, 112, 112));
+    const bool failing = status == DesignStatus::Review || (status == DesignStatus::Checked && Overstressed(data));
+    if (failing) statusItem->setBackground(QColor(255, 112, 112));
     if (status == DesignStatus::New) statusItem->setBackground(QColor(255, 255, 112));
-    if (status == DesignStatus::Review || status == DesignStatus::New) {
+    if (failing || status == DesignStatus::New) {
       statusItem->setForeground(grid->palette().color(QPalette::WindowText));
     }
   }

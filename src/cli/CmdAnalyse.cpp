@@ -77,13 +77,14 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
             << "  " << CapacityText(d) << "\n";
   std::cout << "\n  Load cases (" << LoadCaseFactorsText(d) << "; kN/m):\n"
             << StrFormat("  %-44s %7s %7s %7s %7s %7s %5s\n", "case", "fill", "Wg/Fe", "Wq/Fq", "Ww/Fe", "Tc", "class");
+  const TDesignData& data = design.Data();
   for (std::size_t i = 0; i < design.NumLoadCases(); ++i) {
     const TLoadCase& lc = design.LoadCase(i);
     if (lc.LcType() == 0) {
       continue;
     }
-    std::cout << StrFormat("  %-44s %7.3f %7.1f %7.1f %7.1f %7.1f %5d\n", LoadCaseDescription(design, lc).c_str(),
-                           lc.FillHeight(), lc.Wg(), lc.Wq(), lc.Ww(), lc.Tc(), PipeClassOfCode(lc.Tovrane()));
+    std::cout << StrFormat("  %-44s %7.3f %7.1f %7.1f %7.1f %7.1f %5s\n", LoadCaseDescription(design, lc).c_str(),
+                           lc.FillHeight(), lc.Wg(), lc.Wq(), lc.Ww(), lc.Tc(), LoadCaseClassText(data, lc).c_str());
   }
   if (design.NumConstructionVehicles() > 0) {
     std::cout << StrFormat("\n  Construction loads (pipe load class %d, bedding factor %.1f):\n",

@@ -16,6 +16,7 @@
 
 #include "Geometry.h"
 #include "calc/Calc.h"
+#include "sheets/ResultTexts.h"
 #include "util/Format.h"
 
 namespace tovrane {
@@ -509,9 +510,9 @@ class TPicture {
       title = jacking ? StrFormat("Design of %d dia. jacking pipe", D.NominalDiameter())
                       : StrFormat("Design of %d dia. %s %s pipe", D.NominalDiameter(), jointName.c_str(), app.c_str());
     } else if (FType == dtQuantities || FType == dtExport) {
-      const int cls = PipeClassOfCode(D.LoadClass());
-      title = jacking ? StrFormat("Installation of %d dia. class %d jacking pipe", D.NominalDiameter(), cls)
-                      : StrFormat("Installation of %d dia. class %d %s %s pipe", D.NominalDiameter(), cls,
+      const std::string cls = D.Overstressed() ? ClassBeyondText(D.LoadClass()) : std::to_string(PipeClassOfCode(D.LoadClass()));
+      title = jacking ? StrFormat("Installation of %d dia. class %s jacking pipe", D.NominalDiameter(), cls.c_str())
+                      : StrFormat("Installation of %d dia. class %s %s %s pipe", D.NominalDiameter(), cls.c_str(),
                                   jointName.c_str(), app.c_str());
     } else {
       title = jacking ? std::string("Design of jacking pipe") : StrFormat("Design of %s %s pipe", jointName.c_str(), app.c_str());
@@ -540,6 +541,8 @@ class TPicture {
     static const char* names[] = {"Trench Condition", "Trench Condition", "Trench Condition",
                                   "Positive Projection Embankment Condition", "Negative Projection Embankment Condition",
                                   "Jacking Pipe Condition"};
+    // No class carries the loads: said first, whatever the picture.
+    if (D.Overstressed() && FType != dtSettings) lines.push_back(RequiredClassLine(D.LoadClass()));
     lines.push_back(names[condition - 1]);
     // A jacked pipe lies in its bore, on no support, whatever support type its record holds.
     const auto s = condition == ConditionCode::JackingPipe ? nullptr : ByCode(SupportTypes, support);
@@ -982,7 +985,8 @@ TDiagramData TDiagramDrawer::DiagramDataOf(const TDesign& design) {
   data.SetSlopeOfWall(d.SlopeOfWall());
   data.SetShowDepthToInvert(d.FillAs() == FillAsCode::DepthToInvert);
   data.SetSupportType(d.SupportType());
-  data.SetLoadClass(d.StPipeLoadClass());
+  data.SetLoadClass(Overstressed(d) ? d.PipeLoadClass() : d.StPipeLoadClass());
+  data.SetOverstressed(Overstressed(d));
   for (int zone = 1; zone <= NumQuantityZones; ++zone) {
     data.Quantities(zone) = design.Quantities(zone);
   }

@@ -407,6 +407,30 @@ TEST(Diagram, AJackedPipesCaptionNamesNoSupport) {
   EXPECT_EQ(captionOf(layout), "Jacking Pipe Condition");
 }
 
+TEST(Diagram, AnOverstressedDesignSaysSoInItsTitleAndCaption) {
+  // No class carries the loads: the export's (and PNG's) title says "class > 10",
+  // never the highest class, and the window's and the export's captions lead with
+  // the failure line.
+  TDesign design = DesignOf(ConditionCode::TrenchVertical, SupportCode::HS2);
+  TDesignData& d = design.Data();
+  d.SetPipeLoadClass(6);
+  d.SetStPipeLoadClass(6);
+  d.SetOverStress(12);
+  for (const TDiagramType type : {dtInstallation, dtExport}) {
+    TDiagramLayout layout;
+    TDiagramDrawer::GetInstance().Render(omScreen, type, design, 2000, 1600, 300.0, &layout);
+    bool failure = false, title = false;
+    for (const auto& label : layout.Labels) {
+      const std::string text = label.text.toStdString();
+      failure |= text.rfind("Required pipe load class > 10 - reduce loads", 0) == 0;
+      title |= text.find("class > 10") != std::string::npos && text.rfind("Installation of", 0) == 0;
+      EXPECT_EQ(text.find("class 10"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(failure) << type;
+    EXPECT_EQ(title, type == dtExport) << type;
+  }
+}
+
 TEST(Diagram, PngExport) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "tovrane-diagram.png";
   std::string error;

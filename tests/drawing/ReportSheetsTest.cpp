@@ -155,8 +155,8 @@ TEST_F(ReportSheetsTest, AnOverstressedDesignSaysSoUnderTheTitleOfEverySheetPage
   const std::string required =
       "Required pipe load class > 10 - reduce loads or consult your local QORA member company.";
   for (const auto& [sheet, title, pageCount] :
-       {std::tuple{InstallationSheet, "INSTALLATION OF 900 DIA. CLASS 10 FJ DRAINAGE PIPE", 2u},
-        std::tuple{LoadReportSheet, "DESIGN OF 900 DIA. CLASS 10 FJ DRAINAGE PIPE", 1u}}) {
+       {std::tuple{InstallationSheet, "INSTALLATION OF 900 DIA. CLASS > 10 FJ DRAINAGE PIPE", 2u},
+        std::tuple{LoadReportSheet, "DESIGN OF 900 DIA. CLASS > 10 FJ DRAINAGE PIPE", 1u}}) {
     const std::vector<std::string> pages = Pages(deep, sheet);
     ASSERT_EQ(pages.size(), pageCount) << title;
     for (std::size_t p = 0; p < pages.size(); ++p) {

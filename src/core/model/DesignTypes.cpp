@@ -60,6 +60,18 @@ int PipeClassOfCode(int loadClassCode) {
   return pipeClass != nullptr ? *pipeClass : 0;
 }
 
+std::string ClassBeyondText(int highestClassCode) { return "> " + std::to_string(PipeClassOfCode(highestClassCode)); }
+
+std::string BuiltClassText(const TDesignData& d) {
+  return Overstressed(d) ? ClassBeyondText(d.PipeLoadClass()) : std::to_string(PipeClassOfCode(d.StPipeLoadClass()));
+}
+
+std::string DesignListStatus(const TDesignData& d) {
+  if (d.Status() == DesignStatus::New) return StatusTags[1];
+  if (d.Status() == DesignStatus::Review) return StatusTags[2];
+  return d.Status() == DesignStatus::Checked && Overstressed(d) ? "overstressed" : "";
+}
+
 TBeddingFactorChoice BeddingFactorsFor(int supportType, int installationCondition) {
   TBeddingFactorChoice choice;
   if (installationCondition == ConditionCode::JackingPipe) {

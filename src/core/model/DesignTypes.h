@@ -271,6 +271,10 @@ const TPipeSize* FindPipeSize(int jointType, int nominalDiameter);
 
 // The pipe class (2, 3, 4, 6, 8, 10) of a load class code 1-6; 0 when not set.
 int PipeClassOfCode(int loadClassCode);
+// What is said where no class carries a load: "> 10", or "> 4" for a size
+// the pipe tables list up to class 4 only; given the highest class code
+// listed for the size (which an analysis that falls short selects).
+std::string ClassBeyondText(int highestClassCode);
 
 // The bedding factors offered for a support type: for trench and embankment
 // conditions its maximum and, when it differs at 0.1, its reduced factor; for
@@ -363,5 +367,15 @@ class TDesignData : public TBulkingFactors {
   TOVRANE_DECLARE_FOR_EACH_DOUBLE(TOVRANE_DESIGNDATA_FIELDS)
   TOVRANE_DECLARE_FIELDS(TOVRANE_DESIGNDATA_FIELDS)
 };
+
+// Whether the class selected falls short of the test load: no class carries it.
+inline bool Overstressed(const TDesignData& d) { return d.OverStress() >= 1; }
+// The class a design is built with, as lists, titles and captions name it:
+// the construction class ("4"), or "> 10" ("> 4" for a size the tables list
+// to class 4) when no class carries the in-service loads.
+std::string BuiltClassText(const TDesignData& d);
+// What the design list says of a design's state: "new", "review",
+// "overstressed" (checked, but no class carries its loads) or nothing.
+std::string DesignListStatus(const TDesignData& d);
 
 }  // namespace tovrane

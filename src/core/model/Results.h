@@ -117,7 +117,8 @@ using TQuantityArray = std::array<TQuantities, NumQuantityZones>;
   X(double, SlopeOfWall)                 \
   X(bool, ShowDepthToInvert)  /* fill entered as depth to invert */ \
   X(int, SupportType)                    \
-  X(int, LoadClass)           /* the construction-load pipe class code */
+  X(int, LoadClass)           /* the construction-load pipe class code */ \
+  X(bool, Overstressed)       /* no class carries the in-service loads */
 
 class TDiagramData {
  public:

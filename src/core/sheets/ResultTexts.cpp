@@ -3,10 +3,10 @@
 #include "calc/Analysis.h"
 #include "calc/Calc.h"
 #include "util/Format.h"
+#include "util/Rounding.h"
 
 namespace tovrane {
 
-bool Overstressed(const TDesignData& d) { return d.OverStress() >= 1; }
 
 std::string ShortJointName(const TDesignData& d) {
   const TJointTypeInfo* joint = ByCode(JointTypes, d.JointType());
@@ -15,14 +15,21 @@ std::string ShortJointName(const TDesignData& d) {
 
 namespace {
 
-std::string RequiredClassText(const TDesignData& d) {
-  return "Required pipe load class " + ClassBeyondText(d.PipeLoadClass()) +
-         " - reduce loads or consult your local QORA member company.";
-}
+std::string RequiredClassText(const TDesignData& d) { return RequiredClassLine(d.PipeLoadClass()); }
 
 }  // namespace
 
-std::string ClassBeyondText(int highestClassCode) { return StrFormat("> %d", PipeClassOfCode(highestClassCode)); }
+std::string RequiredClassLine(int highestClassCode) {
+  return "Required pipe load class " + ClassBeyondText(highestClassCode) +
+         " - reduce loads or consult your local QORA member company.";
+}
+
+std::string LoadCaseClassText(const TDesignData& d, const TLoadCase& lc) {
+  const double proof = TCalculator::GetInstance().CrackLoad(d.NominalDiameter(), lc.Tovrane());
+  return CompareAtPrecision(proof, lc.Tc(), 0.1) < 0 ? ClassBeyondText(lc.Tovrane())
+                                                      : StrFormat("%d", PipeClassOfCode(lc.Tovrane()));
+}
+
 
 std::string PipeClassText(const TDesignData& d) {
   return Overstressed(d) ? RequiredClassText(d)

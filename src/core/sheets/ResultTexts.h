@@ -14,13 +14,14 @@ namespace tovrane {
 
 // "FJ", "JPJ" or "RRJ".
 std::string ShortJointName(const TDesignData& d);
-// Whether the selected class falls short of the test load.
-bool Overstressed(const TDesignData& d);
 
-// What is said where no class carries a load: "> 10", or "> 4" for a size
-// the pipe tables list up to class 4 only; given the highest class code
-// listed for the size (which an analysis that falls short selects).
-std::string ClassBeyondText(int highestClassCode);
+// "Required pipe load class > 10 - reduce loads or consult your local QORA
+// member company." for the highest class code of a size.
+std::string RequiredClassLine(int highestClassCode);
+// The class of one load case as the summary sheet and load report list it:
+// its class, or "> 10" ("> 4") where even the highest class's proof load
+// falls short of the case's test load.
+std::string LoadCaseClassText(const TDesignData& d, const TLoadCase& lc);
 
 // "Pipe load class %d selected." or "Required pipe load class > %d - reduce
 // loads or consult your local QORA member company." (the highest class).

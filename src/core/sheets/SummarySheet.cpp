@@ -92,12 +92,12 @@ std::string SummaryTitleLine(const TDesignData& d) {
 }
 
 std::string InstallationTitleLine(const TDesignData& d) {
-  return StrFormat("INSTALLATION OF %d DIA. CLASS %d %s %s PIPE", d.NominalDiameter(), PipeClassOfCode(d.StPipeLoadClass()),
+  return StrFormat("INSTALLATION OF %d DIA. CLASS %s %s %s PIPE", d.NominalDiameter(), BuiltClassText(d).c_str(),
                    ShortJointName(d).c_str(), ApplicationCaps(d).c_str());
 }
 
 std::string LoadReportTitleLine(const TDesignData& d) {
-  return StrFormat("DESIGN OF %d DIA. CLASS %d %s %s PIPE", d.NominalDiameter(), PipeClassOfCode(d.StPipeLoadClass()),
+  return StrFormat("DESIGN OF %d DIA. CLASS %s %s %s PIPE", d.NominalDiameter(), BuiltClassText(d).c_str(),
                    ShortJointName(d).c_str(), ApplicationCaps(d).c_str());
 }
 
@@ -218,7 +218,7 @@ TSheetTable SummaryInServiceTable(const TDesign& design) {
                  noLive ? std::string() : StrFormat("%.1f", lc.Wq())};
     if (water) row.Cells.push_back(StrFormat("%.1f", lc.Ww()));
     row.Cells.push_back(StrFormat("%.1f", lc.Tc()));
-    row.Cells.push_back(StrFormat("%d", PipeClassOfCode(lc.Tovrane())));
+    row.Cells.push_back(LoadCaseClassText(d, lc));
     row.Highlighted = static_cast<int>(i) == d.WorstLoadCase();
     t.Rows.push_back(std::move(row));
   }

@@ -22,6 +22,9 @@ TEST(ResultTexts, ClassProofLoadAndCapacity) {
   EXPECT_EQ(CapacityText(d), "5% reserve capacity.");
   EXPECT_EQ(AdoptText(d), "Adopt 1200 dia. Class 4 RRJ pipe (1200/4 RRJ) in accordance with AS/NZS 4058:2007.");
   EXPECT_EQ(OverstressedWarning(d), "");
+  d.SetStatus(DesignStatus::Checked);
+  EXPECT_EQ(BuiltClassText(d), "4");
+  EXPECT_EQ(DesignListStatus(d), "");
 
   // The highest class made falls short: no class is adopted.
   d.SetPipeLoadClass(6);
@@ -36,6 +39,33 @@ TEST(ResultTexts, ClassProofLoadAndCapacity) {
   EXPECT_EQ(CapacityText(d), "12% overstressed.");
   EXPECT_EQ(AdoptText(d), required);
   EXPECT_EQ(OverstressedWarning(d), required);
+  // Nothing names the highest class as though it carried the loads: titles, captions and the list say "> 10".
+  EXPECT_EQ(BuiltClassText(d), "> 10");
+  EXPECT_EQ(DesignListStatus(d), "overstressed");
+  d.SetStatus(DesignStatus::Review);
+  EXPECT_EQ(DesignListStatus(d), "review");
+  // A size the tables list up to class 4 only: "> 4".
+  d.SetNominalDiameter(225);
+  d.SetPipeLoadClass(3);
+  EXPECT_EQ(BuiltClassText(d), "> 4");
+  EXPECT_EQ(PipeClassText(d), "Required pipe load class > 4 - reduce loads or consult your local QORA member company.");
+}
+
+TEST(ResultTexts, ALoadCasesClassIsOneThatCarriesItsTestLoad) {
+  // DN 1200 proof loads (kN/m): class 2 46.0, class 10 230.0. A case of class
+  // 2 under its proof load is "2"; a case whose test load is beyond class 10's
+  // is "> 10", not "10".
+  TDesignData d;
+  d.SetNominalDiameter(1200);
+  TLoadCase lc;
+  lc.SetTovrane(1);
+  lc.SetTc(38.4);
+  EXPECT_EQ(LoadCaseClassText(d, lc), "2");
+  lc.SetTovrane(6);
+  lc.SetTc(230.0);
+  EXPECT_EQ(LoadCaseClassText(d, lc), "10");
+  lc.SetTc(230.2);
+  EXPECT_EQ(LoadCaseClassText(d, lc), "> 10");
 }
 
 TEST(ResultTexts, LoadCaseDescriptions) {
