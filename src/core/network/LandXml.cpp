@@ -181,6 +181,8 @@ TElementCounts CountAndBlank(std::string& text, landxml::TSurfaceReader& reader,
   std::size_t i = 0, nextReport = 0;
   int depth = 0;
   std::size_t blankFrom = std::string::npos;  // the start of a child of the root being left out
+  int blankDepth = 1;                         // its depth: 1, or 3 for a part of an alignment but its geometry
+  bool inAlignments = false;
   // The surface being counted: where it starts, its depth, name and the counts before it.
   std::size_t surfaceFrom = std::string::npos;
   int surfaceDepth = 0;
@@ -214,9 +216,10 @@ TElementCounts CountAndBlank(std::string& text, landxml::TSurfaceReader& reader,
     if (leftOut) {
       blank(surfaceFrom, to);
       counts.Skipped.push_back(StrFormat(
-          "The surface \"%s\" (%zu points, %zu triangles) is left out: a surface may hold %zu points and %zu triangles, "
+          "The surface \"%s\" (%zu point%s, %zu triangle%s) is left out: a surface may hold %zu points and %zu triangles, "
           "the file %zu and %zu in all. Pipes take their ground from another surface or the rims of their structures.",
-          surfaceName.c_str(), points, faces, MostPointsOfASurface, MostFacesOfASurface, MostPointsInAll, MostFacesInAll));
+          surfaceName.c_str(), points, points == 1 ? "" : "s", faces, faces == 1 ? "" : "s", MostPointsOfASurface,
+          MostFacesOfASurface, MostPointsInAll, MostFacesInAll));
       const std::size_t surfaces = counts.Surfaces;
       std::vector<std::string> skipped = std::move(counts.Skipped);
       counts = before;
@@ -247,7 +250,7 @@ TElementCounts CountAndBlank(std::string& text, landxml::TSurfaceReader& reader,
       i = skipTo(">", open + 2);
     } else if (rest.substr(0, 2) == "</") {
       i = skipTo(">", open + 2);
-      if (--depth == 1 && blankFrom != std::string::npos) {
+      if (--depth == blankDepth && blankFrom != std::string::npos) {
         blank(blankFrom, i);
         blankFrom = std::string::npos;
       }
@@ -289,10 +292,20 @@ TElementCounts CountAndBlank(std::string& text, landxml::TSurfaceReader& reader,
         }
       }
       i = std::min(n, end + 1);
-      if (depth == 1) inSurfaces = name == "Surfaces";
+      if (depth == 1) {
+        inSurfaces = name == "Surfaces";
+        inAlignments = name == "Alignments";
+      }
       if (depth == 1 && blankFrom == std::string::npos && name != "Units" && name != "Surfaces" &&
           name != "PipeNetworks" && name != "Alignments") {
         blankFrom = open;
+        blankDepth = 1;
+      }
+      // Of an alignment only its plan geometry is read: its profiles, cross
+      // sections and stations are left out, whatever their size.
+      if (depth == 3 && inAlignments && blankFrom == std::string::npos && name != "CoordGeom") {
+        blankFrom = open;
+        blankDepth = 3;
       }
       if (blankFrom == std::string::npos && itemFrom == std::string::npos && surfaceFrom != std::string::npos &&
           (name == "P" || name == "F")) {
@@ -347,7 +360,7 @@ TElementCounts CountAndBlank(std::string& text, landxml::TSurfaceReader& reader,
       }
       if (!empty) {
         ++depth;
-      } else if (depth == 1 && blankFrom != std::string::npos) {
+      } else if (depth == blankDepth && blankFrom != std::string::npos) {
         blank(blankFrom, i);
         blankFrom = std::string::npos;
       }
@@ -371,8 +384,8 @@ void CheckCounts(const TElementCounts& c) {
   refuse(c.Inverts, MostInvertsInAll, "invert levels");
   refuse(c.Points, MostPointsInAll, "surface points");
   refuse(c.Faces, MostFacesInAll, "surface triangles");
-  refuse(c.Elements, MostElements, "elements in its surfaces and pipe networks");
-  refuse(c.Attributes, MostAttributes, "attributes in its surfaces and pipe networks");
+  refuse(c.Elements, MostElements, "elements in its surfaces, pipe networks and alignments' geometry");
+  refuse(c.Attributes, MostAttributes, "attributes in its surfaces, pipe networks and alignments' geometry");
 }
 
 // UTF-16 or UTF-32 text, told by its byte order mark or its first
@@ -556,67 +569,133 @@ class TLandXmlReader {
   }
 
   // A road centreline: its lines, arcs (as chords at most 0.05 m off the arc,
-  // 256 to an arc at most) and spirals (as the chord between their ends,
-  // within a margin's reach of the curve), in the order of its geometry.
+  // 256 to an arc at most), spirals (clothoids from their length, radii and
+  // turn, as chords a metre or so long, their end brought to the file's; along
+  // their tangents through the PI where those are not given) and lines of
+  // points, in the order of its geometry. Left out, with the reason, where a
+  // point is not given as coordinates (a reference to the file's points is
+  // not followed) or a part is of a kind not read.
   void ReadAlignment(const pugi::xml_node& node) {
     Tick();
     constexpr std::size_t MostAlignmentPoints = 4000000;  // in the whole file
     constexpr double Sagitta = 0.05;                       // m
     TAlignment alignment;
     alignment.Name = NameIn(node, "name");
-    bool broken = false;
-    const auto add = [&](const TPlanPoint& p) {
-      if (!p.Known()) {
-        broken = true;
-        return;
+    std::string broken;  // why it is left out
+    const auto known = [&](const TPlanPoint& p, const pugi::xml_node& from) {
+      if (broken.empty() && !p.Known()) {
+        broken = from && from.attribute("pntRef")
+                     ? "a point of its geometry is a reference to the file's points (pntRef), which are not read"
+                     : "a point of its geometry is not given as two coordinates";
       }
+      return broken.empty();
+    };
+    const auto add = [&](const TPlanPoint& p, const pugi::xml_node& from) {
+      if (!known(p, from)) return;
       const TPlanPoint* last = alignment.Points.empty() ? nullptr : &alignment.Points.back();
       if (last == nullptr || last->X != p.X || last->Y != p.Y) alignment.Points.push_back(p);
+      if (alignment.Points.size() + FAlignmentPoints > MostAlignmentPoints) {
+        broken = StrFormat("the file's alignments hold more than %zu points", MostAlignmentPoints);
+      }
     };
-    for (pugi::xml_node g = Child(node, "CoordGeom").first_child(); g && !broken; g = g.next_sibling()) {
+    for (pugi::xml_node g = Child(node, "CoordGeom").first_child(); g && broken.empty(); g = g.next_sibling()) {
       if (g.type() != pugi::node_element) continue;
       Tick();
       const std::string_view kind = LocalName(g);
-      const TPlanPoint start = PlanPointOf(Child(g, "Start")), end = PlanPointOf(Child(g, "End"));
-      if (kind == "Line" || kind == "Spiral") {
-        add(start);
-        add(end);
+      const pugi::xml_node startNode = Child(g, "Start"), endNode = Child(g, "End");
+      const TPlanPoint start = PlanPointOf(startNode), end = PlanPointOf(endNode);
+      const std::string rot = Lower(Trim(g.attribute("rot").value()));
+      if (kind == "Line") {
+        add(start, startNode);
+        add(end, endNode);
       } else if (kind == "Curve") {
-        const TPlanPoint centre = PlanPointOf(Child(g, "Center"));
-        add(start);
-        if (!centre.Known() || !start.Known() || !end.Known()) {
-          broken = true;
-          break;
-        }
+        const pugi::xml_node centreNode = Child(g, "Center");
+        const TPlanPoint centre = PlanPointOf(centreNode);
+        add(start, startNode);
+        if (!known(centre, centreNode) || !known(end, endNode)) break;
         const double radius = std::hypot(start.X - centre.X, start.Y - centre.Y);
         const double a0 = std::atan2(start.Y - centre.Y, start.X - centre.X);
         double sweep = std::atan2(end.Y - centre.Y, end.X - centre.X) - a0;  // anticlockwise, -pi to pi
-        const std::string rot = Lower(Trim(g.attribute("rot").value()));
         if (rot == "ccw" && sweep <= 0.0) sweep += 2.0 * std::numbers::pi;
         if (rot == "cw" && sweep >= 0.0) sweep -= 2.0 * std::numbers::pi;
         const double step = radius > Sagitta ? 2.0 * std::acos(1.0 - Sagitta / radius) : std::numbers::pi;
         const int pieces = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / step)), 1, 256);
         for (int i = 1; i < pieces; ++i) {
           const double a = a0 + sweep * i / pieces;
-          add({centre.X + radius * std::cos(a), centre.Y + radius * std::sin(a)});
+          add({centre.X + radius * std::cos(a), centre.Y + radius * std::sin(a)}, {});
         }
-        add(end);
-      } else if (kind == "IrregularLine" || kind == "Chain") {
-        const std::vector<double> v = Numbers(Child(g, "PntList2D").child_value(), 2 * 100000);
-        for (std::size_t i = 0; i + 1 < v.size(); i += 2) add({v[i + 1] * FUnits.Linear, v[i] * FUnits.Linear});
+        add(end, endNode);
+      } else if (kind == "Spiral") {
+        const pugi::xml_node piNode = Child(g, "PI");
+        const TPlanPoint pi = PlanPointOf(piNode);
+        add(start, startNode);
+        const std::vector<TPlanPoint> along = SpiralPoints(g, start, pi, end, rot);
+        for (const TPlanPoint& p : along) add(p, {});
+        if (along.empty() && pi.Known()) add(pi, piNode);  // (along its tangents)
+        add(end, endNode);
+      } else if (kind == "IrregularLine") {
+        const std::vector<double> v = Numbers(Child(g, "PntList2D").child_value(), 2 * MostAlignmentPoints + 2);
+        if (v.size() % 2 != 0 || v.size() < 4) broken = "a line of points of its geometry is not pairs of coordinates";
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+          const bool finite = std::isfinite(v[i]) && std::isfinite(v[i + 1]);
+          add(finite ? TPlanPoint{v[i + 1] * FUnits.Linear, v[i] * FUnits.Linear} : TPlanPoint{}, {});
+        }
+      } else {
+        broken = "its geometry holds a " + OneLineName(ValidUtf8(std::string(kind).substr(0, 40))) +
+                 ", which is not read (lines, arcs, spirals and lines of points are)";
       }
     }
-    if (broken || alignment.Points.size() < 2) {
-      FFile.Notes.push_back("The alignment \"" + alignment.Name + "\" is left out: its geometry " +
-                            (broken ? "holds a point that is not one" : "is not a line") + ".");
+    if (broken.empty() && alignment.Points.size() < 2) broken = "its geometry is not a line";
+    if (!broken.empty()) {
+      FFile.Notes.push_back("The alignment \"" + alignment.Name + "\" is left out: " + broken + ".");
       return;
     }
-    if ((FAlignmentPoints += alignment.Points.size()) > MostAlignmentPoints) {
-      FFile.Notes.push_back(StrFormat("The alignment \"%s\" is left out: the file's alignments hold more than %zu points.",
-                                      alignment.Name.c_str(), MostAlignmentPoints));
-      return;
-    }
+    FAlignmentPoints += alignment.Points.size();
     FFile.Alignments.push_back(std::move(alignment));
+  }
+
+  // The points along a clothoid between its first and last (both excluded),
+  // from its length, radii (INF, or none, for a straight end) and turn, its
+  // first direction towards its PI; the end reached brought onto the file's
+  // by a share of the difference at each point. None where they are not all
+  // given, or the end reached lies far from the file's (then the tangents
+  // are taken).
+  std::vector<TPlanPoint> SpiralPoints(const pugi::xml_node& g, const TPlanPoint& start, const TPlanPoint& pi,
+                                       const TPlanPoint& end, const std::string& rot) const {
+    const double length = Attribute(g, "length") * FUnits.Linear;
+    const auto curvature = [&](const char* name) {
+      const std::string text = Lower(Trim(g.attribute(name).value()));
+      if (text.empty() || text == "inf" || text == "infinity") return 0.0;
+      const double radius = Attribute(g, name) * FUnits.Linear;
+      return std::isfinite(radius) && std::fabs(radius) > 1e-3 ? 1.0 / std::fabs(radius) : NotGiven;
+    };
+    const double k0 = curvature("radiusStart"), k1 = curvature("radiusEnd");
+    if (!start.Known() || !pi.Known() || !end.Known() || !(length > 0.0) || length > 1e5 || !std::isfinite(k0) ||
+        !std::isfinite(k1) || (rot != "cw" && rot != "ccw")) {
+      return {};
+    }
+    const double turn = rot == "cw" ? -1.0 : 1.0;
+    const double heading = std::atan2(pi.Y - start.Y, pi.X - start.X);
+    const int pieces = std::clamp(static_cast<int>(std::ceil(length)), 8, 512);
+    const double ds = length / pieces;
+    std::vector<TPlanPoint> points;
+    double x = start.X, y = start.Y;
+    for (int i = 0; i < pieces; ++i) {
+      const double s = (i + 0.5) * ds;  // (the direction at the middle of each piece)
+      const double theta = heading + turn * (k0 * s + (k1 - k0) * s * s / (2.0 * length));
+      x += ds * std::cos(theta);
+      y += ds * std::sin(theta);
+      points.push_back({x, y});
+    }
+    const double missX = end.X - x, missY = end.Y - y;
+    if (std::hypot(missX, missY) > std::max(0.5, 0.01 * length)) return {};
+    points.pop_back();  // (the end is the file's own)
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double share = static_cast<double>(i + 1) / pieces;
+      points[i].X += share * missX;
+      points[i].Y += share * missY;
+    }
+    return points;
   }
 
   void ReadNetwork(const pugi::xml_node& node) {
@@ -732,10 +811,6 @@ class TLandXmlReader {
     if (!ReadLevelType(pipe, p)) return pipe;
     pipe.StartInside = InsideFace(*start);
     pipe.EndInside = InsideFace(*finish);
-    if (std::isfinite(pipe.StartInside) && std::isfinite(pipe.EndInside) && pipe.StartInside + pipe.EndInside >= plan) {
-      pipe.Notes.push_back("its end structures' inside faces meet or overlap: the order length is taken between centres");
-      pipe.StartInside = pipe.EndInside = NotGiven;
-    }
     CheckLengthAndSlope(pipe, plan, Attribute(p, "length"), Attribute(p, "slope"));
     return pipe;
   }

@@ -196,6 +196,9 @@ bool FindCovers(const TNetworkPipe& pipe, double wall, const TSurfaceIndex* surf
 
 int CoverMillimetres(double cover) { return static_cast<int>(std::lround(cover * 1000.0)); }
 
+// A figure in metres as the schedule gives covers and lengths: to the millimetre.
+double ToMillimetre(double metres) { return std::round(metres * 1000.0) / 1000.0; }
+
 // The order of results: a higher class, then a higher test load, governs.
 bool Governs(const TFillTableCell& a, const TFillTableCell& b) {
   const int ka = a.Exceeds ? 99 : a.PipeLoadClass;
@@ -420,8 +423,13 @@ TDesign ScheduleDesignFor(const TDesign& templ, int nominalDiameter) {
   if (d.MultipleBarrels()) PipePageMultipleBarrelsChanged(d, false);
   bool testPressureNeedsChecking = false;
   PipePageFinish(d, pipeStart, testPressureNeedsChecking);
-  // The installation page gives zero widths their recommended values.
-  d.SetTrenchWidth(0.0);
+  // The template's trench where it is at least the width recommended for
+  // the size (the engineer's wider trench carries more load), else the
+  // recommended; a jacked pipe's recommended bore. The installation page
+  // gives zero widths their recommended values, and a width beyond its
+  // range the recommended.
+  const bool jacked = d.InstallationCondition() == ConditionCode::JackingPipe;
+  d.SetTrenchWidth(jacked ? 0.0 : std::max(templ.Data().TrenchWidth(), RecommendedTrenchWidthFor(d)));
   d.SetAlternateWidth(0.0);
   TInstallationPageStart installationStart;
   InstallationPageStart(d, installationStart);
@@ -654,9 +662,7 @@ bool NeedsMore(const TScheduleRow& a, const TScheduleRow& b) {
 void FindOrder(const TNetworkPipe& pipe, double layingLength, TScheduleRow& row) {
   if (!std::isfinite(row.LaidLength) || !std::isfinite(row.PlanLength)) return;
   double plan = row.PlanLength;
-  if (std::isfinite(pipe.GivenLength)) {
-    row.OrderFromCentres = false;
-  } else {
+  if (!std::isfinite(pipe.GivenLength)) {
     std::vector<std::string> centres;
     for (const auto& [inside, name] : {std::pair{pipe.StartInside, &pipe.From}, std::pair{pipe.EndInside, &pipe.To}}) {
       if (std::isfinite(inside)) {
@@ -665,7 +671,12 @@ void FindOrder(const TNetworkPipe& pipe, double layingLength, TScheduleRow& row)
         centres.push_back("\"" + *name + "\"");
       }
     }
-    if (!centres.empty()) {
+    if (plan <= 0.0) {
+      // Faces that meet or pass each other: no length between them to order.
+      plan = row.PlanLength;
+      row.OrderFromCentres = true;
+      row.Notes.push_back("its end structures' inside faces meet or overlap: the order length is taken between centres");
+    } else if (!centres.empty()) {
       row.OrderFromCentres = true;
       row.Notes.push_back("order length from the centre of " + JoinTexts(centres, " and ") +
                           " (no size of the structure given)");
@@ -707,24 +718,40 @@ void CheckLevels(const TNetworkPipe& pipe, TScheduleRow& row) {
   }
 }
 
-// The least cover at which each construction vehicle of a template may cross
-// a pipe of a size and class: the design at the deepest governing cover of
-// its pipes, analysed as the design dialog does, and the lowest of each
-// vehicle's fill ranges.
-std::vector<TVehicleCover> VehicleCovers(const TDesign& templ, int nominalDiameter, double cover) {
+// The covers over which each construction vehicle of a template may cross
+// a pipe of a size and class: the template at that size taken through the
+// design dialog at the deepest governing cover of those pipes (where the
+// class is theirs) and at their greatest cover (where the class the dialog
+// selects is at most theirs: a weaker pipe, whose ranges lie within theirs),
+// each run's fill ranges up to its height of fill, together. Never more than
+// the pipes' class allows; up to the greatest cover of any of them.
+std::vector<TVehicleCover> VehicleCovers(const TDesign& templ, int nominalDiameter, double governing, double greatest) {
   std::vector<TVehicleCover> covers;
-  if (ConsideredConstructionVehicles(templ).empty()) return covers;
-  TDesign design = ScheduleDesignFor(templ, nominalDiameter);
-  InstallationPageFillDepthChanged(design.Data(), FillDepthForHeight(design.Data(), cover));
-  const TAnalysisOutcome outcome = AnalyseDesign(design);
-  for (const std::size_t i : ConsideredConstructionVehicles(design)) {
-    const TConstructionVehicle& vehicle = design.ConstructionVehicle(i);
-    TVehicleCover& found = covers.emplace_back();
-    found.Vehicle = vehicle.Id();
-    if (!outcome.Ok) continue;
-    for (const TFillRange& range : vehicle.FillRanges()) {
-      if (!std::isfinite(found.LeastCover) || range.Lower() < found.LeastCover) found.LeastCover = range.Lower();
+  const std::vector<std::size_t> considered = ConsideredConstructionVehicles(templ);
+  if (considered.empty()) return covers;
+  for (const std::size_t i : considered) covers.emplace_back().Vehicle = templ.ConstructionVehicle(i).Id();
+  for (const double cover : {governing, greatest}) {
+    TDesign design = ScheduleDesignFor(templ, nominalDiameter);
+    InstallationPageFillDepthChanged(design.Data(), FillDepthForHeight(design.Data(), cover));
+    if (!AnalyseDesign(design).Ok) continue;
+    for (std::size_t k = 0; k < considered.size(); ++k) {
+      for (const TFillRange& range : design.ConstructionVehicle(considered[k]).FillRanges()) {
+        covers[k].Ranges.emplace_back(range.Lower(), range.Upper());
+      }
     }
+  }
+  // Ranges of the two runs that overlap or meet, as one.
+  for (TVehicleCover& v : covers) {
+    std::sort(v.Ranges.begin(), v.Ranges.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& range : v.Ranges) {
+      if (!merged.empty() && range.first <= merged.back().second + 0.0005) {
+        merged.back().second = std::max(merged.back().second, range.second);
+      } else {
+        merged.push_back(range);
+      }
+    }
+    v.Ranges = std::move(merged);
   }
   return covers;
 }
@@ -775,7 +802,7 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
   schedule.LayingLength = setup.LayingLength;
   schedule.Zones = setup.Zones;
   schedule.Notes = file.Notes;
-  const std::vector<std::vector<std::size_t>> claims = ZonesOfPipes(file, setup.Zones, schedule.Notes);
+  const std::vector<std::vector<std::size_t>> claims = ZonesOfPipes(file, setup.Zones, schedule.Notes, progress);
 
   std::vector<std::size_t> pipes;  // indexes into the file's
   for (std::size_t i = 0; i < file.Pipes.size(); ++i) {
@@ -827,7 +854,13 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
   for (std::size_t n = 0; n < pipes.size(); ++n) {
     ReportProgress(progress, "Finding the covers", static_cast<double>(n) / pipes.size());
     const TNetworkPipe& pipe = file.Pipes[pipes[n]];
-    std::vector<std::size_t> zones = claims[pipes[n]];
+    // One trial per template: zones of the same template claim alike.
+    std::vector<std::size_t> zones;
+    for (const std::size_t z : claims[pipes[n]]) {
+      if (std::none_of(zones.begin(), zones.end(), [&](std::size_t other) { return zoneTemplates[other] == zoneTemplates[z]; })) {
+        zones.push_back(z);
+      }
+    }
     if (zones.empty()) zones.push_back(SIZE_MAX);
     for (const std::size_t z : zones) {
       TTrial& trial = trials[n].emplace_back();
@@ -856,9 +889,9 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
     minimumCover[key] = MinimumHeightOfFillFor(design.Data());
   }
 
-  // The deepest governing cover of each template, size and class: where the
-  // construction vehicles' least covers are found.
-  std::map<std::tuple<const TDesign*, int, int>, double> deepest;
+  // The deepest governing and greatest covers of each template, size and
+  // class: where the construction vehicles' ranges are found.
+  std::map<std::tuple<const TDesign*, int, int>, std::pair<double, double>> deepest;
   std::vector<const TDesign*> templateOfRow;
   for (std::size_t n = 0; n < pipes.size(); ++n) {
     for (TTrial& trial : trials[n]) {
@@ -872,35 +905,54 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
     for (std::size_t k = 1; k < candidates.size(); ++k) {
       if (NeedsMore(candidates[k].Row, candidates[chosen].Row)) chosen = k;
     }
-    std::vector<std::string> names;  // (of the zones, before the one chosen is taken)
-    for (const TTrial& t : candidates) names.push_back("\"" + t.Row.Zone + "\"");
+    // What decided among the zones, said before the one chosen is taken.
+    std::string decided;
+    if (candidates.size() > 1) {
+      const std::vector<std::size_t>& claimedBy = claims[pipes[n]];
+      constexpr std::size_t MostNamed = 5;
+      std::vector<std::string> names;
+      for (std::size_t k = 0; k < claimedBy.size() && k < MostNamed; ++k) names.push_back("\"" + setup.Zones[claimedBy[k]].Name + "\"");
+      const std::string all = JoinTexts(names, ", ") +
+                              (claimedBy.size() > MostNamed ? StrFormat(" and %zu more", claimedBy.size() - MostNamed) : "");
+      const TScheduleRow& best = candidates[chosen].Row;
+      const bool byClass = std::any_of(candidates.begin(), candidates.end(), [&](const TTrial& t) {
+        return &t.Row != &best && (t.Row.HasClass != best.HasClass || t.Row.Exceeds != best.Exceeds ||
+                                   t.Row.PipeLoadClass != best.PipeLoadClass);
+      });
+      const std::string which = "that of \"" + best.Zone + "\" (template \"" + best.Template + "\")";
+      decided = "in the zones " + all + ": " +
+                (!best.HasClass ? which + " gives it no class"
+                 : byClass      ? which + " needs the highest class and is scheduled"
+                                : "the same class in each; " + which + " has the highest test load and is scheduled");
+    }
     TScheduleRow& row = schedule.Rows.emplace_back(std::move(candidates[chosen].Row));
     templateOfRow.push_back(candidates[chosen].Template);
-    if (candidates.size() > 1) {
-      row.Notes.push_back("in the zones " + JoinTexts(names, ", ") + ": that of \"" + row.Zone + "\" (template \"" +
-                          row.Template + "\") needs the higher class and is scheduled");
-    }
+    if (!decided.empty()) row.Notes.push_back(decided);
     const TNetworkPipe& pipe = file.Pipes[pipes[n]];
     FindOrder(pipe, setup.LayingLength, row);
     if (row.NotScheduled.empty() || std::isfinite(row.LeastCover)) CheckLevels(pipe, row);
     if (row.HasClass && !row.Exceeds) {
-      double& cover = deepest[{candidates[chosen].Template, row.NominalDiameter, row.PipeLoadClass}];
-      cover = std::max(cover, row.GoverningCover);
+      auto& [governing, greatest] = deepest[{candidates[chosen].Template, row.NominalDiameter, row.PipeLoadClass}];
+      governing = std::max(governing, row.GoverningCover);
+      greatest = std::max(greatest, row.GreatestCover);
     }
     trials[n].clear();
     trials[n].shrink_to_fit();
   }
   std::map<std::tuple<const TDesign*, int, int>, std::vector<TVehicleCover>> vehicles;
-  for (const auto& [key, cover] : deepest) {
+  for (const auto& [key, covers] : deepest) {
     ReportProgress(progress, "Finding the classes", 1.0);
-    vehicles.emplace(key, VehicleCovers(*std::get<0>(key), std::get<1>(key), cover));
+    vehicles.emplace(key, VehicleCovers(*std::get<0>(key), std::get<1>(key), covers.first, covers.second));
   }
+  // Each pipe's ranges up to its own greatest cover.
   for (std::size_t i = 0; i < schedule.Rows.size(); ++i) {
     TScheduleRow& row = schedule.Rows[i];
     if (!row.HasClass || row.Exceeds) continue;
     row.Vehicles = vehicles.at({templateOfRow[i], row.NominalDiameter, row.PipeLoadClass});
+    const double top = ToMillimetre(row.GreatestCover);
     for (TVehicleCover& v : row.Vehicles) {
-      if (std::isfinite(v.LeastCover) && v.LeastCover > row.GreatestCover + 1e-9) v.LeastCover = NotGiven;
+      std::erase_if(v.Ranges, [&](const auto& range) { return range.first > top; });
+      for (auto& range : v.Ranges) range.second = std::min(range.second, top);
     }
   }
   ReportProgress(progress, "Finding the classes", 1.0);
@@ -1010,9 +1062,6 @@ bool ScheduleHasZones(const TSchedule& schedule) {
                      [&](const TScheduleRow& row) { return row.Template != schedule.Template; });
 }
 
-// A figure in metres as the CSV and JSON give covers and lengths: to the millimetre.
-double ToMillimetre(double metres) { return std::round(metres * 1000.0) / 1000.0; }
-
 std::string PipesText(std::size_t pipes) { return StrFormat(pipes == 1 ? "%zu pipe" : "%zu pipes", pipes); }
 
 }  // namespace
@@ -1029,8 +1078,9 @@ std::pair<std::size_t, std::size_t> ScheduleLevelCheckCount(const TSchedule& sch
 std::string ScheduleVehiclesText(const TScheduleRow& row) {
   std::vector<std::string> parts;
   for (const TVehicleCover& v : row.Vehicles) {
-    parts.push_back(std::isfinite(v.LeastCover) ? v.Vehicle + " from " + ScheduleMetres(v.LeastCover, 3) + " m"
-                                                : v.Vehicle + " may not cross at its covers");
+    std::vector<std::string> ranges;
+    for (const auto& [from, to] : v.Ranges) ranges.push_back(ScheduleMetres(from, 3) + " to " + ScheduleMetres(to, 3));
+    parts.push_back(v.Vehicle + (ranges.empty() ? " may not cross at its covers" : " " + JoinTexts(ranges, ", ") + " m"));
   }
   return JoinTexts(parts, "; ");
 }
@@ -1163,7 +1213,11 @@ TJson ScheduleJson(const TSchedule& schedule) {
     TJson covers = TJson::array();
     for (const auto& [at, cover] : row.Covers) covers.push_back({{"Distance", ToMillimetre(at)}, {"Cover", ToMillimetre(cover)}});
     TJson vehicles = TJson::array();
-    for (const TVehicleCover& v : row.Vehicles) vehicles.push_back({{"Vehicle", v.Vehicle}, {"LeastCover", metres(v.LeastCover)}});
+    for (const TVehicleCover& v : row.Vehicles) {
+      TJson ranges = TJson::array();
+      for (const auto& [from, to] : v.Ranges) ranges.push_back({{"From", ToMillimetre(from)}, {"To", ToMillimetre(to)}});
+      vehicles.push_back({{"Vehicle", v.Vehicle}, {"FillRanges", ranges}});
+    }
     pipes.push_back({{"Network", row.Network},
                      {"Name", row.Name},
                      {"From", row.From},
@@ -1235,7 +1289,6 @@ std::string ScheduleRemarks(const TScheduleRow& row, bool withControlling) {
   if (withControlling && row.HasClass && !row.Controlling.empty()) remarks.push_back(row.Controlling);
   if (row.Exceeds) remarks.push_back("no class carries it");
   if (!row.NotScheduled.empty()) remarks.push_back("not scheduled: " + row.NotScheduled);
-  if (row.LevelRead != "invert") remarks.push_back("levels read at the " + row.LevelRead);
   remarks.insert(remarks.end(), row.Notes.begin(), row.Notes.end());
   for (const std::string& check : row.LevelChecks) remarks.push_back("check: " + check);
   if (!row.Vehicles.empty()) remarks.push_back("construction vehicles: " + ScheduleVehiclesText(row));

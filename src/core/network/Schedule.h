@@ -28,11 +28,11 @@ struct TCoverBand {
   bool NotAllowed = false; // below the least cover the installation allows
 };
 
-// The least cover at which a construction vehicle of the template may
-// cross a pipe of its size and class.
+// The covers over which a construction vehicle of the template may cross a
+// pipe of its size and class, up to the pipe's greatest cover.
 struct TVehicleCover {
-  std::string Vehicle;          // its id
-  double LeastCover = NotGiven; // m; NotGiven when it may cross at no cover up to the pipe's
+  std::string Vehicle;  // its id
+  std::vector<std::pair<double, double>> Ranges;  // m of fill, from and to, rising; none: at no cover
 };
 
 struct TScheduleRow {
@@ -196,7 +196,8 @@ std::string ScheduleMetres(double metres, int decimals = 2);
 std::string ScheduleClassText(const TScheduleRow& row);
 // How many level checks the rows raise, and on how many pipes.
 std::pair<std::size_t, std::size_t> ScheduleLevelCheckCount(const TSchedule& schedule);
-// "HLP320 1.250 m; HLP400 may not cross" for the construction vehicles of a row.
+// "DOZER18T 0.450 to 2.805 m; EXC22T may not cross at its covers" for the
+// construction vehicles of a row.
 std::string ScheduleVehiclesText(const TScheduleRow& row);
 
 // What is said of a pipe beyond its figures: the controlling load case (when

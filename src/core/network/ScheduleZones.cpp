@@ -196,65 +196,82 @@ double SegmentDistance(const TPlanPoint& a0, const TPlanPoint& a1, const TPlanPo
 namespace {
 
 // The segments of the alignments of one name, filed in square cells so that
-// a pipe is measured against those near it only.
+// a pipe is measured against those near it only. A segment is filed in the
+// cells about points along it half a cell apart (each with its eight
+// neighbours): a cell is at least four offsets wide, so every point within
+// the offset of the segment lies in a cell it is filed in. Cells are wider
+// where the roads are long, so that they cost a bounded number of entries.
 class TRoadCells {
  public:
-  TRoadCells(const std::vector<const TAlignment*>& alignments, double offset) : FCell(std::max(50.0, 4.0 * offset)) {
+  TRoadCells(const std::vector<const TAlignment*>& alignments, double offset) {
+    double length = 0.0;
     for (const TAlignment* a : alignments) {
       for (std::size_t i = 0; i + 1 < a->Points.size(); ++i) {
-        const std::size_t index = FSegments.size();
-        FSegments.emplace_back(a->Points[i], a->Points[i + 1]);
-        if (!Cells(a->Points[i], a->Points[i + 1], 0.0, [&](std::int64_t key) { FCells[key].push_back(index); })) {
-          FLong.push_back(index);
+        length += std::hypot(a->Points[i + 1].X - a->Points[i].X, a->Points[i + 1].Y - a->Points[i].Y);
+      }
+    }
+    constexpr double MostSteps = 1000000.0;  // half cells along all the roads
+    FCell = std::max({50.0, 4.0 * offset, 2.0 * length / MostSteps});
+    for (const TAlignment* a : alignments) {
+      for (std::size_t i = 0; i + 1 < a->Points.size(); ++i) {
+        const TPlanPoint& p0 = a->Points[i];
+        const TPlanPoint& p1 = a->Points[i + 1];
+        const auto index = static_cast<std::uint32_t>(FSegments.size());
+        FSegments.emplace_back(p0, p1);
+        const double run = std::hypot(p1.X - p0.X, p1.Y - p0.Y);
+        const auto steps = static_cast<std::int64_t>(std::ceil(run / (FCell / 2.0)));
+        const std::size_t first = FEntries.size();
+        for (std::int64_t k = 0; k <= steps; ++k) {
+          const double f = steps == 0 ? 0.0 : static_cast<double>(k) / static_cast<double>(steps);
+          const std::int64_t cx = CellOf(p0.X + f * (p1.X - p0.X)), cy = CellOf(p0.Y + f * (p1.Y - p0.Y));
+          for (std::int64_t dx = -1; dx <= 1; ++dx) {
+            for (std::int64_t dy = -1; dy <= 1; ++dy) FEntries.emplace_back(Key(cx + dx, cy + dy), index);
+          }
+        }
+        // (Each cell once for the segment.)
+        std::sort(FEntries.begin() + static_cast<std::ptrdiff_t>(first), FEntries.end());
+        FEntries.erase(std::unique(FEntries.begin() + static_cast<std::ptrdiff_t>(first), FEntries.end()), FEntries.end());
+      }
+    }
+    std::sort(FEntries.begin(), FEntries.end());
+  }
+
+  // Whether any segment comes within `offset` of the segment p0-p1 (of a
+  // plan line no longer than a few kilometres).
+  bool Within(const TPlanPoint& p0, const TPlanPoint& p1, double offset) const {
+    const std::int64_t x0 = CellOf(std::min(p0.X, p1.X)), x1 = CellOf(std::max(p0.X, p1.X));
+    const std::int64_t y0 = CellOf(std::min(p0.Y, p1.Y)), y1 = CellOf(std::max(p0.Y, p1.Y));
+    for (std::int64_t x = x0; x <= x1; ++x) {
+      for (std::int64_t y = y0; y <= y1; ++y) {
+        const std::uint64_t key = Key(x, y);
+        auto it = std::lower_bound(FEntries.begin(), FEntries.end(), std::pair<std::uint64_t, std::uint32_t>{key, 0});
+        for (; it != FEntries.end() && it->first == key; ++it) {
+          const auto& [s0, s1] = FSegments[it->second];
+          if (SegmentDistance(p0, p1, s0, s1) <= offset) return true;
         }
       }
     }
-  }
-
-  // Whether any segment comes within `offset` of the segment p0-p1.
-  bool Within(const TPlanPoint& p0, const TPlanPoint& p1, double offset) const {
-    const auto near = [&](std::size_t i) { return SegmentDistance(p0, p1, FSegments[i].first, FSegments[i].second) <= offset; };
-    if (std::any_of(FLong.begin(), FLong.end(), near)) return true;
-    bool found = false;
-    const bool filed = Cells(p0, p1, offset, [&](std::int64_t key) {
-      if (found) return;
-      const auto it = FCells.find(key);
-      if (it != FCells.end()) found = std::any_of(it->second.begin(), it->second.end(), near);
-    });
-    if (!filed) {
-      for (std::size_t i = 0; i < FSegments.size() && !found; ++i) found = near(i);
-    }
-    return found;
+    return false;
   }
 
  private:
-  static constexpr std::int64_t MostCells = 4096;  // a segment over more is measured against every other
-
-  // Calls `f` with the key of every cell the box of the segment (grown by
-  // `grow`) covers; false, calling nothing, when it covers too many.
-  template <typename F>
-  bool Cells(const TPlanPoint& a, const TPlanPoint& b, double grow, F&& f) const {
-    const double limit = 1e12;
-    const auto cell = [&](double v) { return static_cast<std::int64_t>(std::floor(std::clamp(v, -limit, limit) / FCell)); };
-    const std::int64_t x0 = cell(std::min(a.X, b.X) - grow), x1 = cell(std::max(a.X, b.X) + grow);
-    const std::int64_t y0 = cell(std::min(a.Y, b.Y) - grow), y1 = cell(std::max(a.Y, b.Y) + grow);
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > MostCells) return false;
-    for (std::int64_t x = x0; x <= x1; ++x) {
-      for (std::int64_t y = y0; y <= y1; ++y) f(x * 2000003 + y);
-    }
-    return true;
+  std::int64_t CellOf(double v) const {
+    constexpr double Limit = 1e12;  // (no survey's coordinate is further)
+    return static_cast<std::int64_t>(std::floor(std::clamp(v, -Limit, Limit) / FCell));
+  }
+  static std::uint64_t Key(std::int64_t x, std::int64_t y) {
+    return (static_cast<std::uint64_t>(x) << 32) ^ (static_cast<std::uint64_t>(y) & 0xFFFFFFFFu);
   }
 
-  double FCell;
+  double FCell = 50.0;
   std::vector<std::pair<TPlanPoint, TPlanPoint>> FSegments;
-  std::unordered_map<std::int64_t, std::vector<std::size_t>> FCells;
-  std::vector<std::size_t> FLong;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> FEntries;  // (cell, segment), ordered
 };
 
 }  // namespace
 
 std::vector<std::vector<std::size_t>> ZonesOfPipes(const TNetworkFile& file, const std::vector<TScheduleZone>& zones,
-                                                   std::vector<std::string>& notes) {
+                                                   std::vector<std::string>& notes, TJobProgress* progress) {
   std::vector<std::vector<std::size_t>> claims(file.Pipes.size());
   // The pipes by name, for the zones that list them.
   std::unordered_map<std::string, std::vector<std::size_t>> byName;
@@ -287,6 +304,14 @@ std::vector<std::vector<std::size_t>> ZonesOfPipes(const TNetworkFile& file, con
       if (a.Name == zone.Alignment) roads.push_back(&a);
     }
     if (roads.empty()) {
+      // Left out by the reader: its reason.
+      const std::string leftOut = "The alignment \"" + zone.Alignment + "\" is left out";
+      for (const std::string& note : file.Notes) {
+        if (note.rfind(leftOut, 0) == 0) {
+          throw EScheduleChoice("the zone \"" + zone.Name + "\" follows the alignment \"" + zone.Alignment +
+                                "\", which could not be read: " + note);
+        }
+      }
       std::vector<std::string> names;
       for (const TAlignment& a : file.Alignments) {
         if (names.size() < 10) names.push_back(a.Name);
@@ -296,10 +321,15 @@ std::vector<std::vector<std::size_t>> ZonesOfPipes(const TNetworkFile& file, con
                             (names.empty() ? std::string(" (it holds none)") : " (it holds \"" + JoinTexts(names, "\", \"") + "\"" +
                                                                                    (file.Alignments.size() > names.size() ? " and more" : "") + ")"));
     }
+    ReportProgress(progress, "Finding the zones", static_cast<double>(z) / zones.size());
     const TRoadCells cells(roads, zone.Offset);
     for (std::size_t i = 0; i < file.Pipes.size(); ++i) {
+      if ((i & 1023u) == 0) ReportProgress(progress, "Finding the zones", static_cast<double>(z) / zones.size());
       const TNetworkPipe& pipe = file.Pipes[i];
-      if (!pipe.Start.Known() || !pipe.End.Known()) continue;
+      // (A pipe longer than one between two structures is never scheduled.)
+      if (!pipe.Start.Known() || !pipe.End.Known() || std::hypot(pipe.End.X - pipe.Start.X, pipe.End.Y - pipe.Start.Y) > 2000.0) {
+        continue;
+      }
       if (cells.Within(pipe.Start, pipe.End, zone.Offset) && (claims[i].empty() || claims[i].back() != z)) claims[i].push_back(z);
     }
   }

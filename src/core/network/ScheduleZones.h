@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "network/Network.h"
+#include "util/JobProgress.h"
 
 namespace tovrane {
 
@@ -79,9 +80,12 @@ std::vector<TPipeChoice> ReadPipeChoicesCsv(std::string_view text);
 // name, or by an alignment of the file whose line comes within the zone's
 // offset of the pipe's plan line (the line between its end structures'
 // centres). A zone naming a pipe the file does not hold is said in `notes`;
-// EScheduleChoice (Schedule.h) for an alignment the file does not hold.
+// EScheduleChoice (Schedule.h) for an alignment the file does not hold (or
+// could not read, with the reason). A pipe over 2 km long between its
+// structures (never scheduled) is in no zone by road. With a progress,
+// reports now and then and stops (EJobCancelled) once cancelled.
 std::vector<std::vector<std::size_t>> ZonesOfPipes(const TNetworkFile& file, const std::vector<TScheduleZone>& zones,
-                                                   std::vector<std::string>& notes);
+                                                   std::vector<std::string>& notes, TJobProgress* progress = nullptr);
 
 // The least distance in plan between two segments, m.
 double SegmentDistance(const TPlanPoint& a0, const TPlanPoint& a1, const TPlanPoint& b0, const TPlanPoint& b1);

@@ -302,7 +302,7 @@ TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
   std::string junk = Header() + R"(<PipeNetworks><PipeNetwork name="N"><Feature>)";
   for (int i = 0; i <= 3000000; ++i) junk += "<a/>";
   junk += "</Feature></PipeNetwork></PipeNetworks></LandXML>";
-  EXPECT_EQ(refusal(junk).rfind("the file holds 3000007 elements in its surfaces and pipe networks", 0), 0u) << refusal(junk);
+  EXPECT_EQ(refusal(junk).rfind("the file holds 3000007 elements in its surfaces, pipe networks and alignments", 0), 0u) << refusal(junk);
   // Parts of the file never read (points, parcels) cost nothing, however many their elements.
   std::string unread = whole;
   std::string many = "<CgPoints>";
@@ -390,7 +390,7 @@ TEST(NetworkCost, PointsAndFacesCountAgainstTheSurfacesRoomNotTheTrees) {
     EXPECT_EQ(surface.Faces.size(), 1u);
   }
   ASSERT_EQ(file.Notes.size(), 1u);
-  EXPECT_EQ(file.Notes[0], "The surface \"B\" (2500003 points, 1 triangles) is left out: a surface may hold 6000000 points "
+  EXPECT_EQ(file.Notes[0], "The surface \"B\" (2500003 points, 1 triangle) is left out: a surface may hold 6000000 points "
                            "and 10000000 triangles, the file 6000000 and 10000000 in all. Pipes take their ground from "
                            "another surface or the rims of their structures.");
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "calc/Analysis.h"
 #include "model/Project.h"
 #include "rules/InstallationPageRules.h"
@@ -13,8 +15,9 @@ namespace tovrane::test {
 
 // The template made by hand for a nominal diameter at a height of fill, its
 // in-service loads analysed: the size and its outside diameter from the pipe
-// table, its wall and socket by their rules, one barrel, the recommended
-// trench width, the height through the installation page.
+// table, its wall and socket by their rules, one barrel, the template's
+// trench width where it is at least the one recommended for the size (else
+// the recommended), the height through the installation page.
 inline TDesign DesignByHand(const TDesign& templ, int nominalDiameter, double height) {
   TDesign design = templ;
   TDesignData& d = design.Data();
@@ -24,7 +27,7 @@ inline TDesign DesignByHand(const TDesign& templ, int nominalDiameter, double he
   ApplySocketDiameterRule(d);
   d.SetMultipleBarrels(false);
   d.SetNumberOfBarrels(1);
-  d.SetTrenchWidth(RecommendedTrenchWidthFor(d));
+  d.SetTrenchWidth(std::max(templ.Data().TrenchWidth(), RecommendedTrenchWidthFor(d)));
   InstallationPageFillDepthChanged(d, FillDepthForHeight(d, height));
   EXPECT_TRUE(AnalyseLongTermLoads(design).Ok);
   return design;

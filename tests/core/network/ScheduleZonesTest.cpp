@@ -14,6 +14,7 @@
 #include "network/ScheduleZones.h"
 #include "sheets/FillHeightTable.h"
 #include "sheets/ResultTexts.h"
+#include "util/Format.h"
 #include "vlib/VLibManager.h"
 
 namespace tovrane::test {
@@ -131,7 +132,9 @@ TEST_F(ScheduleZones, PipesBesideTheRoadTakeItsTemplateAndTheirClassIsThatOfADes
   const int embankment = DesignByHand(FEmbankment, 600, near.GoverningCover).Data().PipeLoadClass();
   const int sewer = DesignByHand(FSewer, 600, near.GoverningCover).Data().PipeLoadClass();
   EXPECT_EQ(near.PipeLoadClass, std::max(embankment, sewer));
-  EXPECT_TRUE(Says(near.Notes, "in the zones \"Road\", \"Sewer\": that of \"" + near.Zone + "\"")) << ScheduleRemarks(near, false);
+  EXPECT_TRUE(Says(near.Notes, "in the zones \"Road\", \"Sewer\": ")) << ScheduleRemarks(near, false);
+  EXPECT_TRUE(Says(near.Notes, "that of \"" + near.Zone + "\" (template \"" + near.Template + "\")"))
+      << ScheduleRemarks(near, false);
 
   // A road the file does not have is a choice to make again.
   setup.Zones = {{"Road", "Embankment outlet", {}, "Ring Rd", 10.0}};
@@ -192,10 +195,12 @@ TEST_F(ScheduleZones, OrderQuantitiesLevelChecksAndCrownLevels) {
   EXPECT_EQ(RowNamed(schedule, "Up").LevelChecks,
             (std::vector<std::string>{"the surface is 0.60 m below the rim of \"Upa\" (101.900 against 102.500 m)",
                                       "its inverts rise 0.300 m along its flow from \"Upa\" to \"Upb\""}));
-  // The stub's manholes overlap: its order runs between centres, said.
+  // The stub's manholes overlap: its order runs between centres, said once.
   const TScheduleRow& stub = RowNamed(schedule, "Stub");
   EXPECT_EQ(stub.LevelChecks, (std::vector<std::string>{"0.40 m between centres: shorter than 0.5 m"}));
-  EXPECT_TRUE(Says(stub.Notes, "order length from the centre of \"Stuba\" and \"Stubb\""));
+  EXPECT_TRUE(Says(stub.Notes, "its end structures' inside faces meet or overlap: the order length is taken between centres"));
+  EXPECT_FALSE(Says(stub.Notes, "no size of the structure given"));
+  EXPECT_NEAR(stub.OrderLength, stub.LaidLength, 1e-12);
   EXPECT_EQ(ScheduleLevelCheckCount(schedule), (std::pair<std::size_t, std::size_t>{3, 2}));
   EXPECT_NE(ScheduleText(schedule).find("Level checks: 3 on 2 pipes"), std::string::npos);
 
@@ -211,35 +216,32 @@ TEST_F(ScheduleZones, OrderQuantitiesLevelChecksAndCrownLevels) {
   EXPECT_EQ(odd.Pipes[0].NotScheduled, "its level type (elevType) \"spring\" is not one the reader knows (invert, crown or centre)");
 }
 
-TEST_F(ScheduleZones, TheConstructionVehiclesLeastCoverIsThatOfTheDesignMadeByHand) {
+TEST_F(ScheduleZones, TheConstructionVehiclesRangesAreThoseOfTheDesignMadeByHand) {
   TDesign templ = FRoad;
   TConstructionVehicle roller;
   roller.SetId("ROLLER11T");
   roller.SetConsider(true);
   templ.AddConstructionVehicle(roller);
-  const TNetworkFile file = ReadNetworkCsvText("pipe,id,length,start,end\nA,1200,20,2.5,2.5\nB,1200,20,0.6,3.0\n");
+  // One pipe at 2.5 m throughout: its governing and greatest cover alike.
+  const TNetworkFile file = ReadNetworkCsvText("pipe,id,length,start,end\nA,1200,20,2.5,2.5\n");
   const TScheduleGround ground(file, "");
   const TSchedule schedule = ComputeSchedule(file, ground, templ, {}, TScheduleSetup{});
   const TScheduleRow& a = RowNamed(schedule, "A");
   ASSERT_TRUE(a.HasClass);
   ASSERT_EQ(a.Vehicles.size(), 1u);
-  EXPECT_EQ(a.Vehicles[0].Vehicle, templ.ConstructionVehicle(0).Id());
-  // By hand: the template at DN 1200 and the deepest governing cover of its
-  // class, taken through the dialog; the lowest of the vehicle's fill ranges.
-  double deepest = 0.0;
-  for (const TScheduleRow& row : schedule.Rows) {
-    if (row.PipeLoadClass == a.PipeLoadClass) deepest = std::max(deepest, row.GoverningCover);
-  }
-  TDesign design = DesignByHand(templ, 1200, deepest);
+  EXPECT_EQ(a.Vehicles[0].Vehicle, "ROLLER11T");
+  // By hand: the template at DN 1200 and 2.5 m through the dialog; every
+  // range of the roller, both its ends.
+  TDesign design = DesignByHand(templ, 1200, 2.5);
   ASSERT_TRUE(AnalyseDesign(design).Ok);
   ASSERT_EQ(design.Data().PipeLoadClass(), a.PipeLoadClass);
-  double least = NotGiven;
-  for (const TFillRange& range : design.ConstructionVehicle(0).FillRanges()) {
-    if (!(range.Lower() >= least)) least = range.Lower();
-  }
-  ASSERT_TRUE(std::isfinite(least));
-  EXPECT_DOUBLE_EQ(a.Vehicles[0].LeastCover, least);
-  EXPECT_NE(ScheduleVehiclesText(a).find(" from "), std::string::npos);
+  std::vector<std::pair<double, double>> ranges;
+  for (const TFillRange& range : design.ConstructionVehicle(0).FillRanges()) ranges.emplace_back(range.Lower(), range.Upper());
+  ASSERT_FALSE(ranges.empty());
+  EXPECT_EQ(a.Vehicles[0].Ranges, ranges);
+  EXPECT_NE(ScheduleVehiclesText(a).find(StrFormat("ROLLER11T %.3f to %.3f m", ranges[0].first, ranges[0].second)),
+            std::string::npos)
+      << ScheduleVehiclesText(a);
 }
 
 TEST_F(ScheduleZones, NoClassCarriesItSaysTheHighestClassTheTablesListForTheSize) {
