@@ -171,8 +171,12 @@ int RunSchedule(const TArgs& words) {
       return ExitFailed;
     }
     for (const TScheduleZone& zone : setup.Zones) {
-      const int z = FindDesignOrReport("schedule", projectFile, zone.Template);
-      if (z < 0) return ExitFailed;
+      const int z = TProject::GetInstance().FindDesign(zone.Template);
+      if (z < 0) {
+        std::cerr << "tovrane-cli schedule: " << *args.Value("zones") << ": the zone \"" << zone.Name
+                  << "\" takes the template \"" << zone.Template << "\", which is no design of " << projectFile << "\n";
+        return ExitFailed;
+      }
       const TDesign& design = TProject::GetInstance().Design(static_cast<std::size_t>(z));
       if (const std::string refusal = ScheduleTemplateRefusal(design); !refusal.empty()) {
         std::cerr << "tovrane-cli schedule: zone \"" << zone.Name << "\": " << refusal << "\n";

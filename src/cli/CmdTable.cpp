@@ -25,8 +25,9 @@ Prints the fill-height table of a design: for each height of fill from
 --from to --to in steps of --step (metres; 0.3 to 10 by 0.1 unless given, at
 most 50 m and 2000 heights) and each support type the installation offers
 (for a jacked pipe, each bedding factor, named "BF 2.0" or "2.0"), the pipe
-load class the in-service loads need ("> 10" when even class 10 falls short)
-with the test load Tc (kN/m) and the controlling load case. Everything else of
+load class the in-service loads need ("> 10" when even class 10 falls short,
+"> 4" for a size the pipe tables list to class 4 only) with the test load Tc
+(kN/m) and the controlling load case. Everything else of
 the design stays as it is; a support type changes what the installation page
 changes with it (the bedding factor, and the widths or projection that depend
 on the support). A height below the installation's minimum height of fill is

@@ -147,7 +147,10 @@ TEST_F(CliSchedule, ZonesChoicesAndLayingLength) {
   WriteFile(zones, "template,pipe\nNo such design,A\n");
   run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --zones '" + zones + "'");
   EXPECT_EQ(run.status, 1) << run.Both();
-  EXPECT_NE(run.err.find("No such design"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("zones.csv: the zone \"No such design\" takes the template \"No such design\", which is no "
+                         "design of "),
+            std::string::npos)
+      << run.err;
   WriteFile(zones, "template,alignment\nCulvert under road,Rd\n");
   run = RunCli("schedule '" + csvIn + "' --project '" + Sample + "' --design 'Culvert under road' --zones '" + zones + "'");
   EXPECT_EQ(run.status, 1) << run.Both();

@@ -814,6 +814,7 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
     std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
     for (std::size_t i = 0; i < file.Pipes.size(); ++i) byName[file.Pipes[i].Name].push_back(i);
     std::vector<std::string> missing;
+    std::size_t missed = 0;
     for (const TPipeChoice& choice : setup.Choices) {
       bool found = false;
       if (const auto it = byName.find(choice.Pipe.Name); it != byName.end()) {
@@ -824,10 +825,15 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
           }
         }
       }
-      if (!found && missing.size() < 10) missing.push_back(choice.Pipe.Name);
+      if (!found) {
+        if (missing.size() < 10) missing.push_back(choice.Pipe.Name);
+        ++missed;
+      }
     }
     if (!missing.empty()) {
-      schedule.Notes.push_back("A choice is made for pipes the file does not hold: \"" + JoinTexts(missing, "\", \"") + "\".");
+      schedule.Notes.push_back("A choice is made for " + std::string(missed == 1 ? "a pipe" : "pipes") +
+                               " the file does not hold: \"" + JoinTexts(missing, "\", \"") + "\"" +
+                               (missed > missing.size() ? StrFormat(" and %zu more", missed - missing.size()) : "") + ".");
     }
   }
   // The ground is looked up every metre along the pipes, further apart where

@@ -150,10 +150,15 @@ std::vector<TPipeChoice> ReadPipeChoicesCsv(std::string_view text) {
                          "\"nominal diameter (mm)\" column");
   }
   std::vector<TPipeChoice> choices;
+  std::map<std::pair<std::string, std::string>, std::size_t> rowOf;  // (network, pipe): the line of its choice
   for (const auto& [line, fields] : table.Rows) {
     TPipeChoice& choice = choices.emplace_back();
     choice.Pipe = {FieldOf(fields, networkColumn), FieldOf(fields, pipeColumn)};
     if (choice.Pipe.Name.empty()) Fail(line, "pipe", "empty");
+    if (const auto [at, added] = rowOf.try_emplace({choice.Pipe.Network, choice.Pipe.Name}, line); !added) {
+      Fail(line, "pipe", StrFormat("a choice for \"%s\" is made in row %zu already: one row to a pipe",
+                                   choice.Pipe.Name.substr(0, 80).c_str(), at->second));
+    }
     std::string material = FieldOf(fields, materialColumn);
     std::transform(material.begin(), material.end(), material.begin(), [](unsigned char c) { return std::tolower(c); });
     if (material == "concrete") {

@@ -303,6 +303,16 @@ TEST(NetworkCost, ElementsAreCountedBeforeAnyTreeIsBuilt) {
   for (int i = 0; i <= 3000000; ++i) junk += "<a/>";
   junk += "</Feature></PipeNetwork></PipeNetworks></LandXML>";
   EXPECT_EQ(refusal(junk).rfind("the file holds 3000007 elements in its surfaces, pipe networks and alignments", 0), 0u) << refusal(junk);
+  // An alignment's cross sections and profiles are not read, however many.
+  std::string sections = whole;
+  std::string road = "<Alignments><Alignment name=\"Rd\"><CoordGeom><Line><Start>0 0</Start><End>0 100</End></Line>"
+                     "</CoordGeom><CrossSects>";
+  for (int i = 0; i <= 3000000; ++i) road += "<a/>";
+  road += "</CrossSects><Profile/></Alignment></Alignments>";
+  sections.insert(sections.find("<PipeNetworks>"), road);
+  const TNetworkFile withRoad = ReadLandXmlText(std::move(sections));
+  ASSERT_EQ(withRoad.Alignments.size(), 1u);
+  EXPECT_EQ(withRoad.Alignments[0].Points.size(), 2u);
   // Parts of the file never read (points, parcels) cost nothing, however many their elements.
   std::string unread = whole;
   std::string many = "<CgPoints>";

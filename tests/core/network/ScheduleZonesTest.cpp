@@ -55,7 +55,13 @@ TPipeXml PipeBetween(const std::string& name, double e0, double n0, double e1, d
 // A metric file of one network "N" of the pipes given, with the road "Main Rd": north
 // along easting 0 from northing 0 to 100, then a quarter circle of 50 m
 // radius clockwise about (50, 100) to (50, 150).
-std::string RoadFile(const std::vector<TPipeXml>& pipes, const std::string& surface = "") {
+const char* const MainRoad =
+    "<Alignment name=\"Main Rd\"><CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line>"
+    "<Curve rot=\"cw\"><Start>100 0</Start><Center>100 50</Center><End>150 50</End></Curve></CoordGeom>"
+    "</Alignment>";
+
+std::string RoadFile(const std::vector<TPipeXml>& pipes, const std::string& surface = "",
+                     const std::string& alignments = MainRoad) {
   std::string structs, pipeList;
   for (const TPipeXml& pipe : pipes) {
     structs += pipe.Structs;
@@ -64,11 +70,7 @@ std::string RoadFile(const std::vector<TPipeXml>& pipes, const std::string& surf
   const std::string networks =
       "<PipeNetwork name=\"N\"><Structs>" + structs + "</Structs><Pipes>" + pipeList + "</Pipes></PipeNetwork>";
   return "<?xml version=\"1.0\"?><LandXML><Units><Metric linearUnit=\"meter\" diameterUnit=\"millimeter\"/></Units>" +
-         surface +
-         "<Alignments><Alignment name=\"Main Rd\"><CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line>"
-         "<Curve rot=\"cw\"><Start>100 0</Start><Center>100 50</Center><End>150 50</End></Curve></CoordGeom>"
-         "</Alignment></Alignments><PipeNetworks>" +
-         networks + "</PipeNetworks></LandXML>";
+         surface + "<Alignments>" + alignments + "</Alignments><PipeNetworks>" + networks + "</PipeNetworks></LandXML>";
 }
 
 class ScheduleZones : public ::testing::Test {
@@ -141,6 +143,57 @@ TEST_F(ScheduleZones, PipesBesideTheRoadTakeItsTemplateAndTheirClassIsThatOfADes
   EXPECT_THROW(Schedule(file, {&FEmbankment}, setup), EScheduleChoice);
 }
 
+TEST_F(ScheduleZones, SpiralsAreFollowedAndRoadsThatCannotBeReadAreSaid) {
+  // A clothoid north from (0, 0), 100 m long from a straight to a radius of
+  // 100 m, turning right: A^2 = RL = 10,000, so it ends at x = L - L^5/(40 A^4)
+  // + L^9/(3456 A^8) = 97.529 m along and y = L^3/(6 A^2) - L^7/(336 A^6) +
+  // L^11/(42240 A^10) = 16.372 m to the east; at 45 and 55 m along it is 1.52
+  // and 2.77 m east. A pipe at easting -7 from northing 45 to 55 is 8.5 to 9.8 m
+  // from it, but 14.5 m and more from its chord.
+  const std::string spiral =
+      "<Alignment name=\"Ramp\"><CoordGeom><Spiral length=\"100\" radiusStart=\"INF\" radiusEnd=\"100\" rot=\"cw\" "
+      "spiType=\"clothoid\"><Start>0 0</Start><PI>66.67 0</PI><End>97.529 16.372</End></Spiral></CoordGeom>"
+      "<CrossSects><CrossSect sta=\"0\"/></CrossSects></Alignment>";
+  const TNetworkFile file = ReadLandXmlText(RoadFile({PipeBetween("Beside", -7, 45, -7, 55)}, "", spiral));
+  ASSERT_EQ(file.Alignments.size(), 1u) << (file.Notes.empty() ? "" : file.Notes.back());
+  TScheduleSetup setup;
+  setup.Zones = {{"Ramp", "Embankment outlet", {}, "Ramp", 10.0}};
+  EXPECT_EQ(Schedule(file, {&FEmbankment}, setup).Rows.at(0).Zone, "Ramp");
+  setup.Zones[0].Offset = 8.0;
+  EXPECT_EQ(Schedule(file, {&FEmbankment}, setup).Rows.at(0).Zone, "");
+
+  // A road given by references to the file's points is left out, and a zone on it says why.
+  const std::string byReference = "<Alignment name=\"Ref Rd\"><CoordGeom><Line><Start pntRef=\"1\"/><End>100 0</End>"
+                                  "</Line></CoordGeom></Alignment>";
+  const TNetworkFile referenced = ReadLandXmlText(RoadFile({PipeBetween("P", 0, 0, 0, 30)}, "", byReference));
+  setup.Zones = {{"Ref", "Embankment outlet", {}, "Ref Rd", 10.0}};
+  try {
+    Schedule(referenced, {&FEmbankment}, setup);
+    ADD_FAILURE();
+  } catch (const EScheduleChoice& e) {
+    EXPECT_NE(std::string(e.what()).find("which could not be read: The alignment \"Ref Rd\" is left out: a point of its "
+                                         "geometry is a reference to the file's points (pntRef), which are not read."),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+TEST_F(ScheduleZones, APipeTakesItsTemplatesWiderTrench) {
+  // The sewer template in a trench of 2.4 m, wider than the one recommended
+  // for DN 600: the class is that of the template made by hand in that trench,
+  // and its test load more than in the recommended one.
+  TDesign wide = FSewer;
+  wide.Data().SetTrenchWidth(2.4);
+  const TNetworkFile file = ReadNetworkCsvText("pipe,id,length,start,end\nA,600,20,3.0,3.0\n");
+  const TScheduleGround ground(file, "");
+  const TScheduleRow row = ComputeSchedule(file, ground, wide, {}, TScheduleSetup{}).Rows.at(0);
+  const TDesign byHand = DesignByHand(wide, 600, 3.0);
+  ASSERT_DOUBLE_EQ(byHand.Data().TrenchWidth(), 2.4);
+  EXPECT_EQ(row.PipeLoadClass, byHand.Data().PipeLoadClass());
+  EXPECT_NEAR(row.Tc, byHand.LoadCase(static_cast<std::size_t>(byHand.Data().WorstLoadCase())).Tc(), 1e-9);
+  EXPECT_GT(row.Tc, ComputeSchedule(file, ground, FSewer, {}, TScheduleSetup{}).Rows.at(0).Tc);
+}
+
 TEST_F(ScheduleZones, TheEngineersChoicesForSinglePipes) {
   const TNetworkFile file = ReadLandXmlText(RoadFile({PipeBetween("Plastic", 30, 10, 30, 40), PipeBetween("Far", 40, 10, 40, 40),
                                                       PipeBetween("Smaller", 50, 10, 50, 40)}));
@@ -210,6 +263,16 @@ TEST_F(ScheduleZones, OrderQuantitiesLevelChecksAndCrownLevels) {
   int totalled = 0;
   for (const TScheduleTotal& total : schedule.Totals) totalled += total.Units;
   EXPECT_EQ(totalled, units);
+
+  // A manhole of 12 m at one end of a 5 m pipe, nothing given of the other:
+  // faces beyond each other, so no less than between centres is ordered.
+  std::string big = RoadFile({PipeBetween("Short", 0, 0, 0, 5)});
+  const std::string manhole = "<CircStruct diameter=\"1200\"/>";
+  big.replace(big.find(manhole), manhole.size(), "<CircStruct diameter=\"12000\"/>");
+  big.replace(big.find(manhole), manhole.size(), "");
+  const TScheduleRow& shortRow = Schedule(ReadLandXmlText(big), {}, TScheduleSetup{}).Rows.at(0);
+  EXPECT_NEAR(shortRow.OrderLength, shortRow.LaidLength, 1e-12);
+  EXPECT_GT(shortRow.Units, 0);
 
   // A level type the reader does not know leaves the pipe out, with the reason.
   const TNetworkFile odd = ReadLandXmlText(RoadFile({PipeBetween("Odd", 0, 0, 0, 30, 99, 98.9, R"(<Feature><Property label="elevType" value="spring"/></Feature>)")}));
@@ -320,6 +383,12 @@ TEST(ScheduleZonesTable, ReadAndRefused) {
   EXPECT_THROW(ReadPipeChoicesCsv("pipe,material\nP1,steel\n"), EScheduleTable);
   EXPECT_THROW(ReadPipeChoicesCsv("pipe,nominal diameter\nP1,37.5\n"), EScheduleTable);
   EXPECT_THROW(ReadPipeChoicesCsv("name,material\nP1,skip\n"), EScheduleTable);
+  try {
+    ReadPipeChoicesCsv("pipe,material\nP1,skip\nP2,skip\nP1,concrete\n");
+    ADD_FAILURE();
+  } catch (const EScheduleTable& e) {
+    EXPECT_STREQ(e.what(), "row 4, column \"pipe\": a choice for \"P1\" is made in row 2 already: one row to a pipe");
+  }
 }
 
 TEST(ScheduleZonesTable, SegmentDistances) {
