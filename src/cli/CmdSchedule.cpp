@@ -78,7 +78,7 @@ Level checks are notes on the pipe and a count in the heading: a surface more
 than 0.3 m from a structure's rim, inverts rising along the flow, a pipe
 shorter than 0.5 m or longer than 200 m between centres, a cover over 20 m.
 With the class scheduled, each construction vehicle of the template gets the
-least cover at which it may cross the pipe.
+heights of fill over which it may cross the pipe, up to its greatest cover.
 
 By default a table for the terminal; --csv OUT.csv writes every column to a
 file, --json prints a JSON record with every column, --pdf OUT.pdf writes the

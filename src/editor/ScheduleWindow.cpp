@@ -567,6 +567,8 @@ void TfrmSchedule::ShowSchedule() {
     }
   }
   grdTotals->resizeColumnsToContents();
+  // The network of each line only where there are several.
+  grdTotals->setColumnHidden(0, !ScheduleHasSeveralNetworks(*FSchedule));
   lblStatus->setStyleSheet(QString());
   lblStatus->setText(Q(JoinTexts(ScheduleSheetLines(*FSchedule), "\n")));
   UpdateCount();

@@ -181,7 +181,7 @@ TElementCounts CountAndBlank(std::string& text, landxml::TSurfaceReader& reader,
   std::size_t i = 0, nextReport = 0;
   int depth = 0;
   std::size_t blankFrom = std::string::npos;  // the start of a child of the root being left out
-  int blankDepth = 1;                         // its depth: 1, or 3 for a part of an alignment but its geometry
+  int blankDepth = 1;                         // its depth: 1, or deeper for a part of the alignments
   bool inAlignments = false;
   // The surface being counted: where it starts, its depth, name and the counts before it.
   std::size_t surfaceFrom = std::string::npos;
@@ -301,11 +301,13 @@ TElementCounts CountAndBlank(std::string& text, landxml::TSurfaceReader& reader,
         blankFrom = open;
         blankDepth = 1;
       }
-      // Of an alignment only its plan geometry is read: its profiles, cross
-      // sections and stations are left out, whatever their size.
-      if (depth == 3 && inAlignments && blankFrom == std::string::npos && name != "CoordGeom") {
+      // Of the alignments only each one's plan geometry is read: their
+      // profiles, cross sections and stations (and anything else) are left
+      // out, whatever their size.
+      if (inAlignments && blankFrom == std::string::npos &&
+          ((depth == 2 && name != "Alignment") || (depth == 3 && name != "CoordGeom"))) {
         blankFrom = open;
-        blankDepth = 3;
+        blankDepth = depth;
       }
       if (blankFrom == std::string::npos && itemFrom == std::string::npos && surfaceFrom != std::string::npos &&
           (name == "P" || name == "F")) {

@@ -209,34 +209,43 @@ namespace {
 class TRoadCells {
  public:
   TRoadCells(const std::vector<const TAlignment*>& alignments, double offset) {
-    double length = 0.0;
-    for (const TAlignment* a : alignments) {
-      for (std::size_t i = 0; i + 1 < a->Points.size(); ++i) {
-        length += std::hypot(a->Points[i + 1].X - a->Points[i].X, a->Points[i + 1].Y - a->Points[i].Y);
-      }
-    }
-    constexpr double MostSteps = 1000000.0;  // half cells along all the roads
-    FCell = std::max({50.0, 4.0 * offset, 2.0 * length / MostSteps});
+    // Each segment once, whichever way and however often the roads run along it.
+    const auto before = [](const TPlanPoint& a, const TPlanPoint& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; };
     for (const TAlignment* a : alignments) {
       for (std::size_t i = 0; i + 1 < a->Points.size(); ++i) {
         const TPlanPoint& p0 = a->Points[i];
         const TPlanPoint& p1 = a->Points[i + 1];
-        const auto index = static_cast<std::uint32_t>(FSegments.size());
-        FSegments.emplace_back(p0, p1);
-        const double run = std::hypot(p1.X - p0.X, p1.Y - p0.Y);
-        const auto steps = static_cast<std::int64_t>(std::ceil(run / (FCell / 2.0)));
-        const std::size_t first = FEntries.size();
-        for (std::int64_t k = 0; k <= steps; ++k) {
-          const double f = steps == 0 ? 0.0 : static_cast<double>(k) / static_cast<double>(steps);
-          const std::int64_t cx = CellOf(p0.X + f * (p1.X - p0.X)), cy = CellOf(p0.Y + f * (p1.Y - p0.Y));
-          for (std::int64_t dx = -1; dx <= 1; ++dx) {
-            for (std::int64_t dy = -1; dy <= 1; ++dy) FEntries.emplace_back(Key(cx + dx, cy + dy), index);
-          }
-        }
-        // (Each cell once for the segment.)
-        std::sort(FEntries.begin() + static_cast<std::ptrdiff_t>(first), FEntries.end());
-        FEntries.erase(std::unique(FEntries.begin() + static_cast<std::ptrdiff_t>(first), FEntries.end()), FEntries.end());
+        FSegments.push_back(before(p1, p0) ? std::pair{p1, p0} : std::pair{p0, p1});
       }
+    }
+    const auto order = [&](const auto& a, const auto& b) {
+      return before(a.first, b.first) || (!before(b.first, a.first) && before(a.second, b.second));
+    };
+    const auto same = [](const auto& a, const auto& b) {
+      return a.first.X == b.first.X && a.first.Y == b.first.Y && a.second.X == b.second.X && a.second.Y == b.second.Y;
+    };
+    std::sort(FSegments.begin(), FSegments.end(), order);
+    FSegments.erase(std::unique(FSegments.begin(), FSegments.end(), same), FSegments.end());
+    double length = 0.0;
+    for (const auto& [p0, p1] : FSegments) length += std::hypot(p1.X - p0.X, p1.Y - p0.Y);
+    constexpr double MostSteps = 1000000.0;  // half cells along all the roads
+    FCell = std::max({50.0, 4.0 * offset, 2.0 * length / MostSteps});
+    for (std::size_t s = 0; s < FSegments.size(); ++s) {
+      const auto& [p0, p1] = FSegments[s];
+      const auto index = static_cast<std::uint32_t>(s);
+      const double run = std::hypot(p1.X - p0.X, p1.Y - p0.Y);
+      const auto steps = static_cast<std::int64_t>(std::ceil(run / (FCell / 2.0)));
+      const std::size_t first = FEntries.size();
+      for (std::int64_t k = 0; k <= steps; ++k) {
+        const double f = steps == 0 ? 0.0 : static_cast<double>(k) / static_cast<double>(steps);
+        const std::int64_t cx = CellOf(p0.X + f * (p1.X - p0.X)), cy = CellOf(p0.Y + f * (p1.Y - p0.Y));
+        for (std::int64_t dx = -1; dx <= 1; ++dx) {
+          for (std::int64_t dy = -1; dy <= 1; ++dy) FEntries.emplace_back(Key(cx + dx, cy + dy), index);
+        }
+      }
+      // (Each cell once for the segment.)
+      std::sort(FEntries.begin() + static_cast<std::ptrdiff_t>(first), FEntries.end());
+      FEntries.erase(std::unique(FEntries.begin() + static_cast<std::ptrdiff_t>(first), FEntries.end()), FEntries.end());
     }
     std::sort(FEntries.begin(), FEntries.end());
   }
