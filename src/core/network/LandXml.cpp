@@ -639,7 +639,8 @@ class TLandXmlReader {
         const std::vector<double> v = Numbers(Child(g, "PntList2D").child_value(), 2 * MostAlignmentPoints + 2);
         if (v.size() % 2 != 0 || v.size() < 4) broken = "a line of points of its geometry is not pairs of coordinates";
         for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
-          const bool finite = std::isfinite(v[i]) && std::isfinite(v[i + 1]);
+          // (No survey's coordinate is beyond 10^8 m.)
+          const bool finite = std::fabs(v[i]) <= 1e8 && std::fabs(v[i + 1]) <= 1e8;
           add(finite ? TPlanPoint{v[i + 1] * FUnits.Linear, v[i] * FUnits.Linear} : TPlanPoint{}, {});
         }
       } else {
