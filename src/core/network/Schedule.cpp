@@ -414,6 +414,10 @@ class TClassCurve {
 
 }  // namespace
 
+double TrenchWidthBeyondRecommended(const TDesignData& templ) {
+  return std::max(0.0, std::round((templ.TrenchWidth() - RecommendedTrenchWidthFor(templ)) * 1000.0) / 1000.0);
+}
+
 TDesign ScheduleDesignFor(const TDesign& templ, int nominalDiameter) {
   TDesign design = templ;
   TDesignData& d = design.Data();
@@ -423,13 +427,13 @@ TDesign ScheduleDesignFor(const TDesign& templ, int nominalDiameter) {
   if (d.MultipleBarrels()) PipePageMultipleBarrelsChanged(d, false);
   bool testPressureNeedsChecking = false;
   PipePageFinish(d, pipeStart, testPressureNeedsChecking);
-  // The template's trench where it is at least the width recommended for
-  // the size (the engineer's wider trench carries more load), else the
-  // recommended; a jacked pipe's recommended bore. The installation page
-  // gives zero widths their recommended values, and a width beyond its
-  // range the recommended.
+  // The trench recommended for the size, with as much more as the engineer
+  // gave the template's over the width recommended for its own (a wider
+  // trench carries more load); a jacked pipe's recommended bore. The
+  // installation page gives zero widths their recommended values, and a
+  // width beyond its range the recommended.
   const bool jacked = d.InstallationCondition() == ConditionCode::JackingPipe;
-  d.SetTrenchWidth(jacked ? 0.0 : std::max(templ.Data().TrenchWidth(), RecommendedTrenchWidthFor(d)));
+  d.SetTrenchWidth(jacked ? 0.0 : RecommendedTrenchWidthFor(d) + TrenchWidthBeyondRecommended(templ.Data()));
   d.SetAlternateWidth(0.0);
   TInstallationPageStart installationStart;
   InstallationPageStart(d, installationStart);

@@ -137,9 +137,13 @@ class TScheduleGround {
 
 // The design a pipe of a nominal diameter is analysed with: the template
 // with that size (outside diameter and wall from the pipe tables), one
-// barrel, and the recommended trench width and installation dimensions the
-// design dialog gives a new size.
+// barrel, the trench width recommended for the size with as much more as the
+// template's is wider than the one recommended for its own, and the
+// installation dimensions the design dialog gives a new size.
 TDesign ScheduleDesignFor(const TDesign& templ, int nominalDiameter);
+// How much wider than recommended for its own size a template's trench is
+// (m, to the millimetre; 0 when it is not).
+double TrenchWidthBeyondRecommended(const TDesignData& templ);
 
 // The nominal size a pipe of an inside diameter (mm) is scheduled as: the
 // smallest of the template's joint type whose inside diameter in the pipe

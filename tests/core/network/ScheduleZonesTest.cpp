@@ -12,6 +12,7 @@
 #include "network/Schedule.h"
 #include "network/ScheduleTable.h"
 #include "network/ScheduleZones.h"
+#include "rules/InstallationPageRules.h"
 #include "sheets/FillHeightTable.h"
 #include "sheets/ResultTexts.h"
 #include "util/Format.h"
@@ -179,16 +180,23 @@ TEST_F(ScheduleZones, SpiralsAreFollowedAndRoadsThatCannotBeReadAreSaid) {
 }
 
 TEST_F(ScheduleZones, APipeTakesItsTemplatesWiderTrench) {
-  // The sewer template in a trench of 2.4 m, wider than the one recommended
-  // for DN 600: the class is that of the template made by hand in that trench,
-  // and its test load more than in the recommended one.
+  // The sewer template (DN 600) in a trench of 2.4 m, wider than the one
+  // recommended for it: a DN 600 pipe is analysed in 2.4 m, and its class is
+  // that of the template made by hand in that trench, its test load more than
+  // in the recommended one; a DN 900 pipe in the width recommended for it and
+  // as much more.
   TDesign wide = FSewer;
   wide.Data().SetTrenchWidth(2.4);
+  const double extra = 2.4 - RecommendedTrenchWidthFor(FSewer.Data());
+  ASSERT_GT(extra, 0.5);
+  EXPECT_NEAR(TrenchWidthBeyondRecommended(wide.Data()), extra, 5e-4);
+  const TDesign larger = ScheduleDesignFor(wide, 900);
+  EXPECT_NEAR(larger.Data().TrenchWidth(), RecommendedTrenchWidthFor(ScheduleDesignFor(FSewer, 900).Data()) + extra, 5e-4);
   const TNetworkFile file = ReadNetworkCsvText("pipe,id,length,start,end\nA,600,20,3.0,3.0\n");
   const TScheduleGround ground(file, "");
   const TScheduleRow row = ComputeSchedule(file, ground, wide, {}, TScheduleSetup{}).Rows.at(0);
   const TDesign byHand = DesignByHand(wide, 600, 3.0);
-  ASSERT_DOUBLE_EQ(byHand.Data().TrenchWidth(), 2.4);
+  ASSERT_NEAR(byHand.Data().TrenchWidth(), 2.4, 5e-4);
   EXPECT_EQ(row.PipeLoadClass, byHand.Data().PipeLoadClass());
   EXPECT_NEAR(row.Tc, byHand.LoadCase(static_cast<std::size_t>(byHand.Data().WorstLoadCase())).Tc(), 1e-9);
   EXPECT_GT(row.Tc, ComputeSchedule(file, ground, FSewer, {}, TScheduleSetup{}).Rows.at(0).Tc);
