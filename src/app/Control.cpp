@@ -787,7 +787,7 @@ void TController::ExportInstallationSpecification() {
   const QString conditions = QStringLiteral(
       "The exported installation specification document has been prepared with due consideration of the "
       "requirements of AS/NZS 3725:2007 as it applies to the installation of rigid steel reinforced concrete pipes. "
-      "No liability will be accepted by the QORA or any of its members, for changes made to this document outside "
+      "No liability will be accepted by QORA or any of its members, for changes made to this document outside "
       "the control of this software.\r\n\r\nDo you accept these conditions?");
   if (Question(conditions, Owner()) != ModalResult::Yes) return;
   const QString file = AskExportFile(Owner(), QStringLiteral("Export To Word"), QStringLiteral("RTF files (*.rtf)"), QStringLiteral("rtf"));

@@ -42,7 +42,7 @@ constexpr const char* DesignLifeNote = "Design life for steel reinforced concret
 TFooter FooterOf(int page) {
   switch (page) {
     case 3:
-      return {DesignLifeNote, "In service design loads are applied to the pipeline for it's entire design life."};
+      return {DesignLifeNote, "In service design loads are applied to the pipeline for its entire design life."};
     case 4:
       return {DesignLifeNote, "Construction loads are applied to the pipeline only during construction."};
     default:

@@ -89,7 +89,7 @@ class TfrmDesign final : public QDialog {
 };
 
 inline constexpr const char* AnalysisFailedFinishText =
-    "The analysis of this design failed, so the design cannot be finished. Correct the inputs the error named and "
+    "The analysis of this design failed, so the design cannot be finished. Correct the inputs named in the error and "
     "try again.";
 
 // Opens the design dialog on a copy of the design; true on OK, the design

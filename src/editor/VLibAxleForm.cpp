@@ -19,7 +19,7 @@ TAxleForm::TAxleForm(const TVLibAxle& axle, bool isFrontAxle, bool allowEditing,
   PrepareDialog(*this, "frmAxle", QStringLiteral("Axle Properties"), LibraryHelpTopic::Axle);
   auto* grid = new QGridLayout;
   TDoubleField* spacing = AddField(*this, FDoubleFields, "Spacing", "medSpacing",
-                                   QStringLiteral("Spacing from preceeding axle, &Sp (mm):"), {AxleSpacingLimits.Minimum, AxleSpacingLimits.Maximum, AxleSpacingLimits.Decimals},
+                                   QStringLiteral("Spacing from preceding axle, &Sp (mm):"), {AxleSpacingLimits.Minimum, AxleSpacingLimits.Maximum, AxleSpacingLimits.Decimals},
                                    axle.Spacing(), *grid, 0);
   TDoubleField* load = AddField(*this, FDoubleFields, "Loading", "medLoading", QStringLiteral("Axle &load (kN):"),
                                 {AxleLoadingLimits.Minimum, AxleLoadingLimits.Maximum, AxleLoadingLimits.Decimals}, axle.Loading(), *grid, 1);
@@ -27,7 +27,7 @@ TAxleForm::TAxleForm(const TVLibAxle& axle, bool isFrontAxle, bool allowEditing,
   load->Control()->setEnabled(allowEditing);
   QLabel* note = MakeNote(this, "lblNote");
   note->setText(QStringLiteral(
-      "NOTE: The spacing, Sp, is the distance between this axle and the preceeding axle toward the front of the "
+      "NOTE: The spacing, Sp, is the distance between this axle and the preceding axle toward the front of the "
       "vehicle. The front axle has a spacing of zero."));
   note->setFixedWidth(QFontMetrics(font()).averageCharWidth() * 60);
   auto* layout = new QVBoxLayout(this);

@@ -12,6 +12,7 @@
 #include "sheets/SummarySheet.h"
 #include "cli/CliRun.h"
 #include "model/Project.h"
+#include "vlib/VLibManager.h"
 #include "TestSupport.h"
 
 namespace tovrane::test {
@@ -109,7 +110,9 @@ TEST_F(SummarySheetTest, AnOverstressedDesignSaysWhatClassItNeeds) {
 TEST_F(SummarySheetTest, ManyCasesAndVehiclesTakeTwoPagesAndLoseNothing) {
   // Nine construction vehicles, one that cannot be used, and more load cases:
   // 14 more still fit on page 1 (the construction table, result and notes go
-  // to page 2); 30 more continue the in-service table on page 2.
+  // to page 2); 30 more continue the in-service table on page 2. (The roller is
+  // in the system library: without fill ranges it cannot be used.)
+  TVLibManager::GetInstance().LoadSystemLibrary();
   for (const auto& [extra, continued] : {std::pair{14, false}, std::pair{30, true}}) {
     SetUp();
     const TLoadCase earth = FDesign.LoadCase(0);

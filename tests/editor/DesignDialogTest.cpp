@@ -448,7 +448,7 @@ TEST_F(DesignDialogTest, InServicePageAnalysesEveryChange) {
     railway->setCurrentCell(0, 1);
     QTest::keyClick(railway, Qt::Key_Space);
     EXPECT_EQ(script.Messages,
-              std::vector<std::string>{"The flexible pavement load has been disabled as it's not compatible with the railway load."});
+              std::vector<std::string>{"The flexible pavement load has been disabled as it is not compatible with the railway load."});
   }
   EXPECT_TRUE(dialog->Design().Data().RailwayLoad().Consider());
   EXPECT_FALSE(dialog->Design().Data().FlexiblePavementLoad().Consider());

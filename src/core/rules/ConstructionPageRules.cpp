@@ -6,6 +6,7 @@
 
 #include "calc/Calc.h"
 #include "util/Format.h"
+#include "vlib/VLibManager.h"
 #include "util/Rounding.h"
 
 namespace tovrane {
@@ -48,7 +49,9 @@ std::string ConstructionVehicleDescription(const TConstructionVehicle& vehicle) 
 
 std::string FillRangesText(const TConstructionVehicle& v, std::size_t maxRanges) {
   if (v.NumFillRanges() == 0) {
-    return "cannot be used";
+    // Not in the libraries: no figure of it, rather than too heavy at every fill.
+    return TVLibManager::GetInstance().GetVehicleDetails(v.Id()) == nullptr ? "missing from the vehicle libraries"
+                                                                             : "cannot be used";
   }
   const std::size_t n = maxRanges == 0 ? v.NumFillRanges() : std::min(maxRanges, v.NumFillRanges());
   std::string text;

@@ -45,7 +45,8 @@ inline constexpr const char* RemoveConstructionLoadQuestion = "Delete selected c
 std::string ConstructionVehicleDescription(const TConstructionVehicle& vehicle);
 // The allowable fill ranges of a construction vehicle, "%.3f - %.3f" joined
 // by ", ", at most maxRanges of them (0: all); "cannot be used" when it has
-// none. The page, the sheets and the command-line tool show them so.
+// none ("missing from the vehicle libraries" when the libraries lack it).
+// The page, the sheets and the command-line tool show them so.
 std::string FillRangesText(const TConstructionVehicle& v, std::size_t maxRanges = 0);
 // Empty when the vehicle is not considered, "cannot be used" without a fill
 // range, otherwise its first three ranges as "0.600 - 1.200, 2.000 - 4.500".

@@ -40,7 +40,7 @@ inline constexpr const char* SM1600Information =
     "may, in some cases, be in excess of the intended application of the pipe structure. Please check whether or "
     "not this selection is applicable to your design before specifying.";
 inline constexpr const char* PavementDisabledInformation =
-    "The flexible pavement load has been disabled as it's not compatible with the railway load.";
+    "The flexible pavement load has been disabled as it is not compatible with the railway load.";
 inline constexpr const char* RailwayFillIncreaseFormat =
     "The height of fill has just been increased from %.3f m to %.3f m due to the railway load requirements of "
     "AS/NZS 3725:2007.";

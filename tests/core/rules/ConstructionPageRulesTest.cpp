@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "rules/ConstructionPageRules.h"
+#include "vlib/VLibManager.h"
 
 namespace tovrane {
 namespace {
@@ -38,6 +39,7 @@ TEST(ConstructionPageTexts, HeadingNamesClassSupportAndBeddingFactor) {
 }
 
 TEST(ConstructionPageTexts, VehicleRows) {
+  TVLibManager::GetInstance().LoadSystemLibrary();
   EXPECT_EQ(ConstructionVehicleDescription(Vehicle(true)), "EXC22T: 22 t excavator");
   const std::vector<std::pair<TConstructionVehicle, std::string>> cases = {
       {Vehicle(false, {{0.6, 1.2}}), ""},
@@ -49,6 +51,10 @@ TEST(ConstructionPageTexts, VehicleRows) {
   for (const auto& [vehicle, text] : cases) {
     EXPECT_EQ(FillRangesDescription(vehicle), text);
   }
+  // A vehicle the libraries lack has no ranges for want of its figures, not for its weight.
+  TConstructionVehicle gone = Vehicle(true);
+  gone.SetId("NOSUCH99");
+  EXPECT_EQ(FillRangesDescription(gone), "missing from the vehicle libraries");
 }
 
 TEST(ConstructionPageView, ButtonsNotesAndWarning) {
@@ -151,7 +157,9 @@ TEST(ConstructionPageAdjustments, RaisingThePipeLoadClassForConstruction) {
 }
 
 TEST(ConstructionPageRules, FillRangesText) {
+  TVLibManager::GetInstance().LoadSystemLibrary();
   TConstructionVehicle v;
+  v.SetId("EXC22T");
   EXPECT_EQ(FillRangesText(v), "cannot be used");
   v.AddFillRange(0.6, 1.2);
   v.AddFillRange(2.0, 4.5);
