@@ -70,6 +70,13 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   forward->setEnabled(false);
   connect(forward, &QAction::triggered, FBrowser, &QTextBrowser::forward);
   connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+  // Esc closes the help, as it closes the program's dialogs.
+  auto* close = new QAction(QStringLiteral("Close"), this);
+  close->setObjectName(QStringLiteral("actCloseHelp"));
+  close->setShortcut(QKeySequence(Qt::Key_Escape));
+  close->setShortcutContext(Qt::WindowShortcut);
+  connect(close, &QAction::triggered, this, &QWidget::close);
+  addAction(close);
   FBack = qobject_cast<QToolButton*>(bar->widgetForAction(back));
   FForward = qobject_cast<QToolButton*>(bar->widgetForAction(forward));
   connect(FBrowser, &QTextBrowser::sourceChanged, this, [this] {

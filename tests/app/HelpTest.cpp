@@ -2,6 +2,8 @@
 // back and forward, and links between topics that all lead somewhere.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QAction>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -49,7 +51,14 @@ TEST(HelpTest, TheHelpWindowOpensBesideItsOwner) {
   // Right of the owner, level with it (not in the screen's corner).
   const QRect frame = owner.frameGeometry();
   EXPECT_EQ(help->pos(), QPoint(frame.right() + 1, frame.top()));
-  help->close();
+  // Esc closes it, as it closes the dialogs.
+  QPointer<app::THelpWindow> watched(help);
+  help->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QTest::keyClick(help->Browser(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+  if (!watched.isNull()) watched->close();
 }
 
 TEST(HelpTest, EveryTopicOfTheWindowsHasItsOwnPage) {
