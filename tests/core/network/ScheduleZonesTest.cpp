@@ -278,7 +278,7 @@ TEST_F(ScheduleZones, OrderQuantitiesLevelChecksAndCrownLevels) {
   const std::string manhole = "<CircStruct diameter=\"1200\"/>";
   big.replace(big.find(manhole), manhole.size(), "<CircStruct diameter=\"12000\"/>");
   big.replace(big.find(manhole), manhole.size(), "");
-  const TScheduleRow& shortRow = Schedule(ReadLandXmlText(big), {}, TScheduleSetup{}).Rows.at(0);
+  const TScheduleRow shortRow = Schedule(ReadLandXmlText(big), {}, TScheduleSetup{}).Rows.at(0);
   EXPECT_NEAR(shortRow.OrderLength, shortRow.LaidLength, 1e-12);
   EXPECT_GT(shortRow.Units, 0);
 
