@@ -112,7 +112,7 @@ void TController::Init() {
 void TController::SetState(int state, std::string fileName) {
   FProjectState = state;
   FProjectFileName = std::move(fileName);
-  FProjectModified = false;
+  SetProjectModified(false);
 }
 
 std::string TController::GetProjectFileName() const {
@@ -145,7 +145,15 @@ QString TController::Caption() const {
 }
 
 void TController::UpdateCaption() {
-  if (FMainForm != nullptr) FMainForm->setWindowTitle(Caption());
+  if (FMainForm == nullptr) return;
+  // "[*]": the window shows "*" there while the project has unsaved changes.
+  FMainForm->setWindowTitle(Caption() + (FProjectState == ProjectState::None ? QString() : QStringLiteral("[*]")));
+  FMainForm->setWindowModified(FProjectModified);
+}
+
+void TController::SetProjectModified(bool modified) {
+  FProjectModified = modified;
+  if (FMainForm != nullptr) FMainForm->setWindowModified(modified);
 }
 
 void TController::UpdateProjectControls() {
@@ -309,7 +317,7 @@ int TController::FileOpen(const std::string& fileName) {
   UpdateCaption();
   FProjectPath = FolderOf(Q(file));
   if (FMainForm != nullptr) FMainForm->UpdateMRUFiles(Q(file));
-  if (opening.Changed()) FProjectModified = true;
+  if (opening.Changed()) SetProjectModified(true);
   ShowProject();
   if (!opening.Reviews.empty()) {
     MessageDlg(Q(ReviewedDesignsMessage(opening.Reviews, "On opening the project")), TMessageBoxKind::Warning, mbOK,
@@ -330,7 +338,7 @@ int TController::FileSave() {
     ErrorBox(SaveErrorMessage(), Owner());
     return -1;
   }
-  FProjectModified = false;
+  SetProjectModified(false);
   FProjectState = ProjectState::File;
   UpdateModifiedOn();
   return 0;
@@ -350,7 +358,7 @@ int TController::FileSaveAs() {
     return -1;
   }
   FProjectFileName = chosen.toStdString();
-  FProjectModified = false;
+  SetProjectModified(false);
   FProjectState = ProjectState::File;
   UpdateModifiedOn();
   UpdateCaption();
@@ -372,7 +380,7 @@ int TController::FileClose() {
   void TController::Handler() {                                                              \
     if (FLatched || FMainForm == nullptr) return;                                            \
     TProject::GetInstance().Details().Setter(FMainForm->edit->text().toStdString());         \
-    FProjectModified = true;                                                                 \
+    SetProjectModified(true);                                                                \
   }
 TOVRANE_DETAIL_CHANGE(JobNumberChange, edJobNumber, SetJobNumber)
 TOVRANE_DETAIL_CHANGE(DesignerChange, edDesigner, SetDesigner)
@@ -400,7 +408,7 @@ void TController::NotesChange() {
     ShowUserMessage(TMessageKind::Warning, NotesCutMessage);
   }
   TProject::GetInstance().Details().SetNotes(notes);
-  FProjectModified = true;
+  SetProjectModified(true);
 }
 
 bool TController::AskDesignName(int mode, std::string& name) {
@@ -479,7 +487,7 @@ void TController::SettingsClick() {
   TProjectSettings copy = project.Settings();
   if (!FSettingsEditor(Owner(), copy)) return;
   project.Settings() = std::move(copy);
-  FProjectModified = true;
+  SetProjectModified(true);
   UpdateCaption();
 }
 
@@ -490,7 +498,7 @@ void TController::ModifyClick() {
   TDesign copy = project.Design(static_cast<std::size_t>(index));
   if (!FDesignEditor(Owner(), copy)) return;
   project.Design(static_cast<std::size_t>(index)) = std::move(copy);
-  FProjectModified = true;
+  SetProjectModified(true);
   LoadDesignGrid(index);
 }
 
@@ -501,7 +509,7 @@ void TController::AddClick() {
     if (project.AddDesign(name) != ProjectResult::Ok) {
       ErrorBox(QStringLiteral("An error occurred trying to add a new design. No design was added."), Owner());
     } else {
-      FProjectModified = true;
+      SetProjectModified(true);
       FocusDesign(name);
     }
   }
@@ -515,7 +523,7 @@ void TController::RemoveClick() {
   if (Question(QStringLiteral("Do you want to delete the selected design?"), Owner()) == ModalResult::Yes) {
     TProject& project = TProject::GetInstance();
     project.RemoveDesign(project.Design(static_cast<std::size_t>(index)).Data().Name());
-    FProjectModified = true;
+    SetProjectModified(true);
     LoadDesignGrid(index < static_cast<int>(project.NumDesigns()) ? index : 0);
   }
   UpdateDesignButtons();
@@ -532,7 +540,7 @@ void TController::RenameClick() {
              Owner());
     return;
   }
-  FProjectModified = true;
+  SetProjectModified(true);
   FocusDesign(name);
 }
 
@@ -546,7 +554,7 @@ void TController::CopyClick() {
              Owner());
     return;
   }
-  FProjectModified = true;
+  SetProjectModified(true);
   FocusDesign(name);
 }
 
@@ -581,7 +589,7 @@ bool TController::ConfirmForOutput(QWidget* owner, const TDesign& design, const 
   const std::string reason = CheckDesignForOutput(TProject::GetInstance(), design);
   const bool marked = status != design.Data().Status();
   if (marked) {
-    FProjectModified = true;
+    SetProjectModified(true);
     LoadDesignGrid(std::max(GetDesignIndex(), 0));
   }
   if (reason.empty()) return true;
@@ -594,7 +602,7 @@ bool TController::ConfirmForOutput(QWidget* owner, const TDesign& design, const 
 void TController::VehicleLibraryChanged(QWidget* owner, const std::vector<TVLibVehicle>& before) {
   const std::vector<TDesignRepair> reviews = ReviewDesignsUsingChangedVehicles(TProject::GetInstance(), before);
   if (reviews.empty()) return;
-  FProjectModified = true;
+  SetProjectModified(true);
   LoadDesignGrid(std::max(GetDesignIndex(), 0));
   MessageDlg(Q(ReviewedDesignsMessage(reviews, "After the change to the vehicle library")), TMessageBoxKind::Warning,
              mbOK, mbOK, 0, owner);
@@ -707,7 +715,7 @@ bool TController::AddDesigns(std::vector<TDesign> designs) {
     ErrorBox(QStringLiteral("An error occurred trying to add the designs. No design was added."), Owner());
     return false;
   }
-  FProjectModified = true;
+  SetProjectModified(true);
   FocusDesign(first);
   UpdateDesignButtons();
   UpdateProjectControls();

@@ -127,7 +127,8 @@ class TController final : public QObject {
   void SetFileRetryWait(TRetryWait wait) { FFileRetryWait = std::move(wait); }
 
   bool ProjectModified() const { return FProjectModified; }
-  void SetProjectModified() { FProjectModified = true; }
+  // Marks the project changed (or saved), and the title bar with it.
+  void SetProjectModified(bool modified = true);
   int ProjectState() const { return FProjectState; }
   const std::string& ProjectFileName() const { return FProjectFileName; }
   const std::string& ProjectPath() const { return FProjectPath; }

@@ -98,7 +98,9 @@ class ControllerTest : public THomeTest {
     EXPECT_EQ(W<QAction>("actFileSave")->isEnabled(), open);
     EXPECT_EQ(W<QAction>("actFileClose")->isEnabled(), open);
     const std::string title = "Tovrane v0.1.0";
-    EXPECT_EQ(FForm->windowTitle().toStdString(), open ? title + " - " + C().GetProjectFileName() : title);
+    // "[*]" shows "*" while there are unsaved changes.
+    EXPECT_EQ(FForm->windowTitle().toStdString(), open ? title + " - " + C().GetProjectFileName() + "[*]" : title);
+    EXPECT_EQ(FForm->isWindowModified(), modified);
   }
   std::unique_ptr<TMainForm> FForm;
 };

@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, StartupChainOpensTheProjectGivenAfterTheStatement) {
   ASSERT_TRUE(form.Started());
   EXPECT_EQ(script.Names, (std::vector<std::string>{"frmTitle", "frmLiability"}));
   EXPECT_EQ(C().ProjectState(), ProjectState::File);
-  EXPECT_EQ(form.windowTitle(), "Tovrane v0.1.0 - statuses.ppr");
+  EXPECT_EQ(form.windowTitle(), "Tovrane v0.1.0 - statuses.ppr[*]");
   EXPECT_TRUE(TVLibManager::GetInstance().SystemLibraryLoaded());
   EXPECT_TRUE(TVLibManager::GetInstance().UserLibraryLoaded());
 
@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, AMissingFirstProjectShowsTheErrorThenANewProject) {
   EXPECT_EQ(chain.Messages,
             std::vector<std::string>{"An error occurred while trying to open an existing project. No project was opened."});
   EXPECT_EQ(C().ProjectState(), ProjectState::New);
-  EXPECT_EQ(form.windowTitle(), "Tovrane v0.1.0 - New Project");
+  EXPECT_EQ(form.windowTitle(), "Tovrane v0.1.0 - New Project[*]");
 }
 
 TEST_F(MainWindowTest, ReopenListShowsNamesInTheProjectFolderAndFullPathsElsewhere) {

@@ -200,7 +200,8 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   ASSERT_EQ(c.ProjectState(), ProjectState::File);
   ASSERT_EQ(TProject::GetInstance().NumDesigns(), 1u);
   EXPECT_EQ(TProject::GetInstance().Design(0).Data().Name(), "Stormwater DN900");
-  EXPECT_EQ(form.windowTitle(), "Tovrane v0.1.0 - Stormwater.ppr");
+  EXPECT_EQ(form.windowTitle(), "Tovrane v0.1.0 - Stormwater.ppr[*]");
+  EXPECT_FALSE(form.isWindowModified());  // as saved: no "*"
 
   // Every file through its own reader. The PDF: the summary, installation,
   // load report, specification and graph sheets in their order.
