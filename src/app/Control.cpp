@@ -684,6 +684,7 @@ void TController::InstSpecs(int initialSupport, bool allowSupportSelection, QWid
       return std::unique_ptr<TQxSheetDrawer>(std::make_unique<TSpDrawer>(device, support));
     });
   } else if (form.ExportSpec()) {
+    FInstSpecFileName.clear();  // (of no design)
     ExportInstallationSpecification();
   }
 }
@@ -743,14 +744,21 @@ std::string TController::FolderOf(const QString& file) {
   return folder.toStdString();
 }
 
-QString TController::AskExportFile(QWidget* owner, const QString& title, const QString& filter, const QString& suffix) {
+QString TController::AskExportFile(QWidget* owner, const QString& title, const QString& filter, const QString& suffix,
+                                   const std::string& proposed) {
   TFileRequest request;
   request.Mode = TFileRequest::TMode::Save;
   request.Title = title;
   request.Filter = filter;
   request.DefaultSuffix = suffix;
   request.Folder = Q(FExportPath);
+  request.FileName = Q(proposed);
   return AskFileName(owner, request);
+}
+
+std::string TController::DesignExportName(const TDesign& design, const char* extension) const {
+  return DesignFileName(FProjectState == ProjectState::File ? FProjectFileName : std::string(), design.Data().Name(),
+                        extension);
 }
 
 void TController::ExportCsvText(QWidget* owner, const QString& title, const QString& what, const std::string& csv) {
@@ -765,7 +773,8 @@ void TController::ExportCsvText(QWidget* owner, const QString& title, const QStr
 }
 
 void TController::ExportDiagramToPng(const TDesign& design) {
-  const QString file = AskExportFile(Owner(), QStringLiteral("Export As Image"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
+  const QString file = AskExportFile(Owner(), QStringLiteral("Export As Image"), QStringLiteral("PNG (*.png)"),
+                                     QStringLiteral("png"), DesignExportName(design, "png"));
   if (file.isEmpty()) return;
   FExportPath = FolderOf(file);
   std::string error;
@@ -773,7 +782,8 @@ void TController::ExportDiagramToPng(const TDesign& design) {
 }
 
 void TController::ExportDiagramToDxf(const TDesign& design) {
-  const QString file = AskExportFile(Owner(), QStringLiteral("Export To AutoCAD"), QStringLiteral("DXF files (*.dxf)"), QStringLiteral("dxf"));
+  const QString file = AskExportFile(Owner(), QStringLiteral("Export To AutoCAD"), QStringLiteral("DXF files (*.dxf)"),
+                                     QStringLiteral("dxf"), DesignExportName(design, "dxf"));
   if (file.isEmpty()) return;
   FExportPath = FolderOf(file);
   TDxfExporter exporter;
@@ -788,6 +798,7 @@ void TController::ExportInstSpecToRtf(const TDesign& design) {
     return;
   }
   FInstSpecSupportType = design.Data().SupportType();
+  FInstSpecFileName = DesignExportName(design, "rtf");
   ExportInstallationSpecification();
 }
 
@@ -798,7 +809,8 @@ void TController::ExportInstallationSpecification() {
       "No liability will be accepted by QORA or any of its members, for changes made to this document outside "
       "the control of this software.\r\n\r\nDo you accept these conditions?");
   if (Question(conditions, Owner()) != ModalResult::Yes) return;
-  const QString file = AskExportFile(Owner(), QStringLiteral("Export To Word"), QStringLiteral("RTF files (*.rtf)"), QStringLiteral("rtf"));
+  const QString file = AskExportFile(Owner(), QStringLiteral("Export To Word"), QStringLiteral("RTF files (*.rtf)"),
+                                     QStringLiteral("rtf"), FInstSpecFileName);
   if (file.isEmpty()) return;
   FExportPath = FolderOf(file);
   TRtfExporter::ExportToRtf(FInstSpecSupportType, file.toStdString());  // failures reach the message box

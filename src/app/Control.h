@@ -231,7 +231,10 @@ class TController final : public QObject {
 
   // The save chooser of an export, opened in the export folder (which it
   // leaves as it is); empty when cancelled.
-  QString AskExportFile(QWidget* owner, const QString& title, const QString& filter, const QString& suffix);
+  QString AskExportFile(QWidget* owner, const QString& title, const QString& filter, const QString& suffix,
+                        const std::string& proposed = {});
+  // "project - design.png" for a file exported of a design.
+  std::string DesignExportName(const TDesign& design, const char* extension) const;
   // A CSV text exported: the file asked for (as AskExportFile), the text
   // written safely; a failure said ("The <what> could not be written to ...").
   void ExportCsvText(QWidget* owner, const QString& title, const QString& what, const std::string& csv);
@@ -267,6 +270,7 @@ class TController final : public QObject {
   std::string FProjectPath;
   std::string FExportPath;
   int FInstSpecSupportType = 1;
+  std::string FInstSpecFileName;  // proposed for the specification exported next
   bool FProjectModified = false;
   int FProjectState = ProjectState::None;
   std::string FProjectFileName;

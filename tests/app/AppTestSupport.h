@@ -132,10 +132,15 @@ class TModalScript {
     return Then([button](QDialog& dialog) { return ClickIn(dialog, button); });
   }
 
-  // Answers a file or folder chooser with that path (an empty path cancels it).
-  TModalScript& Choose(const std::filesystem::path& path) {
-    return Then([path](QDialog& dialog) {
+  // Answers a file or folder chooser with that path (an empty path cancels it);
+  // with `proposed`, keeps the name the chooser proposed.
+  TModalScript& Choose(const std::filesystem::path& path, std::string* proposed = nullptr) {
+    return Then([path, proposed](QDialog& dialog) {
       EXPECT_EQ(dialog.objectName().toStdString(), "fileDialog");
+      if (proposed != nullptr) {
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        *proposed = field != nullptr ? field->text().toStdString() : std::string();
+      }
       if (path.empty()) return static_cast<int>(QDialog::Rejected);
       auto& chooser = static_cast<QFileDialog&>(dialog);
       if (chooser.fileMode() == QFileDialog::Directory) {

@@ -374,10 +374,13 @@ TEST_F(ControllerTest, ExportsOfACheckedDesign) {
   const fs::path exports = FFolder / "exports";
   fs::create_directories(exports);
   {
+    // The chooser proposes "project - design.dxf".
+    std::string proposed;
     TModalScript script;
-    script.Then(choose("rbDxf")).Choose(exports / "culvert.dxf");
+    script.Then(choose("rbDxf")).Choose(exports / "culvert.dxf", &proposed);
     C().ExportClick();
     EXPECT_EQ(script.Captions.back(), "Export To AutoCAD");
+    EXPECT_EQ(proposed, "Sample - Culvert under road.dxf");
   }
   EXPECT_EQ(C().ExportPath(), exports.string() + "/");
   ASSERT_TRUE(fs::exists(exports / "culvert.dxf"));
@@ -386,9 +389,11 @@ TEST_F(ControllerTest, ExportsOfACheckedDesign) {
                             .c_str()),
             0);
   {
+    std::string proposed;
     TModalScript script;
-    script.Then(choose("rbPng")).Choose(exports / "culvert.png");
+    script.Then(choose("rbPng")).Choose(exports / "culvert.png", &proposed);
     C().ExportClick();
+    EXPECT_EQ(proposed, "Sample - Culvert under road.png");
   }
   EXPECT_EQ(QImage(QString::fromStdString((exports / "culvert.png").string())).size(), QSize(2000, 1600));
   {

@@ -325,10 +325,14 @@ std::string FileNamePart(const std::string& name) {
 }  // namespace
 
 std::string SheetsPdfFileName(const std::string& projectFile, const std::string& designName) {
+  return DesignFileName(projectFile, designName, "pdf");
+}
+
+std::string DesignFileName(const std::string& projectFile, const std::string& designName, const std::string& extension) {
   const std::string project = FileNamePart(std::filesystem::path(projectFile).stem().string());
   const std::string design = FileNamePart(designName);
   const std::string name = project.empty() || design.empty() ? project + design : project + " - " + design;
-  return name.empty() ? std::string() : name + ".pdf";
+  return name.empty() ? std::string() : name + "." + extension;
 }
 
 }  // namespace tovrane

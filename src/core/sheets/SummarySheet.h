@@ -81,5 +81,8 @@ std::string HeightOfFillWarning(const TDesignData& d);
 // name cannot hold) becomes "-", control characters are dropped and spaces at
 // either end trimmed; empty when neither name leaves anything.
 std::string SheetsPdfFileName(const std::string& projectFile, const std::string& designName);
+// The same name with another extension ("png", "dxf", "rtf"), for the files
+// exported of a design.
+std::string DesignFileName(const std::string& projectFile, const std::string& designName, const std::string& extension);
 
 }  // namespace tovrane
