@@ -200,9 +200,14 @@ void TfrmDesign::BackNextClick(bool next) {
   }
   const int step = (!next && FPage > 1) ? -1 : (next && FPage < PageCount) ? 1 : 0;
   if (step != 0) {
+    // What leaving a page and starting the next make of a design the user
+    // has not changed (its loads laid out, values put in their ranges) is no
+    // change of the user's, as on opening.
+    const bool unchanged = FDesign == FOpened;
     PageObject(FPage).Finish();
     FPage += step;
     ShowPage();
+    if (unchanged) FOpened = FDesign;
     bbBack->setEnabled(FPage > 1);
   }
   UpdateFooter();

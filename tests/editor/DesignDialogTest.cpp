@@ -165,11 +165,18 @@ TEST_F(DesignDialogTest, EscapeAsksBeforeDroppingChangesAndCancelDoesNot) {
   TModalScript script;  // any dialog not scripted fails the test
   const TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
   {
-    // Nothing changed: Escape closes at once.
+    // Nothing changed: Escape closes at once, on the first page or a later one.
     auto dialog = Open(design);
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    for (int page = 2; page <= 4; ++page) {
+      auto later = Open(design);
+      while (later->Page() < page) Next(*later);
+      ASSERT_EQ(later->Page(), page);
+      QTest::keyClick(later.get(), Qt::Key_Escape);
+      EXPECT_FALSE(later->isVisible()) << "page " << page;
+    }
   }
   {
     auto dialog = Open(design);
