@@ -127,6 +127,8 @@ TInServiceLoads::TInServiceLoads(QWidget* page, std::unique_ptr<TInServiceRecord
   lblDistributionNote->setText(QString::fromLatin1(InServiceDistributionNote));
   lnkDistributionHelp =
       MakeHelpLink(page, "lnkDistributionHelp", QString::fromLatin1(DistributionHelpLink), DistributionHelpTopic);
+  lblNoTraffic = MakeNote(page, "lblNoTraffic");
+  lblNoTraffic->setText(QString::fromLatin1(NoTrafficLoadNote));
 
   auto* top = new QHBoxLayout;
   top->addWidget(MakeLabel(page, QStringLiteral("&Category:"), cobCategory));
@@ -154,6 +156,7 @@ TInServiceLoads::TInServiceLoads(QWidget* page, std::unique_ptr<TInServiceRecord
   FLayout->addLayout(lists, 1);
   FLayout->addLayout(distribution);
   FLayout->addWidget(lblDistributionNote);
+  FLayout->addWidget(lblNoTraffic);
 
   SetHelpTopic({cobCategory, ckbApplySM1600, lvStandardVehicles, bbSVProperties}, 1430);
   SetHelpTopic({lvRailway, bbRailwayProperties}, 1440);
@@ -206,6 +209,7 @@ void TInServiceLoads::ShowRows(int standardRow, int otherVehicleRow, int otherLo
   ShowChoices(*cobInServiceDistribution, DistributionChoices(), view.InServiceDistribution);
   lblDistributionNote->setVisible(view.DistributionNoteVisible);
   lnkDistributionHelp->setVisible(view.DistributionNoteVisible);
+  lblNoTraffic->setVisible(view.NoTrafficNoteVisible);
 }
 
 void TInServiceLoads::Handle(const TInServiceResponse& response) {

@@ -93,6 +93,7 @@ class TInServiceLoads final : public QObject {
   QPushButton* bbOLProperties;
   QComboBox* cobInServiceDistribution;
   QLabel* lblDistributionNote;
+  QLabel* lblNoTraffic;
   QLabel* lnkDistributionHelp;
 };
 

@@ -413,6 +413,20 @@ TEST_F(DesignDialogTest, OkReplacesTheProjectsDesign) {
   EXPECT_TRUE(controller.ProjectModified());
 }
 
+TEST_F(DesignDialogTest, APageWithoutTrafficSaysSo) {
+  TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
+  for (std::size_t i = 0; i < design.NumStandardVehicles(); ++i) design.StandardVehicle(i).SetConsider(false);
+  auto dialog = Open(design);
+  Next(*dialog);
+  Next(*dialog);
+  ASSERT_EQ(dialog->Page(), 3);
+  EXPECT_TRUE(W(*dialog, "lblNoTraffic")->isVisible());
+  auto* standard = W<QTableWidget>(*dialog, "lvStandardVehicles");
+  standard->setCurrentCell(0, 1);
+  QTest::keyClick(standard, Qt::Key_Space);  // W80 ticked
+  EXPECT_FALSE(W(*dialog, "lblNoTraffic")->isVisible());
+}
+
 TEST_F(DesignDialogTest, InServicePageAnalysesEveryChange) {
   TDesign design = NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);
   design.Data().SetFillDepth(2.0);

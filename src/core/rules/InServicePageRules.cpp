@@ -165,7 +165,17 @@ TInServicePageView InServicePageView(const TRecord& record) {
   view.OtherVehicleRemoveEnabled = OtherVehicleRemoveEnabled(record);
   view.InServiceDistribution = d.InServiceDistribution();
   view.DistributionNoteVisible = d.InServiceDistribution() == DistributionCode::Distribute;
+  view.NoTrafficNoteVisible = !ConsidersTrafficLoad(record);
   return view;
+}
+
+template <typename TRecord>
+bool ConsidersTrafficLoad(const TRecord& record) {
+  const auto considered = [](const std::vector<TLoadRow>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const TLoadRow& row) { return row.Consider; });
+  };
+  return considered(StandardVehicleRows(record)) || considered(OtherVehicleRows(record)) ||
+         RailwayLoadRow(record).Consider || record.Data().PointLoad().Consider();
 }
 
 template <typename TRecord>
@@ -394,6 +404,7 @@ std::vector<int> PipelinesToCheckOnStart(bool& testPressureNeedsChecking) {
   template std::size_t NumOtherLoadRows<R>(const R&);                                          \
   template std::vector<TLoadRow> OtherLoadRows<R>(const R&);                                   \
   template TInServicePageView InServicePageView<R>(const R&);                                  \
+  template bool ConsidersTrafficLoad<R>(const R&);                                             \
   template bool StandardVehiclePropertiesEnabled<R>(const R&, int);                            \
   template bool OtherLoadPropertiesEnabled<R>(const R&, int);                                  \
   template TInServicePageView StartInServicePage<R>(R&);                                       \

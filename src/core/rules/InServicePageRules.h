@@ -115,7 +115,18 @@ struct TInServicePageView {
   int InServiceDistribution = DistributionCode::DoNotDistribute;
   // The note and "See help for more detail." when distributing.
   bool DistributionNoteVisible = false;
+  // NoTrafficLoadNote: no standard vehicle, railway load, other vehicle or point load is ticked.
+  bool NoTrafficNoteVisible = false;
 };
+
+// Said on the page, and among the summary's notes, of a design that considers
+// no traffic at all (a new design considers none): the earth load alone, or
+// with surcharge and water, can then finish it.
+inline constexpr const char* NoTrafficLoadNote =
+    "No traffic load considered: no standard vehicle, railway load, other vehicle or point load is ticked.";
+// Whether a standard vehicle, the railway load, an other vehicle or the point load is considered.
+template <typename TRecord>
+bool ConsidersTrafficLoad(const TRecord& record);
 
 template <typename TRecord>
 TInServicePageView InServicePageView(const TRecord& record);

@@ -7,6 +7,7 @@
 
 #include "calc/Calc.h"
 #include "rules/DesignRules.h"
+#include "rules/InServicePageRules.h"
 #include "rules/InstallationPageRules.h"
 #include "rules/LoadDialogRules.h"
 #include "rules/PipePageRules.h"
@@ -285,6 +286,7 @@ std::vector<std::string> DesignNotes(const TDesign& design) {
   const TDesignData& d = design.Data();
   const bool jacked = d.InstallationCondition() == ConditionCode::JackingPipe;
   std::vector<std::string> notes;
+  if (!ConsidersTrafficLoad(design)) notes.push_back(NoTrafficLoadNote);
   notes.push_back(d.InServiceDistribution() == DistributionCode::DoNotDistribute
                       ? "In service live loads are considered as acting directly (no distribution) on the pipe (for "
                         "cover < 0.4 m) in accordance with AS/NZS 3725:2007."

@@ -1,5 +1,7 @@
 // The in-service loads page's rules on designs and on the project settings.
 #include <gtest/gtest.h>
+#include "sheets/SummarySheet.h"
+#include <functional>
 
 #include "TestSupport.h"
 
@@ -290,6 +292,31 @@ TEST(InServicePageDistribution, NoteOnlyWhenDistributing) {
   EXPECT_EQ(s.Data().InServiceDistribution(), 2);
   EXPECT_TRUE(InServicePageView(s).DistributionNoteVisible);
   EXPECT_EQ(DistributionChoices(), (std::vector<TChoice>{{1, "do not distribute"}, {2, "distribute"}}));
+}
+
+TEST(InServicePageTraffic, ADesignWithoutTrafficSaysSoOnThePageAndInItsNotes) {
+  // A new design considers no vehicle: said on the page and first among the summary's notes.
+  TDesign d = NewDesign();
+  for (std::size_t i = 0; i < d.NumStandardVehicles(); ++i) d.StandardVehicle(i).SetConsider(false);
+  ASSERT_FALSE(d.Data().PointLoad().Consider());
+  EXPECT_TRUE(InServicePageView(d).NoTrafficNoteVisible);
+  ASSERT_FALSE(DesignNotes(d).empty());
+  EXPECT_EQ(DesignNotes(d).front(), NoTrafficLoadNote);
+  // Any one traffic load: no note.
+  for (const auto& tick : std::vector<std::function<void(TDesign&)>>{
+           [](TDesign& x) { x.StandardVehicle(0).SetConsider(true); },
+           [](TDesign& x) { x.Data().PointLoad().SetConsider(true); },
+           [](TDesign& x) { x.Data().RailwayLoad().SetConsider(true); }}) {
+    TDesign ticked = d;
+    tick(ticked);
+    EXPECT_FALSE(InServicePageView(ticked).NoTrafficNoteVisible);
+    const std::vector<std::string> notes = DesignNotes(ticked);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), std::string(NoTrafficLoadNote)), 0);
+  }
+  // A surcharge is no traffic.
+  TDesign surcharged = d;
+  surcharged.Data().UniformSurchargeLoad().SetConsider(true);
+  EXPECT_TRUE(InServicePageView(surcharged).NoTrafficNoteVisible);
 }
 
 TEST(InServicePageAnalysis, ConstructionClassRestartsWhenTheInServiceClassChanges) {
