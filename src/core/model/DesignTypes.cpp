@@ -66,6 +66,13 @@ std::string BuiltClassText(const TDesignData& d) {
   return Overstressed(d) ? ClassBeyondText(d.PipeLoadClass()) : std::to_string(PipeClassOfCode(d.StPipeLoadClass()));
 }
 
+std::string BuiltClassLabel(const TDesignData& d) {
+  if (Overstressed(d) || d.StPipeLoadClass() == d.PipeLoadClass() || PipeClassOfCode(d.PipeLoadClass()) == 0) {
+    return BuiltClassText(d);
+  }
+  return BuiltClassText(d) + " (construction; " + std::to_string(PipeClassOfCode(d.PipeLoadClass())) + " in service)";
+}
+
 std::string DesignListStatus(const TDesignData& d) {
   if (d.Status() == DesignStatus::New) return StatusTags[1];
   if (d.Status() == DesignStatus::Review) return StatusTags[2];

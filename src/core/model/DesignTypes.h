@@ -374,6 +374,9 @@ inline bool Overstressed(const TDesignData& d) { return d.OverStress() >= 1; }
 // the construction class ("4"), or "> 10" ("> 4" for a size the tables list
 // to class 4) when no class carries the in-service loads.
 std::string BuiltClassText(const TDesignData& d);
+// The same, saying which class it is where the in-service class differs:
+// "4 (construction; 2 in service)".
+std::string BuiltClassLabel(const TDesignData& d);
 // What the design list says of a design's state: "new", "review",
 // "overstressed" (checked, but no class carries its loads) or nothing.
 std::string DesignListStatus(const TDesignData& d);

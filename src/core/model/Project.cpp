@@ -352,7 +352,7 @@ std::string TProject::GetDesignDescription(int index) const {
   const TJointTypeInfo* joint = ByCode(JointTypes, d.JointType());
   std::string s = StrFormat("%d %s", d.NominalDiameter(), joint != nullptr ? joint->ShortName : "");
   if (d.Status() == DesignStatus::Checked) {
-    s = StrFormat("%s Class %s", s.c_str(), BuiltClassText(d).c_str());
+    s = StrFormat("%s Class %s", s.c_str(), BuiltClassLabel(d).c_str());
   }
   s = StrFormat("%s %s", s.c_str(), std::string(NameOfCode(PipeApplicationNames, d.PipeApplication())).c_str());
   const bool jacking = d.InstallationCondition() == ConditionCode::JackingPipe;

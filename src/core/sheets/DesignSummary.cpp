@@ -39,8 +39,8 @@ std::vector<TSummaryLine> DesignSummary(const TDesign& design) {
   TSummary s;
 
   s.Heading("Pipe");
-  s.Line(StrFormat("  %dmm diameter %s Class %d %s pipe.", d.NominalDiameter(), NameOf(JointTypes, d.JointType()).c_str(),
-                   ClassNumber(d.StPipeLoadClass()), NameOf(PipeApplicationNames, d.PipeApplication()).c_str()));
+  s.Line(StrFormat("  %dmm diameter %s Class %s %s pipe.", d.NominalDiameter(), NameOf(JointTypes, d.JointType()).c_str(),
+                   BuiltClassLabel(d).c_str(), NameOf(PipeApplicationNames, d.PipeApplication()).c_str()));
   s.Line(d.MultipleBarrels() ? StrFormat("  Multiple barrels with %d barrels at %smm spacing between pipes.",
                                          d.NumberOfBarrels(), FixedText(d.BarrelSpacing(), 0).c_str())
                              : std::string("  Single barrel."));

@@ -24,6 +24,11 @@ TEST(ResultTexts, ClassProofLoadAndCapacity) {
   EXPECT_EQ(OverstressedWarning(d), "");
   d.SetStatus(DesignStatus::Checked);
   EXPECT_EQ(BuiltClassText(d), "4");
+  // Raised for construction loads: which class is which, where both are named.
+  EXPECT_EQ(BuiltClassLabel(d), "4 (construction; 3 in service)");
+  d.SetStPipeLoadClass(2);
+  EXPECT_EQ(BuiltClassLabel(d), "3");
+  d.SetStPipeLoadClass(3);
   EXPECT_EQ(DesignListStatus(d), "");
 
   // The highest class made falls short: no class is adopted.
