@@ -623,8 +623,13 @@ void FindClass(TScheduleRow& row, const TClassCurve& curve, const std::array<int
   if (below) {
     row.BelowMinimumCover = true;
     row.MinimumCover = minimumCover;
-    // One note of the shallow cover: below what is allowed says more than below what is recommended.
+    // One note of the shallow cover: below what is allowed says more than
+    // below what is recommended, and a pipe with no cover allowed says it once.
     std::erase_if(row.Notes, [&](const std::string& note) { return std::find(warnings.begin(), warnings.end(), note) != warnings.end(); });
+    if (governing == nullptr && row.NotScheduled.empty()) {
+      row.NotScheduled = StrFormat("every cover is below the least the installation allows (%.3f m)", row.MinimumCover);
+      return;
+    }
     row.Notes.push_back(StrFormat("cover below the least the installation allows (%.3f m)", row.MinimumCover));
   }
   if (!row.NotScheduled.empty()) return;

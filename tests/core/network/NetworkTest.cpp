@@ -570,7 +570,9 @@ TEST_F(ScheduleTest, CoversBelowTheMinimumAndGroundFromTheRims) {
   EXPECT_EQ(low.Notes, std::vector<std::string>{StrFormat("cover below the least the installation allows (%.3f m)", minimum)});
   const TScheduleRow& none = RowNamed(schedule, "None");
   EXPECT_FALSE(none.HasClass);
-  EXPECT_EQ(none.NotScheduled, "every cover is below the least the installation allows");
+  // Said once, with the least allowed.
+  EXPECT_EQ(none.NotScheduled, StrFormat("every cover is below the least the installation allows (%.3f m)", minimum));
+  EXPECT_TRUE(none.Notes.empty());
 
   // Without a surface the rims give the ground, linear between them: 101 less
   // the top (invert + 0.6 + the 600 pipe's own wall).
