@@ -245,6 +245,20 @@ int main(int argc, char** argv) {
       QTest::qWait(150);
       ok &= pressureDesign.grab().save(folder.filePath("design-page3-pressure.png"));
       pressureDesign.hide();
+      // No traffic load ticked: the page says so.
+      TDesign earthOnly = sample.Design(0);
+      for (std::size_t i = 0; i < earthOnly.NumStandardVehicles(); ++i) earthOnly.StandardVehicle(i).SetConsider(false);
+      for (std::size_t i = 0; i < earthOnly.NumOtherVehicles(); ++i) earthOnly.OtherVehicle(i).SetConsider(false);
+      earthOnly.Data().RailwayLoad().SetConsider(false);
+      earthOnly.Data().PointLoad().SetConsider(false);
+      tovrane::editor::TfrmDesign earthDesign;
+      earthDesign.SetDesign(earthOnly);
+      earthDesign.show();
+      earthDesign.BackNextClick(true);
+      earthDesign.BackNextClick(true);
+      QTest::qWait(150);
+      ok &= earthDesign.grab().save(folder.filePath("design-page3-no-traffic.png"));
+      earthDesign.hide();
     }
   }
   // The project settings dialog, each tab, on a new project's settings with
