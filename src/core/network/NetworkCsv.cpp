@@ -29,11 +29,10 @@ void CheckConversion(std::uint64_t from, std::uint64_t to, const char* encoding)
   }
 }
 
-TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
+std::string_view TableTextAsUtf8(std::string_view bytes, std::string& converted, bool& fromWindows1252) {
   // UTF-8 (with or without its byte order mark), UTF-16 with its mark, or
   // else the single-byte code page spreadsheets write.
-  std::string converted;
-  std::string encodingNote;
+  fromWindows1252 = false;
   if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
     CheckConversion(bytes.size(), Utf8SizeOfUtf16(bytes.substr(2), bytes[0] == '\xFE'), "UTF-16");
     converted = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
@@ -48,8 +47,16 @@ TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
     CheckConversion(bytes.size(), Utf8SizeOfWindows1252(bytes), "Windows-1252");
     converted = Windows1252ToUtf8(bytes);
     bytes = converted;
-    encodingNote = "The table is not valid UTF-8: it was read as Windows-1252.";
+    fromWindows1252 = true;
   }
+  return bytes;
+}
+
+TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
+  std::string converted;
+  bool fromWindows1252 = false;
+  bytes = TableTextAsUtf8(bytes, converted, fromWindows1252);
+  const std::string encodingNote = fromWindows1252 ? "The table is not valid UTF-8: it was read as Windows-1252." : "";
   // Line by line as the text is read, blank lines passed over: nothing is
   // kept of a line but the pipe it gives.
   std::string_view text = bytes;

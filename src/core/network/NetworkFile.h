@@ -35,6 +35,12 @@ TNetworkFile ReadLandXmlText(std::string&& text, TJobProgress* progress = nullpt
 // cannot be read.
 TNetworkFile ReadNetworkCsvText(std::string_view text);
 
+// The text of a table a spreadsheet saved, as UTF-8: UTF-8 (its byte order
+// mark dropped), UTF-16 with its mark, or else Windows-1252 (`fromWindows1252`
+// then set); `converted` holds it when it was converted. ENetworkFile for a
+// text holding NUL bytes, or one whose conversion would take too much room.
+std::string_view TableTextAsUtf8(std::string_view bytes, std::string& converted, bool& fromWindows1252);
+
 // Refuses (ENetworkFile) a text of `from` bytes in an encoding that would
 // take `to` bytes as UTF-8 where the two together, held while it is
 // converted, would take more than MostConversionBytes.

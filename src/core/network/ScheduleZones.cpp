@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "network/NetworkFile.h"
 #include "network/Schedule.h"
 #include "util/Encoding.h"
 #include "util/Format.h"
@@ -36,13 +37,11 @@ std::string ColumnKey(std::string field) {
 
 TTable ReadTable(std::string_view bytes, const char* what) {
   std::string converted;
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (bytes.find('\0') != std::string_view::npos) {
-    throw EScheduleTable(std::string("the ") + what + " holds NUL bytes: not a text table (save it as CSV, UTF-8)");
-  }
-  if (!IsValidUtf8(bytes)) {
-    converted = Windows1252ToUtf8(bytes);
-    bytes = converted;
+  bool fromWindows1252 = false;
+  try {
+    bytes = TableTextAsUtf8(bytes, converted, fromWindows1252);
+  } catch (const ENetworkFile& e) {
+    throw EScheduleTable(std::string("the ") + what + ": " + e.what());
   }
   TTable table;
   std::size_t line = 0;

@@ -361,6 +361,10 @@ TEST(ScheduleZonesTable, ReadAndRefused) {
   EXPECT_EQ(zones[0].Pipes[1].Network, "South");
   EXPECT_EQ(zones[1].Alignment, "Main Rd");
   EXPECT_DOUBLE_EQ(zones[1].Offset, 7.5);
+  // A spreadsheet's "Unicode text": UTF-16 with its mark.
+  static const char bytes[] = "\xFF\xFEp\0i\0p\0e\0,\0t\0e\0m\0p\0l\0a\0t\0e\0\n\0P\0""1\0,\0H\0\n\0";
+  const std::string utf16(bytes, sizeof bytes - 1);
+  EXPECT_EQ(ReadScheduleZonesCsv(utf16).front().Template, "H");
   // Two columns only: the zone is named after its template.
   EXPECT_EQ(ReadScheduleZonesCsv("pipe,template\nP1,Heavy\n").front().Name, "Heavy");
 
