@@ -819,7 +819,7 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
   }
   // The engineer's choice for each pipe (the last row that names it).
   std::vector<const TPipeChoice*> choices(file.Pipes.size(), nullptr);
-  {
+  if (!setup.Choices.empty()) {
     std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
     for (std::size_t i = 0; i < file.Pipes.size(); ++i) byName[file.Pipes[i].Name].push_back(i);
     std::vector<std::string> missing;

@@ -286,9 +286,10 @@ class TRoadCells {
 std::vector<std::vector<std::size_t>> ZonesOfPipes(const TNetworkFile& file, const std::vector<TScheduleZone>& zones,
                                                    std::vector<std::string>& notes, TJobProgress* progress) {
   std::vector<std::vector<std::size_t>> claims(file.Pipes.size());
-  // The pipes by name, for the zones that list them.
-  std::unordered_map<std::string, std::vector<std::size_t>> byName;
-  for (std::size_t i = 0; i < file.Pipes.size(); ++i) byName[file.Pipes[i].Name].push_back(i);
+  // The pipes by name, for the zones that list them (none looked up without them).
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
+  const bool named = std::any_of(zones.begin(), zones.end(), [](const TScheduleZone& z) { return !z.Pipes.empty(); });
+  for (std::size_t i = 0; named && i < file.Pipes.size(); ++i) byName[file.Pipes[i].Name].push_back(i);
   for (std::size_t z = 0; z < zones.size(); ++z) {
     const TScheduleZone& zone = zones[z];
     std::vector<std::string> missing;
