@@ -234,31 +234,28 @@ int main(int argc, char** argv) {
       QTest::qWait(150);
       ok &= design.grab().save(folder.filePath("design-page5.png"));
       design.hide();
+      // The in-service loads page of a variant of the culvert.
+      const auto shootPage3 = [&](const TDesign& variant, const char* name) {
+        tovrane::editor::TfrmDesign dialog;
+        dialog.SetDesign(variant);
+        dialog.show();
+        dialog.BackNextClick(true);
+        dialog.BackNextClick(true);
+        QTest::qWait(150);
+        ok &= dialog.grab().save(folder.filePath(name));
+        dialog.hide();
+      };
       // A pressure pipe: the other loads list with its six rows.
       TDesign pressure = sample.Design(0);
       pressure.Data().SetPipeApplication(PipeApplicationCode::Pressure);
-      tovrane::editor::TfrmDesign pressureDesign;
-      pressureDesign.SetDesign(pressure);
-      pressureDesign.show();
-      pressureDesign.BackNextClick(true);
-      pressureDesign.BackNextClick(true);
-      QTest::qWait(150);
-      ok &= pressureDesign.grab().save(folder.filePath("design-page3-pressure.png"));
-      pressureDesign.hide();
+      shootPage3(pressure, "design-page3-pressure.png");
       // No traffic load ticked: the page says so.
       TDesign earthOnly = sample.Design(0);
       for (std::size_t i = 0; i < earthOnly.NumStandardVehicles(); ++i) earthOnly.StandardVehicle(i).SetConsider(false);
       for (std::size_t i = 0; i < earthOnly.NumOtherVehicles(); ++i) earthOnly.OtherVehicle(i).SetConsider(false);
       earthOnly.Data().RailwayLoad().SetConsider(false);
       earthOnly.Data().PointLoad().SetConsider(false);
-      tovrane::editor::TfrmDesign earthDesign;
-      earthDesign.SetDesign(earthOnly);
-      earthDesign.show();
-      earthDesign.BackNextClick(true);
-      earthDesign.BackNextClick(true);
-      QTest::qWait(150);
-      ok &= earthDesign.grab().save(folder.filePath("design-page3-no-traffic.png"));
-      earthDesign.hide();
+      shootPage3(earthOnly, "design-page3-no-traffic.png");
     }
   }
   // The project settings dialog, each tab, on a new project's settings with
