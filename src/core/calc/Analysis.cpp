@@ -92,11 +92,13 @@ void CheckShortTermResults(const TDesign& design) {
   }
 }
 
-// A library vehicle whose figures were set to 0 on loading would carry no
-// load at all: it is not used until the user has reviewed it.
+// A library vehicle whose figures were set to 0 on loading, or that holds a
+// figure no user could have entered, would carry a load nobody meant: it is
+// not used until the user has reviewed it.
 void RequireReviewed(const std::string& id) {
-  if (!id.empty() && TVLibManager::GetInstance().VehicleAwaitsReview(id)) {
-    throw EVLibException(TVLibManager::AwaitingReviewReason(id));
+  if (id.empty()) return;
+  if (std::string reason = TVLibManager::GetInstance().VehicleUnusableReason(id); !reason.empty()) {
+    throw EVLibException(reason);
   }
 }
 

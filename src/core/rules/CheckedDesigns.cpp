@@ -41,8 +41,8 @@ std::string VehiclesReason(const TDesign& design) {
   ForEachConsideredLibraryVehicle(design, [&](const char* kind, const std::string& id) {
     if (manager.GetVehicleDetails(id) == nullptr) {
       Append(reason, StrFormat("The %s %s is not in the vehicle libraries.", kind, id.c_str()));
-    } else if (manager.VehicleAwaitsReview(id)) {
-      Append(reason, TVLibManager::AwaitingReviewReason(id));
+    } else {
+      Append(reason, manager.VehicleUnusableReason(id));
     }
   });
   return reason;
@@ -246,13 +246,18 @@ TProjectOpening OpenAndReview(TProject& project, const std::filesystem::path& fi
 
 std::vector<TDesignRepair> ReviewDesignsUsingChangedVehicles(TProject& project,
                                                              const std::vector<TVLibVehicle>& before) {
-  const TVLibList& user = TVLibManager::GetInstance().UserList();
+  const TVLibManager& manager = TVLibManager::GetInstance();
+  const TVLibList& user = manager.UserList();
   std::vector<TDesignRepair> reviews;
   for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
     TDesign& design = project.Design(i);
     if (design.Data().Status() != DesignStatus::Checked) continue;
     std::string reason;
     ForEachConsideredLibraryVehicle(design, [&](const char* kind, const std::string& id) {
+      if (std::string unusable = manager.VehicleUnusableReason(id); !unusable.empty()) {
+        Append(reason, unusable);
+        return;
+      }
       const auto was = std::find_if(before.begin(), before.end(), [&](const TVLibVehicle& v) { return v.Id() == id; });
       if (was == before.end()) return;
       const int now = user.FindVehicle(id);

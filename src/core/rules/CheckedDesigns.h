@@ -19,7 +19,8 @@ namespace tovrane {
 // it: every input outside the design editor's ranges or lists (all of them
 // named), an input the analysis refuses, a height of fill that does not
 // follow from the fill entered, a considered vehicle the libraries lack or
-// one awaiting review after its figures were repaired on loading. Empty when
+// one awaiting review after its figures were repaired on loading or holding a
+// figure the library editor does not accept. Empty when
 // none.
 std::string StaleResultsReason(const TDesign& design);
 

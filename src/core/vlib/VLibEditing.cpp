@@ -166,7 +166,7 @@ std::vector<std::pair<std::string, std::string>> ImportVehicles(TVLibManager& ma
       user.SetStorageType(TVLibStorageType::stUser);
       manager.AddCategory(user);
     }
-    manager.AddVehicle(CopyAsUserVehicle(vehicle, id));
+    manager.AddVehicle(CopyAsUserVehicle(vehicle, id), vehicles.AwaitsReview(vehicle.Id()));
     ids.emplace_back(vehicle.Id(), id);
   }
   return ids;
@@ -178,6 +178,7 @@ TVLibList SelectedVehicles(const TVLibManager& manager, const TVLibList& source,
     if (!chosen[i]) continue;
     const TVLibVehicle& vehicle = source.Vehicle(i);
     selected.AddVehicle(vehicle);
+    if (source.AwaitsReview(vehicle.Id())) selected.MarkForReview(vehicle.Id());
     const std::string& category = vehicle.Category();
     if (!category.empty() && category != NoCategory && !manager.IsReservedCategoryName(category) &&
         selected.FindCategory(category) < 0) {

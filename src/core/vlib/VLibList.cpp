@@ -180,6 +180,10 @@ void TVLibList::RemoveVehicle(std::string_view id) {
   FModified = true;
 }
 
+void TVLibList::MarkForReview(std::string_view id) {
+  if (FindVehicle(id) >= 0) FAwaitingReview.emplace(id);
+}
+
 int TVLibList::FindVehicle(std::string_view id) const { return FindSorted(FVehicles, id, VehicleKey); }
 
 void TVLibList::RenameVehicle(std::string_view id, const std::string& newId) {

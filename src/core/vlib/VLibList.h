@@ -62,6 +62,9 @@ class TVLibList {
   // user's review and is not used in an analysis. Removing or replacing the
   // vehicle (as the editor's OK does) ends the wait.
   bool AwaitsReview(std::string_view id) const { return FAwaitingReview.find(id) != FAwaitingReview.end(); }
+  // Marks a vehicle of the list as awaiting review (a copy of one that awaits
+  // it, imported or exported, keeps waiting); an id not in the list is ignored.
+  void MarkForReview(std::string_view id);
 
   void AddCategory(const TVLibCategory& aCategory);
   void AddCategory(const std::string& name);

@@ -6,6 +6,7 @@
 #include "util/Format.h"
 #include "util/ProgramFolder.h"
 #include "util/UserMessages.h"
+#include "vlib/VLibEditing.h"
 #include "vlib/VLibException.h"
 
 namespace tovrane {
@@ -208,7 +209,23 @@ TVLibList* TVLibManager::ListOf(TVLibStorageType storageType) {
   return nullptr;
 }
 
-void TVLibManager::AddVehicle(const TVLibVehicle& aVehicle) {
+std::string TVLibManager::VehicleUnusableReason(std::string_view id) const {
+  if (VehicleAwaitsReview(id)) return AwaitingReviewReason(id);
+  for (const TVLibList* list : {&FSystemList, &FUserList}) {
+    const int index = list->FindVehicle(id);
+    if (index < 0) continue;
+    const std::vector<std::string> problems = VehicleFigureProblems(list->Vehicle(static_cast<std::size_t>(index)));
+    if (problems.empty()) return {};
+    std::string named = problems.front();
+    if (problems.size() > 1) named += StrFormat(" (and %zu more)", problems.size() - 1);
+    return StrFormat("The vehicle %s has a figure the vehicle library editor does not accept: %s; correct it in the "
+                     "vehicle library before it is used.",
+                     std::string(id).c_str(), named.c_str());
+  }
+  return {};
+}
+
+void TVLibManager::AddVehicle(const TVLibVehicle& aVehicle, bool awaitsReview) {
   if (GetVehicleDetails(aVehicle.Id()) != nullptr) {
     throw EVLibVehicleAlreadyExists("Cannot add a duplicate vehicle.");
   }
@@ -217,6 +234,7 @@ void TVLibManager::AddVehicle(const TVLibVehicle& aVehicle) {
     throw EVLibInternalVehicle("Cannot add a vehicle to the internal list.");
   }
   list->AddVehicle(aVehicle);
+  if (awaitsReview) list->MarkForReview(aVehicle.Id());
   RebuildVehicleList();
 }
 

@@ -63,7 +63,13 @@ class TVLibManager {
   // repaired on loading (TVLibList::AwaitsReview); the reason to give for it.
   bool VehicleAwaitsReview(std::string_view id) const;
   static std::string AwaitingReviewReason(std::string_view id);
-  void AddVehicle(const TVLibVehicle& aVehicle);
+  // Why no analysis may use the vehicle of that id: it awaits review, or a
+  // figure of a library (system or user) vehicle lies outside what the
+  // library editor accepts. Empty when it may be used (or is not known).
+  std::string VehicleUnusableReason(std::string_view id) const;
+  // Adds the vehicle to the list of its storage type, awaiting review when
+  // asked (a copy of a vehicle that awaits it).
+  void AddVehicle(const TVLibVehicle& aVehicle, bool awaitsReview = false);
   void RemoveVehicle(const TVLibVehicle& aVehicle);
   bool IsReservedVehicleId(std::string_view id) const;
   bool IsReservedCategoryName(std::string_view name) const;

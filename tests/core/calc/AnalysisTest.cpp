@@ -14,6 +14,7 @@
 #include "util/Rounding.h"
 #include "model/Project.h"
 #include "util/UserMessages.h"
+#include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
 
 namespace tovrane {
@@ -448,6 +449,14 @@ TEST_F(AnalysisVehicleTest, AVehicleThatCannotBeUsedFailsTheAnalysisByName) {
   test::WriteFile(FFolder / "user.vlb", test::legacy::Vlb210LibraryWithNaN());
   TVLibManager::GetInstance().LoadUserLibrary((FFolder / "user.vlb").string());
   ASSERT_TRUE(TVLibManager::GetInstance().VehicleAwaitsReview("DOZER"));
+  // A user vehicle with a wheel no wider than 0 mm, as a library saved without
+  // its review mark holds one: outside what the editor accepts.
+  TVLibVehicle narrow = CopyAsUserVehicle(*TVLibManager::GetInstance().GetVehicleDetails("EXC22T"), "NARROW");
+  narrow.Axle(0).Wheel(0).SetWidth(0.0);
+  TVLibManager::GetInstance().AddVehicle(narrow);
+  const std::string outside =
+      "The vehicle NARROW has a figure the vehicle library editor does not accept: axle 1, wheel 1: width B (0 mm) is "
+      "outside 1 to 9999 mm; correct it in the vehicle library before it is used.";
   struct TCase {
     const char* Id;
     bool Construction;
@@ -460,6 +469,8 @@ TEST_F(AnalysisVehicleTest, AVehicleThatCannotBeUsedFailsTheAnalysisByName) {
       {"DOZER", false, "The analysis cannot use the other vehicle DOZER: " + TVLibManager::AwaitingReviewReason("DOZER")},
       {"DOZER", true,
        "The analysis cannot use the construction vehicle DOZER: " + TVLibManager::AwaitingReviewReason("DOZER")},
+      {"NARROW", false, "The analysis cannot use the other vehicle NARROW: " + outside},
+      {"NARROW", true, "The analysis cannot use the construction vehicle NARROW: " + outside},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Id) + (c.Construction ? " construction" : " other"));

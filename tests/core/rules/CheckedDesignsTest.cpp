@@ -167,6 +167,43 @@ TEST_F(CheckedDesignsTest, AChangedUserVehicleMarksTheDesignsThatUseIt) {
   EXPECT_EQ(Named(project, "new design using EDITED").Data().Status(), DesignStatus::New);
 }
 
+TEST_F(CheckedDesignsTest, AnImportedVehicleAwaitingReviewIsNeverUsed) {
+  // DOZER was an ordinary user vehicle when its design was checked; the user
+  // then replaces it by the DOZER of a library whose figures were not numbers.
+  TVLibManager& manager = TVLibManager::GetInstance();
+  manager.AddVehicle(CopyAsUserVehicle(*manager.GetVehicleDetails("EXC22T"), "DOZER"));
+  TProject project;
+  project.New();
+  AddCopy(project, test::CheckedTrenchDesign("uses DOZER", "DOZER"));
+  const std::vector<TVLibVehicle> before = manager.UserList().Vehicles();
+
+  test::WriteFile(FFolder / "nan.vlb", test::legacy::Vlb210LibraryWithNaN());
+  TVLibList file(TVLibStorageType::stUser);
+  file.SetFileName((FFolder / "nan.vlb").string());
+  file.Load();
+  manager.RemoveVehicle(*manager.GetVehicleDetails("DOZER"));
+  const TVLibList chosen = SelectedVehicles(manager, file, {true});
+  ImportVehicles(manager, chosen);
+  ASSERT_TRUE(manager.VehicleAwaitsReview("DOZER"));
+
+  // The design is marked when the library changes, not first at its print.
+  const std::vector<TDesignRepair> reviews = ReviewDesignsUsingChangedVehicles(project, before);
+  ASSERT_EQ(reviews.size(), 1u);
+  EXPECT_EQ(reviews[0].Reason, TVLibManager::AwaitingReviewReason("DOZER"));
+  EXPECT_EQ(Named(project, "uses DOZER").Data().Status(), DesignStatus::Review);
+  TDesign again = Named(project, "uses DOZER");
+  EXPECT_FALSE(AnalyseDesign(again).Ok);
+
+  // The saved user library keeps the mark, so the command line, reading it,
+  // does not use the vehicle either.
+  manager.UserList().SetFileName((FFolder / "user.vlb").string());
+  manager.UserList().Save();
+  TVLibManager::ResetInstance();
+  TVLibManager::GetInstance().LoadSystemLibrary();
+  TVLibManager::GetInstance().LoadUserLibrary((FFolder / "user.vlb").string());
+  EXPECT_TRUE(TVLibManager::GetInstance().VehicleAwaitsReview("DOZER"));
+}
+
 TEST_F(CheckedDesignsTest, OutputNeedsTheResultsOfAFreshAnalysis) {
   TProject project;
   project.New();
