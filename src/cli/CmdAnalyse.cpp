@@ -6,6 +6,7 @@
 #include "CliArgs.h"
 #include "Commands.h"
 #include "calc/Analysis.h"
+#include "rules/CheckedDesigns.h"
 #include "rules/ConstructionPageRules.h"
 #include "calc/Calc.h"
 #include "rules/DesignRules.h"
@@ -186,6 +187,14 @@ int RunAnalyse(const TArgs& words) {
         design.Data().SetStatus(DesignStatus::Review);
         ShowUserMessage(TMessageKind::Warning,
                         "analysed, but left for review: inputs lie outside the ranges of the design editor");
+      } else if (outcome.Ok) {
+        // What the report would refuse on opening is not saved as checked:
+        // an input that does not follow from the ones it derives from (a
+        // wall, a settlement ratio, a projection pair), a vehicle unusable.
+        if (const std::string reason = StaleResultsReason(design); !reason.empty()) {
+          design.Data().SetStatus(DesignStatus::Review);
+          ShowUserMessage(TMessageKind::Warning, "analysed, but left for review: " + reason);
+        }
       }
       if (!outcome.Ok) {
         failures[i] = outcome.Reason;

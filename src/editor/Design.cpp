@@ -26,6 +26,7 @@
 #include "Help.h"
 #include "ModalSeam.h"
 #include "Pictures.h"
+#include "rules/CheckedDesigns.h"
 #include "rules/DesignRules.h"
 
 namespace tovrane::editor {
@@ -191,6 +192,11 @@ void TfrmDesign::BackNextClick(bool next) {
     // A design whose analysis failed is never marked checked.
     if (AnalysisFailed()) {
       app::InformationBox(QString::fromLatin1(AnalysisFailedFinishText), this);
+      return;
+    }
+    // Finish never leaves checked a design that its own Print would refuse.
+    if (const std::string refused = FinishRefusedText(FDesign); !refused.empty()) {
+      app::InformationBox(QString::fromStdString(refused), this);
       return;
     }
     static_cast<TDesignPage05&>(PageObject(FPage)).SetFinishing(true);

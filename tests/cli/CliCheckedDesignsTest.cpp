@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "calc/Analysis.h"
 #include "model/Project.h"
+#include "rules/InstallationPageRules.h"
 #include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
 
@@ -61,7 +62,18 @@ TEST_F(CliCheckedDesigns, DamagedInputsAreForReviewAndNeitherPrintedNorCheckedAg
   absurd.Data().SetBulkingFactor(5, 1e308);
   TDesign apart = test::CheckedTrenchDesign("apart");
   apart.Data().SetHeightOfFill(6.0);  // entered as 2.0 m of fill
-  const std::string file = Save({test::CheckedTrenchDesign("sound"), damaged, absurd, apart});
+  // Inputs that follow from others, held apart by the file: analysed again,
+  // they would be refused by the report on opening, so they stay for review.
+  TDesign wall = test::CheckedTrenchDesign("wall");
+  wall.Data().SetWallThickness(10);  // DN 1200 takes 73 mm
+  TDesign pair = test::NewDesign(ConditionCode::PositiveProjection, SupportCode::H2);
+  pair.Data().SetName("pair");
+  TInstallationPageStart started;
+  InstallationPageStart(pair.Data(), started);
+  InstallationPageProjectionRatioChanged(pair.Data(), 0.3);  // h = 0.3 x 1.372 = 0.412 m
+  ASSERT_TRUE(AnalyseDesign(pair).Ok);
+  pair.Data().SetProjectionHeight(0.413);  // a millimetre apart: p would be 0.301
+  const std::string file = Save({test::CheckedTrenchDesign("sound"), damaged, absurd, apart, wall, pair});
 
   const TRun info = RunCli("info '" + file + "'");
   ASSERT_EQ(info.status, 0) << info.Both();
@@ -91,6 +103,12 @@ TEST_F(CliCheckedDesigns, DamagedInputsAreForReviewAndNeitherPrintedNorCheckedAg
   EXPECT_EQ(StatusOf(after, "sound"), "");
   EXPECT_EQ(StatusOf(after, "damaged"), "review");
   EXPECT_EQ(StatusOf(after, "absurd"), "review");
+  for (const char* name : {"wall", "pair"}) EXPECT_EQ(StatusOf(after, name), "review") << name << analyse.Both();
+  EXPECT_NE(analyse.err.find("analysed, but left for review: WallThickness (10 mm) is not the wall"), std::string::npos)
+      << analyse.err;
+  const TRun refused = RunCli("report '" + saved.string() + "' --design pair --pdf '" + pdf.string() + "'");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("design \"pair\" is not checked"), std::string::npos) << refused.err;
   TProject reopened;
   ASSERT_EQ(reopened.Open(saved), ProjectResult::Ok);
   EXPECT_EQ(reopened.Design(static_cast<std::size_t>(reopened.FindDesign("apart"))).Data().HeightOfFill(), 2.0);

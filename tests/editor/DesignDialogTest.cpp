@@ -27,6 +27,7 @@
 #include "util/UserMessages.h"
 #include "Design02.h"
 #include "DiagramView.h"
+#include "rules/CheckedDesigns.h"
 #include "rules/InstallationPageRules.h"
 #include "rules/PipePageRules.h"
 #include "json/JsonText.h"
@@ -411,6 +412,30 @@ TEST_F(DesignDialogTest, OkReplacesTheProjectsDesign) {
   EXPECT_EQ(project.Design(0).Data().Status(), DesignStatus::Checked);  // Finish checked it
   EXPECT_EQ(project.Design(1).Data().NominalDiameter(), 1200);
   EXPECT_TRUE(controller.ProjectModified());
+}
+
+TEST_F(DesignDialogTest, FinishLeavesNoDesignItsPrintRefuses) {
+  // A positive projection whose file held a height a millimetre apart from
+  // its ratio: the installation page derives the height from the ratio again,
+  // and the design Finish leaves checked is one its print accepts.
+  TDesign design = NewDesign(ConditionCode::PositiveProjection, SupportCode::H2);
+  TInstallationPageStart started;
+  InstallationPageStart(design.Data(), started);
+  InstallationPageProjectionRatioChanged(design.Data(), 0.3);  // h = 0.3 x 1.372 = 0.412 m
+  design.Data().SetProjectionHeight(0.413);
+  std::vector<std::string> shown;
+  app::TModalAnswererScope answer([&](QDialog& d) {
+    if (auto* box = qobject_cast<app::TMessageForm*>(&d)) shown.push_back(box->Text().toStdString());
+    return TModalScript::ClickIn(d, "bbOk");
+  });
+  auto dialog = Open(design);
+  for (int i = 0; i < TfrmDesign::PageCount; ++i) Next(*dialog);  // the fifth is Finish
+  EXPECT_TRUE(shown.empty()) << shown.front();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  const TDesign finished = dialog->Design();
+  EXPECT_EQ(finished.Data().ProjectionHeight(), 0.412);
+  EXPECT_EQ(finished.Data().Status(), DesignStatus::Checked);
+  EXPECT_EQ(FreshAnalysisReason(finished), "");
 }
 
 TEST_F(DesignDialogTest, APageWithoutTrafficSaysSo) {

@@ -153,16 +153,13 @@ std::string DerivedInputsReason(const TDesignData& d) {
   }
   // (A new negative projection takes its depth from the pipe's diameter, not
   // from the width, so only a positive projection's pair is judged.)
-  const TInstallationGeometry& geometry = TCalculator::GetInstance();
-  if (d.InstallationCondition() == ConditionCode::PositiveProjection) {
+  if (!ProjectionPairAgrees(d)) {
+    const TInstallationGeometry& geometry = TCalculator::GetInstance();
     const double height = geometry.PositiveProjectionHeight(d.ProjectionRatio(), d.OutsideDiameter());
     const double ratio = geometry.PositiveProjectionRatio(d.ProjectionHeight(), d.OutsideDiameter());
-    if (CompareAtPrecision(height, d.ProjectionHeight(), 0.001) != 0 &&
-        CompareAtPrecision(ratio, d.ProjectionRatio(), 0.001) != 0) {
-      Append(reason, StrFormat("ProjectionHeight (%.3f m) and ProjectionRatio (%.3f) do not agree: the ratio gives "
-                               "%.3f m, the height a ratio of %.3f.",
-                               d.ProjectionHeight(), d.ProjectionRatio(), height, ratio));
-    }
+    Append(reason, StrFormat("ProjectionHeight (%.3f m) and ProjectionRatio (%.3f) do not agree: the ratio gives "
+                             "%.3f m, the height a ratio of %.3f.",
+                             d.ProjectionHeight(), d.ProjectionRatio(), height, ratio));
   }
   return reason;
 }
@@ -283,6 +280,13 @@ std::string ConfirmResultsForOutput(TProject& project, std::size_t index) {
     reason += " The design is marked for review.";
   }
   return reason;
+}
+
+std::string FinishRefusedText(const TDesign& design) {
+  const std::string reason = FreshAnalysisReason(design);
+  if (reason.empty()) return {};
+  return "The design cannot be finished as checked: its sheets would be refused for this reason.\n\n" + reason +
+         "\n\nCorrect the inputs named and finish again.";
 }
 
 std::string ReviewedDesignsMessage(const std::vector<TDesignRepair>& reviews, const std::string& when) {

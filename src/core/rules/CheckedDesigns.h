@@ -52,6 +52,11 @@ std::vector<TDesignRepair> ReviewDesignsUsingChangedVehicles(TProject& project,
 // review. Empty when it may be printed.
 std::string ConfirmResultsForOutput(TProject& project, std::size_t index);
 
+// Why the design editor's Finish may not leave the design checked: the reason
+// its print or export would be refused (FreshAnalysisReason), as the editor
+// says it. Empty when it may.
+std::string FinishRefusedText(const TDesign& design);
+
 // The message that lists designs marked for review: a first line saying
 // when (for example "on opening"), then each design with its reason.
 std::string ReviewedDesignsMessage(const std::vector<TDesignRepair>& reviews, const std::string& when);

@@ -560,6 +560,20 @@ TRange ProjectionRatioRange(const TDesignData& d) {
   return MetreRange(MinimumNegativeProjectionRatio, MaximumNegativeProjectionRatio);
 }
 
+bool ProjectionPairAgrees(const TDesignData& d) {
+  if (Condition(d) != ConditionCode::PositiveProjection) return true;
+  const double height = InstallationGeometry().PositiveProjectionHeight(d.ProjectionRatio(), Diameter(d));
+  const double ratio = InstallationGeometry().PositiveProjectionRatio(d.ProjectionHeight(), Diameter(d));
+  return CompareAtPrecision(height, d.ProjectionHeight(), 0.001) == 0 ||
+         CompareAtPrecision(ratio, d.ProjectionRatio(), 0.001) == 0;
+}
+
+bool ApplyProjectionPairRule(TDesignData& d) {
+  if (ProjectionPairAgrees(d)) return false;
+  d.SetProjectionHeight(InstallationGeometry().PositiveProjectionHeight(d.ProjectionRatio(), Diameter(d)));
+  return true;
+}
+
 void ApplyProjectionRatioRule(TDesignData& d, TRuleForm form) {
   if (!Embankment(d) || !Replaces(form, ProjectionRatioRange(d), d.ProjectionRatio())) {
     return;
@@ -678,6 +692,7 @@ TInstallationPageState InstallationPageStart(TDesignData& d, TInstallationPageSt
   ApplyFillAsRule(d);
   ApplySupportTypeRule(d);
   ApplyProjectionRules(d, TRuleForm::Keep);
+  ApplyProjectionPairRule(d);
   ApplyFillRules(d, TRuleForm::Keep);
   ApplyBeddingFactorRule(d, TRuleForm::Keep);
   return InstallationPageState(d);

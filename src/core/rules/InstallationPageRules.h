@@ -174,6 +174,13 @@ TRange DimensionInputRange(const TDesignData& d);
 void ApplyDimensionInputRule(TDesignData& d, TRuleForm form);
 TRange ProjectionRatioRange(const TDesignData& d);
 void ApplyProjectionRatioRule(TDesignData& d, TRuleForm form);
+// Whether a positive projection's height and ratio agree: one follows from the
+// other to the millimetre or to 0.001, either way round (the one set by the
+// other was rounded). True for any other installation.
+bool ProjectionPairAgrees(const TDesignData& d);
+// When they do not agree (a file can hold them apart), the height is derived
+// again from the ratio, the figure the earth load takes; true when it was.
+bool ApplyProjectionPairRule(TDesignData& d);
 // The fill as entered: from the minimum height of fill to 50 m (both as
 // depths to invert when the fill is given that way).
 TRange FillDepthRange(const TDesignData& d);

@@ -43,7 +43,8 @@ d["StandardVehicles"] = [
 d = designs[2]
 d["Data"].update({"Name": "E3 jacked M270", "InstallationCondition": 6, "JointType": 2,
                   "SoilType": 5, "SoilDensity": 16.0, "SoilKu": 0.1924, "SoilCohesion": 5.0,
-                  "TrenchWidth": 1.5, "AlternateWidth": 1.5, "FillDepth": 3.0, "HeightOfFill": 3.0})
+                  "TrenchWidth": 1.5, "AlternateWidth": 1.5, "FillDepth": 3.0, "HeightOfFill": 3.0,
+                  "WallThickness": 70})  # the wall of a DN 1200 jacking pipe
 d["Data"]["RailwayLoad"].update({"Consider": True, "Id": "M270", "Description": "M270 railway load"})
 vehicles(d, set())
 

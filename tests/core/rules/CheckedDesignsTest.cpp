@@ -120,6 +120,15 @@ TEST_F(CheckedDesignsTest, AProjectionHeightAndRatioMustAgree) {
   EXPECT_EQ(StaleResultsReason(d),
             "ProjectionHeight (0.412 m) and ProjectionRatio (0.100) do not agree: the ratio gives 0.137 m, the height "
             "a ratio of 0.300.");
+  // The design editor's Finish refuses what its print would refuse, and its
+  // installation page derives the height again from the ratio the load takes.
+  ASSERT_TRUE(AnalyseDesign(d).Ok);
+  EXPECT_NE(FinishRefusedText(d).find("ProjectionHeight (0.412 m) and ProjectionRatio (0.100) do not agree"),
+            std::string::npos);
+  InstallationPageStart(d.Data(), started);
+  EXPECT_EQ(d.Data().ProjectionHeight(), 0.137);
+  ASSERT_TRUE(AnalyseDesign(d).Ok);
+  EXPECT_EQ(FinishRefusedText(d), "");
 }
 
 TEST_F(CheckedDesignsTest, VehiclesMissingOrAwaitingReviewMakeResultsStale) {
