@@ -509,6 +509,10 @@ class TPicture {
     if (FType == dtInstallation) {
       title = jacking ? StrFormat("Design of %d dia. jacking pipe", D.NominalDiameter())
                       : StrFormat("Design of %d dia. %s %s pipe", D.NominalDiameter(), jointName.c_str(), app.c_str());
+    } else if ((FType == dtQuantities || FType == dtExport) && D.NotCurrent()) {
+      title = jacking ? StrFormat("Installation of %d dia. jacking pipe", D.NominalDiameter())
+                      : StrFormat("Installation of %d dia. %s %s pipe", D.NominalDiameter(), jointName.c_str(),
+                                  app.c_str());
     } else if (FType == dtQuantities || FType == dtExport) {
       const std::string cls = D.Overstressed() ? ClassBeyondText(D.LoadClass()) : std::to_string(PipeClassOfCode(D.LoadClass()));
       title = jacking ? StrFormat("Installation of %d dia. class %s jacking pipe", D.NominalDiameter(), cls.c_str())
@@ -542,7 +546,11 @@ class TPicture {
                                   "Positive Projection Embankment Condition", "Negative Projection Embankment Condition",
                                   "Jacking Pipe Condition"};
     // No class carries the loads: said first, whatever the picture.
-    if (D.Overstressed() && FType != dtSettings) lines.push_back(RequiredClassLine(D.LoadClass()));
+    if (D.NotCurrent() && FType != dtSettings) {
+      lines.push_back(StrFormat("Class %s", NotCurrentText));
+    } else if (D.Overstressed() && FType != dtSettings) {
+      lines.push_back(RequiredClassLine(D.LoadClass()));
+    }
     lines.push_back(names[condition - 1]);
     // A jacked pipe lies in its bore, on no support, whatever support type its record holds.
     const auto s = condition == ConditionCode::JackingPipe ? nullptr : ByCode(SupportTypes, support);

@@ -74,10 +74,9 @@ class TDiagramDrawer {
   // The diagram data of a design and of the project settings.
   static TDiagramData DiagramDataOf(const TDesign& design);
   static TDiagramData DiagramDataOf(const TProjectSettings& settings);
-
- private:
+  // The picture of diagram data as it stands (for one the caller has amended).
   QImage RenderData(TOutputMedia media, TDiagramType type, const TDiagramData& data, int width, int height,
-                    double ppi, TDiagramLayout* layout);
+                    double ppi, TDiagramLayout* layout = nullptr);
 };
 
 // The PNG image of a design's installation diagram: 2000 x 1600 pixels, true

@@ -42,6 +42,7 @@ class TfrmDesign final : public QDialog {
   // not offered); each run records its own.
   enum TRun { arInService, arConstruction, arQuantities };
   bool AnalysisFailed() const { return FFailedRuns != 0; }
+  bool RunFailed(TRun run) const { return (FFailedRuns & (1u << run)) != 0; }
   void SetRunFailed(TRun run, bool failed);
 
   // The help topic the help button opens (each page's Start sets it).

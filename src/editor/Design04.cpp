@@ -115,7 +115,7 @@ TDesignPage04::TDesignPage04(TfrmDesign& dialog, TDesign& design) : TDesignPage(
 
 void TDesignPage04::Show(int focusedRow) {
   TLatch latch(FLatched);
-  const TConstructionPageView view = ConstructionPageView(FDesign, focusedRow);
+  const TConstructionPageView view = ConstructionPageView(FDesign, focusedRow, !FDialog.RunFailed(TfrmDesign::arInService));
   lblHeading->setText(QString::fromStdString(view.Heading));
   lblSmallDiameter->setVisible(view.SmallDiameterWarningVisible);
   ShowLoadRows(*lvConstructionLoads, Rows(view.ConstructionLoads), focusedRow);

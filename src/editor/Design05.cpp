@@ -41,7 +41,8 @@ void TDesignPage05::Start() {
     app::ErrorBox(QString::fromStdString(AnalysisFailureMessage(outcome)), FWidget);
   }
   QString html;
-  for (const TSummaryLine& line : DesignSummary(FDesign)) {
+  const bool current = !FDialog.AnalysisFailed();
+  for (const TSummaryLine& line : DesignSummary(FDesign, current)) {
     // The leading spaces indent the line; the rest may wrap between words.
     const QString raw = QString::fromStdString(line.Text);
     qsizetype indent = 0;
@@ -51,6 +52,7 @@ void TDesignPage05::Start() {
   }
   reSummary->setHtml(html);
   reSummary->moveCursor(QTextCursor::Start);
+  FDiagram->SetResultsCurrent(current);
   FDiagram->Redraw(true);
 }
 

@@ -21,9 +21,13 @@ void TDiagramView::Redraw(bool drawable) {
   if (pixels.isEmpty()) return;
   const TDiagramType type = drawable ? FType : dtEmpty;
   TDiagramDrawer& drawer = TDiagramDrawer::GetInstance();
-  FPicture = FSettings != nullptr
-                 ? drawer.Render(omScreen, type, *FSettings, pixels.width(), pixels.height(), 96.0 * ratio)
-                 : drawer.Render(omScreen, type, *FDesign, pixels.width(), pixels.height(), 96.0 * ratio);
+  if (FSettings != nullptr) {
+    FPicture = drawer.Render(omScreen, type, *FSettings, pixels.width(), pixels.height(), 96.0 * ratio);
+  } else {
+    TDiagramData data = TDiagramDrawer::DiagramDataOf(*FDesign);
+    data.SetNotCurrent(!FResultsCurrent);
+    FPicture = drawer.RenderData(omScreen, type, data, pixels.width(), pixels.height(), 96.0 * ratio);
+  }
   FPicture.setDevicePixelRatio(ratio);
   update();
 }

@@ -20,6 +20,9 @@ class TDiagramView final : public QWidget {
   // Renders the design's diagram at the view's size (or a blank picture
   // when the dimensions are not valid yet).
   void Redraw(bool drawable);
+  // Whether the design's results are those of its inputs; when not (an
+  // analysis failed), the picture names no class and says so.
+  void SetResultsCurrent(bool current) { FResultsCurrent = current; }
   const QImage& Picture() const { return FPicture; }
 
  protected:
@@ -31,6 +34,7 @@ class TDiagramView final : public QWidget {
   const TProjectSettings* FSettings = nullptr;
   TDiagramType FType;
   bool FDrawable = false;
+  bool FResultsCurrent = true;
   QImage FPicture;
 };
 

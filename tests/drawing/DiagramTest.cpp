@@ -431,6 +431,24 @@ TEST(Diagram, AnOverstressedDesignSaysSoInItsTitleAndCaption) {
   }
 }
 
+TEST(Diagram, ResultsNotCurrentNameNoClass) {
+  // After a failed analysis the results page's picture keeps the last good
+  // class in its record: its title names none and its caption says why.
+  TDesign design = DesignOf(ConditionCode::TrenchVertical, SupportCode::HS2);
+  design.Data().SetStPipeLoadClass(4);
+  TDiagramData data = TDiagramDrawer::DiagramDataOf(design);
+  data.SetNotCurrent(true);
+  TDiagramLayout layout;
+  TDiagramDrawer::GetInstance().RenderData(omScreen, dtQuantities, data, 600, 500, 96.0, &layout);
+  bool said = false;
+  for (const auto& label : layout.Labels) {
+    const std::string text = label.text.toStdString();
+    said |= text.rfind("Class not current: the analysis of these inputs failed\n", 0) == 0;
+    EXPECT_EQ(text.find("class 4"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(said);
+}
+
 TEST(Diagram, PngExport) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "tovrane-diagram.png";
   std::string error;

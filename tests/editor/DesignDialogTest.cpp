@@ -585,8 +585,15 @@ TEST_F(DesignDialogTest, AFailedAnalysisIsReportedAndCannotBeFinished) {
   ASSERT_EQ(dialog->Design().NumOtherVehicles(), 1u);
   EXPECT_EQ(dialog->Design().OtherVehicle(0).Id(), "NOSUCH");
   Next(*dialog);
+  // No page shows the class of an earlier run as the design's.
+  const QString heading = W<QLabel>(*dialog, "lblHeading")->text();
+  EXPECT_TRUE(heading.contains("not current")) << heading.toStdString();
+  EXPECT_FALSE(heading.contains("class 2")) << heading.toStdString();
   Next(*dialog);
   ASSERT_EQ(dialog->Page(), 5);
+  const QString summary = W<QTextBrowser>(*dialog, "reSummary")->toPlainText();
+  EXPECT_TRUE(summary.contains("class not current: the analysis of these inputs failed")) << summary.toStdString();
+  EXPECT_FALSE(summary.contains("Class ")) << summary.toStdString();
   // What failed to analyse is neither printed nor exported from the dialog.
   EXPECT_FALSE(W(*dialog, "bbPrint")->isEnabled());
   EXPECT_FALSE(W(*dialog, "bbExport")->isEnabled());

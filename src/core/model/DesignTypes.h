@@ -275,6 +275,9 @@ int PipeClassOfCode(int loadClassCode);
 // the pipe tables list up to class 4 only; given the highest class code
 // listed for the size (which an analysis that falls short selects).
 std::string ClassBeyondText(int highestClassCode);
+// The words for results kept from the last analysis that succeeded, when an
+// analysis of the inputs since has failed.
+inline constexpr const char* NotCurrentText = "not current: the analysis of these inputs failed";
 
 // The bedding factors offered for a support type: for trench and embankment
 // conditions its maximum and, when it differs at 0.1, its reduced factor; for

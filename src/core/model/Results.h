@@ -118,7 +118,8 @@ using TQuantityArray = std::array<TQuantities, NumQuantityZones>;
   X(bool, ShowDepthToInvert)  /* fill entered as depth to invert */ \
   X(int, SupportType)                    \
   X(int, LoadClass)           /* the construction-load pipe class code */ \
-  X(bool, Overstressed)       /* no class carries the in-service loads */
+  X(bool, Overstressed)       /* no class carries the in-service loads */ \
+  X(bool, NotCurrent)         /* an analysis of the inputs failed: no class */
 
 class TDiagramData {
  public:

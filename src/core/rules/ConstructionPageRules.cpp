@@ -123,10 +123,12 @@ TAdjustmentView PipeLoadClassAdjustmentView(const TDesignData& d) {
 
 // --- Page ------------------------------------------------------------------------------------
 
-TConstructionPageView ConstructionPageView(const TDesign& design, int focusedRow) {
+TConstructionPageView ConstructionPageView(const TDesign& design, int focusedRow, bool inServiceCurrent) {
   const TDesignData& d = design.Data();
   TConstructionPageView view;
-  view.Heading = ConstructionHeading(d);
+  view.Heading = inServiceCurrent
+                     ? ConstructionHeading(d)
+                     : StrFormat("Design for in service design loads: pipe load class %s.", NotCurrentText);
   view.SmallDiameterWarningVisible = d.NominalDiameter() <= SmallDiameterLimit;
   view.ConstructionLoads = ConstructionLoadRows(design);
   view.AddEnabled = ConstructionAddEnabled(design);

@@ -100,7 +100,9 @@ struct TConstructionPageView {
   TAdjustmentView PipeLoadClass;
 };
 
-TConstructionPageView ConstructionPageView(const TDesign& design, int focusedRow);
+// inServiceCurrent: whether the in-service class is that of the inputs (its
+// analysis did not fail); when not, the heading names no class.
+TConstructionPageView ConstructionPageView(const TDesign& design, int focusedRow, bool inServiceCurrent = true);
 // The adjustments in keep form, then the view.
 TConstructionPageView StartConstructionPage(TDesign& design, int focusedRow);
 

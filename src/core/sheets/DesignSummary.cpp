@@ -33,14 +33,21 @@ class TSummary {
 
 }  // namespace
 
-std::vector<TSummaryLine> DesignSummary(const TDesign& design) {
+std::vector<TSummaryLine> DesignSummary(const TDesign& design, bool resultsCurrent) {
   const TDesignData& d = design.Data();
   const bool jacked = d.InstallationCondition() == ConditionCode::JackingPipe;
   TSummary s;
 
   s.Heading("Pipe");
-  s.Line(StrFormat("  %dmm diameter %s Class %s %s pipe.", d.NominalDiameter(), NameOf(JointTypes, d.JointType()).c_str(),
-                   BuiltClassLabel(d).c_str(), NameOf(PipeApplicationNames, d.PipeApplication()).c_str()));
+  if (resultsCurrent) {
+    s.Line(StrFormat("  %dmm diameter %s Class %s %s pipe.", d.NominalDiameter(),
+                     NameOf(JointTypes, d.JointType()).c_str(), BuiltClassLabel(d).c_str(),
+                     NameOf(PipeApplicationNames, d.PipeApplication()).c_str()));
+  } else {
+    s.Line(StrFormat("  %dmm diameter %s %s pipe; class %s.", d.NominalDiameter(),
+                     NameOf(JointTypes, d.JointType()).c_str(),
+                     NameOf(PipeApplicationNames, d.PipeApplication()).c_str(), NotCurrentText));
+  }
   s.Line(d.MultipleBarrels() ? StrFormat("  Multiple barrels with %d barrels at %smm spacing between pipes.",
                                          d.NumberOfBarrels(), FixedText(d.BarrelSpacing(), 0).c_str())
                              : std::string("  Single barrel."));
@@ -129,7 +136,9 @@ std::vector<TSummaryLine> DesignSummary(const TDesign& design) {
     const TConstructionVehicle& v = design.ConstructionVehicle(i);
     if (!v.Consider()) continue;
     s.Line(StrFormat("  %s: %s", v.Id().c_str(), v.Description().c_str()));
-    if (v.NumFillRanges() == 0) {
+    if (!resultsCurrent) {
+      s.Line(StrFormat("    fill ranges %s.", NotCurrentText));
+    } else if (v.NumFillRanges() == 0) {
       s.Line("    cannot be applied above top of pipe.");
     } else if (v.NumFillRanges() == 1) {
       s.Line(StrFormat("    can be applied at %.3f m to %.3f m above top of pipe.",

@@ -17,7 +17,9 @@ struct TSummaryLine {
   bool operator==(const TSummaryLine&) const = default;
 };
 
-// The summary of a design whose quantities have been computed.
-std::vector<TSummaryLine> DesignSummary(const TDesign& design);
+// The summary of a design whose quantities have been computed. When its
+// results are not current (an analysis of its inputs failed), the summary
+// gives no class and no fill ranges, and says why.
+std::vector<TSummaryLine> DesignSummary(const TDesign& design, bool resultsCurrent = true);
 
 }  // namespace tovrane
