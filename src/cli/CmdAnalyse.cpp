@@ -106,8 +106,8 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
     std::cout << StrFormat("  %-22s %8s %8s %8s\n", "zone", "depth", "solid", "loose");
     for (int zone = 1; zone <= 5; ++zone) {
       const TQuantities& q = design.Quantities(zone);
-      std::cout << StrFormat("  %-22s %8.0f %8.3f %8.3f\n", QuantityZones[static_cast<std::size_t>(zone - 1)].Zone,
-                             q.Depth(), q.Solid(), q.Loose());
+      std::cout << StrFormat("  %-22s %8.0f %8s %8s\n", QuantityZones[static_cast<std::size_t>(zone - 1)].Zone,
+                             q.Depth(), VolumeText(q.Solid()).c_str(), VolumeText(q.Loose()).c_str());
     }
   }
   std::cout << StrFormat("  Excavation volume = %.1f m3/m\n", d.ExcavationVolume());

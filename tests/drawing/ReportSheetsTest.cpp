@@ -402,6 +402,17 @@ TEST_F(ReportSheetsTest, DetailsListAndReportGroups) {
   ASSERT_NE(at + 1, groups.end());
   EXPECT_EQ((at + 1)->Heading, first.Id() + " (passing)");
   EXPECT_EQ(groups.front().Heading, "earth");
+  // The report's text goes in the order of its table: the pressure main's
+  // load cases are earth, pressure (25), then the point load (24).
+  TProject endToEnd;
+  ASSERT_EQ(endToEnd.Open(TOVRANE_TEST_DATA_DIR "/cli/data/EndToEnd.analysed.ppr"), ProjectResult::Ok);
+  const TDesign& main = endToEnd.Design(static_cast<std::size_t>(endToEnd.FindDesign("E5 pressure main")));
+  details.Build(main);
+  std::vector<std::string> texts, headings;
+  for (const TDetailsEntry& e : DetailsEntries(main)) texts.push_back(e.Text);
+  for (const TReportGroup& g : LoadReportGroups(main, details)) headings.push_back(g.Heading);
+  ASSERT_EQ(texts.size(), 4u);  // the water, then the three load cases
+  EXPECT_EQ(headings, texts);
   EXPECT_TRUE(IsLoadLine("Working load due to earth fill, Wg = 50.2 kN/m"));
   EXPECT_FALSE(IsLoadLine("Impact factor = 1.15"));
 }

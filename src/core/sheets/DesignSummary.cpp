@@ -1,6 +1,7 @@
 #include "sheets/DesignSummary.h"
 
 #include "rules/LoadDialogRules.h"
+#include "sheets/ResultTexts.h"
 #include "model/DesignTypes.h"
 #include "util/Format.h"
 #include "util/Rounding.h"
@@ -84,8 +85,8 @@ std::vector<TSummaryLine> DesignSummary(const TDesign& design, bool resultsCurre
       const double depth = q.Depth();  // mm
       if (CompareAtPrecision(depth, 0.0, 1.0) == 0) continue;
       s.Line(StrFormat(Zones[zone - 1], depth));
-      s.Line(StrFormat("               solid volume = %.3f m\u00B3/m, loose volume = %.3f m\u00B3/m", q.Solid(),
-                       q.Loose()));
+      s.Line(StrFormat("               solid volume = %s m\u00B3/m, loose volume = %s m\u00B3/m",
+                       VolumeText(q.Solid()).c_str(), VolumeText(q.Loose()).c_str()));
     }
   }
 

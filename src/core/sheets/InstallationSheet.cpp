@@ -69,7 +69,7 @@ std::vector<std::vector<std::string>> QuantitiesRows(const TDesign& design) {
     }
     rows.push_back({zone == 5 ? std::string(" Backfill") : StrFormat(" %s zone", info.ShortName),
                     marked ? StrFormat("%s = %.0f", info.Mark, q.Depth()) : StrFormat("%.0f", q.Depth()),
-                    StrFormat("%.3f", RoundUpToStep(q.Solid(), 0.001)), StrFormat("%.3f", RoundUpToStep(q.Loose(), 0.001)),
+                    VolumeText(q.Solid()), VolumeText(q.Loose()),
                     asProject ? std::string(AsPerProjectSpec) : DensityIndex(support), relative});
   }
   return rows;

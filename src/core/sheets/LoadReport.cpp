@@ -1,5 +1,7 @@
 #include "sheets/LoadReport.h"
 
+#include <algorithm>
+
 #include "calc/Analysis.h"
 #include "model/DesignTypes.h"
 #include "util/Format.h"
@@ -38,11 +40,19 @@ std::vector<TDetailsEntry> DetailsEntries(const TDesign& design) {
 }
 
 std::vector<TReportGroup> LoadReportGroups(const TDesign& design, const TCalculationDetails& details) {
+  // In the order of the load cases, as the report's table lists them; the
+  // water, when it is no load case of its own, first.
+  std::vector<int> types;
+  for (const TLoadCase& lc : design.GetLoadCaseList()) {
+    const int type = lc.LcType();
+    if (InServiceType(type) && std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+  }
+  if (design.Data().WeightOfInternalWater() &&
+      std::find(types.begin(), types.end(), LcTypeCode::InternalWater) == types.end()) {
+    types.insert(types.begin(), LcTypeCode::InternalWater);
+  }
   std::vector<TReportGroup> groups;
-  for (int type = 1; type < LcTypeCode::FirstConstructionVehicle; ++type) {
-    bool present = type == LcTypeCode::InternalWater && design.Data().WeightOfInternalWater();
-    for (const TLoadCase& lc : design.GetLoadCaseList()) present = present || lc.LcType() == type;
-    if (!present) continue;
+  for (const int type : types) {
     for (const bool passing : {false, true}) {
       const int count = details.Count(type, passing);
       if (count <= 0) continue;

@@ -7,6 +7,10 @@
 
 namespace tovrane {
 
+std::string VolumeText(double cubicMetresPerMetre) {
+  return StrFormat("%.3f", RoundUpToStep(cubicMetresPerMetre, 0.001));
+}
+
 
 std::string ShortJointName(const TDesignData& d) {
   const TJointTypeInfo* joint = ByCode(JointTypes, d.JointType());

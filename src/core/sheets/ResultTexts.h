@@ -12,6 +12,10 @@
 
 namespace tovrane {
 
+// A volume of material to order (m³/m) as every page and sheet gives it: to
+// the litre per metre, rounded up (what is ordered is never short).
+std::string VolumeText(double cubicMetresPerMetre);
+
 // "FJ", "JPJ" or "RRJ".
 std::string ShortJointName(const TDesignData& d);
 

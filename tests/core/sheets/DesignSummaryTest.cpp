@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "calc/Analysis.h"
 #include "sheets/DesignSummary.h"
+#include "sheets/InstallationSheet.h"
 #include "vlib/VLibManager.h"
 
 namespace tovrane {
@@ -48,7 +49,13 @@ TEST_F(DesignSummaryTest, TrenchDesign) {
   EXPECT_TRUE(Has(texts, "  Bedding support specified is H2 with a bedding factor of 2.0."));
   // HS2 under a DN 1200 pipe (D 1372): a bed zone of 100 mm (150 mm only above D 1500).
   EXPECT_TRUE(Has(texts, "  Bed zone, X = 100 mm"));
-  EXPECT_TRUE(HasStart(texts, "               solid volume = "));
+  // The bed zone: 1.829 m x 0.100 m = 0.1829 m³/m solid, x 1.2 bulking =
+  // 0.21948 m³/m loose; to order, rounded up to the litre as the sheet has them.
+  EXPECT_TRUE(Has(texts, "               solid volume = 0.183 m\u00B3/m, loose volume = 0.220 m\u00B3/m"));
+  const std::vector<std::vector<std::string>> sheet = QuantitiesRows(design);
+  ASSERT_FALSE(sheet.empty());
+  EXPECT_EQ(sheet[0][2], "0.183");
+  EXPECT_EQ(sheet[0][3], "0.220");
   EXPECT_FALSE(HasStart(texts, "  Volume of grout"));
   // No construction vehicle: only the construction heading closes the summary.
   EXPECT_EQ(lines.back(), (TSummaryLine{"Construction Loads - applied during construction only", true}));
