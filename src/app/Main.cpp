@@ -31,6 +31,7 @@
 #include "AppStyle.h"
 #include "Control.h"
 #include "FormInfo.h"
+#include "rules/ScreenRules.h"
 #include "HeaderStrip.h"
 #include "Help.h"
 #include "MessageBox.h"
@@ -96,8 +97,6 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength) {
 
 }  // namespace
 
-bool ScreenIsLargeEnough(int width, int height) { return width >= MinScreenWidth || height >= MinScreenHeight; }
-
 TMainForm::TMainForm(TStartOptions options, QWidget* parent)
     : QMainWindow(parent), FOptions(std::move(options)), FController(TController::GetInstance()) {
   setObjectName(QStringLiteral("frmMain"));
@@ -152,6 +151,11 @@ TMainForm::TMainForm(TStartOptions options, QWidget* parent)
 TMainForm::~TMainForm() {
   // The help window belongs to the program's run: it closes with the main window.
   if (THelpWindow* help = HelpWindow()) help->close();
+  // A refused start keeps the placement and settings of the last real run.
+  if (FRefusedStart) {
+    if (FController.MainForm() == this) FController.SetMainForm(nullptr);
+    return;
+  }
   FFormInfo->Save();
   TAppSettings& settings = TAppSettings::GetInstance();
   FFormInfo->WriteTo(settings.MainFormInfo());
@@ -508,10 +512,11 @@ void TMainForm::showEvent(QShowEvent* event) {
   if (monitor != nullptr && !ScreenIsLargeEnough(monitor->geometry().width(), monitor->geometry().height())) {
     // The window the program will not run in goes; its message stands on
     // its own, centred on the screen.
+    FRefusedStart = true;
     hide();
-    InformationBox(QStringLiteral("This application requires a screen resolution of %1 x %2 or better.")
-                       .arg(MinScreenWidth)
-                       .arg(MinScreenHeight));
+    InformationBox(QString::fromStdString(ScreenTooSmallMessage(monitor->geometry().width(),
+                                                                monitor->geometry().height(),
+                                                                monitor->devicePixelRatio())));
     EndApplication();
     return;
   }

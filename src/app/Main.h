@@ -35,11 +35,6 @@ struct TStartOptions {
   bool SaveSettings = true;
 };
 
-// The screen the application needs: it refuses to start only on a screen
-// both narrower and lower than this.
-inline constexpr int MinScreenWidth = 1024;
-inline constexpr int MinScreenHeight = 768;
-bool ScreenIsLargeEnough(int width, int height);
 
 class TMainForm final : public QMainWindow {
   Q_OBJECT
@@ -96,6 +91,8 @@ class TMainForm final : public QMainWindow {
   TQxFormInfo* FFormInfo;
   bool FLatched = true;
   bool FShownOnce = false;
+  // The start was refused (the screen too small): nothing of it is saved.
+  bool FRefusedStart = false;
   bool FStarted = false;
   bool FEnding = false;
   bool FFirstProjectOpened = false;
