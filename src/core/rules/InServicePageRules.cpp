@@ -307,8 +307,14 @@ TInServiceResponse OtherLoadsChange(TRecord& record, int row) {
   constexpr bool design = std::is_same_v<TRecord, TDesign>;
   switch (row) {
     case OtherLoadRow::FlexiblePavement:
-      if (!d.RailwayLoad().Consider()) {
-        Toggle(d.FlexiblePavementLoad());
+      // A click that cannot tick the pavement says why.
+      if (d.RailwayLoad().Consider() && !d.FlexiblePavementLoad().Consider()) {
+        return {false, {PavementRefusedInformation}, 0};
+      }
+      Toggle(d.FlexiblePavementLoad());
+      if (d.FlexiblePavementLoad().Consider() && !(d.FlexiblePavementLoad().Thickness() > 0.0)) {
+        d.FlexiblePavementLoad().SetThickness(ProposedPavementThickness);
+        return {true, {PavementThicknessProposedInformation}, 0};
       }
       break;
     case OtherLoadRow::PointLoad:

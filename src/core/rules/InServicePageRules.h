@@ -41,6 +41,14 @@ inline constexpr const char* SM1600Information =
     "not this selection is applicable to your design before specifying.";
 inline constexpr const char* PavementDisabledInformation =
     "The flexible pavement load has been disabled as it is not compatible with the railway load.";
+inline constexpr const char* PavementRefusedInformation =
+    "The flexible pavement load cannot be considered together with the railway load: a railway's fill is taken "
+    "from the top of rail, on no road pavement. Untick the railway load first to consider a pavement.";
+// A pavement ticked without a thickness is given this one (m), and told so.
+inline constexpr double ProposedPavementThickness = 0.1;
+inline constexpr const char* PavementThicknessProposedInformation =
+    "The flexible pavement has been given a thickness of 0.100 m. Enter the thickness of the pavement in its "
+    "properties.";
 inline constexpr const char* RailwayFillIncreaseFormat =
     "The height of fill has just been increased from %.3f m to %.3f m due to the railway load requirements of "
     "AS/NZS 3725:2007.";

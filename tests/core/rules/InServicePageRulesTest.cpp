@@ -183,14 +183,22 @@ TEST(InServicePageSM1600, CategoryChangeRebuildsTheListForDesignsAndSettings) {
 
 TEST(InServicePageRailway, PavementIsNotCompatibleWithARailwayLoad) {
   TProjectSettings s = NewSettings();
-  OtherLoadsChange(s, OtherLoadRow::FlexiblePavement);
+  // Ticked without a thickness, the pavement is given one and the user told.
+  ASSERT_EQ(s.Data().FlexiblePavementLoad().Thickness(), 0.0);
+  const TInServiceResponse ticked = OtherLoadsChange(s, OtherLoadRow::FlexiblePavement);
   ASSERT_TRUE(s.Data().FlexiblePavementLoad().Consider());
+  EXPECT_EQ(s.Data().FlexiblePavementLoad().Thickness(), ProposedPavementThickness);
+  EXPECT_TRUE(ticked.Changed);
+  EXPECT_EQ(ticked.Information, std::vector<std::string>{PavementThicknessProposedInformation});
   const TInServiceResponse response = RailwayLoadsChange(s);
   EXPECT_TRUE(s.Data().RailwayLoad().Consider());
   EXPECT_FALSE(s.Data().FlexiblePavementLoad().Consider());
   EXPECT_EQ(response.Information, std::vector<std::string>{PavementDisabledInformation});
-  OtherLoadsChange(s, OtherLoadRow::FlexiblePavement);
+  // A click on the pavement while the railway is ticked says why nothing changes.
+  const TInServiceResponse refused = OtherLoadsChange(s, OtherLoadRow::FlexiblePavement);
   EXPECT_FALSE(s.Data().FlexiblePavementLoad().Consider());
+  EXPECT_FALSE(refused.Changed);
+  EXPECT_EQ(refused.Information, std::vector<std::string>{PavementRefusedInformation});
   EXPECT_TRUE(RailwayLoadsChange(s).Information.empty());  // railway off
   OtherLoadsChange(s, OtherLoadRow::FlexiblePavement);
   EXPECT_TRUE(s.Data().FlexiblePavementLoad().Consider());
