@@ -21,6 +21,8 @@
 #include "VLibManagerForm.h"
 #include "VLibUdvView.h"
 #include "VLibVehicleForm.h"
+#include "model/Project.h"
+#include "rules/CheckedDesigns.h"
 #include "rules/DesignRules.h"
 #include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
@@ -256,8 +258,7 @@ void TLibraryForm::RemoveClick() {
     app::InformationBox(QStringLiteral("Vehicles from the built-in library cannot be deleted."), this);
     return;
   }
-  if (app::Question(QStringLiteral("Are you sure you want to delete this vehicle (%1)?").arg(Q(id)), this) !=
-      ModalResult::Yes) {
+  if (app::Question(Q(DeleteVehicleQuestion(TProject::GetInstance(), id)), this) != ModalResult::Yes) {
     return;
   }
   const int row = grdVehicles->currentRow();

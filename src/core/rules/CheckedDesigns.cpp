@@ -272,6 +272,25 @@ std::vector<TDesignRepair> ReviewDesignsUsingChangedVehicles(TProject& project,
   return reviews;
 }
 
+std::string DeleteVehicleQuestion(const TProject& project, const std::string& id) {
+  std::string named;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
+    const TDesign& design = project.Design(i);
+    bool uses = false;
+    ForEachConsideredLibraryVehicle(design, [&](const char*, const std::string& used) { uses = uses || used == id; });
+    if (!uses) continue;
+    if (++count <= 10) named += (named.empty() ? "\"" : ", \"") + design.Data().Name() + "\"";
+  }
+  const std::string question = StrFormat("Are you sure you want to delete this vehicle (%s)?", id.c_str());
+  if (count == 0) return question;
+  if (count > 10) named += StrFormat(" and %zu more", count - 10);
+  return StrFormat("The vehicle %s is considered by %s of the open project: %s. Deleting it marks %s for review "
+                   "when checked.\n\n%s",
+                   id.c_str(), count == 1 ? "a design" : "these designs", named.c_str(), count == 1 ? "it" : "them",
+                   question.c_str());
+}
+
 std::string ConfirmResultsForOutput(TProject& project, std::size_t index) {
   TDesign& design = project.Design(index);
   std::string reason = FreshAnalysisReason(design);

@@ -47,6 +47,11 @@ TProjectOpening OpenAndReview(TProject& project, const std::filesystem::path& fi
 std::vector<TDesignRepair> ReviewDesignsUsingChangedVehicles(TProject& project,
                                                              const std::vector<TVLibVehicle>& before);
 
+// The question asked before a user vehicle is deleted: it names the designs
+// of the project that consider the vehicle (the checked ones would be marked
+// for review), so the user knows before saying yes.
+std::string DeleteVehicleQuestion(const TProject& project, const std::string& id);
+
 // Before a checked design of the project is printed or exported:
 // FreshAnalysisReason; when there is a reason, the design is marked for
 // review. Empty when it may be printed.

@@ -213,6 +213,19 @@ TEST_F(CheckedDesignsTest, AnImportedVehicleAwaitingReviewIsNeverUsed) {
   EXPECT_TRUE(TVLibManager::GetInstance().VehicleAwaitsReview("DOZER"));
 }
 
+TEST_F(CheckedDesignsTest, DeletingAVehicleNamesTheDesignsThatConsiderIt) {
+  TVLibManager& manager = TVLibManager::GetInstance();
+  manager.AddVehicle(CopyAsUserVehicle(*manager.GetVehicleDetails("EXC22T"), "MINE"));
+  TProject project;
+  project.New();
+  AddCopy(project, test::CheckedTrenchDesign("culvert", "MINE"));
+  AddCopy(project, test::CheckedTrenchDesign("without"));
+  EXPECT_EQ(DeleteVehicleQuestion(project, "EXC22T"), "Are you sure you want to delete this vehicle (EXC22T)?");
+  EXPECT_EQ(DeleteVehicleQuestion(project, "MINE"),
+            "The vehicle MINE is considered by a design of the open project: \"culvert\". Deleting it marks it for "
+            "review when checked.\n\nAre you sure you want to delete this vehicle (MINE)?");
+}
+
 TEST_F(CheckedDesignsTest, OutputNeedsTheResultsOfAFreshAnalysis) {
   TProject project;
   project.New();
