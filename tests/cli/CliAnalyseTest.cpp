@@ -125,8 +125,8 @@ TEST(CliAnalyse, SummaryDetailsAndSave) {
   // An input the design editor would not take is named, and the design still analysed.
   run = RunCli("analyse '" + Fixture + "' --design 'E2 embankment HN'");
   EXPECT_EQ(run.status, 0) << run.Both();
-  EXPECT_NE(run.err.find("tovrane-cli analyse: E2 embankment HN: ProjectionRatio (0.7) lies outside the range of "
-                         "the design editor: Must be in the range 0.000 to 0.500."),
+  EXPECT_NE(run.err.find("tovrane-cli analyse: E2 embankment HN: Projection ratio, p (0.7) lies outside the range "
+                         "of the design editor: Must be in the range 0.000 to 0.500."),
             std::string::npos)
       << run.err;
   EXPECT_NE(run.out.find("Pipe load class"), std::string::npos) << run.out;
@@ -175,8 +175,8 @@ TEST(CliAnalyse, FailedDesignsShowTheReasonAndNoResults) {
     nlohmann::json value;
     const char* reason;
   } const cases[] = {
-      {"E1 trench W80", "InstallationCondition", 99, "InstallationCondition (99) is not one of its codes 1 to 6."},
-      {"E2 embankment HN", "HeightOfFill", -1.0, "HeightOfFill (-1) must not be negative."},
+      {"E1 trench W80", "InstallationCondition", 99, "Installation condition (code 99) is not one of its codes 1 to 6."},
+      {"E2 embankment HN", "HeightOfFill", -1.0, "Height of fill, H (-1 m) must not be negative."},
       {"E3 jacked M270", "BeddingFactor", 5e-324, "not a finite number"},
       {"E4 other and construction", "SoilDensity", 1e308, "not a finite number"},
   };
@@ -198,7 +198,7 @@ TEST(CliAnalyse, FailedDesignsShowTheReasonAndNoResults) {
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.design << "\n" << run.err;
     EXPECT_NE(run.out.find(c.reason), std::string::npos) << c.design << "\n" << run.out;
   }
-  EXPECT_NE(run.out.find("  Analysis failed: InstallationCondition (99)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  Analysis failed: Installation condition (code 99)"), std::string::npos) << run.out;
   // Only the pressure main has results.
   std::size_t classes = 0;
   for (std::size_t at = run.out.find("Pipe load class"); at != std::string::npos;
@@ -228,7 +228,7 @@ TEST(CliAnalyse, FailedDesignsShowTheReasonAndNoResults) {
   EXPECT_EQ(root["Designs"][0]["Data"]["Name"], "E5 pressure main");
   ASSERT_EQ(root["Failed"].size(), 4u);
   EXPECT_EQ(root["Failed"][0]["Name"], "E1 trench W80");
-  EXPECT_EQ(root["Failed"][0]["Reason"], "InstallationCondition (99) is not one of its codes 1 to 6.");
+  EXPECT_EQ(root["Failed"][0]["Reason"], "Installation condition (code 99) is not one of its codes 1 to 6.");
   fs::remove(file);
   fs::remove(out);
 }

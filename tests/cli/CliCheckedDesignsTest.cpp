@@ -79,9 +79,10 @@ TEST_F(CliCheckedDesigns, DamagedInputsAreForReviewAndNeitherPrintedNorCheckedAg
   ASSERT_EQ(info.status, 0) << info.Both();
   EXPECT_EQ(StatusOf(info, "sound"), "");
   for (const char* name : {"damaged", "absurd", "apart"}) EXPECT_EQ(StatusOf(info, name), "review") << name;
-  for (const char* named : {"design \"damaged\" marked for review on opening: ", "OutsideDiameter (-5)",
-                            "SoilKu (7.5)", "TrenchWidth (1e+09)", "SoilDensity (1e+308)", "BulkingFactors[4] (1e+308)",
-                            "HeightOfFill (6.000 m) did not follow from the height of fill entered"}) {
+  for (const char* named : {"design \"damaged\" marked for review on opening: ", "Actual external diameter, D (-5 mm)",
+                            "Soil Km (7.5)", "Trench width, B (1e+09 m)", "Soil density (beyond the range)",
+                            "Bulking factor of ordinary backfill (beyond the range)",
+                            "Height of fill, H (6 m) did not follow from the height of fill entered"}) {
     EXPECT_NE(info.err.find(named), std::string::npos) << named << "\n" << info.err;
   }
 
@@ -104,7 +105,7 @@ TEST_F(CliCheckedDesigns, DamagedInputsAreForReviewAndNeitherPrintedNorCheckedAg
   EXPECT_EQ(StatusOf(after, "damaged"), "review");
   EXPECT_EQ(StatusOf(after, "absurd"), "review");
   for (const char* name : {"wall", "pair"}) EXPECT_EQ(StatusOf(after, name), "review") << name << analyse.Both();
-  EXPECT_NE(analyse.err.find("analysed, but left for review: WallThickness (10 mm) is not the wall"), std::string::npos)
+  EXPECT_NE(analyse.err.find("analysed, but left for review: Wall thickness (10 mm) is not the wall"), std::string::npos)
       << analyse.err;
   const TRun refused = RunCli("report '" + saved.string() + "' --design pair --pdf '" + pdf.string() + "'");
   EXPECT_EQ(refused.status, 1);

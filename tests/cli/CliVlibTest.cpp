@@ -143,7 +143,7 @@ TEST(CliVlib, ChecksAFile) {
   for (const std::string command : {"vlib list --user ", "vlib show DOZER --user ", "footprint DOZER --depth 1 --user "}) {
     run = RunCli(command + (dir / "nan.vlb").string());
     EXPECT_EQ(run.status, 0) << command << run.Both();
-    EXPECT_NE(run.err.find("values that were not numbers have been set to 0: DOZER.ImpactFactor"), std::string::npos)
+    EXPECT_NE(run.err.find("values that were not numbers have been set to 0 (DOZER: Impact factor)"), std::string::npos)
         << command << run.err;
   }
 

@@ -146,7 +146,7 @@ TEST_F(DxfExportTest, ADesignThatCannotBeAnalysedIsNotDrawn) {
   EXPECT_FALSE(exporter.ExportToDxf(design, FFolder / "barrels.dxf"));
   EXPECT_FALSE(fs::exists(FFolder / "barrels.dxf"));
   ASSERT_EQ(messages.Texts.size(), 1u);
-  EXPECT_EQ(messages.Texts[0], std::string(DxfNotCreated) + "\r\rNumberOfBarrels (2000000000) must be 2 to 100.");
+  EXPECT_EQ(messages.Texts[0], std::string(DxfNotCreated) + "\r\rNumber of barrels (beyond the range) must be 2 to 100.");
 }
 
 TEST_F(DxfExportTest, TemplateWithoutItsMarkersIsAFileError) {

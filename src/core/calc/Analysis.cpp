@@ -1,5 +1,7 @@
 #include "calc/Analysis.h"
 
+#include "model/FieldLabels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -28,9 +30,10 @@ template <typename TRecord, typename TName>
 void RequireFiniteResult(const TRecord& record, const TName& what) {
   record.ForEachDouble([&](std::string_view owner, std::string_view name, double value) {
     if (!std::isfinite(value)) {
-      throw EAnalysisInput(StrFormat("The analysis gave a value that is not a finite number (%s of %s is %g); "
+      throw EAnalysisInput(StrFormat("The analysis gave a value that is not a finite number (%s of %s is %s); "
                                      "check the inputs of the design.",
-                                     FieldName(owner, name).c_str(), what().c_str(), value));
+                                     FieldLabel(FieldName(owner, name)).c_str(), what().c_str(),
+                                     FigureText(value).c_str()));
     }
   });
 }
@@ -39,9 +42,9 @@ void CheckLongTermResults(const TDesign& design) {
   const TDesignData& d = design.Data();
   d.ForEachDouble([&](std::string_view owner, std::string_view name, double value) {
     if (owner.empty() && IsResultField(name) && !std::isfinite(value)) {
-      throw EAnalysisInput(StrFormat("The analysis gave a value that is not a finite number (%s is %g); check "
+      throw EAnalysisInput(StrFormat("The analysis gave a value that is not a finite number (%s is %s); check "
                                      "the inputs of the design.",
-                                     std::string(name).c_str(), value));
+                                     FieldLabel(name).c_str(), FigureText(value).c_str()));
     }
   });
   if (design.NumEarthLoads() > 0) {
@@ -63,9 +66,9 @@ void CheckQuantities(const TDesign& design) {
     const TQuantities& q = design.Quantities(zone);
     RequireFiniteResult(q, [zone] { return StrFormat("quantity zone %d", zone); });
     if (q.Solid() < 0.0 || q.Loose() < 0.0) {
-      throw EAnalysisInput(StrFormat("The analysis gave a negative volume for quantity zone %d (%.3f m3 per m solid); "
+      throw EAnalysisInput(StrFormat("The analysis gave a negative volume for quantity zone %d (%s solid); "
                                      "check the widths and heights of the installation.",
-                                     zone, q.Solid()));
+                                     zone, FigureText(q.Solid(), "m\u00B3/m").c_str()));
     }
   }
   const TDesignData& d = design.Data();
@@ -73,8 +76,8 @@ void CheckQuantities(const TDesign& design) {
                                     std::pair{"GroutVolume", d.GroutVolume()}}) {
     if (!(value >= 0.0) || !std::isfinite(value)) {
       throw EAnalysisInput(StrFormat("The analysis gave a volume that is not a finite number of at least 0 (%s is "
-                                     "%g); check the inputs of the design.",
-                                     name, value));
+                                     "%s); check the inputs of the design.",
+                                     FieldLabel(name).c_str(), FigureText(value, "m\u00B3/m").c_str()));
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/FieldLabels.h"
 #include "model/InstallationGeometry.h"
 #include "util/Format.h"
 #include "util/Rounding.h"
@@ -14,26 +15,26 @@ std::string FieldName(std::string_view owner, std::string_view name) {
 
 void RequireCode(std::string_view owner, std::string_view name, int code, std::size_t count) {
   if (code < 1 || static_cast<std::size_t>(code) > count) {
-    throw EAnalysisInput(StrFormat("%s (%d) is not one of its codes 1 to %d.", FieldName(owner, name).c_str(), code,
-                                   static_cast<int>(count)));
+    throw EAnalysisInput(StrFormat("%s (code %d) is not one of its codes 1 to %d.",
+                                   FieldLabel(FieldName(owner, name)).c_str(), code, static_cast<int>(count)));
   }
 }
 
 void RequireFinite(std::string_view owner, std::string_view name, double value) {
   if (!std::isfinite(value)) {
-    throw EAnalysisInput(StrFormat("%s (%g) is not a finite number.", FieldName(owner, name).c_str(), value));
+    throw EAnalysisInput(StrFormat("%s is not a finite number.", FieldLabel(FieldName(owner, name)).c_str()));
   }
 }
 
 void RequirePositive(const char* name, double value) {
   if (!(value > 0.0)) {
-    throw EAnalysisInput(StrFormat("%s (%g) must be greater than 0.", name, value));
+    throw EAnalysisInput(StrFormat("%s must be greater than 0.", NamedFigure(name, value).c_str()));
   }
 }
 
 void RequireNotNegative(const char* name, double value) {
   if (!(value >= 0.0)) {
-    throw EAnalysisInput(StrFormat("%s (%g) must not be negative.", name, value));
+    throw EAnalysisInput(StrFormat("%s must not be negative.", NamedFigure(name, value).c_str()));
   }
 }
 
@@ -87,7 +88,7 @@ void RequireAnalysisInputs(const TDesign& design) {
   RequirePositive("SoilDensity", d.SoilDensity());
   RequirePositive("BeddingFactor", d.BeddingFactor());
   if (FindPipeSize(d.JointType(), d.NominalDiameter()) == nullptr) {
-    throw EAnalysisInput(StrFormat("NominalDiameter (%d) is not a pipe size of the %s.", d.NominalDiameter(),
+    throw EAnalysisInput(StrFormat("%s is not a pipe size of the %s.", NamedFigure("NominalDiameter", d.NominalDiameter()).c_str(),
                                    JointTypes[static_cast<std::size_t>(d.JointType() - 1)].Name));
   }
   RequireNotNegative("HeightOfFill", d.HeightOfFill());
@@ -97,8 +98,8 @@ void RequireAnalysisInputs(const TDesign& design) {
   // The wall of the pipe: the bore and the quantities take the inside diameter.
   RequirePositive("WallThickness", d.WallThickness());
   if (2LL * d.WallThickness() >= d.OutsideDiameter()) {  // in 64 bits: a stored thickness may be near INT_MAX
-    throw EAnalysisInput(StrFormat("WallThickness (%d) must be less than half the outside diameter (%d mm).",
-                                   d.WallThickness(), d.OutsideDiameter()));
+    throw EAnalysisInput(StrFormat("%s must be less than half the actual external diameter (%d mm).",
+                                   NamedFigure("WallThickness", d.WallThickness()).c_str(), d.OutsideDiameter()));
   }
   const int condition = d.InstallationCondition();
   if (condition == ConditionCode::TrenchSlopingFromBase || condition == ConditionCode::TrenchSlopingFromTop) {
@@ -108,7 +109,7 @@ void RequireAnalysisInputs(const TDesign& design) {
     RequirePositive("AlternateWidth", d.AlternateWidth());
   }
   if (d.MultipleBarrels() && (d.NumberOfBarrels() < MinNumberOfBarrels || d.NumberOfBarrels() > MaxNumberOfBarrels)) {
-    throw EAnalysisInput(StrFormat("NumberOfBarrels (%d) must be %d to %d.", d.NumberOfBarrels(),
+    throw EAnalysisInput(StrFormat("%s must be %d to %d.", NamedFigure("NumberOfBarrels", d.NumberOfBarrels()).c_str(),
                                    MinNumberOfBarrels, MaxNumberOfBarrels));
   }
   if (d.MultipleBarrels()) {
@@ -118,7 +119,8 @@ void RequireAnalysisInputs(const TDesign& design) {
   const int barrels = d.MultipleBarrels() ? d.NumberOfBarrels() : 1;
   const double pipesWidth = (barrels * d.OutsideDiameter() + (barrels - 1) * d.BarrelSpacing()) / 1000.0;
   if (CompareAtPrecision(d.TrenchWidth(), pipesWidth, 0.001) < 0) {
-    throw EAnalysisInput(StrFormat("TrenchWidth (%g m) is narrower than the pipe%s (%.3f m).", d.TrenchWidth(),
+    throw EAnalysisInput(StrFormat("%s is narrower than the pipe%s (%.3f m).",
+                                   NamedFigure("TrenchWidth", d.TrenchWidth()).c_str(),
                                    barrels > 1 ? "s with their spacing" : "", pipesWidth));
   }
 
@@ -137,14 +139,14 @@ void RequireAnalysisInputs(const TDesign& design) {
     if (v.Consider()) {
       const int type = LcTypeOfId(v.Id());
       if (type < LcTypeCode::FirstStandardVehicle || type > LcTypeCode::Ho) {
-        throw EAnalysisInput(StrFormat("StandardVehicles: \"%s\" is not a standard vehicle of this program.",
+        throw EAnalysisInput(StrFormat("The standard vehicle \"%s\" is not a standard vehicle of this program.",
                                        v.Id().c_str()));
       }
       RequireFinite(v.Id(), "LaneWidth", v.LaneWidth());
     }
   }
   if (d.RailwayLoad().Consider() && !IsRailwayLcType(LcTypeOfId(d.RailwayLoad().Id()))) {
-    throw EAnalysisInput(StrFormat("RailwayLoad.Id (\"%s\") is not a railway load of this program.",
+    throw EAnalysisInput(StrFormat("The railway load \"%s\" is not a railway load of this program.",
                                    d.RailwayLoad().Id().c_str()));
   }
   // An impact code outside the table takes the vehicle's own impact factor.

@@ -1,5 +1,7 @@
 #include "model/StoredLimits.h"
 
+#include "model/FieldLabels.h"
+
 #include "model/Design.h"
 #include "model/Project.h"
 #include "util/CommaText.h"
@@ -23,7 +25,7 @@ bool CutText(TRecord& record, const std::string& (TRecord::*get)() const noexcep
     return false;
   }
   (record.*set)(text);
-  cut.push_back(place + " cut to " + std::to_string(limit) + " characters");
+  cut.push_back(FieldLabel(place) + " cut to " + std::to_string(limit) + " characters");
   return true;
 }
 
@@ -100,7 +102,8 @@ std::string CutToStoredLimits(TDesign& design) {
       while (v.NumFillRanges() > MaxFillRangesPerVehicle) {
         v.RemoveFillRange(v.NumFillRanges() - 1);
       }
-      cut.push_back(place + ".FillRanges cut to " + std::to_string(MaxFillRangesPerVehicle) + " ranges");
+      cut.push_back(FieldLabel(place + ".FillRanges") + " cut to " + std::to_string(MaxFillRangesPerVehicle) +
+                    " ranges");
       results = true;
     }
   }

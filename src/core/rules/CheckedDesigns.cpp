@@ -9,6 +9,7 @@
 #include "rules/InstallationPageRules.h"
 #include "rules/PipePageRules.h"
 #include "calc/Calc.h"
+#include "model/FieldLabels.h"
 #include "util/Format.h"
 #include "util/Rounding.h"
 #include "vlib/VLibManager.h"
@@ -64,14 +65,16 @@ bool SameNumber(double a, double b) {
   return a == b || std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
-std::string ValueText(const TJson& v) {
-  if (v.is_number_float()) return StrFormat("%g", v.get<double>());
-  return v.dump();
+std::string ValueText(const TJson& v, const std::string& unit) {
+  if (v.is_number()) return FigureText(v.get<double>(), unit);
+  std::string text = v.dump();
+  return text.size() > 80 ? text.substr(0, 77) + "..." : text;
 }
 
 std::string Differs(const std::string& path, const TJson& stored, const TJson& fresh) {
-  return StrFormat("%s is %s in the design, %s by a fresh analysis", path.c_str(), ValueText(stored).c_str(),
-                   ValueText(fresh).c_str());
+  const std::string unit = FieldUnit(path);
+  return StrFormat("%s is %s in the design, %s by a fresh analysis", FieldLabel(path).c_str(),
+                   ValueText(stored, unit).c_str(), ValueText(fresh, unit).c_str());
 }
 
 // The path of the first difference between a stored and a fresh design, with
@@ -85,15 +88,15 @@ std::string FirstDifference(const TJson& stored, const TJson& fresh, const std::
     for (auto it = fresh.begin(); it != fresh.end(); ++it) {
       const auto there = stored.find(it.key());
       const std::string at = path.empty() ? it.key() : path + "." + it.key();
-      if (there == stored.end()) return StrFormat("%s is missing from the design", at.c_str());
+      if (there == stored.end()) return StrFormat("%s is missing from the design", FieldLabel(at).c_str());
       if (std::string d = FirstDifference(*there, it.value(), at); !d.empty()) return d;
     }
     return {};
   }
   if (stored.is_array()) {
     if (stored.size() != fresh.size()) {
-      return StrFormat("%s has %zu entries in the design, %zu by a fresh analysis", path.c_str(), stored.size(),
-                       fresh.size());
+      return StrFormat("%s has %zu entries in the design, %zu by a fresh analysis", FieldLabel(path).c_str(),
+                       stored.size(), fresh.size());
     }
     for (std::size_t i = 0; i < stored.size(); ++i) {
       if (std::string d = FirstDifference(stored[i], fresh[i], StrFormat("%s[%zu]", path.c_str(), i)); !d.empty()) {
@@ -143,13 +146,13 @@ std::string DerivedInputsReason(const TDesignData& d) {
   TDesignData derived = d;
   ApplyWallThicknessRule(derived);
   if (derived.WallThickness() != d.WallThickness()) {
-    Append(reason, StrFormat("WallThickness (%d mm) is not the wall of the pipe size chosen (%d mm).",
-                             d.WallThickness(), derived.WallThickness()));
+    Append(reason, StrFormat("%s is not the wall of the pipe size chosen (%d mm).",
+                             NamedFigure("WallThickness", d.WallThickness()).c_str(), derived.WallThickness()));
   }
   ApplySettlementRatioRule(derived);
   if (CompareAtPrecision(derived.SettlementRatio(), d.SettlementRatio(), 0.001) != 0) {
-    Append(reason, StrFormat("SettlementRatio (%g) is not the ratio its foundation sets (%g).", d.SettlementRatio(),
-                             derived.SettlementRatio()));
+    Append(reason, StrFormat("%s is not the ratio its foundation sets (%g).",
+                             NamedFigure("SettlementRatio", d.SettlementRatio()).c_str(), derived.SettlementRatio()));
   }
   // (A new negative projection takes its depth from the pipe's diameter, not
   // from the width, so only a positive projection's pair is judged.)
@@ -157,9 +160,11 @@ std::string DerivedInputsReason(const TDesignData& d) {
     const TInstallationGeometry& geometry = TCalculator::GetInstance();
     const double height = geometry.PositiveProjectionHeight(d.ProjectionRatio(), d.OutsideDiameter());
     const double ratio = geometry.PositiveProjectionRatio(d.ProjectionHeight(), d.OutsideDiameter());
-    Append(reason, StrFormat("ProjectionHeight (%.3f m) and ProjectionRatio (%.3f) do not agree: the ratio gives "
-                             "%.3f m, the height a ratio of %.3f.",
-                             d.ProjectionHeight(), d.ProjectionRatio(), height, ratio));
+    Append(reason, StrFormat("%s and %s do not agree: the ratio gives %s, the height a ratio of %s.",
+                             NamedFigure("ProjectionHeight", d.ProjectionHeight()).c_str(),
+                             NamedFigure("ProjectionRatio", d.ProjectionRatio()).c_str(),
+                             FigureText(RoundToStep(height, 0.001), "m").c_str(),
+                             FigureText(RoundToStep(ratio, 0.001)).c_str()));
   }
   return reason;
 }
@@ -179,9 +184,10 @@ std::string HeightOfFillReason(const TDesignData& d, double& derived) {
       CompareAtPrecision(derived, d.HeightOfFill(), Millimetre) == 0) {
     return {};
   }
-  return StrFormat("HeightOfFill (%.3f m) did not follow from the %s entered (FillDepth %.3f m); it is now %.3f m.",
-                   d.HeightOfFill(), d.FillAs() == FillAsCode::DepthToInvert ? "depth to invert" : "height of fill",
-                   d.FillDepth(), derived);
+  return StrFormat("%s did not follow from the %s entered (%s); it is now %s.",
+                   NamedFigure("HeightOfFill", d.HeightOfFill()).c_str(),
+                   d.FillAs() == FillAsCode::DepthToInvert ? "depth to invert" : "height of fill",
+                   FigureText(d.FillDepth(), "m").c_str(), FigureText(RoundToStep(derived, 0.001), "m").c_str());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "rules/DesignRules.h"
 
+#include "model/FieldLabels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -25,7 +27,12 @@ bool TRange::Contains(double value) const {
   return RoundToStep(Minimum, step) - step / 10.0 <= v && v <= RoundToStep(Maximum, step) + step / 10.0;
 }
 
+bool TRange::Senseless() const {
+  return !(Maximum >= Minimum) || Maximum < 0.0 || !(std::fabs(Minimum) <= 1e9) || !(std::fabs(Maximum) <= 1e9);
+}
+
 std::string TRange::Text() const {
+  if (Senseless()) return "The other inputs leave it no range: correct them first.";
   if (Integer) {
     return StrFormat("Must be in the range %d to %d.", static_cast<int>(Minimum), static_cast<int>(Maximum));
   }
@@ -78,13 +85,33 @@ bool OffersCode(const std::vector<TChoice>& choices, int code) {
   return std::any_of(choices.begin(), choices.end(), [code](const TChoice& c) { return c.Code == code; });
 }
 
-std::string TRangeWarning::Text() const {
-  if (!Offered.empty()) {
-    return StrFormat("%s (%g) is not among the values the design editor offers: %s.", Field.c_str(), Value,
-                     Offered.c_str());
+namespace {
+
+// The inputs a derived range follows from, for a range they leave empty.
+std::string RangeFollowsFrom(const std::string& field) {
+  if (field == "TrenchWidth" || field == "SlopeOfWall" || field == "ProjectionHeight") {
+    return "the external diameter, the installation condition and the support type";
   }
-  return StrFormat("%s (%g) lies outside the range of the design editor: %s", Field.c_str(), Value,
-                   Range.Text().c_str());
+  if (field == "AlternateWidth") return "the trench width and the slope of wall";
+  if (field == "ProjectionRatio") return "the external diameter, the trench width and the support type";
+  if (field == "FillDepth") return "the installation condition, the external diameter and the railway load";
+  if (field == "BarrelSpacing") return "the external diameter";
+  if (field.find("TestPressure") != std::string::npos) return "the working pressure";
+  return "the other inputs of the design";
+}
+
+}  // namespace
+
+std::string TRangeWarning::Text() const {
+  const std::string named = NamedFigure(Field, Value);
+  if (!Offered.empty()) {
+    return StrFormat("%s is not among the values the design editor offers: %s.", named.c_str(), Offered.c_str());
+  }
+  if (Range.Senseless()) {
+    return StrFormat("%s has no range in the design editor with the other inputs as they are: correct %s first.",
+                     named.c_str(), RangeFollowsFrom(Field).c_str());
+  }
+  return StrFormat("%s lies outside the range of the design editor: %s", named.c_str(), Range.Text().c_str());
 }
 
 namespace {

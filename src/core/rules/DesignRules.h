@@ -40,8 +40,13 @@ struct TRange {
   // compare the value and the limits rounded to the decimals shown (a tenth
   // of a step of tolerance), integer fields compare plainly.
   bool Contains(double value) const;
-  // "Must be in the range 0.500 to 30.000." / "Must be in the range 2 to 100."
+  // "Must be in the range 0.500 to 30.000." / "Must be in the range 2 to 100.";
+  // for a range the other inputs leave empty (or negative, or beyond any
+  // size), that they must be corrected first.
   std::string Text() const;
+  // Whether the range holds no sensible value: empty, wholly below 0 (no
+  // input of a design is negative) or with a limit beyond 1e9.
+  bool Senseless() const;
   // The regular expression a field's whole text must match while it is
   // typed: as many integer digits as the larger limit has (at least 1; 6 when
   // a limit is not a number), "." and up to Decimals decimals, a leading

@@ -1,5 +1,7 @@
 #include "vlib/VLibList.h"
 
+#include "model/FieldLabels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -406,7 +408,7 @@ void TVLibList::ReplaceNonFiniteNumbers() {
   std::vector<std::string> replaced;
   for (TVLibVehicle& v : FVehicles) {
     const std::size_t before = replaced.size();
-    const std::string place = v.Id() + ".";
+    const std::string place;
     KeepFinite(v, &TVLibVehicle::ImpactFactor, &TVLibVehicle::SetImpactFactor, place, "ImpactFactor", replaced);
     KeepFinite(v, &TVLibVehicle::UdlLoad, &TVLibVehicle::SetUdlLoad, place, "UdlLoad", replaced);
     KeepFinite(v, &TVLibVehicle::UdlWidth, &TVLibVehicle::SetUdlWidth, place, "UdlWidth", replaced);
@@ -423,6 +425,8 @@ void TVLibList::ReplaceNonFiniteNumbers() {
         KeepFinite(wheel, &TVLibWheel::Spacing, &TVLibWheel::SetSpacing, wheelPlace, "Spacing", replaced);
       }
     }
+    // Named as the vehicle editor labels them: "DOZER: Width B of wheel 2 of axle 1".
+    for (std::size_t i = before; i < replaced.size(); ++i) replaced[i] = v.Id() + ": " + FieldLabel(replaced[i]);
     if (replaced.size() > before) FAwaitingReview.insert(v.Id());
   }
   if (replaced.empty()) {
@@ -432,8 +436,8 @@ void TVLibList::ReplaceNonFiniteNumbers() {
   for (const std::string& f : replaced) {
     fields += (fields.empty() ? "" : ", ") + f;
   }
-  ShowUserMessage(TMessageKind::Warning, FFileName + ": values that were not numbers have been set to 0: " + fields +
-                                             ". Please review these vehicles.");
+  ShowUserMessage(TMessageKind::Warning, FFileName + ": values that were not numbers have been set to 0 (" + fields +
+                                             "). Please review these vehicles.");
 }
 
 void TVLibList::LoadVlb210(std::string_view content) {

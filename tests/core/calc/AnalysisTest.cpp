@@ -245,85 +245,85 @@ TEST_F(AnalysisTest, InputsTheFormulasCannotTakeFailTheRun) {
     const char* reason;
   } const cases[] = {
       {"condition outside its table", [](TDesign& d) { d.Data().SetInstallationCondition(99); },
-       "InstallationCondition (99) is not one of its codes 1 to 6."},
+       "Installation condition (code 99) is not one of its codes 1 to 6."},
       {"support outside its table", [](TDesign& d) { d.Data().SetSupportType(0); },
-       "SupportType (0) is not one of its codes 1 to 6."},
+       "Support type (code 0) is not one of its codes 1 to 6."},
       {"soil outside the list of the condition", [](TDesign& d) { d.Data().SetSoilType(5); },
-       "SoilType (5) is not one of its codes 1 to 4."},
-      {"negative fill", [](TDesign& d) { d.Data().SetHeightOfFill(-1.0); }, "HeightOfFill (-1) must not be negative."},
+       "Soil type (code 5) is not one of its codes 1 to 4."},
+      {"negative fill", [](TDesign& d) { d.Data().SetHeightOfFill(-1.0); }, "Height of fill, H (-1 m) must not be negative."},
       {"negative projection height", [](TDesign& d) { d.Data().SetProjectionHeight(-0.5); },
-       "ProjectionHeight (-0.5) must not be negative."},
+       "Projection height, h (-0.5 m) must not be negative."},
       {"zero bedding factor", [](TDesign& d) { d.Data().SetBeddingFactor(0.0); },
-       "BeddingFactor (0) must be greater than 0."},
-      {"zero density", [](TDesign& d) { d.Data().SetSoilDensity(0.0); }, "SoilDensity (0) must be greater than 0."},
+       "Bedding factor (0) must be greater than 0."},
+      {"zero density", [](TDesign& d) { d.Data().SetSoilDensity(0.0); }, "Soil density (0 kN/m³) must be greater than 0."},
       {"zero trench width", [](TDesign& d) { d.Data().SetTrenchWidth(0.0); },
-       "TrenchWidth (0) must be greater than 0."},
-      {"zero K mu", [](TDesign& d) { d.Data().SetSoilKu(0.0); }, "SoilKu (0) must be greater than 0."},
+       "Trench width, B (0 m) must be greater than 0."},
+      {"zero K mu", [](TDesign& d) { d.Data().SetSoilKu(0.0); }, "Soil Km (0) must be greater than 0."},
       {"zero diameter", [](TDesign& d) { d.Data().SetOutsideDiameter(0); },
-       "OutsideDiameter (0) must be greater than 0."},
-      {"NaN density", [](TDesign& d) { d.Data().SetSoilDensity(std::nan("")); }, "SoilDensity (nan) is not a finite"},
+       "Actual external diameter, D (0 mm) must be greater than 0."},
+      {"NaN density", [](TDesign& d) { d.Data().SetSoilDensity(std::nan("")); }, "Soil density is not a finite number."},
       {"infinite surcharge", [](TDesign& d) { d.Data().UniformSurchargeLoad().SetSurchargePressure(INFINITY); },
-       "UniformSurchargeLoad.SurchargePressure (inf) is not a finite number."},
+       "Surcharge pressure is not a finite number."},
       {"NaN bulking factor", [](TDesign& d) { d.Data().SetBulkingFactor(3, std::nan("")); },
-       "BulkingFactors[2] (nan) is not a finite number."},
+       "Bulking factor of the side zone is not a finite number."},
       {"size not made in the joint", [](TDesign& d) { d.Data().SetNominalDiameter(1234); },
-       "NominalDiameter (1234) is not a pipe size of the rubber ring joint."},
+       "Nominal diameter, DN (1234 mm) is not a pipe size of the rubber ring joint."},
       {"negative cohesion", [](TDesign& d) { d.Data().SetSoilCohesion(-5.0); },
-       "SoilCohesion (-5) must not be negative."},
+       "Soil cohesion (-5 kPa) must not be negative."},
       {"negative projection ratio", [](TDesign& d) { d.Data().SetProjectionRatio(-3.0); },
-       "ProjectionRatio (-3) must not be negative."},
+       "Projection ratio, p (-3) must not be negative."},
       {"wall as thick as the pipe", [](TDesign& d) { d.Data().SetWallThickness(686); },
-       "WallThickness (686) must be less than half the outside diameter (1372 mm)."},
+       "Wall thickness (686 mm) must be less than half the actual external diameter (1372 mm)."},
       {"negative wall", [](TDesign& d) { d.Data().SetWallThickness(-400); },
-       "WallThickness (-400) must be greater than 0."},
+       "Wall thickness (-400 mm) must be greater than 0."},
       {"flat sloping wall",
        [](TDesign& d) {
          d.Data().SetInstallationCondition(ConditionCode::TrenchSlopingFromTop);
          d.Data().SetSlopeOfWall(0.0);
        },
-       "SlopeOfWall (0) must be greater than 0."},
+       "Slope of wall, 1:V (0) must be greater than 0."},
       {"negative alternate width",
        [](TDesign& d) {
          d.Data().SetInstallationCondition(ConditionCode::TrenchSlopingFromBase);
          d.Data().SetAlternateWidth(-3.0);
        },
-       "AlternateWidth (-3) must be greater than 0."},
+       "Width, B' (-3 m) must be greater than 0."},
       {"no barrels",
        [](TDesign& d) {
          d.Data().SetMultipleBarrels(true);
          d.Data().SetNumberOfBarrels(0);
        },
-       "NumberOfBarrels (0) must be 2 to 100."},
+       "Number of barrels (0) must be 2 to 100."},
       {"two billion barrels",
        [](TDesign& d) {
          d.Data().SetMultipleBarrels(true);
          d.Data().SetNumberOfBarrels(2000000000);
        },
-       "NumberOfBarrels (2000000000) must be 2 to 100."},
+       "Number of barrels (beyond the range) must be 2 to 100."},
       {"a wall thickness near the largest integer (found by fuzzing: twice it overflowed)",
        [](TDesign& d) { d.Data().SetWallThickness(1768649327); },
-       "WallThickness (1768649327) must be less than half the outside diameter (1372 mm)."},
+       "Wall thickness (beyond the range) must be less than half the actual external diameter (1372 mm)."},
       {"trench narrower than the pipe", [](TDesign& d) { d.Data().SetTrenchWidth(1.371); },
-       "TrenchWidth (1.371 m) is narrower than the pipe (1.372 m)."},
+       "Trench width, B (1.371 m) is narrower than the pipe (1.372 m)."},
       {"two barrels in a trench for one",
        [](TDesign& d) {
          d.Data().SetMultipleBarrels(true);
          d.Data().SetNumberOfBarrels(2);
          d.Data().SetBarrelSpacing(300.0);
        },
-       "TrenchWidth (1.829 m) is narrower than the pipes with their spacing (3.044 m)."},
+       "Trench width, B (1.829 m) is narrower than the pipes with their spacing (3.044 m)."},
       {"unknown railway load",
        [](TDesign& d) {
          d.Data().RailwayLoad().SetConsider(true);
          d.Data().RailwayLoad().SetId("M999");
        },
-       "RailwayLoad.Id (\"M999\") is not a railway load of this program."},
+       "The railway load \"M999\" is not a railway load of this program."},
       {"unknown standard vehicle",
        [](TDesign& d) {
          d.StandardVehicle(0).SetId("FOO");
          d.StandardVehicle(0).SetConsider(true);
        },
-       "StandardVehicles: \"FOO\" is not a standard vehicle of this program."},
+       "The standard vehicle \"FOO\" is not a standard vehicle of this program."},
       {"extreme density overflows the load", [](TDesign& d) { d.Data().SetSoilDensity(1e308); },
        "is not a finite number"},
       {"tiny bedding factor overflows the test load", [](TDesign& d) { d.Data().SetBeddingFactor(5e-324); },

@@ -204,7 +204,7 @@ TEST_F(LegacyProjectTest, NumbersThatAreNotFiniteAreReplacedAndNamed) {
   // The project saves, and the design cannot be analysed until it is mended.
   EXPECT_EQ(FProject.Save(fs::path(FFile).replace_extension(".json.ppr"), NoWait), ProjectResult::Ok);
   fs::remove(fs::path(FFile).replace_extension(".json.ppr"));
-  EXPECT_EQ(CheckAnalysisInputs(FProject.Design(0)), "SoilDensity (0) must be greater than 0.");
+  EXPECT_EQ(CheckAnalysisInputs(FProject.Design(0)), "Soil density (0 kN/m\u00B3) must be greater than 0.");
 }
 
 TEST_F(LegacyProjectTest, SupportTypesStatusRailwayAndTexts) {

@@ -402,8 +402,8 @@ TEST_F(ProjectFileTest, TextsAndListsBeyondWhatTheProgramEntersAreCutOnOpening) 
   for (const TDesignRepair& r : reopened.LoadRepairs()) repairs += r.Design + ": " + r.Reason + "\n";
   for (const std::string& expected :
        {std::string(": Client cut to 100 characters; Notes cut to 65536 characters\n"),
-        std::string(50, 'N') + ": Name cut to 50 characters; ConstructionVehicles[0].FillRanges cut to 5 ranges\n",
-        std::string("Größe 😀: OtherVehicles[0].Description cut to 255 characters\n"),
+        std::string(50, 'N') + ": Name cut to 50 characters; Fill ranges of construction vehicle 1 cut to 5 ranges\n",
+        std::string("Größe 😀: Description of other vehicle 1 cut to 255 characters\n"),
         renamed + ": renamed from \"" + std::string(50, 'N') + "\", a name another design has\n"}) {
     EXPECT_NE(repairs.find(expected), std::string::npos) << expected << "in\n" << repairs;
   }

@@ -63,17 +63,19 @@ TEST_F(CheckedDesignsTest, OpeningMarksForReviewTheCheckedDesignsWhoseResultsCan
          d.SetTrenchWidth(1e9);
          d.SetSoilKu(7.5);
        },
-       {"OutsideDiameter (-5)", "NumberOfBarrels (100000)", "TrenchWidth (1e+09)", "SoilKu (7.5)", "FillDepth (-3)"}},
-      {"absurd", [](TDesignData& d) { d.SetSoilDensity(1e308); }, {"SoilDensity (1e+308)"}},
-      {"deep", [](TDesignData& d) { d.SetFillDepth(50000.0); d.SetHeightOfFill(50000.0); }, {"FillDepth (50000)"}},
+       {"Actual external diameter, D (-5 mm)", "Number of barrels (100000)", "Trench width, B (1e+09 m)",
+        "Soil Km (7.5)", "Height of fill or depth to invert entered (-3 m)"}},
+      // A figure of no ordinary size is not written out in its 309 digits.
+      {"absurd", [](TDesignData& d) { d.SetSoilDensity(1e308); }, {"Soil density (beyond the range)"}},
+      {"deep", [](TDesignData& d) { d.SetFillDepth(50000.0); d.SetHeightOfFill(50000.0); },
+       {"Height of fill or depth to invert entered (50000 m)"}},
       {"wall", [](TDesignData& d) { d.SetWallThickness(10); },
-       {"WallThickness (10 mm) is not the wall of the pipe size chosen (73 mm)."}},
+       {"Wall thickness (10 mm) is not the wall of the pipe size chosen (73 mm)."}},
       {"settlement", [](TDesignData& d) { d.SetSettlementRatio(5.0); },
-       {"SettlementRatio (5) is not the ratio its foundation sets"}},
+       {"Settlement ratio (5) is not the ratio its foundation sets"}},
       {"height apart from fill",
        [](TDesignData& d) { d.SetHeightOfFill(6.0); },
-       {"HeightOfFill (6.000 m) did not follow from the height of fill entered (FillDepth 2.000 m); it is now "
-        "2.000 m."}},
+       {"Height of fill, H (6 m) did not follow from the height of fill entered (2 m); it is now 2 m."}},
   };
   std::vector<TDesign> designs{test::CheckedTrenchDesign("sound")};
   for (const TCase& c : cases) {
@@ -118,12 +120,12 @@ TEST_F(CheckedDesignsTest, AProjectionHeightAndRatioMustAgree) {
   EXPECT_EQ(StaleResultsReason(d), "");
   d.Data().SetProjectionRatio(0.1);  // the analysis would take p = 0.1 with h drawn at 0.412 m
   EXPECT_EQ(StaleResultsReason(d),
-            "ProjectionHeight (0.412 m) and ProjectionRatio (0.100) do not agree: the ratio gives 0.137 m, the height "
-            "a ratio of 0.300.");
+            "Projection height, h (0.412 m) and Projection ratio, p (0.1) do not agree: the ratio gives 0.137 m, the "
+            "height a ratio of 0.3.");
   // The design editor's Finish refuses what its print would refuse, and its
   // installation page derives the height again from the ratio the load takes.
   ASSERT_TRUE(AnalyseDesign(d).Ok);
-  EXPECT_NE(FinishRefusedText(d).find("ProjectionHeight (0.412 m) and ProjectionRatio (0.100) do not agree"),
+  EXPECT_NE(FinishRefusedText(d).find("Projection height, h (0.412 m) and Projection ratio, p (0.1) do not agree"),
             std::string::npos);
   InstallationPageStart(d.Data(), started);
   EXPECT_EQ(d.Data().ProjectionHeight(), 0.137);

@@ -84,7 +84,7 @@ TEST(DesignRules, InputsOutsideTheEditorsRangesAreNamed) {
   const std::vector<TRangeWarning> warnings = EditorRangeWarnings(design);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].Text(),
-            "SoilDensity (60) lies outside the range of the design editor: Must be in the range 0 to 50.");
+            "Soil density (60 kN/m\u00B3) lies outside the range of the design editor: Must be in the range 0 to 50.");
   EXPECT_EQ(warnings[1].Field, "UniformSurchargeLoad.SurchargePressure");
 
   // A positive projection of 0.7 D is the most an H2 bed allows (0.960 m for
@@ -110,25 +110,25 @@ TEST(DesignRules, InputsTheEditorsListsDoNotOfferAreNamed) {
     const char* text;
   } const cases[] = {
       {"a bedding factor an H2 bed does not have", [](TDesignData& d) { d.SetBeddingFactor(1.3); },
-       "BeddingFactor (1.3) is not among the values the design editor offers: 2.0, 1.7."},
+       "Bedding factor (1.3) is not among the values the design editor offers: 2.0, 1.7."},
       {"a flush joint on a sewer",
        [](TDesignData& d) {
          d.SetPipeApplication(PipeApplicationCode::Sewerage);
          d.SetJointType(JointTypeCode::FlushJoint);
        },
-       "JointType (1) is not among the values the design editor offers: 2 jacking pipe joint, 3 rubber ring joint."},
+       "Joint type (1) is not among the values the design editor offers: 2 jacking pipe joint, 3 rubber ring joint."},
       {"a jacking pipe joint in a trench", [](TDesignData& d) { d.SetJointType(JointTypeCode::JackingPipeJoint); },
-       "InstallationCondition (1) is not among the values the design editor offers: 6 jacking pipe."},
+       "Installation condition (1) is not among the values the design editor offers: 6 jacking pipe."},
       {"several barrels in a trench",
        [](TDesignData& d) {
          d.SetMultipleBarrels(true);
          d.SetNumberOfBarrels(2);
          d.SetTrenchWidth(4.0);
        },
-       "InstallationCondition (1) is not among the values the design editor offers: 4 embankment condition, "
+       "Installation condition (1) is not among the values the design editor offers: 4 embankment condition, "
        "positive projection."},
       {"wet clay of another density", [](TDesignData& d) { d.SetSoilDensity(30.0); },
-       "SoilDensity (30) is not among the values the design editor offers: 20, the density of wet clay."},
+       "Soil density (30 kN/m\u00B3) is not among the values the design editor offers: 20, the density of wet clay."},
   };
   for (const auto& c : cases) {
     TDesign design = test::NewDesign(ConditionCode::TrenchVertical, SupportCode::H2);

@@ -102,7 +102,7 @@ TEST_F(FillHeightTableTest, HeightsBelowTheMinimumAndFailuresAreMarked) {
   const TFillTable refused = ComputeFillHeightTable(damaged, {1.0, 2.0}, FillTableColumnsNamed(damaged.Data(), "H2"));
   for (const auto& row : refused.Cells) {
     EXPECT_EQ(row[0].State, TFillTableCell::TState::Failed);
-    EXPECT_NE(row[0].Message.find("FillAs (7)"), std::string::npos) << row[0].Message;
+    EXPECT_NE(row[0].Message.find("Fill given as (code 7)"), std::string::npos) << row[0].Message;
   }
 }
 

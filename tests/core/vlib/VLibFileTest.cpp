@@ -220,9 +220,9 @@ TEST_F(VLibFileTest, NumbersThatAreNotFiniteAreReplacedAndNamed) {
   EXPECT_EQ(dozer.Axle(0).Wheel(1).Spacing(), 0.0);
   ASSERT_EQ(messages.Texts.size(), 1u);
   EXPECT_EQ(messages.Texts[0], (FFolder / "nan.vlb").string() +
-                                   ": values that were not numbers have been set to 0: DOZER.ImpactFactor, "
-                                   "DOZER.Axles[0].Wheels[1].Width, DOZER.Axles[0].Wheels[1].Spacing. Please review "
-                                   "these vehicles.");
+                                   ": values that were not numbers have been set to 0 (DOZER: Impact factor, "
+                                   "DOZER: Width B of wheel 2 of axle 1, DOZER: Spacing G of wheel 2 of axle 1). "
+                                   "Please review these vehicles.");
   // The vehicle awaits review until it is replaced (the editor's OK) or
   // removed, also after its library is saved for another change and read again.
   TVLibList saved = list;
