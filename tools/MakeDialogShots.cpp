@@ -42,6 +42,7 @@
 #include "rules/InstallationPageRules.h"
 #include "Help.h"
 #include "MessageBox.h"
+#include "ModalSeam.h"
 #include "SmallDialogs.h"
 #include "model/Project.h"
 
@@ -256,6 +257,29 @@ int main(int argc, char** argv) {
       earthOnly.Data().RailwayLoad().SetConsider(false);
       earthOnly.Data().PointLoad().SetConsider(false);
       shootPage3(earthOnly, "design-page3-no-traffic.png");
+      // An analysis that fails (a vehicle the libraries lack): the construction
+      // and results pages name no class of an earlier run.
+      {
+        TDesign failing = sample.Design(0);
+        TVLibVehicle missing;
+        missing.SetId("NOSUCH");
+        missing.SetDescription("A vehicle the libraries do not have");
+        missing.SetImpact(1);
+        if (TProject::GetInstance().AddOtherVehicle(missing, failing) >= 0) {
+          failing.OtherVehicle(failing.NumOtherVehicles() - 1).SetConsider(true);
+          tovrane::app::TModalAnswererScope answer([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+          tovrane::editor::TfrmDesign dialog;
+          dialog.SetDesign(failing);
+          dialog.show();
+          for (int page = 2; page <= 4; ++page) dialog.BackNextClick(true);
+          QTest::qWait(150);
+          ok &= dialog.grab().save(folder.filePath("design-page4-failed.png"));
+          dialog.BackNextClick(true);
+          QTest::qWait(150);
+          ok &= dialog.grab().save(folder.filePath("design-page5-failed.png"));
+          dialog.hide();
+        }
+      }
     }
   }
   // The project settings dialog, each tab, on a new project's settings with
