@@ -1,0 +1,38 @@
+// SHA-256 (FIPS 180-4) of bytes, as the hexadecimal text a file's record
+// keeps: what tells a later run that the bytes it reads are the bytes a
+// result was made from.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tovrane {
+
+class TSha256 {
+ public:
+  TSha256();
+  void Add(std::string_view bytes);
+  // The digest; the hash takes no more bytes after it.
+  std::array<std::uint8_t, 32> Digest();
+  // The digest as 64 lower-case hexadecimal digits.
+  std::string HexDigest();
+
+ private:
+  void Block(const std::uint8_t* block);
+
+  std::array<std::uint32_t, 8> FState;
+  std::array<std::uint8_t, 64> FBuffer{};
+  std::size_t FBuffered = 0;
+  std::uint64_t FLength = 0;  // bytes added
+};
+
+std::string Sha256Hex(std::string_view bytes);
+// The SHA-256 of a file's bytes, read in pieces; nothing when it cannot be read.
+std::optional<std::string> FileSha256Hex(const std::filesystem::path& file);
+
+}  // namespace tovrane
