@@ -5,6 +5,7 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
+#include "export/Spreadsheet.h"
 #include "calc/Analysis.h"
 #include "rules/CheckedDesigns.h"
 #include "rules/ConstructionPageRules.h"
@@ -24,7 +25,7 @@ namespace {
 
 const char* const AnalyseHelp =
     R"(Usage: tovrane-cli analyse FILE.ppr [--design NAME] [--details] [--json]
-                          [--save OUT.ppr] [--user-library FILE.vlb]
+                          [--save OUT.ppr] [--xlsx OUT.xlsx] [--user-library FILE.vlb]
 
 Analyses every design of a project (or only the design NAME) as taking it
 through the design dialog without changing an input does: the in-service
@@ -38,6 +39,9 @@ range) is named in a warning on standard error; the design is still analysed.
   --json                 print {"Designs": [...]} with the analysed designs in
                          the project file format instead of the summary
   --save OUT.ppr         write the analysed project to OUT.ppr
+  --xlsx OUT.xlsx        write the load cases of each design analysed as a
+                         spreadsheet, a sheet per design (figures as numbers,
+                         the heading row frozen)
   --user-library FILE    look vehicles up in this user library as well as in
                          the system library delivered with the program
 
@@ -141,7 +145,7 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
 
 int RunAnalyse(const TArgs& words) {
   try {
-    const TCliArgs args(words, {"design", "save", "user-library"}, {"help", "details", "json"});
+    const TCliArgs args(words, {"design", "save", "xlsx", "user-library"}, {"help", "details", "json"});
     if (args.Flag("help")) {
       std::cout << AnalyseHelp;
       return ExitOk;
@@ -228,6 +232,18 @@ int RunAnalyse(const TArgs& words) {
         } else {
           PrintSummary(project, i, args.Flag("details"));
         }
+      }
+    }
+    if (const auto out = args.Value("xlsx")) {
+      std::vector<TTableSheet> sheets;
+      for (const std::size_t i : selected) {
+        if (failures.count(i) == 0) sheets.push_back(LoadCasesSheet(project.Design(i)));
+      }
+      const std::string error = out->empty() ? std::string("--xlsx needs a file name")
+                                             : WriteWorkbook(sheets, *out, "Load cases - " + project.Details().Project());
+      if (!error.empty()) {
+        std::cerr << "tovrane-cli analyse: " << *out << ": " << error << "\n";
+        return ExitFailed;
       }
     }
     if (const auto out = args.Value("save")) {

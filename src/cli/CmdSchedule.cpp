@@ -9,6 +9,7 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
+#include "export/Spreadsheet.h"
 #include "ScheduleSheet.h"
 #include "model/Project.h"
 #include "network/NetworkFile.h"
@@ -26,7 +27,7 @@ const char* const ScheduleHelp =
                             [--surface NAME] [--network NAME]
                             [--zones ZONES.csv] [--choices CHOICES.csv]
                             [--laying-length METRES]
-                            [--csv OUT.csv | --json] [--pdf OUT.pdf]
+                            [--csv OUT.csv | --json] [--pdf OUT.pdf] [--xlsx OUT.xlsx]
                             [--user-library FILE.vlb]
 
 Schedules the pipe load class of every pipe of a drainage network. The network
@@ -83,7 +84,8 @@ heights of fill over which it may cross the pipe, up to its greatest cover.
 By default a table for the terminal; --csv OUT.csv writes every column to a
 file, --json prints a JSON record with every column, --pdf OUT.pdf writes the
 printed schedule (A4 landscape: the pipes over as many pages as they need, the
-totals on the last). A pipe that cannot be
+totals on the last), --xlsx OUT.xlsx a spreadsheet of two sheets, the pipes and
+the totals (the CSV's columns, figures as numbers, heading rows frozen). A pipe that cannot be
 scheduled (not circular, no inverts or ground level, no class carries it) is a
 row with the reason.
 
@@ -127,7 +129,7 @@ int RunSchedule(const TArgs& words) {
   try {
     const TCliArgs args(words,
                         {"project", "design", "surface", "network", "zones", "choices", "laying-length", "csv", "pdf",
-                         "user-library"},
+                         "xlsx", "user-library"},
                         {"help", "json"});
     if (args.Flag("help")) {
       std::cout << ScheduleHelp;
@@ -137,7 +139,7 @@ int RunSchedule(const TArgs& words) {
       throw EUsageError("expected a network file, --project FILE.ppr and --design TEMPLATE");
     }
     if (args.Has("csv") && args.Flag("json")) throw EUsageError("choose one of --csv and --json");
-    for (const char* option : {"csv", "pdf", "zones", "choices"}) {
+    for (const char* option : {"csv", "pdf", "xlsx", "zones", "choices"}) {
       if (args.Has(option) && args.Value(option)->empty()) throw EUsageError(std::string("--") + option + " needs a file name");
     }
     TScheduleSetup setup;
@@ -202,6 +204,14 @@ int RunSchedule(const TArgs& words) {
       const std::string error = WriteSchedulePdf(templ, sheetProject, computed, *args.Value("pdf"));
       if (!error.empty()) {
         std::cerr << "tovrane-cli schedule: " << *args.Value("pdf") << ": " << error << "\n";
+        return ExitFailed;
+      }
+    }
+    if (args.Has("xlsx")) {
+      const std::string error =
+          WriteWorkbook(ScheduleSheets(schedule), *args.Value("xlsx"), "Pipe class schedule - " + templ.Data().Name());
+      if (!error.empty()) {
+        std::cerr << "tovrane-cli schedule: " << *args.Value("xlsx") << ": " << error << "\n";
         return ExitFailed;
       }
     }

@@ -7,6 +7,7 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
+#include "export/Spreadsheet.h"
 #include "FillHeightChart.h"
 #include "ImageFile.h"
 #include "sheets/FillHeightTable.h"
@@ -19,7 +20,7 @@ namespace {
 const char* const TableHelp =
     R"(Usage: tovrane-cli table FILE.ppr --design NAME [--from M --to M --step M]
                          [--support ALL|U,H1,H2,HS1,HS2,HS3] [--csv | --json] [--png CHART.png]
-                         [--pdf SHEET.pdf] [--user-library FILE.vlb]
+                         [--pdf SHEET.pdf] [--xlsx TABLE.xlsx] [--user-library FILE.vlb]
 
 Prints the fill-height table of a design: for each height of fill from
 --from to --to in steps of --step (metres; 0.3 to 10 by 0.1 unless given, at
@@ -39,7 +40,8 @@ the controlling load cases and a column "below recommended minimum fill" (yes
 or no) per support, --json a JSON record with "BelowRecommendedFill" and
 "Warning" per cell. --png also draws the chart of the test
 loads against the proof loads of the classes (1200 x 700 pixels at 96 ppi),
---pdf writes the printed Fill-Height Table sheet (A4). The vehicles come from
+--pdf writes the printed Fill-Height Table sheet (A4), --xlsx the table as a
+spreadsheet (the CSV's columns, figures as numbers, the heading row frozen). The vehicles come from
 the delivered library and, with --user-library, from a user library.
 
 Exit status: 0 when every cell was analysed, 1 when some could not be (the
@@ -51,7 +53,7 @@ written, 2 for a usage error.
 
 int RunTable(const TArgs& words) {
   try {
-    const TCliArgs args(words, {"design", "from", "to", "step", "support", "png", "pdf", "user-library"}, {"help", "csv", "json"});
+    const TCliArgs args(words, {"design", "from", "to", "step", "support", "png", "pdf", "xlsx", "user-library"}, {"help", "csv", "json"});
     if (args.Flag("help")) {
       std::cout << TableHelp;
       return ExitOk;
@@ -82,7 +84,7 @@ int RunTable(const TArgs& words) {
     }
     const TFillTable table = ComputeFillHeightTable(design, heights, columns);
     // Both files are checked before either is written, so a failure leaves nothing behind.
-    for (const char* option : {"png", "pdf"}) {
+    for (const char* option : {"png", "pdf", "xlsx"}) {
       if (!args.Has(option)) continue;
       const std::filesystem::path out = *args.Value(option);
       if (out.empty()) throw EUsageError(std::string("--") + option + " needs a file name");
@@ -110,6 +112,14 @@ int RunTable(const TArgs& words) {
           "Fill-Height Table - " + design.Data().Name(), *args.Value("pdf"));
       if (!error.empty()) {
         std::cerr << "tovrane-cli table: " << *args.Value("pdf") << ": " << error << "\n";
+        return ExitFailed;
+      }
+    }
+    if (args.Has("xlsx")) {
+      const std::string error = WriteWorkbook({FillTableSheet(table)}, *args.Value("xlsx"),
+                                              "Fill-Height Table - " + design.Data().Name());
+      if (!error.empty()) {
+        std::cerr << "tovrane-cli table: " << *args.Value("xlsx") << ": " << error << "\n";
         return ExitFailed;
       }
     }

@@ -1191,33 +1191,49 @@ std::string ScheduleText(const TSchedule& schedule) {
   return text;
 }
 
-std::string ScheduleCsv(const TSchedule& schedule) {
-  std::string csv =
-      "network,pipe,from,to,material,zone,template,inside diameter (mm),nominal diameter (mm),level read,"
-      "plan length (m),laid length (m),order length (m),units,ground,least cover (m),greatest cover (m),"
-      "governing cover (m),class,test load Tc (kN/m),controlling load case,below minimum cover,minimum cover (m),"
-      "construction vehicles,level checks,not scheduled,notes\n";
+std::vector<TTableSheet> ScheduleSheets(const TSchedule& schedule) {
+  using C = TTableCell;
+  const auto metres = [](double v) { return C::Figure(v, 3, ScheduleMetres(v, 3)); };
+  TTableSheet pipes{"Pipes",
+                    {"network", "pipe", "from", "to", "material", "zone", "template", "inside diameter (mm)",
+                     "nominal diameter (mm)", "level read", "plan length (m)", "laid length (m)", "order length (m)",
+                     "units", "ground", "least cover (m)", "greatest cover (m)", "governing cover (m)", "class",
+                     "test load Tc (kN/m)", "controlling load case", "below minimum cover", "minimum cover (m)",
+                     "construction vehicles", "level checks", "not scheduled", "notes"},
+                    {}};
+  pipes.Rows.reserve(schedule.Rows.size());
   for (const TScheduleRow& row : schedule.Rows) {
-    const std::vector<std::string> fields = {
-        row.Network, row.Name, row.From, row.To, row.Material, row.Zone, row.Template,
-        std::isfinite(row.InsideDiameter) ? StrFormat("%.0f", row.InsideDiameter) : "",
-        row.NominalDiameter > 0 ? StrFormat("%d", row.NominalDiameter) : "", row.LevelRead,
-        ScheduleMetres(row.PlanLength, 3), ScheduleMetres(row.LaidLength, 3), ScheduleMetres(row.OrderLength, 3),
-        row.Units > 0 ? StrFormat("%d", row.Units) : "", row.Ground, ScheduleMetres(row.LeastCover, 3),
-        ScheduleMetres(row.GreatestCover, 3), row.HasClass ? ScheduleMetres(row.GoverningCover, 3) : "",
-        row.HasClass ? ScheduleClassText(row) : "", row.HasClass ? StrFormat("%.1f", row.Tc) : "", row.Controlling,
-        row.BelowMinimumCover ? "yes" : "no", row.BelowMinimumCover ? ScheduleMetres(row.MinimumCover, 3) : "",
-        ScheduleVehiclesText(row), JoinTexts(row.LevelChecks, "; "), row.NotScheduled, JoinTexts(row.Notes, "; ")};
-    for (std::size_t i = 0; i < fields.size(); ++i) csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
-    csv += "\n";
+    pipes.Rows.push_back(
+        {C::Of(row.Network), C::Of(row.Name), C::Of(row.From), C::Of(row.To), C::Of(row.Material), C::Of(row.Zone),
+         C::Of(row.Template), C::Figure(row.InsideDiameter, 0),
+         row.NominalDiameter > 0 ? C::Figure(row.NominalDiameter, 0) : C::Of({}), C::Of(row.LevelRead),
+         metres(row.PlanLength), metres(row.LaidLength), metres(row.OrderLength),
+         row.Units > 0 ? C::Figure(row.Units, 0) : C::Of({}), C::Of(row.Ground), metres(row.LeastCover),
+         metres(row.GreatestCover), row.HasClass ? metres(row.GoverningCover) : C::Of({}),
+         // "> 10" and the like are texts; a class a number.
+         row.HasClass && !row.Exceeds ? C::Figure(PipeClassOfCode(row.PipeLoadClass), 0, ScheduleClassText(row))
+                                      : C::Of(row.HasClass ? ScheduleClassText(row) : std::string()),
+         row.HasClass ? C::Figure(row.Tc, 1) : C::Of({}), C::Of(row.Controlling),
+         C::Of(row.BelowMinimumCover ? "yes" : "no"), row.BelowMinimumCover ? metres(row.MinimumCover) : C::Of({}),
+         C::Of(ScheduleVehiclesText(row)), C::Of(JoinTexts(row.LevelChecks, "; ")), C::Of(row.NotScheduled),
+         C::Of(JoinTexts(row.Notes, "; "))});
   }
-  csv += "\nnetwork,template,nominal diameter (mm),class,pipes,plan length (m),laid length (m),order length (m),units\n";
+  TTableSheet totals{"Totals",
+                     {"network", "template", "nominal diameter (mm)", "class", "pipes", "plan length (m)",
+                      "laid length (m)", "order length (m)", "units"},
+                     {}};
   for (const TScheduleTotal& total : schedule.Totals) {
-    csv += CsvField(total.Network.empty() ? std::string("(all)") : total.Network) + "," + CsvField(total.Template) +
-           StrFormat(",%d,%d,%d,%.3f,%.3f,%.3f,%d\n", total.NominalDiameter, total.PipeClass, total.Pipes,
-                     total.PlanLength, total.LaidLength, total.OrderLength, total.Units);
+    totals.Rows.push_back({C::Of(total.Network.empty() ? std::string("(all)") : total.Network), C::Of(total.Template),
+                           C::Figure(total.NominalDiameter, 0), C::Figure(total.PipeClass, 0),
+                           C::Figure(total.Pipes, 0), C::Figure(total.PlanLength, 3), C::Figure(total.LaidLength, 3),
+                           C::Figure(total.OrderLength, 3), C::Figure(total.Units, 0)});
   }
-  return csv;
+  return {std::move(pipes), std::move(totals)};
+}
+
+std::string ScheduleCsv(const TSchedule& schedule) {
+  const std::vector<TTableSheet> sheets = ScheduleSheets(schedule);
+  return TableSheetCsv(sheets[0]) + "\n" + TableSheetCsv(sheets[1]);
 }
 
 TJson ScheduleJson(const TSchedule& schedule) {

@@ -12,6 +12,7 @@
 
 #include "json/JsonText.h"
 #include "model/Design.h"
+#include "util/TableSheet.h"
 #include "network/Network.h"
 #include "network/ScheduleZones.h"
 #include "sheets/SummarySheet.h"
@@ -212,6 +213,9 @@ std::string ScheduleRemarks(const TScheduleRow& row, bool withControlling);
 std::string ScheduleText(const TSchedule& schedule);
 // Every column of every pipe as CSV, then a blank row and the totals.
 std::string ScheduleCsv(const TSchedule& schedule);
+// The schedule's two tables, its pipes and its totals, as the CSV and the
+// spreadsheet give them.
+std::vector<TTableSheet> ScheduleSheets(const TSchedule& schedule);
 // {"Template", "Surface", "Notes", "Pipes": [...], "Totals": [...]}.
 TJson ScheduleJson(const TSchedule& schedule);
 

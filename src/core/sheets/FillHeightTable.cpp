@@ -258,25 +258,30 @@ std::string FillTableColumnHeading(const TFillTableColumn& column, const char* s
                                 : column.Name;
 }
 
-std::string FillTableCsv(const TFillTable& table) {
-  std::string csv = "Height of fill (m)";
+TTableSheet FillTableSheet(const TFillTable& table) {
+  using C = TTableCell;
+  TTableSheet sheet{"Fill heights", {"Height of fill (m)"}, {}};
   for (const TFillTableColumn& column : table.Columns) {
-    csv += "," + CsvField(column.Name + " class") + "," + CsvField(column.Name + " Tc (kN/m)") + "," +
-           CsvField(column.Name + " controlling load") + "," + CsvField(column.Name + " below recommended minimum fill");
+    for (const char* what : {" class", " Tc (kN/m)", " controlling load", " below recommended minimum fill"}) {
+      sheet.Headings.push_back(column.Name + what);
+    }
   }
-  csv += "\n";
   for (std::size_t r = 0; r < table.Heights.size(); ++r) {
-    csv += StrFormat("%.3f", table.Heights[r]);
+    std::vector<C> row = {C::Figure(table.Heights[r], 3)};
     for (const TFillTableCell& cell : table.Cells[r]) {
       const bool result = cell.State == TFillTableCell::TState::Class;
-      csv += "," + CsvField(FillTableClassText(cell)) + "," + (result ? StrFormat("%.1f", cell.Tc) : std::string()) + "," +
-             CsvField(result ? cell.Controlling : cell.Message) + "," +
-             (result ? (cell.BelowRecommendedFill ? "yes" : "no") : "");
+      row.push_back(result && !cell.Exceeds ? C::Figure(PipeClassOfCode(cell.PipeLoadClass), 0, FillTableClassText(cell))
+                                            : C::Of(FillTableClassText(cell)));
+      row.push_back(result ? C::Figure(cell.Tc, 1) : C::Of({}));
+      row.push_back(C::Of(result ? cell.Controlling : cell.Message));
+      row.push_back(C::Of(result ? (cell.BelowRecommendedFill ? "yes" : "no") : ""));
     }
-    csv += "\n";
+    sheet.Rows.push_back(std::move(row));
   }
-  return csv;
+  return sheet;
 }
+
+std::string FillTableCsv(const TFillTable& table) { return TableSheetCsv(FillTableSheet(table)); }
 
 std::string FillTableText(const TFillTable& table) {
   constexpr int Width = 15;

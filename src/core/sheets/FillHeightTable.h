@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json/JsonText.h"
+#include "util/TableSheet.h"
 #include "model/Design.h"
 
 namespace tovrane {
@@ -91,6 +92,8 @@ std::string FillTableColumnHeading(const TFillTableColumn& column, const char* s
 // is below the recommended height of fill ("yes" or "no"; empty without a
 // class).
 std::string FillTableCsv(const TFillTable& table);
+// The table as the CSV and the spreadsheet give it.
+TTableSheet FillTableSheet(const TFillTable& table);
 
 // The table as text for a terminal: heights down, columns across, each cell
 // the class and the test load ("4 (38.4)", marked "4 (38.4) *"), then the

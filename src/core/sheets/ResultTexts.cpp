@@ -7,6 +7,24 @@
 
 namespace tovrane {
 
+TTableSheet LoadCasesSheet(const TDesign& design) {
+  using C = TTableCell;
+  const TDesignData& d = design.Data();
+  TTableSheet sheet{d.Name(),
+                    {"load case", "fill height (m)", "Wg/Fe (kN/m)", "Wq/Fq (kN/m)", "Ww/Fe (kN/m)",
+                     "test load Tc (kN/m)", "class"},
+                    {}};
+  for (const TLoadCase& lc : design.GetLoadCaseList()) {
+    if (lc.LcType() == 0) continue;
+    const std::string cls = LoadCaseClassText(d, lc);
+    const bool number = !cls.empty() && cls.find_first_not_of("0123456789") == std::string::npos;
+    sheet.Rows.push_back({C::Of(LoadCaseDescription(design, lc)), C::Figure(lc.FillHeight(), 3), C::Figure(lc.Wg(), 1),
+                          C::Figure(lc.Wq(), 1), C::Figure(lc.Ww(), 1), C::Figure(lc.Tc(), 1),
+                          number ? C::Figure(std::stoi(cls), 0, cls) : C::Of(cls)});
+  }
+  return sheet;
+}
+
 std::string VolumeText(double cubicMetresPerMetre) {
   return StrFormat("%.3f", RoundUpToStep(cubicMetresPerMetre, 0.001));
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "util/TableSheet.h"
 #include "model/Design.h"
 
 namespace tovrane {
@@ -15,6 +16,11 @@ namespace tovrane {
 // A volume of material to order (m³/m) as every page and sheet gives it: to
 // the litre per metre, rounded up (what is ordered is never short).
 std::string VolumeText(double cubicMetresPerMetre);
+
+// A design's load cases as the spreadsheet gives them: a row per case (its
+// description, fill, Wg/Fe, Wq/Fq, Ww/Fe and Tc in kN/m, and class), the
+// sheet named after the design.
+TTableSheet LoadCasesSheet(const TDesign& design);
 
 // "FJ", "JPJ" or "RRJ".
 std::string ShortJointName(const TDesignData& d);
