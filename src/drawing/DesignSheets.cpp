@@ -484,14 +484,23 @@ void TTovraneDrawer::DrawParameters(int& y, const std::vector<TSheetRow>& rows, 
   const QImage picture = TDiagramDrawer::GetInstance().Render(
       omPaper, static_cast<TDiagramType>(diagramType), Design(), static_cast<int>(diagram.width() * k),
       static_cast<int>(diagram.height() * k), ppi, &layout);
-  Canvas().drawImage(diagram, picture);
+  QRectF placed(diagram);
+  if (PicturePpi > 0.0 && !picture.isNull()) {
+    // On a screen the picture lands pixel for pixel: its corner on a whole
+    // pixel of the page as shown (which is shown from a whole pixel), one of
+    // its pixels to one of the screen.
+    placed = QRectF(std::round((LeftMargin() + diagram.left()) * k) / k - LeftMargin(),
+                    std::round((TopMargin() + diagram.top()) * k) / k - TopMargin(), picture.width() / k,
+                    picture.height() / k);
+  }
+  Canvas().drawImage(placed, picture);
   FDiagramTexts.clear();
   if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) {
-    const double sx = static_cast<double>(diagram.width()) / picture.width();
-    const double sy = static_cast<double>(diagram.height()) / picture.height();
+    const double sx = placed.width() / picture.width();
+    const double sy = placed.height() / picture.height();
     for (const TDiagramLayout::TLabel& label : layout.Labels) {
       const QRectF box = label.box.boundingRect();
-      FDiagramTexts.push_back({label.text, QRectF(diagram.left() + box.left() * sx, diagram.top() + box.top() * sy,
+      FDiagramTexts.push_back({label.text, QRectF(placed.left() + box.left() * sx, placed.top() + box.top() * sy,
                                                   box.width() * sx, box.height() * sy)});
     }
   }

@@ -153,6 +153,7 @@ void TQxSheetDrawer::RestoreFont() { FCanvas->setFont(FSavedFont); }
 
 void TQxSheetDrawer::SetFont(const QString& family, double points) {
   QFont font(family);
+  font.setHintingPreference(QFont::PreferNoHinting);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * FSheet.PpiY / 72.0))));
   FCanvas->setFont(font);
 }
@@ -296,6 +297,41 @@ std::unique_ptr<TQxSheetDrawer> DrawDocumentPage(const TQxPreviewEvents& events,
   return drawer;
 }
 
+TPageDevice SheetLayoutDevice(const TPageDevice& paper) {
+  TPageDevice d = TPageDevice::A4(600);
+  d.ColourType = paper.ColourType;
+  return d;
+}
+
+QRectF PlacedPage(const TPageDevice& page, const TPageDevice& paper, const TQxMargins& margins) {
+  // The page and its usable area in the paper's pixels at full size.
+  const double sx = static_cast<double>(paper.PpiX) / std::max(1, page.PpiX);
+  const double sy = static_cast<double>(paper.PpiY) / std::max(1, page.PpiY);
+  const double w = page.PageWidth * sx, h = page.PageHeight * sy;
+  if (w <= 0.0 || h <= 0.0 || paper.PageWidth <= 0 || paper.PageHeight <= 0) return {};
+  const double left = std::max(page.PrintableLeft, CeilPixels(margins.Left, page.PpiX)) * sx;
+  const double top = std::max(page.PrintableTop, CeilPixels(margins.Top, page.PpiY)) * sy;
+  const double right = std::max(page.RightStrip(), CeilPixels(margins.Right, page.PpiX)) * sx;
+  const double bottom = std::max(page.BottomStrip(), CeilPixels(margins.Bottom, page.PpiY)) * sy;
+  const double uw = std::max(1.0, w - left - right), uh = std::max(1.0, h - top - bottom);
+  // A paper short of the page by a millimetre at most (A4 in whole points is
+  // 0.1 mm narrower) takes it at full size: the sliver lies in the margins.
+  const bool fits = w - paper.PageWidth <= paper.PpiX / MmPerInch && h - paper.PageHeight <= paper.PpiY / MmPerInch;
+  double k = fits ? 1.0 : std::min({1.0, paper.PageWidth / w, paper.PageHeight / h});
+  if (paper.PrintableWidth > 0 && paper.PrintableHeight > 0) {
+    k = std::min({k, paper.PrintableWidth / uw, paper.PrintableHeight / uh});
+  }
+  // Centred on the paper, then moved as little as brings the usable area
+  // within the printable area (the reduction above leaves room for it).
+  double x = (paper.PageWidth - k * w) / 2.0;
+  double y = (paper.PageHeight - k * h) / 2.0;
+  if (paper.PrintableWidth > 0 && paper.PrintableHeight > 0) {
+    x = std::clamp(x, paper.PrintableLeft - k * left, paper.PrintableLeft + paper.PrintableWidth - k * (left + uw));
+    y = std::clamp(y, paper.PrintableTop - k * top, paper.PrintableTop + paper.PrintableHeight - k * (top + uh));
+  }
+  return QRectF(x, y, k * w, k * h);
+}
+
 int ReplayResolution() {
   static const int resolution = QPicture().logicalDpiY();
   return resolution;
@@ -311,12 +347,13 @@ void ReplayPage(QPainter& painter, const TQxSheetDrawer& drawer, const QRectF& t
   painter.restore();
 }
 
-bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& reference, const TQxMargins& margins,
+bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& paper, const TQxMargins& margins,
                        std::string& error, const std::string& title, const TFileOps& ops) {
   const std::string fileName = events.PdfFileNameQuery ? events.PdfFileNameQuery() : std::string();
   if (fileName.empty()) return true;
   QCoreApplication::processEvents();
-  const TQxPageTable table = BuildPageTable(events, reference, margins);
+  const TPageDevice layout = SheetLayoutDevice(paper);
+  const TQxPageTable table = BuildPageTable(events, layout, margins);
   if (table.TotalPages == 0) return true;
   if (events.PdfStart) events.PdfStart();
   TQxEndEvent end(events.PdfEnd);
@@ -334,10 +371,10 @@ bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& refere
       QCoreApplication::processEvents();
       if (events.PdfCancelQuery && events.PdfCancelQuery()) break;
       if (events.PdfNewPage) events.PdfNewPage(page, table.TotalPages);
-      std::unique_ptr<TQxSheetDrawer> drawer = DrawDocumentPage(events, table, page, reference, margins, true);
+      std::unique_ptr<TQxSheetDrawer> drawer = DrawDocumentPage(events, table, page, layout, margins, true);
       if (!drawer) continue;
-      const TPageDevice& d = drawer->SheetDevice();
-      // The paper of the reference device, along the sheet's axes.
+      const TPageDevice d = paper.Turned(drawer->Orientation);
+      // The paper of the device, along the sheet's axes.
       writer.setPageLayout(QPageLayout(QPageSize(QSizeF(d.PageWidth * MmPerInch / d.PpiX, d.PageHeight * MmPerInch / d.PpiY),
                                                  QPageSize::Millimeter),
                                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
@@ -345,10 +382,10 @@ bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& refere
         error = "The PDF document could not be made.";
         return false;
       }
-      // Scaled explicitly from the drawer's resolution to the writer's.
+      // Placed on the paper, scaled explicitly from the paper's pixels to the writer's.
       const double k = static_cast<double>(writer.resolution()) / d.PpiX;
-      ReplayPage(painter, *drawer,
-                 QRectF(d.PrintableLeft * k, d.PrintableTop * k, d.PrintableWidth * k, d.PrintableHeight * k));
+      const QRectF placed = PlacedPage(drawer->SheetDevice(), d, margins);
+      ReplayPage(painter, *drawer, QRectF(placed.topLeft() * k, placed.size() * k));
       ++written;
     }
     if (painter.isActive() && !painter.end()) {

@@ -111,7 +111,9 @@ class TQxSheetDrawer {
 
   void SaveFont();
   void RestoreFont();
-  // A font of the given points, measured at the vertical resolution.
+  // A font of the given points, measured at the vertical resolution, its
+  // outlines unhinted: widths as a PDF file or a printer sets them, whatever
+  // hinting the desktop asks of the screen.
   void SetFont(const QString& family, double points);
   int TextHeight();
   int LineSpacing();
@@ -221,6 +223,21 @@ std::unique_ptr<TQxSheetDrawer> DrawDocumentPage(const TQxPreviewEvents& events,
                                                  bool doingPdf = false,
                                                  const std::function<void(TQxSheetDrawer&)>& beforeDrawing = {});
 
+// The page every sheet is laid out on, whatever it is shown, printed or saved
+// on: A4 at 600 ppi without unprintable border, in the colour class of the
+// paper's device. Text is measured at this one resolution only, so that the
+// preview, the printer and both PDF files break lines and pages alike.
+TPageDevice SheetLayoutDevice(const TPageDevice& paper);
+
+// Where a page laid out on `page` (the layout device along the sheet's axes)
+// lies on the paper of a device (along the same axes), in the paper's device
+// pixels from its corner. The page is reduced to the paper if it is larger
+// by more than a millimetre (never enlarged) and centred on it. Where the printer's unprintable strips
+// reach into the sheet's margins, the page is moved, and reduced further if
+// need be, until its usable area (inside the margins) lies within the
+// printable area: nothing drawn on a sheet is lost to the border.
+QRectF PlacedPage(const TPageDevice& page, const TPageDevice& paper, const TQxMargins& margins);
+
 // The resolution of the devices recorded pages are replayed on: a picture
 // places its texts for the resolution it was recorded with, so the screen
 // image, the PDF writer and the printer are set to it, and the page is
@@ -232,12 +249,13 @@ int ReplayResolution();
 void ReplayPage(QPainter& painter, const TQxSheetDrawer& drawer, const QRectF& target);
 
 // Writes the document as a PDF file, one page per recorded page, the sheets
-// drawn for the reference device (the printer the preview shows, or a plain
-// A4 page) on its paper in each sheet's orientation, fonts embedded. Asks the
+// laid out on the layout device and placed on the paper of `paper` (the
+// printer the preview shows, or a plain A4 page) in each sheet's
+// orientation, fonts embedded. Asks the
 // file name first; an empty name does nothing. The file is written safely:
 // false with a reason when it could not be, the previous file then as it was.
 // A cancelled document is ended with the pages so far (none: nothing written).
-bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& reference, const TQxMargins& margins,
+bool SaveDocumentAsPdf(const TQxPreviewEvents& events, const TPageDevice& paper, const TQxMargins& margins,
                        std::string& error, const std::string& title = {}, const TFileOps& ops = TFileOps::Real());
 
 }  // namespace tovrane

@@ -32,7 +32,7 @@ namespace tovrane::print {
 
 namespace {
 
-// The resolution of print and PDF unless the printer asks for another.
+// The resolution the printer's paper is measured at unless it offers others only.
 constexpr int SheetResolution = 600;
 // Room of the paper's frame and shadow around the page in the bitmap.
 constexpr int FrameRoom = 13;
@@ -77,14 +77,15 @@ TPageDevice PageDeviceOf(const QPrinter& printer, int ppi) {
 
 bool PrintDocument(QPrinter& printer, const TQxPreviewEvents& events, const TQxMargins& margins) {
   QCoreApplication::processEvents();
-  // Page coordinates from the paper's corner; the printable area is placed by
-  // the device facts. The sheets are drawn at 600 ppi and replayed at the
-  // replay resolution.
+  // Page coordinates from the paper's corner. The sheets are laid out on the
+  // layout device, placed on the printer's paper and replayed at the replay
+  // resolution.
   printer.setFullPage(true);
   const int resolution = SheetResolutionOf(printer);
   printer.setResolution(ReplayResolution());
   const TPageDevice device = PageDeviceOf(printer, resolution);
-  const TQxPageTable table = BuildPageTable(events, device, margins);
+  const TPageDevice layout = SheetLayoutDevice(device);
+  const TQxPageTable table = BuildPageTable(events, layout, margins);
   if (table.TotalPages == 0) return true;
   if (events.PrintStart) printer.setDocName(QString::fromStdString(events.PrintStart(printer.printerName().toStdString())));
   TQxEndEvent end(events.PrintEnd);
@@ -103,9 +104,9 @@ bool PrintDocument(QPrinter& printer, const TQxPreviewEvents& events, const TQxM
       printer.newPage();
     }
     if (events.PrintNewPage) events.PrintNewPage(page, table.TotalPages);
-    std::unique_ptr<TQxSheetDrawer> drawer = DrawDocumentPage(events, table, page, device, margins);
+    std::unique_ptr<TQxSheetDrawer> drawer = DrawDocumentPage(events, table, page, layout, margins);
     if (!drawer) continue;
-    const TPageDevice& sheet = drawer->SheetDevice();
+    const TPageDevice sheet = device.Turned(drawer->Orientation);
     const double k = static_cast<double>(printer.resolution()) / sheet.PpiX;
     painter.save();
     if (drawer->Orientation != device.Orientation) {
@@ -117,8 +118,8 @@ bool PrintDocument(QPrinter& printer, const TQxPreviewEvents& events, const TQxM
         painter.rotate(90);
       }
     }
-    ReplayPage(painter, *drawer,
-               QRectF(sheet.PrintableLeft * k, sheet.PrintableTop * k, sheet.PrintableWidth * k, sheet.PrintableHeight * k));
+    const QRectF placed = PlacedPage(drawer->SheetDevice(), sheet, margins);
+    ReplayPage(painter, *drawer, QRectF(placed.topLeft() * k, placed.size() * k));
     painter.restore();
   }
   } catch (...) {
@@ -305,7 +306,8 @@ void TQxPrintPreviewForm::showEvent(QShowEvent* event) {
 }
 
 void TQxPrintPreviewForm::BuildPages() {
-  FTable = BuildPageTable(FEvents, PageDeviceOf(*FPrinter, SheetResolutionOf(*FPrinter)), FSettings.Margins);
+  FTable = BuildPageTable(FEvents, SheetLayoutDevice(PageDeviceOf(*FPrinter, SheetResolutionOf(*FPrinter))),
+                          FSettings.Margins);
   FCurrentPage = FTable.TotalPages > 0 ? 1 : 0;
   FCurrentSheet = FTable.SheetOfPage(FCurrentPage);
 }
@@ -336,15 +338,24 @@ void TQxPrintPreviewForm::ShowPage() {
       FImageResized = false;
     }
   };
+  const TPageDevice layout = SheetLayoutDevice(device);
+  // Where the laid-out page lies on the paper of the bitmap.
+  QRectF target;
   std::unique_ptr<TQxSheetDrawer> drawer =
-      DrawDocumentPage(FEvents, FTable, FCurrentPage, device, FSettings.Margins, false, [&](TQxSheetDrawer& page) {
+      DrawDocumentPage(FEvents, FTable, FCurrentPage, layout, FSettings.Margins, false, [&](TQxSheetDrawer& page) {
         const TPageDevice sheet = device.Turned(page.Orientation);
+        const TPageDevice laid = layout.Turned(page.Orientation);
         layOut(sheet);
+        const double k = (FLayout.Paper.width() + 1.0) / std::max(1, sheet.PageWidth);
+        const QRectF placed = PlacedPage(laid, sheet, FSettings.Margins);
+        // At whole pixels of the bitmap, as the paper is.
+        target = QRectF(FLayout.Paper.left() + std::round(placed.left() * k),
+                        FLayout.Paper.top() + std::round(placed.top() * k), placed.width() * k, placed.height() * k);
         // The page's pictures drawn for the screen, at the resolution the page
         // is shown at (a picture drawn for paper and scaled down lost strokes
         // of its labels).
-        if (sheet.PrintableWidth > 0) {
-          page.PicturePpi = FLayout.Image.width() * ratio * sheet.PpiX / sheet.PrintableWidth;
+        if (laid.PrintableWidth > 0) {
+          page.PicturePpi = target.width() * ratio * laid.PpiX / laid.PrintableWidth;
         }
       });
   if (!drawer) layOut(device);
@@ -364,8 +375,9 @@ void TQxPrintPreviewForm::ShowPage() {
       painter.setRenderHint(QPainter::Antialiasing);
       painter.setRenderHint(QPainter::TextAntialiasing);
       painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      // What the printer can print of it.
       painter.setClipRect(FLayout.Image);
-      ReplayPage(painter, *drawer, FLayout.Image);
+      ReplayPage(painter, *drawer, target);
     }
   }
   imgPage->setPixmap(QPixmap::fromImage(FBitmap));

@@ -25,8 +25,9 @@ namespace tovrane::print {
 // printable area in its current orientation; a printer in greyscale mode
 // counts as colour type 1, otherwise 6.
 TPageDevice PageDeviceOf(const QPrinter& printer, int ppi = 600);
-// Sheets are drawn at 600 ppi unless the printer offers other resolutions
-// only (then its highest).
+// The resolution a printer's paper is measured at: 600 ppi unless the
+// printer offers other resolutions only (then its highest). The sheets are
+// laid out on the layout device whatever it is, and placed on that paper.
 int SheetResolutionOf(const QPrinter& printer);
 
 // Prints every page of the document on the printer (a job of its own),

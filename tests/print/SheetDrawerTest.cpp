@@ -23,6 +23,7 @@
 #include "TestSupport.h"
 #include "cli/CliRun.h"
 #include "model/Project.h"
+#include "vlib/VLibManager.h"
 
 namespace tovrane::test {
 namespace {
@@ -419,6 +420,174 @@ TEST_F(PrintOutput, ALandscapeSheetIsTurnedOnAPortraitPrinter) {
   EXPECT_LT(bestRow, page.width() * 3 / 4);
 }
 
+TEST(SheetPlacement, TheLaidOutPageIsReducedOrMovedOnlyAsThePaperNeeds) {
+  // A 10 x 15 inch page at 600 ppi, sheet margins 20, 10, 10, 10 mm: 473, 237, 237 and 237 pixels,
+  // at 300 ppi 236.5 left, 118.5 elsewhere; the usable area 2645 x 4263.
+  TPageDevice page;
+  page.PageWidth = page.PrintableWidth = 6000;
+  page.PageHeight = page.PrintableHeight = 9000;
+  const auto paper = [](int width, int height, int left, int top, int printableWidth, int printableHeight) {
+    TPageDevice d;
+    d.PpiX = d.PpiY = 300;
+    d.PageWidth = width;
+    d.PageHeight = height;
+    d.PrintableLeft = left;
+    d.PrintableTop = top;
+    d.PrintableWidth = printableWidth;
+    d.PrintableHeight = printableHeight;
+    return d;
+  };
+  // k = 2600 / 2645 = 0.982987: x = 300 - 236.5 k = 67.53, y centred = 4500 (1 - k) / 2 = 38.28.
+  const double k = 2600.0 / 2645.0;
+  const struct {
+    const char* what;
+    TPageDevice paper;
+    QRectF placed;
+  } cases[] = {
+      {"the same paper", paper(3000, 4500, 0, 0, 3000, 4500), {0, 0, 3000, 4500}},
+      {"wider paper: centred", paper(3300, 4500, 0, 0, 3300, 4500), {150, 0, 3000, 4500}},
+      {"narrower paper: reduced", paper(2700, 4500, 0, 0, 2700, 4500), {0, 225, 2700, 4050}},
+      {"strips within the margins", paper(3000, 4500, 100, 100, 2800, 4300), {0, 0, 3000, 4500}},
+      {"a left strip past the margin: moved", paper(3000, 4500, 300, 0, 2700, 4500), {63.5, 0, 3000, 4500}},
+      {"no room to move: reduced and moved", paper(3000, 4500, 300, 0, 2600, 4500),
+       {300 - 236.5 * k, 4500 * (1 - k) / 2, 3000 * k, 4500 * k}},
+  };
+  for (const auto& c : cases) {
+    const QRectF placed = PlacedPage(page, c.paper, {});
+    EXPECT_NEAR(placed.left(), c.placed.left(), 0.01) << c.what;
+    EXPECT_NEAR(placed.top(), c.placed.top(), 0.01) << c.what;
+    EXPECT_NEAR(placed.width(), c.placed.width(), 0.01) << c.what;
+    EXPECT_NEAR(placed.height(), c.placed.height(), 0.01) << c.what;
+  }
+}
+
+// The sheets of a long design (every sheet, a construction vehicle's graph
+// included) saved from the window and written by the command line.
+class WindowAndCommandLine : public TFolderTest {
+ protected:
+  void SetUp() override {
+    TFolderTest::SetUp();
+    TVLibManager::GetInstance().LoadSystemLibrary();
+    ASSERT_EQ(FProject.Open(TOVRANE_TEST_DATA_DIR "/cli/data/EndToEnd.analysed.ppr"), ProjectResult::Ok);
+    const int index = FProject.FindDesign("E4 other and construction");
+    ASSERT_GE(index, 0);
+    FDesign = &FProject.Design(static_cast<std::size_t>(index));
+    FEvents.NumberOfSheets = [] { return 5; };
+    FEvents.SheetIsActive = [](int) { return true; };
+    FEvents.SheetDrawer = [this](int sheet, const TPageDevice& device) {
+      return DesignSheetDrawer(sheet, device, *FDesign, {FProject.Details(), "EndToEnd.ppr"});
+    };
+  }
+  fs::path CommandLinePdf() {
+    const fs::path pdf = FFolder / "command line.pdf";
+    EXPECT_EQ(WriteDesignSheetsPdf(*FDesign, {FProject.Details(), "EndToEnd.ppr"}, {1, 2, 3, 4, 5}, pdf.string()), "");
+    return pdf;
+  }
+  // The preview's PDF for the printer it opens with.
+  fs::path PreviewPdf() {
+    const fs::path pdf = FFolder / "preview.pdf";
+    TQxPreviewEvents events = FEvents;
+    events.PdfFileNameQuery = [pdf] { return pdf.string(); };
+    print::TQxPreviewSettings settings;
+    settings.EnablePdf = true;
+    TQxPrintPreviewForm form(settings, events);
+    form.resize(1000, 1300);
+    form.show();
+    form.ShowPage();
+    form.PdfClick();
+    return pdf;
+  }
+  static std::vector<std::string> PageTexts(const fs::path& pdf) {
+    std::vector<std::string> pages;
+    std::stringstream text(RunCommand("pdftotext '" + pdf.string() + "' -").out);
+    for (std::string page; std::getline(text, page, '\f');) pages.push_back(page);
+    return pages;
+  }
+  TProject FProject;
+  const TDesign* FDesign = nullptr;
+  TQxPreviewEvents FEvents;
+};
+
+TEST_F(WindowAndCommandLine, EveryPrinterGivesTheCommandLinesPagesAndTexts) {
+  // The printer the preview opens with here offers 72 ppi only; printers of
+  // 300 and 1200 ppi with 4 mm unprintable strips (within the sheets' margins).
+  // Laid out at each printer's resolution the lines of the notes and the
+  // calculations broke at other words.
+  const std::vector<std::string> expected = PageTexts(CommandLinePdf());
+  ASSERT_GE(expected.size(), 7u);
+  std::vector<std::pair<std::string, fs::path>> pdfs = {{"the preview's printer", PreviewPdf()}};
+  for (const int ppi : {300, 1200}) {
+    TPageDevice printer = TPageDevice::A4(ppi);
+    printer.PrintableLeft = printer.PrintableTop = static_cast<int>(std::lround(4.0 / 25.4 * ppi));
+    printer.PrintableWidth = printer.PageWidth - 2 * printer.PrintableLeft;
+    printer.PrintableHeight = printer.PageHeight - 2 * printer.PrintableTop;
+    const fs::path pdf = FFolder / ("printer " + std::to_string(ppi) + ".pdf");
+    TQxPreviewEvents events = FEvents;
+    events.PdfFileNameQuery = [pdf] { return pdf.string(); };
+    std::string error;
+    ASSERT_TRUE(SaveDocumentAsPdf(events, printer, {}, error)) << error;
+    pdfs.emplace_back(std::to_string(ppi) + " ppi", pdf);
+  }
+  for (const auto& [what, pdf] : pdfs) {
+    const std::vector<std::string> pages = PageTexts(pdf);
+    ASSERT_EQ(pages.size(), expected.size()) << what;
+    for (std::size_t page = 0; page < pages.size(); ++page) EXPECT_EQ(pages[page], expected[page]) << what << ", page " << page + 1;
+  }
+}
+
+TEST_F(WindowAndCommandLine, NoTextBreaksTheRulesOfTheQuantitiesTable) {
+  // The quantities table of the installation sheet (page 2) as the preview
+  // saves it, at 600 dpi: its frame and a rule above each of its four rows
+  // (bed, haunch, overlay, backfill) run the width of the table, six rules,
+  // each as thick all along as where no text stands by it. The opaque box
+  // behind a row's texts once covered half the rule above the row.
+  const fs::path pdf = PreviewPdf();
+  double top = 0.0, bottom = 0.0;
+  for (const TWord& w : Words(pdf)) {
+    if (w.page != 2) continue;
+    // Just above the heading "Quantities(m³/m)" in the table's first line, and the next table's heading.
+    if (w.text.rfind("Quantities(", 0) == 0) top = w.yMin - 6.0;
+    if (w.text == "Material") bottom = w.yMin;
+  }
+  ASSERT_GT(top, 0.0);
+  ASSERT_GT(bottom, top);
+  const double dpi = 600.0;
+  const int y0 = static_cast<int>(top * dpi / 72.0), y1 = static_cast<int>(bottom * dpi / 72.0);
+  ASSERT_EQ(RunCommand("pdftoppm -r 600 -gray -f 2 -l 2 -x 0 -y " + std::to_string(y0) + " -W 4961 -H " +
+                       std::to_string(y1 - y0) + " -png -singlefile '" + pdf.string() + "' '" +
+                       (FFolder / "installation").string() + "'").status, 0);
+  const QImage image(QString::fromStdString((FFolder / "installation.png").string()));
+  ASSERT_FALSE(image.isNull());
+  const auto dark = [&](int x, int y) { return y >= 0 && y < image.height() && qGray(image.pixel(x, y)) < 160; };
+  // The table spans the usable width, 210 - 20 - 10 mm from 20 mm.
+  const int left = static_cast<int>(20.0 / 25.4 * dpi), right = static_cast<int>(200.0 / 25.4 * dpi);
+  // Rules: rows dark over most of that width.
+  std::vector<std::pair<int, int>> rules;
+  for (int y = 0; y < image.height(); ++y) {
+    int n = 0;
+    for (int x = left; x < right; ++x) n += dark(x, y);
+    if (n < (right - left) * 9 / 10) continue;
+    if (!rules.empty() && rules.back().second == y - 1) {
+      rules.back().second = y;
+    } else {
+      rules.emplace_back(y, y);
+    }
+  }
+  EXPECT_EQ(rules.size(), 6u);
+  for (const auto& [first, last] : rules) {
+    // The rule's thickness in each column (a vertical rule crossing it adds to it).
+    std::map<int, int> columns;
+    for (int x = left + 20; x < right - 20; ++x) {
+      int n = 0;
+      for (int y = first - 12; y <= last + 12; ++y) n += dark(x, y);
+      ++columns[n];
+    }
+    const int usual = std::max_element(columns.begin(), columns.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+    EXPECT_GE(columns.begin()->first, usual) << "the rule at " << first << " is thinner in " << columns.begin()->second
+                                             << " columns";
+  }
+}
+
 TEST(PrintPreview, PagesThroughADocumentAndZooms) {
   std::vector<int> pages = {1, 2};
   TQxPreviewEvents events;
@@ -535,13 +704,15 @@ TEST(PrintPreview, TheDiagramsLabelsReadAtEveryZoom) {
   TQxPrintPreviewForm form(settings, events);
   form.resize(1000, 1300);
   form.show();
-  // Where the diagram's labels lie on the page.
+  // Where the diagram's labels lie on the laid-out page, and where that page lies on the printer's paper.
   const TPageDevice device = print::PageDeviceOf(form.Printer(), print::SheetResolutionOf(form.Printer()));
-  std::unique_ptr<TQxSheetDrawer> drawer = DesignSheetDrawer(SummarySheet, device, design, sheetProject);
+  std::unique_ptr<TQxSheetDrawer> drawer = DesignSheetDrawer(SummarySheet, SheetLayoutDevice(device), design, sheetProject);
   drawer->Draw(1);
   const auto* sheet = dynamic_cast<const TTovraneDrawer*>(drawer.get());
   ASSERT_NE(sheet, nullptr);
-  const TPageDevice& paper = drawer->SheetDevice();
+  const TPageDevice& laid = drawer->SheetDevice();
+  const TPageDevice paper = device.Turned(drawer->Orientation);
+  const QRectF placed = PlacedPage(laid, paper, {});
   std::vector<TTovraneDrawer::TPlacedText> labels;
   for (const auto& text : sheet->DiagramTexts()) {
     if (text.Text.size() >= 6 && !text.Text.contains('\n')) labels.push_back(text);
@@ -553,15 +724,17 @@ TEST(PrintPreview, TheDiagramsLabelsReadAtEveryZoom) {
     form.ShowPage();
     const QImage shown = form.PageImage().convertToFormat(QImage::Format_RGB32);
     const print::TPreviewLayout& layout = form.Layout();
-    const double kx = static_cast<double>(layout.Image.width()) / paper.PrintableWidth;
-    const double ky = static_cast<double>(layout.Image.height()) / paper.PrintableHeight;
-    shownPpi[fit] = kx * paper.PpiX;
+    const double k = (layout.Paper.width() + 1.0) / paper.PageWidth;
+    const QPointF origin(layout.Paper.left() + std::round(placed.left() * k), layout.Paper.top() + std::round(placed.top() * k));
+    const double kx = placed.width() * k / laid.PrintableWidth;
+    const double ky = placed.height() * k / laid.PrintableHeight;
+    shownPpi[fit] = kx * laid.PpiX;
     const int pixels = static_cast<int>(std::lround(8.0 * shownPpi[fit] / 72.0));
     for (const auto& label : labels) {
       // The label's region and as much again round it.
       const double m = label.Box.height();
       const QRectF box = label.Box.adjusted(-m, -m, m, m).translated(drawer->LeftMargin(), drawer->TopMargin());
-      const QRect region = QRectF(layout.Image.left() + box.left() * kx, layout.Image.top() + box.top() * ky,
+      const QRect region = QRectF(origin.x() + box.left() * kx, origin.y() + box.top() * ky,
                                   box.width() * kx, box.height() * ky)
                                .toAlignedRect();
       EXPECT_GT(TextMatch(shown, region, label.Text, pixels), 0.82)
