@@ -22,6 +22,7 @@
 #include "ConstructionGraph.h"
 #include "DesignSheets.h"
 #include "ReportSheets.h"
+#include "export/Spreadsheet.h"
 #include "rules/CheckedDesigns.h"
 #include "rules/ConstructionPageRules.h"
 #include "sheets/InstallationSheet.h"
@@ -768,6 +769,17 @@ void TController::ExportCsvText(QWidget* owner, const QString& title, const QStr
   if (WriteFileSafely(file.toStdString(), [&csv] { return csv; }, SleepMilliseconds, TFileOps::Real(), {}, &failure) !=
       SafeWriteResult::Ok) {
     ErrorBox(QStringLiteral("The %1 could not be written to %2: %3. No file was changed.").arg(what, file, Q(failure)),
+             owner);
+  }
+}
+
+void TController::ExportWorkbook(QWidget* owner, const QString& title, const QString& what,
+                                 const std::vector<TTableSheet>& sheets, const std::string& workbookTitle) {
+  const QString file = AskExportFile(owner, title, QStringLiteral("Spreadsheets (*.xlsx)"), QStringLiteral("xlsx"));
+  if (file.isEmpty()) return;
+  FExportPath = FolderOf(file);
+  if (const std::string error = WriteWorkbook(sheets, file.toStdString(), workbookTitle); !error.empty()) {
+    ErrorBox(QStringLiteral("The %1 could not be written to %2: %3. No file was changed.").arg(what, file, Q(error)),
              owner);
   }
 }

@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <QString>
+
+#include "util/TableSheet.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -238,6 +240,10 @@ class TController final : public QObject {
   // A CSV text exported: the file asked for (as AskExportFile), the text
   // written safely; a failure said ("The <what> could not be written to ...").
   void ExportCsvText(QWidget* owner, const QString& title, const QString& what, const std::string& csv);
+  // Asks for an .xlsx file and writes the sheets to it as a workbook; says
+  // why when it could not be written.
+  void ExportWorkbook(QWidget* owner, const QString& title, const QString& what, const std::vector<TTableSheet>& sheets,
+                      const std::string& workbookTitle);
   void ExportDiagramToPng(const TDesign& design);
   void ExportDiagramToDxf(const TDesign& design);
   void ExportInstSpecToRtf(const TDesign& design);

@@ -117,6 +117,7 @@ TfrmFillTable::TfrmFillTable(const TDesign& design, QWidget* parent) : QDialog(p
   splitter->setStretchFactor(1, 1);
 
   bbExportCsv = MakeButton(this, "bbExportCsv", QStringLiteral("Export &CSV..."));
+  bbExportXlsx = MakeButton(this, "bbExportXlsx", QStringLiteral("Export Sprea&dsheet..."));
   bbExportPng = MakeButton(this, "bbExportPng", QStringLiteral("Export P&NG..."));
   bbPrint = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
   auto* csv = bbExportCsv;
@@ -125,6 +126,7 @@ TfrmFillTable::TfrmFillTable(const TDesign& design, QWidget* parent) : QDialog(p
   auto* close = MakeButton(this, "bbClose", QStringLiteral("C&lose"));
   auto* help = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
   connect(csv, &QPushButton::clicked, this, [this] { ExportCsv(); });
+  connect(bbExportXlsx, &QPushButton::clicked, this, [this] { ExportXlsx(); });
   connect(png, &QPushButton::clicked, this, [this] { ExportPng(); });
   connect(print, &QPushButton::clicked, this, [this] { PrintClick(); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -135,7 +137,7 @@ TfrmFillTable::TfrmFillTable(const TDesign& design, QWidget* parent) : QDialog(p
   app::InstallContextHelp(this, FillTableHelpTopic);
 
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {csv, png, print}) buttons->addWidget(b);
+  for (QPushButton* b : {csv, bbExportXlsx, png, print}) buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->addWidget(close);
   buttons->addWidget(help);
@@ -157,10 +159,11 @@ void TfrmFillTable::Recalculate() {
   } catch (const std::invalid_argument& e) {
     lblStatus->setText(QStringLiteral("The heights cannot be tabled: %1.").arg(QString::fromUtf8(e.what())));
     // The table shown stays, but is not exported or printed for fields it does not match.
-    for (QPushButton* b : {bbExportCsv, bbExportPng, bbPrint}) b->setEnabled(false);
+    for (QPushButton* b : {bbExportCsv, bbExportXlsx, bbExportPng, bbPrint}) b->setEnabled(false);
     return;
   }
   bbExportCsv->setEnabled(true);
+  bbExportXlsx->setEnabled(true);
   bbExportPng->setEnabled(true);
   bbPrint->setEnabled(app::TController::GetInstance().CanPrint());
   FTable = ComputeFillHeightTable(FDesign, heights, FillTableColumns(FDesign.Data()));
@@ -212,6 +215,11 @@ void TfrmFillTable::Recalculate() {
 void TfrmFillTable::ExportCsv() {
   app::TController::GetInstance().ExportCsvText(this, QStringLiteral("Export Fill-Height Table"), QStringLiteral("table"),
                                                 FillTableCsv(FTable));
+}
+
+void TfrmFillTable::ExportXlsx() {
+  app::TController::GetInstance().ExportWorkbook(this, QStringLiteral("Export Fill-Height Table"), QStringLiteral("table"),
+                                                 {FillTableSheet(FTable)}, "Fill-Height Table - " + FDesign.Data().Name());
 }
 
 void TfrmFillTable::ExportPng() {

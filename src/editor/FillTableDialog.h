@@ -31,6 +31,7 @@ class TfrmFillTable final : public QDialog {
   // when the heights cannot be had).
   void Recalculate();
   void ExportCsv();
+  void ExportXlsx();
   void ExportPng();
   void PrintClick();
 
@@ -43,6 +44,7 @@ class TfrmFillTable final : public QDialog {
   QLabel* lblStatus;
   QLabel* lblNote;  // what the "*" of a cell below the recommended height of fill means
   QPushButton* bbExportCsv;
+  QPushButton* bbExportXlsx;
   QPushButton* bbExportPng;
   QPushButton* bbPrint;
   QTableWidget* grdTable;

@@ -351,13 +351,14 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   splitter->setStretchFactor(1, 2);
 
   bbExportCsv = MakeButton(this, "bbExportCsv", QStringLiteral("Export &CSV..."));
+  bbExportXlsx = MakeButton(this, "bbExportXlsx", QStringLiteral("Export Sprea&dsheet..."));
   bbPrint = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
   bbAddDesigns = MakeButton(this, "bbAddDesigns", QStringLiteral("&Add as Designs"));
   bbAddDesigns->setToolTip(QStringLiteral("The selected pipes become new designs of the project, at their governing cover"));
   auto* close = MakeButton(this, "bbClose", QStringLiteral("C&lose"));
   auto* help = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {bbExportCsv, bbPrint, bbAddDesigns}) buttons->addWidget(b);
+  for (QPushButton* b : {bbExportCsv, bbExportXlsx, bbPrint, bbAddDesigns}) buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->addWidget(close);
   buttons->addWidget(help);
@@ -375,6 +376,7 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   connect(FPoll, &QTimer::timeout, this, [this] { Poll(); });
   connect(bbCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
   connect(bbExportCsv, &QPushButton::clicked, this, [this] { ExportCsv(); });
+  connect(bbExportXlsx, &QPushButton::clicked, this, [this] { ExportXlsx(); });
   connect(bbPrint, &QPushButton::clicked, this, [this] { PrintClick(); });
   connect(bbAddDesigns, &QPushButton::clicked, this, [this] { AddAsDesigns(); });
   connect(close, &QPushButton::clicked, this, [this] {
@@ -593,6 +595,7 @@ void TfrmSchedule::UpdateCount() {
 void TfrmSchedule::UpdateButtons() {
   const bool ready = CurrentSchedule() != nullptr;
   bbExportCsv->setEnabled(ready);
+  bbExportXlsx->setEnabled(ready);
   bbPrint->setEnabled(ready && app::TController::GetInstance().CanPrint());
   bbAddDesigns->setEnabled(ready && grdPipes->selectionModel()->hasSelection());
   edtFilter->setEnabled(ready);
@@ -630,6 +633,14 @@ void TfrmSchedule::ExportCsv() {
   if (const TSchedule* schedule = CurrentSchedule()) {
     app::TController::GetInstance().ExportCsvText(this, QStringLiteral("Export Pipe Class Schedule"), QStringLiteral("schedule"),
                                                   ScheduleCsv(*schedule));
+  }
+}
+
+void TfrmSchedule::ExportXlsx() {
+  if (const TSchedule* schedule = CurrentSchedule()) {
+    app::TController::GetInstance().ExportWorkbook(this, QStringLiteral("Export Pipe Class Schedule"),
+                                                   QStringLiteral("schedule"), ScheduleSheets(*schedule),
+                                                   "Pipe class schedule - " + FTemplate.Data().Name());
   }
 }
 

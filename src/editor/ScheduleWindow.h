@@ -53,6 +53,7 @@ class TfrmSchedule final : public QDialog {
   const TSchedule* CurrentSchedule() const;
 
   void ExportCsv();
+  void ExportXlsx();
   void PrintClick();
   // The selected pipes with a class become new designs of the project.
   void AddAsDesigns();
@@ -100,6 +101,7 @@ class TfrmSchedule final : public QDialog {
   QTableWidget* grdTotals;
   TCoverProfileView* imgProfile;
   QPushButton* bbExportCsv;
+  QPushButton* bbExportXlsx;
   QPushButton* bbPrint;
   QPushButton* bbAddDesigns;
   QTimer* FPoll;

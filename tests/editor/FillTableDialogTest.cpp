@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "../app/AppTestSupport.h"
+#include "../cli/CliRun.h"
 #include "Control.h"
 #include "Design.h"
 #include "EditorTestSupport.h"
@@ -93,13 +94,19 @@ TEST_F(FillTableDialogTest, ExportsAndPrinting) {
   W<QDoubleSpinBox>(dialog, "edtTo")->setValue(2.0);
   const fs::path csv = FFolder / "table.csv";
   const fs::path png = FFolder / "chart.png";
+  const fs::path xlsx = FFolder / "table.xlsx";
   {
     TModalScript script;
-    script.Choose(csv).Choose(png).Choose({});
+    script.Choose(csv).Choose(png).Choose(xlsx).Choose({});
     W<QPushButton>(dialog, "bbExportCsv")->click();
     W<QPushButton>(dialog, "bbExportPng")->click();
+    W<QPushButton>(dialog, "bbExportXlsx")->click();
     W<QPushButton>(dialog, "bbExportCsv")->click();  // cancelled: nothing written
   }
+  // The spreadsheet as an independent reader finds it: the CSV's heading.
+  const TRun read = RunCommand("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/cli/data/read_xlsx.py' '" + xlsx.string() + "'");
+  ASSERT_EQ(read.status, 0) << read.Both();
+  EXPECT_NE(read.out.find("\"Height of fill (m)\""), std::string::npos) << read.out;
   EXPECT_EQ(ReadFile(csv), FillTableCsv(dialog.Table()));
   EXPECT_EQ(ReadFile(csv).substr(0, 19), "Height of fill (m),");
   EXPECT_EQ(QImage(QString::fromStdString(png.string())).size(), QSize(1600, 900));

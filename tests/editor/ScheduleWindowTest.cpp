@@ -16,6 +16,7 @@
 #include <QTableWidget>
 
 #include "../app/AppTestSupport.h"
+#include "../cli/CliRun.h"
 #include "Control.h"
 #include "CoverProfile.h"
 #include "FillHeightChart.h"
@@ -285,12 +286,18 @@ TEST_F(ScheduleWindowTest, CsvPrintedScheduleAndPipesAddedAsDesigns) {
   TfrmSchedule window(Street);
   ASSERT_TRUE(Finished(window));
   const fs::path csv = FFolder / "schedule.csv";
+  const fs::path xlsx = FFolder / "schedule.xlsx";
   {
     TModalScript script;
-    script.Choose(csv);
+    script.Choose(csv).Choose(xlsx);
     W<QPushButton>(window, "bbExportCsv")->click();
+    W<QPushButton>(window, "bbExportXlsx")->click();
   }
   EXPECT_EQ(ReadFile(csv), ScheduleCsv(*window.CurrentSchedule()));
+  const TRun read = RunCommand("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/cli/data/read_xlsx.py' '" + xlsx.string() + "'");
+  ASSERT_EQ(read.status, 0) << read.Both();
+  EXPECT_NE(read.out.find("\"name\": \"Pipes\""), std::string::npos) << read.out;
+  EXPECT_NE(read.out.find("\"name\": \"Totals\""), std::string::npos) << read.out;
   W<QPushButton>(window, "bbPrint")->click();
   EXPECT_EQ(previews, 1);
   EXPECT_EQ(title, "Tovrane - Pipe Class Schedule");
