@@ -828,7 +828,7 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
       bool found = false;
       if (const auto it = byName.find(choice.Pipe.Name); it != byName.end()) {
         for (const std::size_t i : it->second) {
-          if (choice.Pipe.Matches(file.Pipes[i])) {
+          if (PipeMatches(choice.Pipe, file.Pipes[i])) {
             choices[i] = &choice;
             found = true;
           }

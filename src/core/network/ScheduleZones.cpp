@@ -297,7 +297,7 @@ std::vector<std::vector<std::size_t>> ZonesOfPipes(const TNetworkFile& file, con
       bool found = false;
       if (const auto it = byName.find(ref.Name); it != byName.end()) {
         for (const std::size_t i : it->second) {
-          if (!ref.Matches(file.Pipes[i])) continue;
+          if (!PipeMatches(ref, file.Pipes[i])) continue;
           found = true;
           if (claims[i].empty() || claims[i].back() != z) claims[i].push_back(z);
         }

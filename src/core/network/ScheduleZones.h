@@ -9,46 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ScheduleSetup.h"
 #include "network/Network.h"
 #include "util/JobProgress.h"
 
 namespace tovrane {
 
-// A pipe of a file by its name, in the network named (in any when none is).
-struct TPipeRef {
-  std::string Network;
-  std::string Name;
-  bool Matches(const TNetworkPipe& pipe) const {
-    return pipe.Name == Name && (Network.empty() || pipe.Network == Network);
-  }
-};
-
-// A named assignment of a template design to pipes: those it names, and
-// those whose plan line comes within the offset of a road centreline.
-struct TScheduleZone {
-  std::string Name;
-  std::string Template;          // the name of a design of the project
-  std::vector<TPipeRef> Pipes;
-  std::string Alignment;         // the centreline's name, when the zone follows a road
-  double Offset = NotGiven;      // m either side of it: the carriageway's half width and a margin
-};
-
-// The engineer's decision on a pipe's material.
-enum class EMaterialChoice { AsRead, Concrete, Skip };
-
-struct TPipeChoice {
-  TPipeRef Pipe;
-  EMaterialChoice Material = EMaterialChoice::AsRead;
-  int NominalDiameter = 0;  // DN chosen; 0: the smallest that is not a smaller bore
-};
-
-// What a schedule is asked for beyond its default template and ground.
-struct TScheduleSetup {
-  std::string Network;                // only the pipes of this network, when named
-  std::vector<TScheduleZone> Zones;
-  std::vector<TPipeChoice> Choices;
-  double LayingLength = 2.44;         // m, the effective laying length of a pipe unit
-};
+// Whether a pipe of a file is the one the reference names.
+inline bool PipeMatches(const TPipeRef& ref, const TNetworkPipe& pipe) {
+  return pipe.Name == ref.Name && (ref.Network.empty() || pipe.Network == ref.Network);
+}
 
 // The most rows a zones or choices table may hold, and the widest offset.
 inline constexpr std::size_t MostZoneRows = 200000;
