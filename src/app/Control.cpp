@@ -76,8 +76,8 @@ QStringList SplitLines(const QString& text) {
 
 }  // namespace
 
-TDesignColumnWidths DesignColumnWidths(int listWidth, int scrollBarWidth, int borderWidth) {
-  constexpr int StatusWidth = 75;
+TDesignColumnWidths DesignColumnWidths(int listWidth, int scrollBarWidth, int borderWidth, int statusNeeds) {
+  const int StatusWidth = std::max(75, statusNeeds);
   const int rest = std::max(listWidth - StatusWidth - (scrollBarWidth + 2 * borderWidth), 0);
   const int name = static_cast<int>(std::lround(0.3 * rest));
   return {name, rest - name, StatusWidth};
@@ -240,7 +240,8 @@ void TController::UpdateDesignGridColumnWidths() {
   if (FMainForm == nullptr) return;
   QTableWidget* grid = FMainForm->grdDesigns;
   const TDesignColumnWidths widths =
-      DesignColumnWidths(grid->width(), grid->verticalScrollBar()->sizeHint().width(), grid->frameWidth());
+      DesignColumnWidths(grid->width(), grid->verticalScrollBar()->sizeHint().width(), grid->frameWidth(),
+                         grid->fontMetrics().horizontalAdvance(QStringLiteral("overstressed")) + 16);
   grid->setColumnWidth(0, widths.Name);
   grid->setColumnWidth(1, widths.Summary);
   grid->setColumnWidth(2, widths.Status);

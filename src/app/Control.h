@@ -51,14 +51,15 @@ inline constexpr const char* MakerEmail = "tovrane@qora.example";
 inline constexpr const char* MakerHomePage = "https://qora.example/";
 inline constexpr const char* ProductSupportPage = "https://qora.example/tovrane/support/";
 
-// Widths of the design list's columns: Status keeps 75 pixels; of the rest
-// (the list's width less the scroll bar and two borders) Name takes 30 %.
+// Widths of the design list's columns: Status keeps 75 pixels, or the width
+// its longest word needs when that is more; of the rest (the list's width
+// less the scroll bar and two borders) Name takes 30 %.
 struct TDesignColumnWidths {
   int Name;
   int Summary;
   int Status;
 };
-TDesignColumnWidths DesignColumnWidths(int listWidth, int scrollBarWidth, int borderWidth);
+TDesignColumnWidths DesignColumnWidths(int listWidth, int scrollBarWidth, int borderWidth, int statusNeeds = 0);
 
 class TController final : public QObject {
   Q_OBJECT

@@ -25,7 +25,8 @@ const char* const InfoHelp =
     R"(Usage: tovrane-cli info FILE.ppr [--user-library FILE.vlb]
 
 Prints the project details and one line per design: its name, its status
-("new", "review", or nothing when checked) and its description. A checked
+("new", "review", "overstressed" for a checked design that no pipe load class
+carries, or nothing when checked) and its description. A checked
 design whose results may no longer hold (an input outside the design editor's
 ranges, a vehicle missing from the delivered library and the user library
 given) is shown for review, with the reason on standard error.
@@ -220,7 +221,7 @@ int RunInfo(const TArgs& words) {
               << "Designs:     " << project.NumDesigns() << "\n";
     for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
       const TDesignData& data = project.Design(i).Data();
-      std::cout << data.Name() << "\t" << NameOfCode(StatusTags, data.Status()) << "\t"
+      std::cout << data.Name() << "\t" << DesignListStatus(data) << "\t"
                 << project.GetDesignDescription(static_cast<int>(i)) << "\n";
     }
     return ExitOk;

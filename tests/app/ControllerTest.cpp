@@ -539,6 +539,7 @@ TEST(DesignListTest, ColumnWidths) {
   const auto w = DesignColumnWidths(600, 17, 1);
   EXPECT_EQ(std::tie(w.Name, w.Summary, w.Status), std::make_tuple(152, 354, 75));
   const auto narrow = DesignColumnWidths(50, 17, 1);
+  EXPECT_EQ(DesignColumnWidths(600, 17, 1, 90).Status, 90);  // the longest status's room
   EXPECT_EQ(std::tie(narrow.Name, narrow.Summary), std::make_tuple(0, 0));
 }
 

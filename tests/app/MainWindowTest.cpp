@@ -293,9 +293,12 @@ TEST_F(MainWindowTest, DesignListColumnsFillTheListAfterAResize) {
     QCoreApplication::processEvents();
     auto* grid = form.findChild<QTableWidget*>("grdDesigns");
     const int used = grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2);
-    const auto expected = DesignColumnWidths(grid->width(), grid->verticalScrollBar()->sizeHint().width(), grid->frameWidth());
+    const auto expected = DesignColumnWidths(grid->width(), grid->verticalScrollBar()->sizeHint().width(),
+                                             grid->frameWidth(), grid->columnWidth(2));
     EXPECT_EQ(used, expected.Name + expected.Summary + expected.Status);
-    EXPECT_EQ(grid->columnWidth(2), 75);
+    // At least 75 pixels, and room for the longest status whole.
+    EXPECT_GE(grid->columnWidth(2), 75);
+    EXPECT_GT(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance("overstressed"));
     EXPECT_LE(used, grid->viewport()->width());
   }
 }

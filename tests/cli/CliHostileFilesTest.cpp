@@ -47,7 +47,7 @@ TEST_F(CliHostileFiles, AreRefusedOrHandledWithinTheirTimeAndMemory) {
   // 30,000 vehicles in descending id order (600 KB), sorted once.
   std::string library = R"({"Signature": "VLB300", "Vehicles": [)";
   for (int i = 29999; i >= 0; --i) {
-    library += (i == 29999 ? "" : ", ") + std::string(R"({"Id": "V)") + std::to_string(100000 + i) + "\"}";
+    library += (i == 29999 ? "" : ", ") + std::string(R"({"Id": "V)") + std::to_string(100000 + i) + "\", \"Impact\": 1}";
   }
   library += "]}";
   tovrane::test::WriteFile(FFolder / "descending.vlb", library);

@@ -74,18 +74,23 @@ TEST(CliVlib, CheckNamesFiguresTheEditorWouldRefuse) {
   const fs::path file = dir / "Odd.vlb";
   std::ofstream(file) << R"({"Signature": "VLB300", "TimeStamp": "20260101T000000", "Categories": [],
     "Vehicles": [
-      {"Id": "HUGE", "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": 1e308, "Length": 200.0, "Spacing": 0.0}]}]},
-      {"Id": "NEG", "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": -5.0, "Length": 200.0, "Spacing": 0.0}]}]},
-      {"Id": "FLAT", "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": 0.0, "Length": 200.0, "Spacing": 0.0}]},
+      {"Id": "HUGE", "Impact": 1, "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": 1e308, "Length": 200.0, "Spacing": 0.0}]}]},
+      {"Id": "NEG", "Impact": 1, "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": -5.0, "Length": 200.0, "Spacing": 0.0}]}]},
+      {"Id": "FLAT", "Impact": 1, "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": 0.0, "Length": 200.0, "Spacing": 0.0}]},
                                {"Spacing": 40000.0, "Loading": 50.0, "Wheels": [{"Width": 0.4, "Length": 200.0, "Spacing": 0.0}]}]},
-      {"Id": "EDGE", "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": 0.5, "Length": 9999.4, "Spacing": 0.0}]}]}]})";
+      {"Id": "EDGE", "Impact": 1, "Axles": [{"Spacing": 0.0, "Loading": 50.0, "Wheels": [{"Width": 0.5, "Length": 9999.4, "Spacing": 0.0}]}]},
+      {"Id": "NORULE", "Axles": []},
+      {"Id": "HARD", "Impact": 4, "ImpactFactor": 1e300, "Axles": []}]})";
   const TRun run = RunCli("vlib check '" + file.string() + "'");
   EXPECT_EQ(run.status, 1) << run.Both();
-  for (const char* line : {"vehicle HUGE: axle 1, wheel 1: width B (1e+308 mm) is outside 1 to 9999 mm\n",
+  for (const char* line : {"vehicle HUGE: axle 1, wheel 1: width B (beyond the range) is outside 1 to 9999 mm\n",
                            "vehicle NEG: axle 1, wheel 1: width B (-5 mm) is outside 1 to 9999 mm\n",
                            "vehicle FLAT: axle 1, wheel 1: width B (0 mm) is outside 1 to 9999 mm\n",
                            "vehicle FLAT: axle 2: spacing from the preceding axle (40000 mm) is outside 0 to 30000 mm\n",
-                           "vehicle FLAT: axle 2, wheel 1: width B (0.4 mm) is outside 1 to 9999 mm\n"}) {
+                           "vehicle FLAT: axle 2, wheel 1: width B (0.4 mm) is outside 1 to 9999 mm\n",
+                           // No impact rule (code 0) would be a factor of 0; the editor takes 0.10 to 5.00.
+                           "vehicle NORULE: impact rule (code 0) is not one of its codes 1 to 4\n",
+                           "vehicle HARD: impact factor (beyond the range) is outside 0.10 to 5.00\n"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   }
   // Figures the editor shows as 1 and 9999 mm are within its range.
@@ -99,8 +104,8 @@ TEST(CliVlib, ChecksAFile) {
   fs::create_directories(dir);
   const fs::path user = dir / "Mine.vlb";
   std::ofstream(user) << R"({"Signature": "VLB300", "TimeStamp": "20260101T000000", "Categories": [],
-    "Vehicles": [{"Id": "300LA", "Description": "my train", "Axles": []}, {"Id": "PLATE"},
-      {"Id": "TWIN", "Axles": [{"Spacing": 0.0, "Loading": 50.0,
+    "Vehicles": [{"Id": "300LA", "Description": "my train", "Impact": 1, "Axles": []},
+      {"Id": "PLATE", "Impact": 1}, {"Id": "TWIN", "Impact": 1, "Axles": [{"Spacing": 0.0, "Loading": 50.0,
         "Wheels": [{"Width": 600.0, "Length": 200.0, "Spacing": 500.0}]}]}]})";
   TRun run = RunCli("vlib check " + user.string());
   EXPECT_EQ(run.status, 0) << run.out;

@@ -105,6 +105,18 @@ void RequireReviewed(const std::string& id) {
   }
 }
 
+// A library vehicle's impact rule and factor are the library's, as its axles
+// and wheels are: the design's copy (written when the vehicle was added) is
+// brought up to them, so an edit in the library reaches the design and a
+// file's copy is never taken on trust. Built-in vehicles keep their own.
+template <typename TVehicle>
+void TakeImpactFromLibrary(TVehicle& v) {
+  const TVLibVehicle* library = TVLibManager::GetInstance().GetVehicleDetails(v.Id());
+  if (library == nullptr || library->StorageType() == TVLibStorageType::stInternal) return;
+  v.SetImpact(library->Impact());
+  v.SetImpactFactor(library->ImpactFactor());
+}
+
 // Evaluates one live load; a vehicle the libraries lack, or cannot spread,
 // fails the run with the vehicle's name: a load left out would lower the class.
 template <typename F>
@@ -226,10 +238,11 @@ void ComputeLongTermLoads(TDesign& design) {
 
   for (std::size_t i = 0; i < design.NumOtherVehicles(); ++i) {
     TLiveLoad& entry = design.LiveLoad(slot++);
-    const TOtherVehicle& v = design.OtherVehicle(i);
+    TOtherVehicle& v = design.OtherVehicle(i);
     if (!v.Consider()) {
       continue;
     }
+    TakeImpactFromLibrary(v);
     entry.SetLcType(LcTypeCode::FirstOtherVehicle + static_cast<int>(i));
     entry.SetImpact(Calc().ImpactFor(v.Impact(), v.ImpactFactor(), he, v.Id()));
     Evaluate("other vehicle", v.Id(), [&] { compute(entry, he, false, 0.0, 0.0); });
@@ -279,6 +292,7 @@ void RunShortTerm(TDesign& design, int index) {
       continue;
     }
     TConstructionVehicle& vehicle = design.ConstructionVehicle(i);
+    if (vehicle.Consider()) TakeImpactFromLibrary(vehicle);
     TLiveLoad& live = design.LiveLoad(first + i);
     TEarthLoad& earth = design.EarthLoad(i + 1);
     if (!vehicle.Consider()) {

@@ -10,8 +10,10 @@
 #include "rules/PipePageRules.h"
 #include "calc/Calc.h"
 #include "model/FieldLabels.h"
+#include "model/LoadInputs.h"
 #include "util/Format.h"
 #include "util/Rounding.h"
+#include "vlib/VLibEditing.h"
 #include "vlib/VLibManager.h"
 
 namespace tovrane {
@@ -34,6 +36,33 @@ void ForEachConsideredLibraryVehicle(const TDesign& design, F f) {
   for (const TConstructionVehicle& v : design.GetConstructionVehicleList()) {
     if (v.Consider()) f("construction vehicle", v.Id());
   }
+}
+
+// The impact rule and factor a design holds for a library vehicle against
+// the library's (the analysis takes the library's): a design checked with
+// other ones, or a file's copy never entered, is not current.
+std::string ImpactsReason(const TDesign& design) {
+  const TVLibManager& manager = TVLibManager::GetInstance();
+  std::string reason;
+  const auto check = [&](const char* kind, const auto& v) {
+    if (!v.Consider()) return;
+    const TVLibVehicle* library = manager.GetVehicleDetails(v.Id());
+    if (library == nullptr || library->StorageType() == TVLibStorageType::stInternal) return;
+    if (!manager.VehicleUnusableReason(v.Id()).empty()) return;  // said on its own
+    const bool ownFactor = library->Impact() == ImpactCode::Other;
+    if (v.Impact() == library->Impact() &&
+        (!ownFactor || CompareAtPrecision(v.ImpactFactor(), library->ImpactFactor(), 0.01) == 0)) {
+      return;
+    }
+    TVLibVehicle copy;
+    copy.SetImpact(v.Impact());
+    copy.SetImpactFactor(v.ImpactFactor());
+    Append(reason, StrFormat("The impact of the %s %s in the design (%s) is not the vehicle library's (%s).", kind,
+                             v.Id().c_str(), VehicleImpactText(copy).c_str(), VehicleImpactText(*library).c_str()));
+  };
+  for (const TOtherVehicle& v : design.GetOtherVehicleList()) check("other vehicle", v);
+  for (const TConstructionVehicle& v : design.GetConstructionVehicleList()) check("construction vehicle", v);
+  return reason;
 }
 
 std::string VehiclesReason(const TDesign& design) {
@@ -210,6 +239,7 @@ std::string StaleResultsReason(const TDesign& design) {
   // The rules that derive inputs need codes inside their tables.
   if (reason.empty()) Append(reason, DerivedInputsReason(design.Data()));
   Append(reason, VehiclesReason(design));
+  Append(reason, ImpactsReason(design));
   return reason;
 }
 

@@ -111,7 +111,12 @@ std::string TRangeWarning::Text() const {
     return StrFormat("%s has no range in the design editor with the other inputs as they are: correct %s first.",
                      named.c_str(), RangeFollowsFrom(Field).c_str());
   }
-  return StrFormat("%s lies outside the range of the design editor: %s", named.c_str(), Range.Text().c_str());
+  // The range in the unit of the value: "Must be in the range 0 to 50 kN/m³."
+  std::string range = Range.Text();
+  if (const std::string unit = FieldUnit(Field); !unit.empty() && !range.empty() && range.back() == '.') {
+    range.insert(range.size() - 1, " " + unit);
+  }
+  return StrFormat("%s lies outside the range of the design editor: %s", named.c_str(), range.c_str());
 }
 
 namespace {

@@ -1,5 +1,8 @@
 #include "vlib/VLibEditing.h"
 
+#include "model/FieldLabels.h"
+#include "model/LoadInputs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -37,7 +40,10 @@ bool CategoryNameTaken(const TVLibManager& manager, std::string_view name) {
 }  // namespace
 
 std::string VehicleImpactText(const TVLibVehicle& vehicle) {
-  if (vehicle.Impact() == ImpactCode::Other) return StrFormat("User specified (%.2f)", vehicle.ImpactFactor());
+  if (vehicle.Impact() == ImpactCode::Other) {
+    const double f = vehicle.ImpactFactor();
+    return StrFormat("User specified (%s)", std::fabs(f) <= 1e9 ? StrFormat("%.2f", f).c_str() : FigureText(f).c_str());
+  }
   const auto name = NameOfCode(ImpactNames, vehicle.Impact());
   return name.empty() ? std::string("none") : std::string(name);
 }
@@ -85,9 +91,11 @@ bool WithinLimits(double value, const TVehicleFigureLimits& limits) {
 void CheckFigure(std::vector<std::string>& problems, const std::string& where, const char* what, double value,
                  const TVehicleFigureLimits& limits, const char* unit) {
   if (!WithinLimits(value, limits)) {
-    problems.push_back(StrFormat("%s%s (%g %s) is outside %s to %s %s", where.c_str(), what, value, unit,
+    const std::string space = *unit != '\0' ? " " : "";
+    problems.push_back(StrFormat("%s%s (%s) is outside %s to %s%s%s", where.c_str(), what,
+                                 FigureText(value, unit).c_str(),
                                  StrFormat("%.*f", limits.Decimals, limits.Minimum).c_str(),
-                                 StrFormat("%.*f", limits.Decimals, limits.Maximum).c_str(), unit));
+                                 StrFormat("%.*f", limits.Decimals, limits.Maximum).c_str(), space.c_str(), unit));
   }
 }
 
@@ -95,6 +103,11 @@ void CheckFigure(std::vector<std::string>& problems, const std::string& where, c
 
 std::vector<std::string> VehicleFigureProblems(const TVLibVehicle& vehicle) {
   std::vector<std::string> problems;
+  if (vehicle.Impact() < ImpactCode::AsNzs3725 || vehicle.Impact() > ImpactCode::Other) {
+    problems.push_back(StrFormat("impact rule (code %d) is not one of its codes 1 to 4", vehicle.Impact()));
+  } else if (vehicle.Impact() == ImpactCode::Other) {
+    CheckFigure(problems, "", "impact factor", vehicle.ImpactFactor(), ImpactFactorLimits, "");
+  }
   for (std::size_t a = 0; a < vehicle.NumAxles(); ++a) {
     const TVLibAxle& axle = vehicle.Axle(a);
     const std::string axleName = StrFormat("axle %zu: ", a + 1);

@@ -81,8 +81,10 @@ inline constexpr TVehicleFigureLimits AxleSpacingLimits{0, 30000, 0};    // mm
 inline constexpr TVehicleFigureLimits AxleLoadingLimits{0, 99999.9, 1};  // kN
 inline constexpr TVehicleFigureLimits UdlLoadLimits{0, 99999.999, 3};    // kN/m
 inline constexpr TVehicleFigureLimits UdlWidthLimits{0, 30, 3};          // m
+inline constexpr TVehicleFigureLimits ImpactFactorLimits{0.1, 5.0, 2};   // a vehicle's own impact factor
 
-// Every figure of a vehicle (wheels, axles and its UDL when it has one) that
+// Every figure of a vehicle (its impact rule and, with the rule "Other", its
+// impact factor; wheels, axles and its UDL when it has one) that
 // the editor would not accept, one text each, e.g. "axle 1, wheel 2: width B
 // (1e+308 mm) is outside 1 to 9999 mm"; empty when all are within their
 // limits. A library file may hold any number; this names the ones no user

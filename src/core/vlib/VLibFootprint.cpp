@@ -42,8 +42,15 @@ TVLibRectangle RectangleOf(const TVLibWheelEffect& e) {
   return {true, Mm(e.x1), Mm(e.y1), Mm(e.x2), Mm(e.y2)};
 }
 
+// The spread of the loads came out beyond any sensible size (a height of
+// fill or pavement of no ordinary size): said of the load, the point load's
+// carrier named as the point load.
 std::string FootprintFailure(const TVLibVehicle& vehicle) {
-  return StrFormat("An error occurred calculating the footprint for vehicle %s.", vehicle.Id().c_str());
+  const std::string what =
+      vehicle.Id() == "UDP" ? std::string("the point load") : StrFormat("vehicle %s", vehicle.Id().c_str());
+  return StrFormat("The spread of %s through the fill came out beyond any sensible size; check the height of fill "
+                   "and the pavement.",
+                   what.c_str());
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ TEST(FillRangeCap, KeepsTheFiveDeepestOfSevenRanges) {
   TVLibVehicle teethed;
   teethed.SetId("TEETHED");
   teethed.SetStorageType(TVLibStorageType::stUser);
+  teethed.SetImpact(ImpactCode::Other);  // no impact: a factor of 1.0
+  teethed.SetImpactFactor(1.0);
   bool first = true;
   for (const auto& [spacing, load] : teeth) {
     teethed.AddAxle(first ? 0.0 : 5000.0, load).AddWheel(100.0, 100.0, spacing);

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include "calc/Analysis.h"
+#include "model/LoadInputs.h"
 #include "model/Project.h"
 #include "rules/CheckedDesigns.h"
 #include "rules/InstallationPageRules.h"
@@ -213,6 +214,39 @@ TEST_F(CheckedDesignsTest, AnImportedVehicleAwaitingReviewIsNeverUsed) {
   TVLibManager::GetInstance().LoadSystemLibrary();
   TVLibManager::GetInstance().LoadUserLibrary((FFolder / "user.vlb").string());
   EXPECT_TRUE(TVLibManager::GetInstance().VehicleAwaitsReview("DOZER"));
+}
+
+TEST_F(CheckedDesignsTest, AVehiclesImpactIsTheLibrarys) {
+  TVLibManager& manager = TVLibManager::GetInstance();
+  TVLibVehicle truck = CopyAsUserVehicle(*manager.GetVehicleDetails("EXC22T"), "TRUCK");
+  truck.SetImpact(ImpactCode::AsNzs3725);
+  manager.AddVehicle(truck);
+  const TDesign checked = test::CheckedTrenchDesign("t", "TRUCK");
+  ASSERT_GT(checked.ConstructionVehicle(0).NumFillRanges(), 0u);
+  // A file held another impact for it than the library's: the results are not
+  // current, and the analysis takes the library's, never the file's copy.
+  TDesign fromFile = checked;
+  fromFile.ConstructionVehicle(0).SetImpact(ImpactCode::Other);
+  fromFile.ConstructionVehicle(0).SetImpactFactor(1e300);
+  EXPECT_EQ(StaleResultsReason(fromFile),
+            "The impact of the construction vehicle TRUCK in the design (User specified (beyond the range)) is not the "
+            "vehicle library's (As per AS/NZS 3725:2007).");
+  ASSERT_TRUE(AnalyseDesign(fromFile).Ok);
+  EXPECT_EQ(fromFile.ConstructionVehicle(0).Impact(), ImpactCode::AsNzs3725);
+  EXPECT_EQ(FreshAnalysisReason(fromFile), "");
+  ASSERT_EQ(fromFile.ConstructionVehicle(0).NumFillRanges(), checked.ConstructionVehicle(0).NumFillRanges());
+  for (std::size_t r = 0; r < checked.ConstructionVehicle(0).NumFillRanges(); ++r) {
+    EXPECT_EQ(fromFile.ConstructionVehicle(0).FillRange(r).Lower(), checked.ConstructionVehicle(0).FillRange(r).Lower());
+    EXPECT_EQ(fromFile.ConstructionVehicle(0).FillRange(r).Upper(), checked.ConstructionVehicle(0).FillRange(r).Upper());
+  }
+  // The library's impact changed after the design was checked: not current either.
+  manager.RemoveVehicle(*manager.GetVehicleDetails("TRUCK"));
+  truck.SetImpact(ImpactCode::Other);
+  truck.SetImpactFactor(3.0);
+  manager.AddVehicle(truck);
+  EXPECT_EQ(StaleResultsReason(checked),
+            "The impact of the construction vehicle TRUCK in the design (As per AS/NZS 3725:2007) is not the vehicle "
+            "library's (User specified (3.00)).");
 }
 
 TEST_F(CheckedDesignsTest, DeletingAVehicleNamesTheDesignsThatConsiderIt) {

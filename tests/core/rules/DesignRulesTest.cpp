@@ -84,7 +84,8 @@ TEST(DesignRules, InputsOutsideTheEditorsRangesAreNamed) {
   const std::vector<TRangeWarning> warnings = EditorRangeWarnings(design);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].Text(),
-            "Soil density (60 kN/m\u00B3) lies outside the range of the design editor: Must be in the range 0 to 50.");
+            "Soil density (60 kN/m\u00B3) lies outside the range of the design editor: Must be in the range 0 to 50 "
+            "kN/m\u00B3.");
   EXPECT_EQ(warnings[1].Field, "UniformSurchargeLoad.SurchargePressure");
 
   // A positive projection of 0.7 D is the most an H2 bed allows (0.960 m for
