@@ -3,6 +3,7 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
+#include "network/StoredSchedules.h"
 #include "rules/CheckedDesigns.h"
 #include "sheets/SummarySheet.h"
 #include "model/Project.h"
@@ -26,7 +27,9 @@ const char* const InfoHelp =
 
 Prints the project details and one line per design: its name, its status
 ("new", "review", "overstressed" for a checked design that no pipe load class
-carries, or nothing when checked) and its description. A checked
+carries, or nothing when checked) and its description; then each pipe class
+schedule kept in the project ("schedule NAME", "current" or "review", its
+network file), the reason of one for review on standard error. A checked
 design whose results may no longer hold (an input outside the design editor's
 ranges, a vehicle missing from the delivered library and the user library
 given) is shown for review, with the reason on standard error.
@@ -223,6 +226,14 @@ int RunInfo(const TArgs& words) {
       const TDesignData& data = project.Design(i).Data();
       std::cout << data.Name() << "\t" << DesignListStatus(data) << "\t"
                 << project.GetDesignDescription(static_cast<int>(i)) << "\n";
+    }
+    // The kept schedules: current, or for review with the reason on standard error.
+    if (!project.Schedules().empty()) std::cout << "Schedules:   " << project.Schedules().size() << "\n";
+    for (const TStoredSchedule& schedule : project.Schedules()) {
+      const std::string reason = StoredScheduleReviewReason(project, schedule, file);
+      std::cout << "schedule " << schedule.Name << "\t" << (reason.empty() ? "current" : "review") << "\t"
+                << schedule.NetworkFile << "\n";
+      if (!reason.empty()) std::cerr << "tovrane-cli info: " << reason << "\n";
     }
     return ExitOk;
   } catch (const EUsageError& e) {

@@ -15,6 +15,7 @@
 #include "network/NetworkFile.h"
 #include "network/Schedule.h"
 #include "network/ScheduleTable.h"
+#include "network/StoredSchedules.h"
 #include "util/FileUtils.h"
 #include "util/Format.h"
 
@@ -26,7 +27,10 @@ const char* const ScheduleHelp =
     R"HELP(Usage: tovrane-cli schedule NETWORK.xml|NETWORK.csv --project FILE.ppr --design TEMPLATE
                             [--surface NAME] [--network NAME]
                             [--zones ZONES.csv] [--choices CHOICES.csv]
-                            [--laying-length METRES]
+                            [--laying-length METRES] [--save NAME]
+                            [--csv OUT.csv | --json] [--pdf OUT.pdf] [--xlsx OUT.xlsx]
+                            [--user-library FILE.vlb]
+       tovrane-cli schedule --project FILE.ppr --name NAME
                             [--csv OUT.csv | --json] [--pdf OUT.pdf] [--xlsx OUT.xlsx]
                             [--user-library FILE.vlb]
 
@@ -92,6 +96,16 @@ row with the reason.
 The template must be a checked design: one that is new or marked for review
 is refused with the reason.
 
+--save NAME keeps the schedule in the project under that name (in place of one
+of the same name) and writes the project: the network file (its path relative
+to the project's folder when it lies within it, and the SHA-256 of its bytes),
+the network and ground chosen, the templates (each as it stands), the zones,
+choices and laying length. --name NAME makes a kept schedule again from its
+file and prints or writes it as above; a kept schedule whose network file is
+missing or has changed, or whose template is no longer checked or has changed
+since, is for review: nothing is written and the command exits 1 with the
+reason. tovrane-cli info lists the kept schedules with their state.
+
 Exit status: 0 for a finished schedule, every pipe with a class and every cover
 at least the least the installation allows; 1 when it needs attention (a pipe
 not scheduled, without a class, or with a cover below that least), when the
@@ -125,22 +139,102 @@ double ParseLayingLength(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The schedule made, printed and written as asked; the exit status.
+int WriteSchedule(const TCliArgs& args, const std::string& projectFile, const TDesign& templ,
+                  const std::shared_ptr<const TSchedule>& computed) {
+  const TSchedule& schedule = *computed;
+  if (args.Has("pdf")) {
+    EnsureGuiApplication();
+    const TSheetProject sheetProject{TProject::GetInstance().Details(),
+                                     std::filesystem::path(projectFile).filename().string()};
+    const std::string error = WriteSchedulePdf(templ, sheetProject, computed, *args.Value("pdf"));
+    if (!error.empty()) {
+      std::cerr << "tovrane-cli schedule: " << *args.Value("pdf") << ": " << error << "\n";
+      return ExitFailed;
+    }
+  }
+  if (args.Has("xlsx")) {
+    const std::string error =
+        WriteWorkbook(ScheduleSheets(schedule), *args.Value("xlsx"), "Pipe class schedule - " + templ.Data().Name());
+    if (!error.empty()) {
+      std::cerr << "tovrane-cli schedule: " << *args.Value("xlsx") << ": " << error << "\n";
+      return ExitFailed;
+    }
+  }
+  if (args.Has("csv")) {
+    const std::string csv = ScheduleCsv(schedule);
+    std::string failure;
+    if (WriteFileSafely(*args.Value("csv"), [&] { return csv; }, SleepMilliseconds, TFileOps::Real(), {}, &failure) !=
+        SafeWriteResult::Ok) {
+      std::cerr << "tovrane-cli schedule: " << *args.Value("csv") << ": the table could not be written: " << failure
+                << "\n";
+      return ExitFailed;
+    }
+    std::cout << ScheduleText(schedule);
+  } else if (args.Flag("json")) {
+    std::cout << WriteJsonText(ScheduleJson(schedule));
+  } else {
+    std::cout << ScheduleText(schedule);
+  }
+  return ScheduleNeedsAttention(schedule) ? ExitFailed : ExitOk;
+}
+
+// tovrane-cli schedule --project P --name NAME: a kept schedule made again.
+int RunKeptSchedule(const TCliArgs& args) {
+  for (const char* option : {"design", "surface", "network", "zones", "choices", "laying-length", "save"}) {
+    if (args.Has(option)) throw EUsageError(std::string("--") + option + " is kept with the schedule: not with --name");
+  }
+  if (!args.Positional().empty()) throw EUsageError("--name runs a kept schedule: give no network file");
+  const std::string projectFile = *args.Value("project");
+  if (!OpenProject("schedule", projectFile, args.Value("user-library"))) return ExitFailed;
+  const TProject& project = TProject::GetInstance();
+  const int index = project.FindSchedule(*args.Value("name"));
+  if (index < 0) {
+    std::cerr << "tovrane-cli schedule: " << projectFile << ": no schedule named \"" << *args.Value("name")
+              << "\" is kept in the project\n";
+    return ExitFailed;
+  }
+  TStoredScheduleRun run;
+  try {
+    run = RunStoredSchedule(project, project.Schedules()[static_cast<std::size_t>(index)], projectFile);
+  } catch (const EStoredScheduleRun& e) {
+    std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
+    return ExitFailed;
+  } catch (const EScheduleChoice& e) {
+    std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
+    return ExitFailed;
+  }
+  return WriteSchedule(args, projectFile, *run.Template, run.Schedule);
+}
+
+}  // namespace
+
 int RunSchedule(const TArgs& words) {
   try {
     const TCliArgs args(words,
                         {"project", "design", "surface", "network", "zones", "choices", "laying-length", "csv", "pdf",
-                         "xlsx", "user-library"},
+                         "xlsx", "save", "name", "user-library"},
                         {"help", "json"});
     if (args.Flag("help")) {
       std::cout << ScheduleHelp;
       return ExitOk;
     }
+    if (args.Has("csv") && args.Flag("json")) throw EUsageError("choose one of --csv and --json");
+    for (const char* option : {"csv", "pdf", "xlsx", "zones", "choices", "save", "name"}) {
+      if (args.Has(option) && args.Value(option)->empty()) {
+        throw EUsageError(std::string("--") + option + (std::string(option) == "save" || std::string(option) == "name"
+                                                            ? " needs a name"
+                                                            : " needs a file name"));
+      }
+    }
+    if (args.Has("name")) {
+      if (!args.Has("project")) throw EUsageError("--name needs --project FILE.ppr");
+      return RunKeptSchedule(args);
+    }
     if (args.Positional().size() != 1 || !args.Has("project") || !args.Has("design")) {
       throw EUsageError("expected a network file, --project FILE.ppr and --design TEMPLATE");
-    }
-    if (args.Has("csv") && args.Flag("json")) throw EUsageError("choose one of --csv and --json");
-    for (const char* option : {"csv", "pdf", "xlsx", "zones", "choices"}) {
-      if (args.Has(option) && args.Value(option)->empty()) throw EUsageError(std::string("--") + option + " needs a file name");
     }
     TScheduleSetup setup;
     setup.Network = args.Value("network").value_or("");
@@ -196,41 +290,22 @@ int RunSchedule(const TArgs& words) {
       std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
       return ExitFailed;
     }
-    const TSchedule& schedule = *computed;
-    if (args.Has("pdf")) {
-      EnsureGuiApplication();
-      const TSheetProject sheetProject{TProject::GetInstance().Details(),
-                                       std::filesystem::path(projectFile).filename().string()};
-      const std::string error = WriteSchedulePdf(templ, sheetProject, computed, *args.Value("pdf"));
-      if (!error.empty()) {
-        std::cerr << "tovrane-cli schedule: " << *args.Value("pdf") << ": " << error << "\n";
+    if (args.Has("save")) {
+      TProject& project = TProject::GetInstance();
+      try {
+        project.KeepSchedule(KeepScheduleRun(*args.Value("save"), project, networkFile, projectFile,
+                                             args.Value("surface").value_or(""), templ.Data().Name(), setup));
+      } catch (const EStoredScheduleRun& e) {
+        std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
         return ExitFailed;
       }
-    }
-    if (args.Has("xlsx")) {
-      const std::string error =
-          WriteWorkbook(ScheduleSheets(schedule), *args.Value("xlsx"), "Pipe class schedule - " + templ.Data().Name());
-      if (!error.empty()) {
-        std::cerr << "tovrane-cli schedule: " << *args.Value("xlsx") << ": " << error << "\n";
-        return ExitFailed;
-      }
-    }
-    if (args.Has("csv")) {
-      const std::string csv = ScheduleCsv(schedule);
-      std::string failure;
-      if (WriteFileSafely(*args.Value("csv"), [&] { return csv; }, SleepMilliseconds, TFileOps::Real(), {}, &failure) !=
-          SafeWriteResult::Ok) {
-        std::cerr << "tovrane-cli schedule: " << *args.Value("csv") << ": the table could not be written: " << failure
+      if (const int saved = project.Save(projectFile); saved != ProjectResult::Ok) {
+        std::cerr << "tovrane-cli schedule: " << projectFile << ": " << SaveErrorText(saved, project.SaveFailureReason())
                   << "\n";
         return ExitFailed;
       }
-      std::cout << ScheduleText(schedule);
-    } else if (args.Flag("json")) {
-      std::cout << WriteJsonText(ScheduleJson(schedule));
-    } else {
-      std::cout << ScheduleText(schedule);
     }
-    return ScheduleNeedsAttention(schedule) ? ExitFailed : ExitOk;
+    return WriteSchedule(args, projectFile, TProject::GetInstance().Design(static_cast<std::size_t>(index)), computed);
   } catch (const EUsageError& e) {
     std::cerr << "tovrane-cli schedule: " << e.what() << "\nTry 'tovrane-cli schedule --help'.\n";
     return ExitUsage;

@@ -215,5 +215,50 @@ TEST_F(CliSchedule, FailuresAndUsageErrors) {
   }
 }
 
+TEST_F(CliSchedule, AKeptScheduleIsMadeAgainAndTellsWhenItsFileChanged) {
+  // The project and its network side by side: the file is kept by its name.
+  const fs::path project = FFolder / "p.ppr";
+  const fs::path network = FFolder / "street.xml";
+  fs::copy_file(Sample, project);
+  fs::copy_file(Street, network);
+  const std::string direct = (FFolder / "direct.csv").string();
+  TRun run = RunCli("schedule '" + network.string() + "' --project '" + project.string() +
+                    "' --design 'Culvert under road' --save Street --csv '" + direct + "'");
+  ASSERT_LE(run.status, 1) << run.Both();
+  const auto kept = nlohmann::json::parse(ReadFile(project));
+  EXPECT_EQ(kept["Signature"], "PPR303");
+  ASSERT_EQ(kept["Schedules"].size(), 1u);
+  const auto& schedule = kept["Schedules"][0];
+  EXPECT_EQ(schedule["Name"], "Street");
+  EXPECT_EQ(schedule["NetworkFile"], "street.xml");
+  EXPECT_EQ(schedule["Template"], "Culvert under road");
+  // The digest of the file's bytes, as sha256sum gives it.
+  const std::string sha = RunCommand("sha256sum '" + network.string() + "'").out.substr(0, 64);
+  EXPECT_EQ(schedule["NetworkSha256"], sha);
+
+  run = RunCli("info '" + project.string() + "'");
+  EXPECT_NE(run.out.find("schedule Street\tcurrent\tstreet.xml\n"), std::string::npos) << run.Both();
+  const std::string again = (FFolder / "again.csv").string();
+  run = RunCli("schedule --project '" + project.string() + "' --name Street --csv '" + again + "'");
+  ASSERT_LE(run.status, 1) << run.Both();
+  EXPECT_EQ(ReadFile(again), ReadFile(direct));
+
+  // The network file changed under the kept schedule: for review, nothing written.
+  WriteFile(network, ReadFile(network) + "\n");
+  fs::remove(again);
+  run = RunCli("info '" + project.string() + "'");
+  EXPECT_NE(run.out.find("schedule Street\treview\t"), std::string::npos) << run.Both();
+  EXPECT_NE(run.err.find("has changed since the schedule was kept"), std::string::npos) << run.err;
+  run = RunCli("schedule --project '" + project.string() + "' --name Street --csv '" + again + "'");
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_NE(run.err.find("The schedule \"Street\" is for review: its network file"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(again));
+  run = RunCli("schedule --project '" + project.string() + "' --name Nothing");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no schedule named \"Nothing\""), std::string::npos) << run.err;
+  run = RunCli("schedule '" + network.string() + "' --project '" + project.string() + "' --name Street");
+  EXPECT_EQ(run.status, 2) << run.Both();
+}
+
 }  // namespace
 }  // namespace tovrane::test

@@ -95,6 +95,29 @@ void TProject::Close() {
   FDetails = TProjectDetails();
   FSettings = TProjectSettings();
   FDesigns.clear();
+  FSchedules.clear();
+}
+
+void TProject::KeepSchedule(TStoredSchedule schedule) {
+  if (const int i = FindSchedule(schedule.Name); i >= 0) {
+    FSchedules[static_cast<std::size_t>(i)] = std::move(schedule);
+  } else {
+    FSchedules.push_back(std::move(schedule));
+  }
+}
+
+bool TProject::RemoveSchedule(std::string_view name) {
+  const int i = FindSchedule(name);
+  if (i < 0) return false;
+  FSchedules.erase(FSchedules.begin() + i);
+  return true;
+}
+
+int TProject::FindSchedule(std::string_view name) const {
+  for (std::size_t i = 0; i < FSchedules.size(); ++i) {
+    if (FSchedules[i].Name == name) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 int TProject::New() {
@@ -294,6 +317,16 @@ int TProject::RenameDesign(const std::string& srcName, const std::string& destNa
   }
   FDesigns[static_cast<std::size_t>(index)].Data().SetName(destName);
   SortDesigns();
+  // The schedules that take the design as a template follow it.
+  for (TStoredSchedule& schedule : FSchedules) {
+    if (schedule.Template == srcName) schedule.Template = destName;
+    for (TScheduleZone& zone : schedule.Setup.Zones) {
+      if (zone.Template == srcName) zone.Template = destName;
+    }
+    for (TTemplateStamp& stamp : schedule.Templates) {
+      if (stamp.Design == srcName) stamp.Design = destName;
+    }
+  }
   return ProjectResult::Ok;
 }
 

@@ -14,6 +14,7 @@
 
 #include "util/FileUtils.h"
 #include "model/Design.h"
+#include "model/StoredSchedule.h"
 
 namespace tovrane {
 
@@ -41,8 +42,9 @@ inline constexpr int Krd200 = 1;
 inline constexpr int Krd210 = 2;
 inline constexpr int Krd220 = 3;
 inline constexpr int Ppr302 = 4;
+inline constexpr int Ppr303 = 5;  // PPR302 with the schedules kept in the project
 }  // namespace SignatureCode
-inline constexpr std::array<const char*, 4> Signatures = {"KRD200", "KRD210", "KRD220", "PPR302"};
+inline constexpr std::array<const char*, 5> Signatures = {"KRD200", "KRD210", "KRD220", "PPR302", "PPR303"};
 
 #define TOVRANE_PROJECTDETAILS_FIELDS(X, O) \
   X(std::string, JobNumber)                 \
@@ -133,6 +135,14 @@ class TProject {
   int CopyDesign(const std::string& srcName, const std::string& destName);
   // Index of the design of that name (ordinal, case-sensitive), or -7.
   int FindDesign(std::string_view aName) const;
+
+  // The pipe class schedules kept in the project, in the order kept.
+  const std::vector<TStoredSchedule>& Schedules() const noexcept { return FSchedules; }
+  // Keeps a schedule, in place of one of the same name.
+  void KeepSchedule(TStoredSchedule schedule);
+  bool RemoveSchedule(std::string_view name);
+  // Index of the schedule of that name, or -1.
+  int FindSchedule(std::string_view name) const;
   std::string GetNewDesignName() const;
   std::string GetDesignDescription(int index) const;
 
@@ -200,7 +210,8 @@ class TProject {
 
   // Replaces the project's contents by those of a file that was read; the
   // designs keep the order given.
-  void ReplaceContents(TProjectDetails details, TProjectSettings settings, std::vector<TDesign> designs);
+  void ReplaceContents(TProjectDetails details, TProjectSettings settings, std::vector<TDesign> designs,
+                       std::vector<TStoredSchedule> schedules = {});
 
  private:
   void SortDesigns();
@@ -218,6 +229,7 @@ class TProject {
   TProjectDetails FDetails;
   TProjectSettings FSettings;
   std::vector<TDesign> FDesigns;
+  std::vector<TStoredSchedule> FSchedules;
   std::vector<TDesignRepair> FLoadRepairs;
   std::string FOpenFailure;
   std::string FSaveFailure;

@@ -10,6 +10,10 @@
 #include "json/JsonText.h"
 #include "model/LegacyProject.h"
 #include "model/Project.h"
+
+#include <algorithm>
+
+#include "util/Format.h"
 #include "model/StoredLimits.h"
 #include "util/Encoding.h"
 #include "util/UserMessages.h"
@@ -140,7 +144,30 @@ class TProjectFileReader {
       failure = FLoadFailure;
       return ProjectResult::NotProjectFile;
     }
-    project.ReplaceContents(std::move(details), std::move(settings), std::move(FDesigns));
+    // A kept schedule that cannot be read is left out with the reason; the
+    // designs are the project and open whatever became of it.
+    std::vector<TStoredSchedule> schedules;
+    if (const auto it = root.find("Schedules"); it != root.end()) {
+      for (const TJson& entry : *it) {
+        try {
+          TStoredSchedule schedule = StoredScheduleFromJson(entry);
+          if (schedules.size() >= MaxStoredSchedules) {
+            project.NoteLoadRepair({"", StrFormat("more than %zu schedules: the rest are left out", MaxStoredSchedules),
+                                    true, false});
+            break;
+          }
+          if (std::any_of(schedules.begin(), schedules.end(),
+                          [&](const TStoredSchedule& s) { return s.Name == schedule.Name; })) {
+            project.NoteLoadRepair({"", "a second schedule named \"" + schedule.Name + "\" is left out", true, false});
+            continue;
+          }
+          schedules.push_back(std::move(schedule));
+        } catch (const EStoredSchedule& e) {
+          project.NoteLoadRepair({"", std::string("a schedule is left out: ") + e.what(), true, false});
+        }
+      }
+    }
+    project.ReplaceContents(std::move(details), std::move(settings), std::move(FDesigns), std::move(schedules));
     return ProjectResult::Ok;
   }
 
@@ -150,7 +177,8 @@ class TProjectFileReader {
   std::string FLoadFailure;    // the first design that could not be loaded
 };
 
-void TProject::ReplaceContents(TProjectDetails details, TProjectSettings settings, std::vector<TDesign> designs) {
+void TProject::ReplaceContents(TProjectDetails details, TProjectSettings settings, std::vector<TDesign> designs,
+                               std::vector<TStoredSchedule> schedules) {
   // Longer texts and lists than the program enters or writes are cut, so
   // that no window, sheet or command spends its time on them; the user hears
   // which (the first few).
@@ -194,6 +222,7 @@ void TProject::ReplaceContents(TProjectDetails details, TProjectSettings setting
   FDetails = std::move(details);
   FSettings = std::move(settings);
   FDesigns = std::move(designs);  // in file order, not re-sorted
+  FSchedules = std::move(schedules);
 }
 
 bool TProject::FindSignature(std::string_view signature, int& sig) {
@@ -209,25 +238,33 @@ bool TProject::FindSignature(std::string_view signature, int& sig) {
 const std::string& TProject::DocumentSchemaText() {
   static const std::string text = MapSchemaText(
       "Signature: {type: str}, Details: " + TProjectDetails::SchemaText() +
-      ", Settings: " + TProjectSettings::SchemaText() + ", Designs: " + SeqSchemaText(TDesign::SchemaText()));
+      ", Settings: " + TProjectSettings::SchemaText() + ", Designs: " + SeqSchemaText(TDesign::SchemaText()) +
+      ", Schedules: " + SeqSchemaText("{type: any}"));
   return text;
 }
 
 namespace {
 
-// The members of a project document but its designs.
-TJson DocumentWithoutDesigns(const TProjectDetails& details, const TProjectSettings& settings) {
+// The members of a project document but its designs. A project without
+// schedules is written as before (PPR302), so that earlier versions open it.
+TJson DocumentWithoutDesigns(const TProjectDetails& details, const TProjectSettings& settings,
+                             const std::vector<TStoredSchedule>& schedules) {
   TJson root = TJson::object();
-  root["Signature"] = Signatures[SignatureCode::Ppr302 - 1];
+  root["Signature"] = Signatures[(schedules.empty() ? SignatureCode::Ppr302 : SignatureCode::Ppr303) - 1];
   root["Details"] = details.SaveToJson();
   root["Settings"] = settings.SaveToJson();
+  if (!schedules.empty()) {
+    TJson kept = TJson::array();
+    for (const TStoredSchedule& s : schedules) kept.push_back(StoredScheduleJson(s));
+    root["Schedules"] = std::move(kept);
+  }
   return root;
 }
 
 }  // namespace
 
 TJson TProject::SaveToJson() const {
-  TJson root = DocumentWithoutDesigns(FDetails, FSettings);
+  TJson root = DocumentWithoutDesigns(FDetails, FSettings, FSchedules);
   JsonPut(root, "Designs", FDesigns);
   return root;
 }
@@ -241,7 +278,7 @@ int TProject::Save(const std::filesystem::path& fileName, const TRetryWait& wait
       [&](const TPieceSink& put) {
         FDetails.SetModifiedOn(TodayStamp());
         WriteJsonTextInPieces(
-            DocumentWithoutDesigns(FDetails, FSettings), "Designs", FDesigns.size(),
+            DocumentWithoutDesigns(FDetails, FSettings, FSchedules), "Designs", FDesigns.size(),
             [&](std::size_t i, std::string& out, int indent) {
               AppendRecordJson(out, &FDesigns[i], TDesign::JsonTable(), indent);
             },

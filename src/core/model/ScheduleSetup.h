@@ -26,7 +26,11 @@ struct TScheduleZone {
   std::string Alignment;         // the centreline's name, when the zone follows a road
   // m either side of it: the carriageway's half width and a margin
   double Offset = std::numeric_limits<double>::quiet_NaN();
-  bool operator==(const TScheduleZone&) const = default;
+  // Zones of names alike have no offset (not a number) and are equal.
+  bool operator==(const TScheduleZone& o) const {
+    const bool sameOffset = Offset == o.Offset || (Offset != Offset && o.Offset != o.Offset);
+    return Name == o.Name && Template == o.Template && Pipes == o.Pipes && Alignment == o.Alignment && sameOffset;
+  }
 };
 
 // The engineer's decision on a pipe's material.

@@ -1,0 +1,55 @@
+// The pipe class schedules a project keeps: kept from a run, checked as
+// current (the network file's bytes and each template as they were), and made
+// again from the file. The window and the command-line tool share them.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "model/Project.h"
+#include "network/NetworkFile.h"
+#include "network/Schedule.h"
+
+namespace tovrane {
+
+// What a template is when a schedule is kept: the SHA-256 of its record, its
+// name left out (a renamed template is the same template).
+std::string TemplateStamp(const TDesign& design);
+
+// The network file's path as a project keeps it: relative to the project's
+// folder when the file lies within it, else as given (made absolute).
+std::string StoredNetworkPath(const std::filesystem::path& networkFile, const std::filesystem::path& projectFile);
+// The network file of a kept schedule, found from the project's folder.
+std::filesystem::path StoredNetworkFile(const TStoredSchedule& schedule, const std::filesystem::path& projectFile);
+
+class EStoredScheduleRun : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A schedule to keep, from the run just made: the file's digest read now and
+// each template's stamp. Throws EStoredScheduleRun when the file cannot be
+// read or a template is no design of the project.
+TStoredSchedule KeepScheduleRun(const std::string& name, const TProject& project,
+                                const std::filesystem::path& networkFile, const std::filesystem::path& projectFile,
+                                const std::string& surface, const std::string& templ, const TScheduleSetup& setup);
+
+// Why a kept schedule is for review: its network file missing or its bytes
+// changed, a template missing from the project, not checked, or changed since.
+// Empty when it is current.
+std::string StoredScheduleReviewReason(const TProject& project, const TStoredSchedule& schedule,
+                                       const std::filesystem::path& projectFile);
+
+struct TStoredScheduleRun {
+  std::shared_ptr<const TSchedule> Schedule;
+  const TDesign* Template = nullptr;  // the default template, a design of the project
+};
+
+// Makes a kept schedule again from its file, only when it is current; throws
+// EStoredScheduleRun with the reason when it is for review or cannot be made.
+TStoredScheduleRun RunStoredSchedule(const TProject& project, const TStoredSchedule& schedule,
+                                     const std::filesystem::path& projectFile);
+
+}  // namespace tovrane

@@ -1,0 +1,114 @@
+// Schedules kept in a project: written and read back with the project, every
+// value of a file checked, a schedule that cannot be read left out with the
+// reason, renamed templates followed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestSupport.h"
+#include "model/Project.h"
+#include "model/StoredSchedule.h"
+#include "network/StoredSchedules.h"
+
+namespace tovrane {
+namespace {
+
+TStoredSchedule Kept() {
+  TStoredSchedule s;
+  s.Name = "Street";
+  s.NetworkFile = "street.xml";
+  s.NetworkSha256 = std::string(64, 'a');
+  s.Template = "A";
+  s.Setup.LayingLength = 2.5;
+  TScheduleZone road;
+  road.Name = "road";
+  road.Template = "B";
+  road.Alignment = "Main St";
+  road.Offset = 6.0;
+  TScheduleZone named;
+  named.Name = "named";
+  named.Template = "A";
+  named.Pipes = {{"Storm", "SW1"}, {"", "SW2"}};
+  s.Setup.Zones = {road, named};
+  s.Setup.Choices = {{{"", "SW3"}, EMaterialChoice::Concrete, 600}};
+  s.Templates = {{"A", std::string(64, 'b')}, {"B", std::string(64, 'c')}};
+  return s;
+}
+
+class StoredSchedulesTest : public test::TFolderTest {};
+
+TEST_F(StoredSchedulesTest, KeptWithTheProjectAndReadBackWhole) {
+  TProject project;
+  project.New();
+  ASSERT_EQ(project.AddDesign("A"), 0);
+  project.KeepSchedule(Kept());
+  ASSERT_EQ(project.Save(FFolder / "p.ppr"), ProjectResult::Ok);
+  TProject opened;
+  ASSERT_EQ(opened.Open(FFolder / "p.ppr"), ProjectResult::Ok);
+  ASSERT_EQ(opened.Schedules().size(), 1u);
+  EXPECT_EQ(opened.Schedules()[0], Kept());
+  // A template renamed: the schedule follows it.
+  ASSERT_EQ(opened.RenameDesign("A", "A2"), ProjectResult::Ok);
+  EXPECT_EQ(opened.Schedules()[0].Template, "A2");
+  EXPECT_EQ(opened.Schedules()[0].Setup.Zones[1].Template, "A2");
+  EXPECT_EQ(opened.Schedules()[0].Templates[0].Design, "A2");
+}
+
+TEST_F(StoredSchedulesTest, ValuesOfAFileAreCheckedAndABadScheduleLeftOut) {
+  const struct {
+    const char* What;
+    void (*Damage)(TJson&);
+    const char* Named;
+  } cases[] = {
+      {"no name", [](TJson& j) { j["Name"] = " "; }, "it has no name"},
+      {"digest", [](TJson& j) { j["NetworkSha256"] = "xyz"; }, "NetworkSha256 is not a SHA-256 digest"},
+      {"laying length", [](TJson& j) { j["LayingLength"] = 1e308; }, "LayingLength is not within 0.5 to 10"},
+      {"NaN offset", [](TJson& j) { j["Zones"][0]["Offset"] = -1.0; }, "zone 1: Offset is not within 0 to 500"},
+      {"material", [](TJson& j) { j["Choices"][0]["Material"] = "steel"; }, "choice 1: Material is none of"},
+      {"empty zone", [](TJson& j) { j["Zones"][1]["Pipes"] = TJson::array(); }, "zone 2: it names neither"},
+      {"text", [](TJson& j) { j["Template"] = 5; }, "Template is not a text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TJson json = StoredScheduleJson(Kept());
+    c.Damage(json);
+    try {
+      StoredScheduleFromJson(json);
+      ADD_FAILURE() << "accepted";
+    } catch (const EStoredSchedule& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Named), std::string::npos) << e.what();
+    }
+  }
+  // In a project file: the designs open, the schedule is left out with the reason.
+  TProject project;
+  project.New();
+  ASSERT_EQ(project.AddDesign("A"), 0);
+  project.KeepSchedule(Kept());
+  TStoredSchedule second = Kept();
+  second.Name = "Other";
+  project.KeepSchedule(second);
+  TJson document = project.SaveToJson();
+  document["Schedules"][0]["LayingLength"] = 99.0;
+  test::WriteFile(FFolder / "bad.ppr", document.dump());
+  TProject opened;
+  const TProjectOpening opening = opened.OpenAndRepair(FFolder / "bad.ppr");
+  ASSERT_EQ(opening.Result, ProjectResult::Ok);
+  EXPECT_EQ(opened.NumDesigns(), 1u);
+  ASSERT_EQ(opened.Schedules().size(), 1u);
+  EXPECT_EQ(opened.Schedules()[0].Name, "Other");
+  ASSERT_FALSE(opening.Repairs.empty());
+  EXPECT_NE(opening.Repairs[0].Reason.find("schedule \"Street\": LayingLength"), std::string::npos)
+      << opening.Repairs[0].Reason;
+}
+
+TEST_F(StoredSchedulesTest, TheFileIsKeptRelativeToTheProjectWhereItCanBe) {
+  const std::filesystem::path project = FFolder / "jobs" / "p.ppr";
+  EXPECT_EQ(StoredNetworkPath(FFolder / "jobs" / "net" / "a.xml", project), "net/a.xml");
+  EXPECT_EQ(StoredNetworkPath(FFolder / "other" / "a.xml", project), (FFolder / "other" / "a.xml").generic_string());
+  TStoredSchedule s;
+  s.NetworkFile = "net/a.xml";
+  EXPECT_EQ(StoredNetworkFile(s, project), FFolder / "jobs" / "net/a.xml");
+}
+
+}  // namespace
+}  // namespace tovrane
