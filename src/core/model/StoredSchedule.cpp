@@ -72,6 +72,26 @@ bool IsDigest(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+std::size_t ValueCount(const TJson& value) {
+  std::size_t count = 1;
+  if (value.is_object()) {
+    for (const auto& [key, member] : value.items()) count += 1 + ValueCount(member);
+  } else if (value.is_array()) {
+    for (const TJson& element : value) count += ValueCount(element);
+  }
+  return count;
+}
+
+}  // namespace
+
+std::size_t StoredScheduleValueCount(const std::vector<TStoredSchedule>& schedules) {
+  std::size_t count = 0;
+  for (const TStoredSchedule& s : schedules) count += ValueCount(StoredScheduleJson(s));
+  return count;
+}
+
 TJson StoredScheduleJson(const TStoredSchedule& s) {
   TJson zones = TJson::array();
   for (const TScheduleZone& z : s.Setup.Zones) {

@@ -35,6 +35,13 @@ struct TStoredSchedule {
 // The most schedules a project keeps, and the longest name or text of one.
 inline constexpr std::size_t MaxStoredSchedules = 1000;
 inline constexpr std::size_t MaxStoredScheduleText = 4096;
+// The most JSON values (keys included) the kept schedules of a project may
+// hold together: a project file is read within a budget of values outside its
+// designs, and its schedules must never make it one the program refuses.
+inline constexpr std::size_t MaxStoredScheduleValues = 80000;
+
+// The JSON values (keys included) the schedules hold as a project writes them.
+std::size_t StoredScheduleValueCount(const std::vector<TStoredSchedule>& schedules);
 
 class EStoredSchedule : public std::invalid_argument {
  public:

@@ -66,6 +66,18 @@ TStoredSchedule KeepScheduleRun(const std::string& name, const TProject& project
     if (index < 0) throw EStoredScheduleRun("the template \"" + t + "\" is no design of the project");
     kept.Templates.push_back({t, TemplateStamp(project.Design(static_cast<std::size_t>(index)))});
   }
+  // The project's schedules with this one must still open.
+  std::vector<TStoredSchedule> all;
+  for (const TStoredSchedule& s : project.Schedules()) {
+    if (s.Name != name) all.push_back(s);
+  }
+  all.push_back(kept);
+  if (StoredScheduleValueCount(all) > MaxStoredScheduleValues) {
+    throw EStoredScheduleRun(StrFormat(
+        "the project's schedules would hold more than the %zu values a project keeps beside its designs: give "
+        "zones by a road's alignment rather than pipe by pipe, or keep fewer schedules",
+        MaxStoredScheduleValues));
+  }
   return kept;
 }
 

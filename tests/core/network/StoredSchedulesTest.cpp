@@ -101,6 +101,26 @@ TEST_F(StoredSchedulesTest, ValuesOfAFileAreCheckedAndABadScheduleLeftOut) {
       << opening.Repairs[0].Reason;
 }
 
+TEST_F(StoredSchedulesTest, ASchedulePastWhatAProjectOpensIsNotKept) {
+  // 20,000 pipes named in a zone: about 100,000 values, past the 80,000 a
+  // project keeps beside its designs (it would then refuse to open).
+  TProject project;
+  project.New();
+  ASSERT_EQ(project.AddDesign("A"), 0);
+  test::WriteFile(FFolder / "n.csv", "pipe,id,length,start,end\nA,600,20,1.2,1.4\n");
+  TScheduleSetup setup;
+  TScheduleZone zone;
+  zone.Name = "all";
+  zone.Template = "A";
+  for (int i = 0; i < 20000; ++i) zone.Pipes.push_back({"", "P" + std::to_string(i)});
+  setup.Zones = {zone};
+  EXPECT_THROW(KeepScheduleRun("big", project, FFolder / "n.csv", FFolder / "p.ppr", "", "A", setup),
+               EStoredScheduleRun);
+  setup.Zones[0].Pipes.resize(100);
+  const TStoredSchedule kept = KeepScheduleRun("small", project, FFolder / "n.csv", FFolder / "p.ppr", "", "A", setup);
+  EXPECT_LT(StoredScheduleValueCount({kept}), 1000u);
+}
+
 TEST_F(StoredSchedulesTest, TheFileIsKeptRelativeToTheProjectWhereItCanBe) {
   const std::filesystem::path project = FFolder / "jobs" / "p.ppr";
   EXPECT_EQ(StoredNetworkPath(FFolder / "jobs" / "net" / "a.xml", project), "net/a.xml");
