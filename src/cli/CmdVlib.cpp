@@ -204,6 +204,13 @@ int Check(const TCliArgs& args) {
       std::cout << "vehicle " << v.Id() << ": " << problem << "\n";
       ++outside;
     }
+    // Figures that were not numbers, set to 0: no analysis uses the vehicle
+    // until it is reviewed in the library editor.
+    if (original.AwaitsReview(v.Id())) {
+      std::cout << "vehicle " << v.Id() << ": awaits review (figures that were not numbers were set to 0); no "
+                   "analysis uses it until it is corrected in the vehicle library\n";
+      ++outside;
+    }
   }
   for (const auto& c : original.Categories()) {
     if (manager.UserList().FindCategory(c.Name()) < 0) {

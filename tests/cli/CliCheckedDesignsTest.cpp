@@ -176,8 +176,8 @@ TEST_F(CliCheckedDesigns, VehiclesMissingOrAwaitingReview) {
   // A construction vehicle the libraries lack fails the analysis by name.
   const TRun nosuch = RunCli("analyse '" + file + "' --design ghost");
   EXPECT_EQ(nosuch.status, 1);
-  EXPECT_NE(nosuch.err.find("The analysis cannot use the construction vehicle NOSUCH: Could not find vehicle "
-                            "(NOSUCH)."),
+  EXPECT_NE(nosuch.err.find("The analysis cannot use the construction vehicle NOSUCH: the vehicle NOSUCH is not "
+                            "in the vehicle libraries."),
             std::string::npos)
       << nosuch.err;
 }

@@ -31,7 +31,7 @@ TEST(CliFootprint, PrintsTheValidGroups) {
 
 TEST(CliFootprint, Errors) {
   EXPECT_EQ(RunCli("footprint NOSUCH --depth 1").status, 1);
-  EXPECT_NE(RunCli("footprint NOSUCH --depth 1").err.find("Could not find vehicle (NOSUCH)."), std::string::npos);
+  EXPECT_NE(RunCli("footprint NOSUCH --depth 1").err.find("the vehicle NOSUCH is not in the vehicle libraries."), std::string::npos);
   EXPECT_EQ(RunCli("footprint 300LA").status, 2);                    // no depth
   EXPECT_EQ(RunCli("footprint 300LA --depth 1 --passing").status, 2);  // no lane width
   EXPECT_EQ(RunCli("footprint --depth 1").status, 2);

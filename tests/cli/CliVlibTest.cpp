@@ -151,6 +151,10 @@ TEST(CliVlib, ChecksAFile) {
     EXPECT_NE(run.err.find("values that were not numbers have been set to 0 (DOZER: Impact factor)"), std::string::npos)
         << command << run.err;
   }
+  // The check fails it: no analysis uses the vehicle until it is reviewed.
+  run = RunCli("vlib check " + (dir / "nan.vlb").string());
+  EXPECT_EQ(run.status, 1) << run.Both();
+  EXPECT_NE(run.out.find("vehicle DOZER: awaits review"), std::string::npos) << run.out;
 
   run = RunCli("vlib list --user " + (dir / "missing.vlb").string());
   EXPECT_EQ(run.status, 1);

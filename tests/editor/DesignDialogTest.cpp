@@ -578,7 +578,7 @@ TEST_F(DesignDialogTest, AFailedAnalysisIsReportedAndCannotBeFinished) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0],
             "An unexpected error occurred during the analysis.\n\nThe analysis cannot use the other vehicle NOSUCH: "
-            "Could not find vehicle (NOSUCH).");
+            "the vehicle NOSUCH is not in the vehicle libraries.");
   EXPECT_FALSE(W(*dialog, "gbPipeDesign")->isVisible());
   EXPECT_TRUE(dialog->AnalysisFailed());
   // The design keeps every input (its vehicle included).

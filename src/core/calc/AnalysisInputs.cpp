@@ -6,6 +6,7 @@
 #include "model/InstallationGeometry.h"
 #include "util/Format.h"
 #include "util/Rounding.h"
+#include "vlib/VLibManager.h"
 
 namespace tovrane {
 
@@ -124,6 +125,23 @@ void RequireAnalysisInputs(const TDesign& design) {
                                    barrels > 1 ? "s with their spacing" : "", pipesWidth));
   }
 
+  // A built-in load (a railway load, the point load's carrier) is analysed as
+  // that load, with its own rules: never as another or a construction vehicle,
+  // whose impact a file would supply.
+  const auto requireLibraryVehicle = [](const char* kind, const std::string& id) {
+    const TVLibVehicle* v = TVLibManager::GetInstance().GetVehicleDetails(id);
+    if (v != nullptr && v->StorageType() == TVLibStorageType::stInternal) {
+      throw EAnalysisInput(StrFormat("The %s %s is a built-in load of the program, not a vehicle of the libraries: it "
+                                     "cannot be considered as one.",
+                                     kind, id.c_str()));
+    }
+  };
+  for (const TOtherVehicle& v : design.GetOtherVehicleList()) {
+    if (v.Consider()) requireLibraryVehicle("other vehicle", v.Id());
+  }
+  for (const TConstructionVehicle& v : design.GetConstructionVehicleList()) {
+    if (v.Consider()) requireLibraryVehicle("construction vehicle", v.Id());
+  }
   if (design.NumOtherVehicles() > MaxOtherVehicles) {
     throw EAnalysisInput(StrFormat("The design has %d other vehicles; at most %d can be analysed.",
                                    static_cast<int>(design.NumOtherVehicles()), static_cast<int>(MaxOtherVehicles)));

@@ -1,5 +1,7 @@
 #include "sheets/ResultTexts.h"
 
+#include <cmath>
+
 #include "calc/Analysis.h"
 #include "calc/Calc.h"
 #include "util/Format.h"
@@ -26,6 +28,7 @@ TTableSheet LoadCasesSheet(const TDesign& design) {
 }
 
 std::string VolumeText(double cubicMetresPerMetre) {
+  if (!(std::fabs(cubicMetresPerMetre) <= 1e9)) return "beyond the range";
   return StrFormat("%.3f", RoundUpToStep(cubicMetresPerMetre, 0.001));
 }
 

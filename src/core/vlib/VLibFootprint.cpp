@@ -491,7 +491,7 @@ void TVLibManager::Footprint(std::string_view id, double depth, bool passing, do
     }
   }
   if (vehicle == nullptr) {
-    throw EVLibVehicleNotFound(StrFormat("Could not find vehicle (%s).", std::string(id).c_str()));
+    throw EVLibVehicleNotFound(StrFormat("the vehicle %s is not in the vehicle libraries.", std::string(id).c_str()));
   }
   if (IsRailwayVehicle(id)) {
     // A railway axle bears on a sleeper: its contact area spans the sleeper length.

@@ -462,7 +462,7 @@ TEST_F(AnalysisVehicleTest, AVehicleThatCannotBeUsedFailsTheAnalysisByName) {
     bool Construction;
     std::string Reason;
   };
-  const std::string missing = "Could not find vehicle (GHOST).";
+  const std::string missing = "the vehicle GHOST is not in the vehicle libraries.";
   const TCase cases[] = {
       {"GHOST", false, "The analysis cannot use the other vehicle GHOST: " + missing},
       {"GHOST", true, "The analysis cannot use the construction vehicle GHOST: " + missing},
@@ -471,6 +471,10 @@ TEST_F(AnalysisVehicleTest, AVehicleThatCannotBeUsedFailsTheAnalysisByName) {
        "The analysis cannot use the construction vehicle DOZER: " + TVLibManager::AwaitingReviewReason("DOZER")},
       {"NARROW", false, "The analysis cannot use the other vehicle NARROW: " + outside},
       {"NARROW", true, "The analysis cannot use the construction vehicle NARROW: " + outside},
+      // A built-in railway load as an other vehicle would take the impact a file gives it.
+      {"M220", false,
+       "The other vehicle M220 is a built-in load of the program, not a vehicle of the libraries: it cannot be "
+       "considered as one."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Id) + (c.Construction ? " construction" : " other"));

@@ -268,7 +268,7 @@ TEST_F(FootprintTest, EmptyUnknownAndPointLoadVehicles) {
     Manager().Footprint("NOSUCH", 1.0, false, 0.0, 0.0, false, f);
     ADD_FAILURE();
   } catch (const EVLibVehicleNotFound& e) {
-    EXPECT_STREQ(e.what(), "Could not find vehicle (NOSUCH).");
+    EXPECT_STREQ(e.what(), "the vehicle NOSUCH is not in the vehicle libraries.");
   }
 
   Manager().InitialiseUDP(12.5, 400.0, 300.0);
