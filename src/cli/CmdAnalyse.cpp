@@ -76,10 +76,10 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
   std::cout << "Design: " << d.Name() << "\n"
             << "  " << project.GetDesignDescription(static_cast<int>(index)) << "\n"
             << "  Controlling loads: " << d.ControllingLoads() << "\n"
-            << "  Minimum test load: " << d.MinimumTestLoad() << "\n";
+            << "  Minimum test load: " << WithoutAbsurdFigures(d.MinimumTestLoad()) << "\n";
   std::cout << "  " << PipeClassText(d) << "\n"
             << "  " << ProofLoadText(d) << "\n"
-            << "  " << CapacityText(d) << "\n";
+            << "  " << WithoutAbsurdFigures(CapacityText(d)) << "\n";
   std::cout << "\n  Load cases (" << LoadCaseFactorsText(d) << "; kN/m):\n"
             << StrFormat("  %-44s %7s %7s %7s %7s %7s %5s\n", "case", "fill", "Wg/Fe", "Wq/Fq", "Ww/Fe", "Tc", "class");
   const TDesignData& data = design.Data();
@@ -88,8 +88,9 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
     if (lc.LcType() == 0) {
       continue;
     }
-    std::cout << StrFormat("  %-44s %7.3f %7.1f %7.1f %7.1f %7.1f %5s\n", LoadCaseDescription(design, lc).c_str(),
-                           lc.FillHeight(), lc.Wg(), lc.Wq(), lc.Ww(), lc.Tc(), LoadCaseClassText(data, lc).c_str());
+    std::cout << WithoutAbsurdFigures(StrFormat("  %-44s %7.3f %7.1f %7.1f %7.1f %7.1f %5s\n",
+                                                LoadCaseDescription(design, lc).c_str(), lc.FillHeight(), lc.Wg(),
+                                                lc.Wq(), lc.Ww(), lc.Tc(), LoadCaseClassText(data, lc).c_str()));
   }
   if (design.NumConstructionVehicles() > 0) {
     std::cout << StrFormat("\n  Construction loads (pipe load class %d, bedding factor %.1f):\n",
@@ -110,8 +111,9 @@ void PrintSummary(const TProject& project, std::size_t index, bool details) {
     std::cout << StrFormat("  %-22s %8s %8s %8s\n", "zone", "depth", "solid", "loose");
     for (int zone = 1; zone <= 5; ++zone) {
       const TQuantities& q = design.Quantities(zone);
-      std::cout << StrFormat("  %-22s %8.0f %8s %8s\n", QuantityZones[static_cast<std::size_t>(zone - 1)].Zone,
-                             q.Depth(), VolumeText(q.Solid()).c_str(), VolumeText(q.Loose()).c_str());
+      std::cout << WithoutAbsurdFigures(StrFormat("  %-22s %8.0f %8s %8s\n",
+                                                  QuantityZones[static_cast<std::size_t>(zone - 1)].Zone, q.Depth(),
+                                                  VolumeText(q.Solid()).c_str(), VolumeText(q.Loose()).c_str()));
     }
   }
   std::cout << StrFormat("  Excavation volume = %.1f m3/m\n", d.ExcavationVolume());

@@ -3,6 +3,8 @@
 // stored them. Nothing is computed anew here.
 #pragma once
 
+#include "util/Format.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -27,7 +29,8 @@ class TCalculationDetails {
   const std::vector<std::string>& Lines() const noexcept { return FText; }
 
  private:
-  void Add(std::string line) { FText.push_back(std::move(line)); }
+  // A figure of no ordinary size is said as such, never written out whole.
+  void Add(const std::string& line) { FText.push_back(WithoutAbsurdFigures(line)); }
   void Blank() { FText.emplace_back(); }
   void EarthLines(const TDesign& aDesign);
   void CaseLines(const TDesign& aDesign, const TLoadCase& lc);

@@ -66,6 +66,34 @@ std::string JoinTexts(const std::vector<std::string>& parts, const char* separat
   return text;
 }
 
+std::string WithoutAbsurdFigures(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    if (!digit(i) || (i > 0 && (digit(i - 1) || text[i - 1] == '.'))) {
+      out += text[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (digit(end)) ++end;
+    if (end - i < 13) {
+      out.append(text.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    if (end < text.size() && text[end] == '.' && digit(end + 1)) {
+      ++end;
+      while (digit(end)) ++end;
+    }
+    if (!out.empty() && out.back() == '-') out.pop_back();
+    out += "beyond the range";
+    i = end;
+  }
+  return out;
+}
+
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
   std::string quoted = "\"";

@@ -34,6 +34,10 @@ std::string JoinTexts(const std::vector<std::string>& parts, const char* separat
 // A field of a CSV row: as it is, or in double quotes (with its quotes
 // doubled) when it holds a comma, a quote or a line end.
 std::string CsvField(const std::string& text);
+// The text with every figure of 13 or more digits before its point (a value of
+// no ordinary size written out whole, 1e300 as 301 digits) put as "beyond the
+// range"; other text as it stands.
+std::string WithoutAbsurdFigures(std::string_view text);
 // The fields of one line of a table: a quoted field may hold the separator
 // and doubled quotes; spaces and tabs about each field dropped.
 std::vector<std::string> CsvFields(std::string_view line, char separator);

@@ -32,6 +32,16 @@ TEST(Encoding, EachCharacterGoneWrongIsOneReplacement) {
   }
 }
 
+TEST(Format, FiguresWrittenOutWholeAreSaidBeyondTheRange) {
+  const std::string huge = StrFormat("%.2f", 1e300);  // 301 digits and two decimals
+  EXPECT_EQ(WithoutAbsurdFigures("Impact factor = " + huge + ", Tc = 32.4 kN/m"),
+            "Impact factor = beyond the range, Tc = 32.4 kN/m");
+  EXPECT_EQ(WithoutAbsurdFigures("Wq = -" + huge), "Wq = beyond the range");
+  // Figures of twelve digits, and ids with digits in them, stay.
+  EXPECT_EQ(WithoutAbsurdFigures("123456789012.5 m; W80(AS/NZS3725); 0.000000000000001"),
+            "123456789012.5 m; W80(AS/NZS3725); 0.000000000000001");
+}
+
 TEST(Format, FiguresOfNoOrdinarySizeInAFewDigits) {
   EXPECT_EQ(FileFigureText(1234.567, 2), "1234.57");
   EXPECT_EQ(FileFigureText(-0.125, 2), "-0.13");  // halves away from zero
