@@ -56,6 +56,8 @@ TEST_F(ScheduleSheetTest, EveryPipeOnceAndInOrderOverTheNumberedPages) {
     if (!page.empty()) pages.push_back(page);
   }
   ASSERT_GE(pages.size(), 5u);
+  // Each pipe's material is printed beside its ends.
+  EXPECT_NE(pages[0].find("Material"), std::string::npos) << pages[0];
   // A row's first line starts with its pipe's number; the lines that go on
   // with a long name do not.
   const std::regex rowStart(R"(^\s*S(\d{4}))");

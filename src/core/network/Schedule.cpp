@@ -1328,15 +1328,16 @@ std::string ScheduleRemarks(const TScheduleRow& row, bool withControlling) {
 
 TSheetTable ScheduleSheetTable(const TSchedule& schedule) {
   TSheetTable table;
-  table.Headings = {"Pipe", "From", "To", "ID (mm)", "DN", "Plan (m)", "Cover (m)", "Governs (m)", "Class",
+  table.Headings = {"Pipe", "From", "To", "Material", "ID (mm)", "DN", "Plan (m)", "Cover (m)", "Governs (m)", "Class",
                     "Tc (kN/m)", "Order (m)", "Units", "Template", "Controlling load case and notes"};
-  table.Edges = {0.0, 0.075, 0.13, 0.185, 0.235, 0.27, 0.325, 0.405, 0.48, 0.52, 0.585, 0.645, 0.685, 0.78, 1.0};
+  table.Edges = {0.0,  0.065, 0.115, 0.165, 0.22,  0.27,  0.305, 0.355,
+                 0.43, 0.505, 0.54,  0.605, 0.665, 0.705, 0.795, 1.0};
   const bool networks = ScheduleHasSeveralNetworks(schedule);
   using C = EScheduleColumn;
   for (const TScheduleRow& row : schedule.Rows) {
     TSheetTable::TRow& r = table.Rows.emplace_back();
-    for (const C column : {C::Pipe, C::From, C::To, C::InsideDiameter, C::NominalDiameter, C::PlanLength, C::Cover,
-                           C::GoverningCover, C::Class, C::Tc, C::OrderLength, C::Units, C::Template}) {
+    for (const C column : {C::Pipe, C::From, C::To, C::Material, C::InsideDiameter, C::NominalDiameter, C::PlanLength,
+                           C::Cover, C::GoverningCover, C::Class, C::Tc, C::OrderLength, C::Units, C::Template}) {
       r.Cells.push_back(ScheduleCellText(row, column, networks));
     }
     r.Cells.push_back(ScheduleRemarks(row, true));
