@@ -222,12 +222,11 @@ int RunSchedule(const TArgs& words) {
       return ExitOk;
     }
     if (args.Has("csv") && args.Flag("json")) throw EUsageError("choose one of --csv and --json");
-    for (const char* option : {"csv", "pdf", "xlsx", "zones", "choices", "save", "name"}) {
-      if (args.Has(option) && args.Value(option)->empty()) {
-        throw EUsageError(std::string("--") + option + (std::string(option) == "save" || std::string(option) == "name"
-                                                            ? " needs a name"
-                                                            : " needs a file name"));
-      }
+    for (const char* option : {"csv", "pdf", "xlsx", "zones", "choices"}) {
+      if (args.Has(option) && args.Value(option)->empty()) throw EUsageError(std::string("--") + option + " needs a file name");
+    }
+    for (const char* option : {"save", "name"}) {
+      if (args.Has(option) && args.Value(option)->empty()) throw EUsageError(std::string("--") + option + " needs a name");
     }
     if (args.Has("name")) {
       if (!args.Has("project")) throw EUsageError("--name needs --project FILE.ppr");

@@ -108,7 +108,8 @@ void RequireReviewed(const std::string& id) {
 // A library vehicle's impact rule and factor are the library's, as its axles
 // and wheels are: the design's copy (written when the vehicle was added) is
 // brought up to them, so an edit in the library reaches the design and a
-// file's copy is never taken on trust. Built-in vehicles keep their own.
+// file's copy is never taken on trust. (A built-in load is refused as such a
+// vehicle with the analysis's inputs.)
 template <typename TVehicle>
 void TakeImpactFromLibrary(TVehicle& v) {
   const TVLibVehicle* library = TVLibManager::GetInstance().GetVehicleDetails(v.Id());

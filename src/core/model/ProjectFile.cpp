@@ -1,4 +1,5 @@
-// The project file: a JSON document with the signature "PPR302", validated
+// The project file: a JSON document with the signature "PPR302" ("PPR303"
+// when it keeps schedules), validated
 // in full before anything is loaded, and written through a temporary file.
 
 #include <algorithm>
@@ -10,12 +11,9 @@
 #include "json/JsonText.h"
 #include "model/LegacyProject.h"
 #include "model/Project.h"
-
-#include <algorithm>
-
-#include "util/Format.h"
 #include "model/StoredLimits.h"
 #include "util/Encoding.h"
+#include "util/Format.h"
 #include "util/UserMessages.h"
 
 namespace tovrane {
