@@ -26,6 +26,7 @@ void ConnectApplicationWindows() {
   });
   controller.SetVehicleLibrary(editor::ToolsVehicles);
   controller.SetPipeSchedule(editor::ShowPipeSchedule);
+  controller.SetKeptSchedule(editor::ShowKeptSchedule);
 }
 
 }  // namespace tovrane

@@ -10,6 +10,7 @@ namespace tovrane::app {
 namespace {
 
 constexpr std::string_view MainFormSection = "Main Form Info";
+constexpr std::string_view ScheduleFormSection = "Schedule Form Info";
 constexpr std::string_view MruSection = "MRU Files";
 constexpr std::string_view PreviewSection = "Print Preview";
 constexpr std::string_view FilingSection = "Filing Prefs";
@@ -62,6 +63,7 @@ TAppSettings::TAppSettings() {
 
 void TAppSettings::ResetValues() {
   FMainFormInfo.Reset();
+  FScheduleFormInfo.Reset();
   FMruFiles.Clear();
   FPrintPreview.Reset();
   const std::string documents = DefaultDocumentPath();
@@ -73,6 +75,7 @@ void TAppSettings::ResetValues() {
 
 void TAppSettings::ReadValues(const TIniFile& ini) {
   FMainFormInfo.Read(ini, MainFormSection);
+  FScheduleFormInfo.Read(ini, ScheduleFormSection);
   FMruFiles.Read(ini, MruSection);
   FPrintPreview.Read(ini, PreviewSection);
   const std::string documents = DefaultDocumentPath();
@@ -90,6 +93,7 @@ void TAppSettings::ReadValues(const TIniFile& ini) {
 
 void TAppSettings::WriteValues(TIniFile& ini) const {
   FMainFormInfo.Write(ini, MainFormSection);
+  if (FScheduleFormInfo.Width > 0) FScheduleFormInfo.Write(ini, ScheduleFormSection);
   FMruFiles.Write(ini, MruSection);
   FPrintPreview.Write(ini, PreviewSection);
   ini.Write(FilingSection, "Project File Location", FFilingPrefs.ProjectFileLocation);

@@ -59,6 +59,8 @@ class TAppSettings final : public TIniSettings {
   static std::string DefaultDocumentPath();
 
   TIniSettingsFormInfo& MainFormInfo() { return FMainFormInfo; }
+  // Where the schedule window was last left.
+  TIniSettingsFormInfo& ScheduleFormInfo() { return FScheduleFormInfo; }
   TIniSettingsHistoryList& MruFiles() { return FMruFiles; }
   TIniSettingsPrintPreview& PrintPreview() { return FPrintPreview; }
   TFilingPrefs& FilingPrefs() { return FFilingPrefs; }
@@ -75,6 +77,7 @@ class TAppSettings final : public TIniSettings {
 
  private:
   TIniSettingsFormInfo FMainFormInfo;
+  TIniSettingsFormInfo FScheduleFormInfo;
   TIniSettingsHistoryList FMruFiles;
   TIniSettingsPrintPreview FPrintPreview;
   TFilingPrefs FFilingPrefs;

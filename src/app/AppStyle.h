@@ -52,6 +52,7 @@ inline constexpr int ProjectDetails = 1080;
 inline constexpr int Messages = 1090;
 inline constexpr int SettingsFile = 1095;
 inline constexpr int InstallationSpecifications = 1590;
+inline constexpr int PipeSchedule = 1595;  // the schedule window and the kept schedules
 }  // namespace HelpTopic
 
 }  // namespace tovrane::app

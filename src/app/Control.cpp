@@ -40,6 +40,7 @@
 #include "model/StoredLimits.h"
 #include "model/Project.h"
 #include "network/ScheduleTable.h"
+#include "network/StoredSchedules.h"
 #include "util/CommaText.h"
 #include "util/Format.h"
 #include "util/UserMessages.h"
@@ -124,6 +125,10 @@ std::string TController::GetProjectFileName() const {
   }
 }
 
+std::string TController::ProjectFilePath() const {
+  return FProjectState == ProjectState::File ? FProjectFileName : std::string();
+}
+
 int TController::GetDesignIndex() const {
   const TProject& project = TProject::GetInstance();
   if (project.NumDesigns() == 0) return -1;
@@ -168,6 +173,7 @@ void TController::UpdateProjectControls() {
   FMainForm->actToolsSchedule->setEnabled(open && FPipeSchedule);
   FMainForm->tbSchedule->setEnabled(open && FPipeSchedule);
   FMainForm->gbDesigns->setVisible(open);
+  LoadScheduleList();
 }
 
 void TController::UpdateModifiedOn() {
@@ -234,6 +240,75 @@ void TController::LoadDesignGrid(int itemToFocus) {
   }
   grid->resizeRowsToContents();
   if (rows > 0) grid->setCurrentCell((itemToFocus >= 0 && itemToFocus < rows) ? itemToFocus : 0, 0);
+  // A schedule's state follows its templates.
+  LoadScheduleList();
+}
+
+void TController::LoadScheduleList() {
+  if (FMainForm == nullptr) return;
+  QTableWidget* grid = FMainForm->grdSchedules;
+  const QString selected = grid->currentRow() >= 0 && grid->item(grid->currentRow(), 0) != nullptr
+                               ? grid->item(grid->currentRow(), 0)->text()
+                               : QString();
+  const std::vector<TStoredScheduleState> states =
+      FProjectState == ProjectState::None ? std::vector<TStoredScheduleState>{}
+                                          : StoredScheduleStates(TProject::GetInstance(), ProjectFilePath());
+  grid->setRowCount(static_cast<int>(states.size()));
+  int focus = 0;
+  for (std::size_t r = 0; r < states.size(); ++r) {
+    const TStoredScheduleState& state = states[r];
+    const QString texts[4] = {Q(state.Name), Q(state.State), Q(state.File), Q(state.Template)};
+    for (int column = 0; column < 4; ++column) {
+      auto* item = new QTableWidgetItem(texts[column]);
+      item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+      if (!state.Reason.empty()) item->setToolTip(Q(state.Reason));
+      grid->setItem(static_cast<int>(r), column, item);
+    }
+    if (!state.Reason.empty()) {
+      grid->item(static_cast<int>(r), 1)->setBackground(QColor(255, 112, 112));
+      grid->item(static_cast<int>(r), 1)->setForeground(grid->palette().color(QPalette::WindowText));
+    }
+    if (texts[0] == selected) focus = static_cast<int>(r);
+  }
+  grid->resizeColumnsToContents();
+  if (!states.empty()) grid->setCurrentCell(focus, 0);
+  FMainForm->tabLists->setTabText(1, states.empty() ? QStringLiteral("Sched&ules")
+                                                    : QStringLiteral("Sched&ules (%1)").arg(states.size()));
+  UpdateScheduleButtons();
+}
+
+void TController::UpdateScheduleButtons() {
+  if (FMainForm == nullptr) return;
+  const bool chosen = FMainForm->grdSchedules->currentRow() >= 0 && FMainForm->grdSchedules->rowCount() > 0;
+  FMainForm->bbOpenSchedule->setEnabled(chosen && FKeptSchedule);
+  FMainForm->bbRemoveSchedule->setEnabled(chosen);
+}
+
+namespace {
+
+std::string ChosenSchedule(const QTableWidget& grid) {
+  const int row = grid.currentRow();
+  const QTableWidgetItem* item = row >= 0 ? grid.item(row, 0) : nullptr;
+  return item != nullptr ? item->text().toStdString() : std::string();
+}
+
+}  // namespace
+
+void TController::OpenScheduleClick() {
+  if (FMainForm == nullptr || !FKeptSchedule) return;
+  const std::string name = ChosenSchedule(*FMainForm->grdSchedules);
+  if (name.empty() || TProject::GetInstance().FindSchedule(name) < 0) return;
+  FKeptSchedule(Owner(), name);
+  LoadScheduleList();
+}
+
+void TController::RemoveScheduleClick() {
+  if (FMainForm == nullptr) return;
+  const std::string name = ChosenSchedule(*FMainForm->grdSchedules);
+  if (name.empty()) return;
+  if (Question(Q(RemoveScheduleQuestion(name)), Owner()) != ModalResult::Yes) return;
+  if (TProject::GetInstance().RemoveSchedule(name)) SetProjectModified(true);
+  LoadScheduleList();
 }
 
 void TController::UpdateDesignGridColumnWidths() {
@@ -355,7 +430,11 @@ int TController::FileSaveAs() {
   request.Folder = Q(FProjectPath);
   const QString chosen = AskFileName(Owner(), request);
   if (chosen.isEmpty()) return -1;
+  // The kept schedules find their network files from the project's new folder.
+  const std::string before = ProjectFilePath();
+  RebaseStoredSchedules(TProject::GetInstance(), before, chosen.toStdString());
   if (SaveProject(chosen.toStdString()) != ProjectResult::Ok) {
+    RebaseStoredSchedules(TProject::GetInstance(), chosen.toStdString(), before);
     ErrorBox(SaveErrorMessage(), Owner());
     return -1;
   }

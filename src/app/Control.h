@@ -114,11 +114,21 @@ class TController final : public QObject {
   void ToolsInstallations();
   // The pipe class schedule window on a network file; installed by the editor.
   using TScheduleWindow = std::function<void(QWidget* owner, const QString& networkFile)>;
+  using TKeptScheduleWindow = std::function<void(QWidget* owner, const std::string& name)>;
+  void SetKeptSchedule(TKeptScheduleWindow window) { FKeptSchedule = std::move(window); }
   void SetPipeSchedule(TScheduleWindow window) { FPipeSchedule = std::move(window); }
   bool HasPipeSchedule() const { return static_cast<bool>(FPipeSchedule); }
   // Tools | Pipe Network Schedule: with a checked design in the open project
   // to take as the template, the network file chosen and its window opened.
   void ToolsSchedule();
+  // The schedules the project keeps, each with its state (current, or for
+  // review with the reason as its tip); the buttons that act on the selected.
+  void LoadScheduleList();
+  void UpdateScheduleButtons();
+  // Opens the selected kept schedule in the schedule window.
+  void OpenScheduleClick();
+  // Removes the selected kept schedule from the project, once confirmed.
+  void RemoveScheduleClick();
   // Designs made elsewhere (names free in the project) added to it; the
   // first of them focused in the list. False (and nothing added) on failure.
   bool AddDesigns(std::vector<TDesign> designs);
@@ -141,6 +151,9 @@ class TController final : public QObject {
   int InstSpecSupportType() const { return FInstSpecSupportType; }
 
   std::string GetProjectFileName() const;
+  // The project's file as its kept schedules find their network files from
+  // it: its path once opened from or saved to a file, empty for a new project.
+  std::string ProjectFilePath() const;
   int GetDesignIndex() const;
   std::string GetDesignName() const;
   // "Tovrane v0.1.0", with " - " and the project's file name when one is open.
@@ -274,6 +287,7 @@ class TController final : public QObject {
   TRetryWait FFileRetryWait = SleepMilliseconds;
   TWindowCommand FVehicleLibrary;
   TScheduleWindow FPipeSchedule;
+  TKeptScheduleWindow FKeptSchedule;
   std::string FProjectPath;
   std::string FExportPath;
   int FInstSpecSupportType = 1;

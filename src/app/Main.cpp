@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -322,7 +323,7 @@ QWidget* TMainForm::BuildCentre() {
   details->setHorizontalSpacing(8);
 
   // Designs.
-  gbDesigns = new QGroupBox(QStringLiteral(" Designs "), centre);
+  gbDesigns = new QGroupBox(QStringLiteral(" Designs and Schedules "), centre);
   gbDesigns->setObjectName(QStringLiteral("gbDesigns"));
   grdDesigns = new QTableWidget(gbDesigns);
   grdDesigns->setObjectName(QStringLiteral("grdDesigns"));
@@ -369,9 +370,48 @@ QWidget* TMainForm::BuildCentre() {
     buttons->addWidget(b);
   }
   buttons->addStretch(1);
-  auto* designs = new QHBoxLayout(gbDesigns);
+  // The designs and the schedules the project keeps, a tab each.
+  tabLists = new QTabWidget(gbDesigns);
+  tabLists->setObjectName(QStringLiteral("tabLists"));
+  auto* designsPage = new QWidget(tabLists);
+  grdDesigns->setParent(designsPage);
+  auto* designs = new QHBoxLayout(designsPage);
   designs->addWidget(grdDesigns, 1);
   designs->addLayout(buttons);
+  tabLists->addTab(designsPage, QStringLiteral("Desi&gns"));
+
+  auto* schedulesPage = new QWidget(tabLists);
+  grdSchedules = new QTableWidget(schedulesPage);
+  grdSchedules->setObjectName(QStringLiteral("grdSchedules"));
+  grdSchedules->setColumnCount(4);
+  grdSchedules->setHorizontalHeaderLabels(
+      {QStringLiteral("Name"), QStringLiteral("State"), QStringLiteral("Network file"), QStringLiteral("Template")});
+  grdSchedules->verticalHeader()->hide();
+  grdSchedules->horizontalHeader()->setHighlightSections(false);
+  grdSchedules->horizontalHeader()->setStretchLastSection(true);
+  grdSchedules->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdSchedules->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdSchedules->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdSchedules->setWordWrap(false);
+  grdSchedules->setAlternatingRowColors(true);
+  grdSchedules->setPalette(palette);
+  bbOpenSchedule = MakeButton(schedulesPage, "bbOpenSchedule", QStringLiteral("&Open..."),
+                              QStringLiteral("Open the selected schedule: made again from its network file."));
+  bbRemoveSchedule = MakeButton(schedulesPage, "bbRemoveSchedule", QStringLiteral("Remo&ve"),
+                                QStringLiteral("Remove the selected schedule from the project (its network file stays)."));
+  auto* scheduleButtons = new QVBoxLayout;
+  for (QPushButton* b : {bbOpenSchedule, bbRemoveSchedule}) {
+    b->setMinimumWidth(90);
+    scheduleButtons->addWidget(b);
+  }
+  scheduleButtons->addStretch(1);
+  auto* schedules = new QHBoxLayout(schedulesPage);
+  schedules->addWidget(grdSchedules, 1);
+  schedules->addLayout(scheduleButtons);
+  tabLists->addTab(schedulesPage, QStringLiteral("Sched&ules"));
+  auto* lists = new QVBoxLayout(gbDesigns);
+  lists->setContentsMargins(4, 4, 4, 4);
+  lists->addWidget(tabLists);
 
   auto* body = new QVBoxLayout;
   body->setContentsMargins(8, 8, 8, 8);
@@ -432,6 +472,18 @@ void TMainForm::ConnectControls() {
   connect(meNotes, &QPlainTextEdit::textChanged, this, [c] { c->NotesChange(); });
 
   connect(grdDesigns, &QTableWidget::cellDoubleClicked, this, [c] { c->ModifyClick(); });
+  // A kept schedule opens after the event that asked for it.
+  const auto openSchedule = [this, c] {
+    QMetaObject::invokeMethod(this, [c] { c->OpenScheduleClick(); }, Qt::QueuedConnection);
+  };
+  connect(grdSchedules, &QTableWidget::cellDoubleClicked, this, openSchedule);
+  connect(bbOpenSchedule, &QPushButton::clicked, this, openSchedule);
+  connect(bbRemoveSchedule, &QPushButton::clicked, this, [c] { c->RemoveScheduleClick(); });
+  connect(grdSchedules, &QTableWidget::itemSelectionChanged, this, [c] { c->UpdateScheduleButtons(); });
+  // The state of each schedule looked at again whenever the list is shown.
+  connect(tabLists, &QTabWidget::currentChanged, this, [c](int tab) {
+    if (tab == 1) c->LoadScheduleList();
+  });
   connect(bbModify, &QPushButton::clicked, this, [c] { c->ModifyClick(); });
   connect(bbProjectSettings, &QPushButton::clicked, this, [c] { c->SettingsClick(); });
   connect(bbAdd, &QPushButton::clicked, this, [c] { c->AddClick(); });
@@ -453,6 +505,9 @@ void TMainForm::AttachHelpTopics() {
   attach(gbDesigns, HelpTopic::MainWindow);
   for (QWidget* w : std::initializer_list<QWidget*>{grdDesigns, bbModify, bbAdd, bbRemove, bbRename, bbCopy, bbPrint, bbExport}) {
     attach(w, HelpTopic::MainWindow);
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{grdSchedules, bbOpenSchedule, bbRemoveSchedule}) {
+    attach(w, HelpTopic::PipeSchedule);
   }
   attach(menuBar(), HelpTopic::MenusAndToolbar);
   attach(tbMain, HelpTopic::MenusAndToolbar);

@@ -15,6 +15,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 class QToolBar;
 
@@ -150,6 +151,10 @@ class TMainForm final : public QMainWindow {
   QPushButton* bbCopy;
   QPushButton* bbPrint;
   QPushButton* bbExport;
+  QTabWidget* tabLists;
+  QTableWidget* grdSchedules;
+  QPushButton* bbOpenSchedule;
+  QPushButton* bbRemoveSchedule;
 };
 
 }  // namespace tovrane::app

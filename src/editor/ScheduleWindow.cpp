@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShortcut>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -19,6 +22,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,18 +32,25 @@
 #include <thread>
 #include <vector>
 
+#include "AppSettings.h"
 #include "AppStyle.h"
 #include "Control.h"
 #include "CoverProfile.h"
 #include "FillHeightChart.h"
+#include "FormInfo.h"
+#include "IniSettings.h"
 #include "Help.h"
 #include "MessageBox.h"
 #include "ModalSeam.h"
 #include "PageWidgets.h"
+#include "ScheduleDialogs.h"
 #include "ScheduleSheet.h"
 #include "model/Project.h"
 #include "network/NetworkFile.h"
 #include "network/ScheduleTable.h"
+#include "network/StoredSchedules.h"
+#include "util/ScreenPlacement.h"
+#include "util/Sha256.h"
 #include "util/FileUtils.h"
 #include "util/Format.h"
 #include "util/JobProgress.h"
@@ -66,11 +77,14 @@ struct TScheduleJob {
   std::atomic<int> Stage{Reading};
   bool ReadFile = false;
   TDesign Template;
+  std::vector<TDesign> ZoneTemplates;  // of Setup's zones, in their order
+  TScheduleSetup Setup;
+  bool SurfaceGiven = false;  // the ground asked for on first reading (a kept schedule's)
+  std::string Digest;  // of the file's bytes as read
   std::shared_ptr<const TNetworkFile> Network;
   std::shared_ptr<const TScheduleGround> Ground;  // of Network, indexed once per surface
   std::optional<TSchedule> Schedule;
   std::string Surface;
-  std::string NetworkName;
   std::string Failure;
   bool Cancelled = false;
 
@@ -78,8 +92,9 @@ struct TScheduleJob {
     try {
       if (ReadFile) {
         Network = std::make_shared<const TNetworkFile>(ReadNetworkFile(file, &Progress));
-        // A file of several surfaces is first scheduled on its first.
-        if (Network->Surfaces.size() > 1) Surface = Network->Surfaces.front().Name;
+        Digest = FileSha256Hex(file).value_or(std::string());
+        // A new schedule of a file of several surfaces is first made on its first.
+        if (!SurfaceGiven && Network->Surfaces.size() > 1) Surface = Network->Surfaces.front().Name;
       }
       int reading = Reading;
       if (!Stage.compare_exchange_strong(reading, Analysing)) throw EJobCancelled();
@@ -87,7 +102,9 @@ struct TScheduleJob {
         Progress.Report("Indexing the ground", -1.0);
         Ground = std::make_shared<const TScheduleGround>(*Network, Surface);
       }
-      Schedule = ComputeSchedule(*Network, *Ground, Template, NetworkName, &Progress);
+      std::vector<const TDesign*> zones;
+      for (const TDesign& t : ZoneTemplates) zones.push_back(&t);
+      Schedule = ComputeSchedule(*Network, *Ground, Template, zones, Setup, &Progress);
       // (Cancelled as the last pipe was done: nothing of it is shown.)
       if (Progress.Cancelled()) throw EJobCancelled();
     } catch (const EJobCancelled&) {
@@ -207,11 +224,17 @@ class TScheduleFilter final : public QSortFilterProxyModel {
     FText = text.toStdString();
     invalidateFilter();
   }
+  void SetZone(const TZoneFilter& zone) {
+    FZone = zone;
+    invalidateFilter();
+  }
 
  protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override {
     const TSchedule* schedule = Rows();
-    return schedule == nullptr || ScheduleRowMatches(schedule->Rows.at(static_cast<std::size_t>(sourceRow)), FText);
+    if (schedule == nullptr) return true;
+    const TScheduleRow& row = schedule->Rows.at(static_cast<std::size_t>(sourceRow));
+    return ScheduleRowInZone(row, FZone) && ScheduleRowMatches(row, FText);
   }
   bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
     const TSchedule* schedule = Rows();
@@ -224,6 +247,7 @@ class TScheduleFilter final : public QSortFilterProxyModel {
  private:
   const TSchedule* Rows() const { return static_cast<const TScheduleModel*>(sourceModel())->Schedule(); }
   std::string FText;
+  TZoneFilter FZone;
 };
 
 // The cover profile of the current pipe, drawn again at the view's size.
@@ -256,14 +280,51 @@ class TCoverProfileView final : public QWidget {
   const TScheduleRow* FRow = nullptr;
 };
 
+// An edit of the zones and choices: the setup before and after it.
+class TSetupCommand final : public QUndoCommand {
+ public:
+  TSetupCommand(TfrmSchedule& window, TScheduleSetup before, TScheduleSetup after, const QString& text)
+      : QUndoCommand(text), FWindow(window), FBefore(std::move(before)), FAfter(std::move(after)) {}
+  void undo() override { FWindow.ApplySetup(FBefore); }
+  void redo() override { FWindow.ApplySetup(FAfter); }
+
+ private:
+  TfrmSchedule& FWindow;
+  TScheduleSetup FBefore;
+  TScheduleSetup FAfter;
+};
+
 TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialog(parent), FFile(networkFile) {
+  Build();
+  StartJob(true);
+}
+
+TfrmSchedule::TfrmSchedule(const TStoredSchedule& kept, QWidget* parent) : QDialog(parent) {
+  const std::string projectFile = app::TController::GetInstance().ProjectFilePath();
+  FFile = QString::fromStdString(StoredNetworkFile(kept, projectFile).string());
+  FKeptName = kept.Name;
+  FKept = kept;
+  FSetup = kept.Setup;
+  FSurface = kept.Surface;
+  FSurfaceGiven = true;
+  // Said at once, before the file is read again.
+  FReview = StoredScheduleReviewReason(TProject::GetInstance(), kept, projectFile);
+  Build();
+  FFilling = true;
+  cobTemplate->setCurrentIndex(cobTemplate->findText(Q(kept.Template), Qt::MatchExactly));
+  FFilling = false;
+  ShowReview();
+  StartJob(true);
+}
+
+void TfrmSchedule::Build() {
   setObjectName(QStringLiteral("frmSchedule"));
-  setWindowTitle(QStringLiteral("Pipe Network Schedule - %1").arg(QFileInfo(networkFile).fileName()));
   setFont(app::DialogFont());
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
-  lblFile = new QLabel(QDir::toNativeSeparators(networkFile), this);
+  FUndo = new QUndoStack(this);
+  lblFile = new QLabel(QDir::toNativeSeparators(FFile), this);
   lblFile->setObjectName(QStringLiteral("lblFile"));
   lblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
   cobTemplate = new QComboBox(this);
@@ -303,6 +364,13 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   lblStatus->setWordWrap(true);
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblReview = new QLabel(this);
+  lblReview->setObjectName(QStringLiteral("lblReview"));
+  lblReview->setWordWrap(true);
+  lblReview->setTextFormat(Qt::PlainText);
+  lblReview->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblReview->setStyleSheet(QStringLiteral("background: #fff0c0; color: #702000; border: 1px solid #c08000; padding: 4px;"));
+  lblReview->hide();
 
   edtFilter = new QLineEdit(this);
   edtFilter->setObjectName(QStringLiteral("edtFilter"));
@@ -310,11 +378,36 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   edtFilter->setPlaceholderText(QStringLiteral("pipe, structure or material; DN 900; class 6; class none"));
   lblCount = new QLabel(this);
   lblCount->setObjectName(QStringLiteral("lblCount"));
+  cobZone = new QComboBox(this);
+  cobZone->setObjectName(QStringLiteral("cobZone"));
+  cobZone->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cobZone->setToolTip(QStringLiteral("Show the pipes of one zone, or of the default template"));
   auto* filter = new QHBoxLayout;
   filter->addWidget(MakeLabel(this, QStringLiteral("&Filter:"), edtFilter));
   filter->addWidget(edtFilter, 1);
+  filter->addWidget(MakeLabel(this, QStringLiteral("&Zone:"), cobZone));
+  filter->addWidget(cobZone);
   filter->addSpacing(12);
   filter->addWidget(lblCount);
+
+  // The zones and the engineer's choices.
+  bbAssign = MakeButton(this, "bbAssign", QStringLiteral("Template for &Selected..."));
+  bbAssign->setToolTip(QStringLiteral("Give the selected pipes another template design: a zone of the schedule"));
+  bbDefault = MakeButton(this, "bbDefault", QStringLiteral("Default Templat&e"));
+  bbDefault->setToolTip(QStringLiteral("Take the selected pipes out of their zones: the default template schedules them"));
+  bbRoadZone = MakeButton(this, "bbRoadZone", QStringLiteral("Zone along &Road..."));
+  bbRoadZone->setToolTip(QStringLiteral("Give the pipes within an offset of a road's alignment another template design"));
+  bbRemoveZone = MakeButton(this, "bbRemoveZone", QStringLiteral("Remo&ve Zone"));
+  bbRemoveZone->setToolTip(QStringLiteral("Take away the zone chosen under Zone"));
+  bbMaterial = MakeButton(this, "bbMaterial", QStringLiteral("&Material and Size..."));
+  bbMaterial->setToolTip(QStringLiteral("Decide the selected pipes' material and nominal size"));
+  bbUndo = MakeButton(this, "bbUndo", QStringLiteral("&Undo"));
+  bbRedo = MakeButton(this, "bbRedo", QStringLiteral("Red&o"));
+  auto* edits = new QHBoxLayout;
+  for (QPushButton* b : {bbAssign, bbDefault, bbRoadZone, bbRemoveZone, bbMaterial}) edits->addWidget(b);
+  edits->addStretch(1);
+  edits->addWidget(bbUndo);
+  edits->addWidget(bbRedo);
 
   FModel = new TScheduleModel(this);
   FFilter = new TScheduleFilter(this);
@@ -339,11 +432,18 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   grdTotals->verticalHeader()->setDefaultSectionSize(grdTotals->fontMetrics().height() + 6);
   imgProfile = new TCoverProfileView(this);
   imgProfile->setObjectName(QStringLiteral("imgProfile"));
+  // The current pipe's notes and checks, whole.
+  txtDetails = new QPlainTextEdit(this);
+  txtDetails->setObjectName(QStringLiteral("txtDetails"));
+  txtDetails->setReadOnly(true);
+  txtDetails->setPlaceholderText(QStringLiteral("The notes of the selected pipe"));
   auto* below = new QSplitter(Qt::Horizontal, this);
   below->addWidget(grdTotals);
   below->addWidget(imgProfile);
-  below->setStretchFactor(0, 1);
-  below->setStretchFactor(1, 1);
+  below->addWidget(txtDetails);
+  below->setStretchFactor(0, 2);
+  below->setStretchFactor(1, 2);
+  below->setStretchFactor(2, 1);
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->addWidget(grdPipes);
   splitter->addWidget(below);
@@ -355,10 +455,12 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   bbPrint = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
   bbAddDesigns = MakeButton(this, "bbAddDesigns", QStringLiteral("&Add as Designs"));
   bbAddDesigns->setToolTip(QStringLiteral("The selected pipes become new designs of the project, at their governing cover"));
+  bbKeep = MakeButton(this, "bbKeep", QStringLiteral("&Keep in Project..."));
+  bbKeep->setToolTip(QStringLiteral("Keep the schedule, its zones and choices in the project, to open, print and check again"));
   auto* close = MakeButton(this, "bbClose", QStringLiteral("C&lose"));
   auto* help = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {bbExportCsv, bbExportXlsx, bbPrint, bbAddDesigns}) buttons->addWidget(b);
+  for (QPushButton* b : {bbKeep, bbExportCsv, bbExportXlsx, bbPrint, bbAddDesigns}) buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->addWidget(close);
   buttons->addWidget(help);
@@ -366,7 +468,9 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
   layout->addLayout(progress);
+  layout->addWidget(lblReview);
   layout->addWidget(lblStatus);
+  layout->addLayout(edits);
   layout->addLayout(filter);
   layout->addWidget(splitter, 1);
   layout->addLayout(buttons);
@@ -379,14 +483,42 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   connect(bbExportXlsx, &QPushButton::clicked, this, [this] { ExportXlsx(); });
   connect(bbPrint, &QPushButton::clicked, this, [this] { PrintClick(); });
   connect(bbAddDesigns, &QPushButton::clicked, this, [this] { AddAsDesigns(); });
-  connect(close, &QPushButton::clicked, this, [this] {
-    StopJob();
-    accept();
+  connect(close, &QPushButton::clicked, this, [this] { accept(); });
+  connect(bbKeep, &QPushButton::clicked, this, [this] { KeepClick(); });
+  connect(bbAssign, &QPushButton::clicked, this, [this] { AssignTemplateClick(); });
+  connect(bbDefault, &QPushButton::clicked, this, [this] { DefaultTemplateClick(); });
+  connect(bbRoadZone, &QPushButton::clicked, this, [this] { ZoneByRoadClick(); });
+  connect(bbRemoveZone, &QPushButton::clicked, this, [this] { RemoveZoneClick(); });
+  connect(bbMaterial, &QPushButton::clicked, this, [this] { MaterialSizeClick(); });
+  connect(bbUndo, &QPushButton::clicked, FUndo, &QUndoStack::undo);
+  // Ctrl+Z and Ctrl+Shift+Z anywhere in the window, at once.
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, FUndo, &QUndoStack::undo);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this), &QShortcut::activated, FUndo,
+          &QUndoStack::redo);
+  connect(bbRedo, &QPushButton::clicked, FUndo, &QUndoStack::redo);
+  connect(FUndo, &QUndoStack::indexChanged, this, [this] {
+    UpdateTitle();
+    UpdateButtons();
+  });
+  connect(cobZone, &QComboBox::currentIndexChanged, this, [this] {
+    const QVariant kind = cobZone->currentData();
+    TZoneFilter zone;
+    if (kind.isValid()) {
+      zone.Kind = static_cast<TZoneFilter::EKind>(kind.toInt());
+      zone.Zone = cobZone->currentData(Qt::UserRole + 1).toString().toStdString();
+    }
+    FFilter->SetZone(zone);
+    UpdateCount();
+    UpdateButtons();
   });
   connect(help, &QPushButton::clicked, this, [] { app::ShowHelpTopic(PipeScheduleHelpTopic); });
   for (QComboBox* box : {cobTemplate, cobNetwork}) {
     connect(box, &QComboBox::currentIndexChanged, this, [this] { ChoiceChanged(); });
   }
+  // The same template chosen again after a cancel schedules again.
+  connect(cobTemplate, &QComboBox::activated, this, [this] {
+    if (!Busy() && !FSchedule && FNetwork) StartJob(false);
+  });
   // Another ground is indexed afresh.
   connect(cobSurface, &QComboBox::currentIndexChanged, this, [this] {
     if (FFilling) return;
@@ -400,8 +532,10 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   connect(grdPipes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CurrentRowChanged(); });
   connect(grdPipes->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   app::InstallContextHelp(this, PipeScheduleHelpTopic);
-  const std::vector<QWidget*> order = {cobTemplate, cobNetwork, cobSurface, edtFilter, grdPipes, grdTotals,
-                                      bbExportCsv, bbPrint,     bbAddDesigns, close,    help};
+  const std::vector<QWidget*> order = {cobTemplate, cobNetwork,   cobSurface, bbAssign,     bbDefault,   bbRoadZone,
+                                      bbRemoveZone, bbMaterial,  bbUndo,     bbRedo,       edtFilter,   cobZone,
+                                      grdPipes,    grdTotals,    txtDetails, bbKeep,       bbExportCsv, bbExportXlsx,
+                                      bbPrint,     bbAddDesigns, close,      help};
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   // The checked designs, the focused one first chosen when it is one of them.
@@ -413,9 +547,9 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
   cobNetwork->setEnabled(false);
   cobSurface->setEnabled(false);
   FFilling = false;
-  resize(1240, 760);
+  resize(1240, 800);
   ShowProgress(false);
-  StartJob(true);
+  UpdateTitle();
 }
 
 TfrmSchedule::~TfrmSchedule() { StopJob(); }
@@ -455,14 +589,27 @@ void TfrmSchedule::StartJob(bool readFile) {
     return;
   }
   FTemplate = *templ;
+  readFile = readFile || !FNetwork;
+  if (!readFile) FSetup.Network = cobNetwork->currentData().toString().toStdString();
+  std::vector<TDesign> zoneTemplates;
+  try {
+    for (const TDesign* zone : ScheduleZoneTemplates(TProject::GetInstance(), FSetup)) zoneTemplates.push_back(*zone);
+  } catch (const std::invalid_argument&) {
+    ShowFailure(Q(ScheduleFailureText(std::current_exception())));
+    return;
+  }
   FJob = std::make_unique<TScheduleJob>();
   FJob->Template = FTemplate;
-  FJob->ReadFile = readFile || !FNetwork;
+  FJob->ZoneTemplates = std::move(zoneTemplates);
+  FJob->Setup = FSetup;
+  FJob->ReadFile = readFile;
   FJob->Network = FNetwork;
-  if (!FJob->ReadFile) {
+  if (readFile) {
+    FJob->Surface = FSurface;
+    FJob->SurfaceGiven = FSurfaceGiven;
+  } else {
     FJob->Ground = FGround;
     FJob->Surface = cobSurface->currentData().toString().toStdString();
-    FJob->NetworkName = cobNetwork->currentData().toString().toStdString();
   }
   pbProgress->setRange(0, 100);
   pbProgress->setValue(0);
@@ -504,9 +651,18 @@ void TfrmSchedule::FinishJob() {
   ShowProgress(false);
   if (job->ReadFile && job->Network) {
     FNetwork = job->Network;
+    FDigest = job->Digest;
     FillChoices();
+    // The network and ground it was made with shown.
+    // (The file's only surface is asked for as none named.)
+    FFilling = true;
+    for (auto [box, value] : {std::pair{cobNetwork, job->Setup.Network}, std::pair{cobSurface, job->Surface}}) {
+      if (const int at = box->findData(Q(value)); at >= 0) box->setCurrentIndex(at);
+    }
+    FFilling = false;
   }
   if (job->Ground) FGround = job->Ground;
+  FSurface = job->Surface;
   if (FScheduleAgain && FNetwork) {
     // A choice changed while the file was read: scheduled again with it.
     StartJob(false);
@@ -573,6 +729,7 @@ void TfrmSchedule::ShowSchedule() {
   grdTotals->setColumnHidden(0, !ScheduleHasSeveralNetworks(*FSchedule));
   lblStatus->setStyleSheet(QString());
   lblStatus->setText(Q(JoinTexts(ScheduleSheetLines(*FSchedule), "\n")));
+  FillZoneFilter();
   UpdateCount();
   if (FFilter->rowCount() > 0) grdPipes->setCurrentIndex(FFilter->index(0, 0));
 }
@@ -594,18 +751,37 @@ void TfrmSchedule::UpdateCount() {
 
 void TfrmSchedule::UpdateButtons() {
   const bool ready = CurrentSchedule() != nullptr;
-  bbExportCsv->setEnabled(ready);
-  bbExportXlsx->setEnabled(ready);
-  bbPrint->setEnabled(ready && app::TController::GetInstance().CanPrint());
-  bbAddDesigns->setEnabled(ready && grdPipes->selectionModel()->hasSelection());
+  const bool selected = ready && grdPipes->selectionModel()->hasSelection();
+  // A kept schedule for review is printed and exported once kept again.
+  const bool vouched = ready && FReview.empty();
+  bbExportCsv->setEnabled(vouched);
+  bbExportXlsx->setEnabled(vouched);
+  bbPrint->setEnabled(vouched && app::TController::GetInstance().CanPrint());
+  for (QPushButton* b : {bbExportCsv, bbExportXlsx, bbPrint}) {
+    b->setToolTip(ready && !vouched ? Q(FReview) : QString());
+  }
+  bbAddDesigns->setEnabled(selected);
+  bbKeep->setEnabled(ready);
+  bbAssign->setEnabled(selected);
+  bbDefault->setEnabled(selected);
+  bbMaterial->setEnabled(selected);
+  bbRoadZone->setEnabled(!Busy() && FNetwork != nullptr);
+  bbRemoveZone->setEnabled(!Busy() && cobZone->currentData().toInt() == static_cast<int>(TZoneFilter::EKind::Zone));
+  bbUndo->setEnabled(FUndo->canUndo());
+  bbRedo->setEnabled(FUndo->canRedo());
+  bbUndo->setToolTip(FUndo->canUndo() ? QStringLiteral("Undo: %1 (Ctrl+Z)").arg(FUndo->undoText()) : QString());
+  bbRedo->setToolTip(FUndo->canRedo() ? QStringLiteral("Redo: %1 (Ctrl+Shift+Z)").arg(FUndo->redoText()) : QString());
   edtFilter->setEnabled(ready);
+  cobZone->setEnabled(ready);
 }
 
 void TfrmSchedule::CurrentRowChanged() {
   const QModelIndex current = FFilter->mapToSource(grdPipes->currentIndex());
   const TSchedule* schedule = CurrentSchedule();
-  imgProfile->SetRow(schedule != nullptr && current.isValid() ? &schedule->Rows.at(static_cast<std::size_t>(current.row()))
-                                                              : nullptr);
+  const TScheduleRow* row =
+      schedule != nullptr && current.isValid() ? &schedule->Rows.at(static_cast<std::size_t>(current.row())) : nullptr;
+  imgProfile->SetRow(row);
+  txtDetails->setPlainText(row != nullptr ? Q(ScheduleRowDetails(*row)) : QString());
 }
 
 void TfrmSchedule::CancelClick() {
@@ -615,9 +791,46 @@ void TfrmSchedule::CancelClick() {
   lblProgress->setText(QStringLiteral("Cancelling"));
 }
 
-void TfrmSchedule::closeEvent(QCloseEvent* event) {
+void TfrmSchedule::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
+
+void TfrmSchedule::done(int result) {
+  if (!FClosing && !MayClose()) return;
+  FClosing = true;
   StopJob();
-  QDialog::closeEvent(event);
+  SavePlacement();
+  QDialog::done(result);
+}
+
+void TfrmSchedule::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (FPlaced) return;
+  FPlaced = true;
+  // Where it was last left; else beside the main window, not over it.
+  const app::TIniSettingsFormInfo& kept = app::TAppSettings::GetInstance().ScheduleFormInfo();
+  if (kept.Width > 0 && kept.Height > 0) {
+    app::TQxFormInfo info(this);
+    info.ReadFrom(kept);
+    info.Maximised = false;
+    info.Restore();
+    return;
+  }
+  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  if (owner == nullptr || owner->screen() == nullptr) return;
+  const QRect frame = owner->frameGeometry();
+  const QRect area = owner->screen()->availableGeometry();
+  const QSize margins = frameGeometry().size() - size();
+  const TScreenRect placed = PlaceBeside({frame.left(), frame.top(), frame.width(), frame.height()},
+                                         width() + margins.width(), height() + margins.height(),
+                                         {area.left(), area.top(), area.width(), area.height()});
+  move(placed.Left, placed.Top);
+  app::KeepOnScreen(*this, *owner->screen());
+}
+
+void TfrmSchedule::SavePlacement() {
+  if (!FPlaced) return;
+  app::TQxFormInfo info(this);
+  info.Save();
+  info.WriteTo(app::TAppSettings::GetInstance().ScheduleFormInfo());
 }
 
 void TfrmSchedule::reject() {
@@ -688,8 +901,182 @@ void TfrmSchedule::AddAsDesigns() {
   app::InformationBox(Q(text), this);
 }
 
+std::vector<TPipeRef> TfrmSchedule::SelectedPipes() const {
+  std::vector<TPipeRef> pipes;
+  const TSchedule* schedule = CurrentSchedule();
+  if (schedule == nullptr) return pipes;
+  for (const QModelIndex& index : grdPipes->selectionModel()->selectedRows()) {
+    const TScheduleRow& row = schedule->Rows.at(static_cast<std::size_t>(FFilter->mapToSource(index).row()));
+    pipes.push_back({row.Network, row.Name});
+  }
+  return pipes;
+}
+
+void TfrmSchedule::ApplySetup(const TScheduleSetup& setup) {
+  FSetup = setup;
+  UpdateTitle();
+  ChoiceChanged();
+}
+
+void TfrmSchedule::Edit(const TScheduleSetup& after, const std::string& text) {
+  if (after == FSetup) return;
+  FUndo->push(new TSetupCommand(*this, FSetup, after, Q(text)));
+}
+
+void TfrmSchedule::AssignTemplateClick() {
+  const std::vector<TPipeRef> pipes = SelectedPipes();
+  if (pipes.empty() || !FNetwork) return;
+  // The zone of the current pipe proposed, else a zone named after the template.
+  TScheduleZone proposed;
+  const QModelIndex current = FFilter->mapToSource(grdPipes->currentIndex());
+  if (current.isValid()) proposed.Name = FSchedule->Rows.at(static_cast<std::size_t>(current.row())).Zone;
+  for (const TScheduleZone& zone : FSetup.Zones) {
+    if (zone.Name == proposed.Name) proposed.Template = zone.Template;
+  }
+  if (proposed.Name.empty()) proposed.Template = proposed.Name = FTemplate.Data().Name();
+  TfrmScheduleZone dialog(false, ScheduleTemplateNames(TProject::GetInstance()), *FNetwork, proposed, this);
+  if (app::ExecModal(dialog) != QDialog::Accepted) return;
+  const TScheduleZone zone = dialog.Zone();
+  try {
+    Edit(WithPipesZoned(FSetup, zone.Name, zone.Template, pipes), ZonedEditText(zone.Name, pipes.size()));
+  } catch (const std::invalid_argument& e) {
+    app::ErrorBox(QStringLiteral("The pipes could not be zoned: %1.").arg(Q(e.what())), this);
+  }
+}
+
+void TfrmSchedule::DefaultTemplateClick() {
+  const std::vector<TPipeRef> pipes = SelectedPipes();
+  if (!pipes.empty()) Edit(WithPipesUnzoned(FSetup, pipes), UnzonedEditText(pipes.size()));
+}
+
+void TfrmSchedule::ZoneByRoadClick() {
+  if (!FNetwork) return;
+  if (FNetwork->Alignments.empty()) {
+    app::InformationBox(Q(NoAlignmentsMessage), this);
+    return;
+  }
+  TScheduleZone proposed{FNetwork->Alignments.front().Name, FTemplate.Data().Name(), {}, FNetwork->Alignments.front().Name, 10.0};
+  TfrmScheduleZone dialog(true, ScheduleTemplateNames(TProject::GetInstance()), *FNetwork, proposed, this);
+  if (app::ExecModal(dialog) != QDialog::Accepted) return;
+  const TScheduleZone zone = dialog.Zone();
+  Edit(WithRoadZone(FSetup, zone), RoadZoneEditText(zone));
+}
+
+void TfrmSchedule::RemoveZoneClick() {
+  if (cobZone->currentData().toInt() != static_cast<int>(TZoneFilter::EKind::Zone)) return;
+  const std::string name = cobZone->currentData(Qt::UserRole + 1).toString().toStdString();
+  Edit(WithoutZone(FSetup, name), RemoveZoneEditText(name));
+}
+
+void TfrmSchedule::MaterialSizeClick() {
+  const std::vector<TPipeRef> pipes = SelectedPipes();
+  const TSchedule* schedule = CurrentSchedule();
+  if (pipes.empty() || schedule == nullptr) return;
+  // Sizes none of the selected pipes would be a smaller bore in.
+  double largest = NotGiven;
+  for (const QModelIndex& index : grdPipes->selectionModel()->selectedRows()) {
+    const double bore = schedule->Rows.at(static_cast<std::size_t>(FFilter->mapToSource(index).row())).InsideDiameter;
+    if (std::isfinite(bore) && !(bore <= largest)) largest = bore;
+  }
+  const TPipeChoice* chosen = FindPipeChoice(FSetup, pipes.front());
+  const QString named = pipes.size() == 1 ? Q(pipes.front().Name) : QStringLiteral("%1 pipes").arg(pipes.size());
+  TfrmPipeChoice dialog(named, NominalDiameterChoices(FTemplate.Data(), largest),
+                        chosen != nullptr ? *chosen : TPipeChoice{}, this);
+  if (app::ExecModal(dialog) != QDialog::Accepted) return;
+  Edit(WithPipeChoice(FSetup, pipes, dialog.Material(), dialog.NominalDiameter()),
+       PipeChoiceEditText(dialog.Material(), dialog.NominalDiameter(), pipes.size()));
+}
+
+bool TfrmSchedule::KeepClick() {
+  if (CurrentSchedule() == nullptr) return false;
+  TProject& project = TProject::GetInstance();
+  app::TController& controller = app::TController::GetInstance();
+  std::string name = FKeptName;
+  if (name.empty()) {
+    TfrmKeepSchedule dialog(project, QFileInfo(FFile).completeBaseName(), this);
+    if (app::ExecModal(dialog) != QDialog::Accepted) return false;
+    name = dialog.Name();
+  }
+  TStoredSchedule kept;
+  try {
+    kept = KeepScheduleRun(name, project, FFile.toStdString(), controller.ProjectFilePath(),
+                           FSurface, FTemplate.Data().Name(), FSetup);
+  } catch (const EStoredScheduleRun& e) {
+    app::ErrorBox(QStringLiteral("The schedule could not be kept: %1.").arg(Q(e.what())), this);
+    return false;
+  }
+  // Kept only for the bytes it was made from.
+  if (kept.NetworkSha256 != FDigest) {
+    app::ErrorBox(Q(NetworkChangedSinceReadText(FFile.toStdString())), this);
+    return false;
+  }
+  project.KeepSchedule(kept);
+  controller.SetProjectModified(true);
+  controller.LoadScheduleList();
+  FKeptName = name;
+  FKept = kept;
+  FReview.clear();
+  ShowReview();
+  UpdateTitle();
+  UpdateButtons();
+  return true;
+}
+
+void TfrmSchedule::FillZoneFilter() {
+  // The zone shown stays chosen where the new schedule still has it.
+  const QVariant kind = cobZone->currentData();
+  const QString zone = cobZone->currentData(Qt::UserRole + 1).toString();
+  QSignalBlocker block(cobZone);
+  cobZone->clear();
+  int chosen = 0;
+  for (const TZoneFilterChoice& choice : ZoneFilterChoices(*FSchedule)) {
+    cobZone->addItem(Q(choice.Text), static_cast<int>(choice.Filter.Kind));
+    cobZone->setItemData(cobZone->count() - 1, Q(choice.Filter.Zone), Qt::UserRole + 1);
+    if (kind.isValid() && kind.toInt() == static_cast<int>(choice.Filter.Kind) && zone == Q(choice.Filter.Zone)) {
+      chosen = cobZone->count() - 1;
+    }
+  }
+  cobZone->setCurrentIndex(chosen);
+  block.unblock();
+  TZoneFilter filter;
+  filter.Kind = static_cast<TZoneFilter::EKind>(cobZone->currentData().toInt());
+  filter.Zone = cobZone->currentData(Qt::UserRole + 1).toString().toStdString();
+  FFilter->SetZone(filter);
+}
+
+void TfrmSchedule::ShowReview() {
+  lblReview->setText(FReview.empty() ? QString() : Q(ReviewBannerText(FReview)));
+  lblReview->setVisible(!FReview.empty());
+}
+
+bool TfrmSchedule::Changed() const {
+  if (!FKept) return !FSetup.Zones.empty() || !FSetup.Choices.empty();
+  return FSetup != FKept->Setup || FKept->Template != cobTemplate->currentText().toStdString() ||
+         FKept->Surface != FSurface;
+}
+
+void TfrmSchedule::UpdateTitle() {
+  setWindowTitle(Q(ScheduleWindowTitle(QFileInfo(FFile).fileName().toStdString(), FKeptName, Changed())));
+}
+
+bool TfrmSchedule::MayClose() {
+  if (!Changed() || CurrentSchedule() == nullptr) return true;
+  const int answer = app::MessageDlg(Q(KeepChangesQuestion(FKeptName)), TMessageBoxKind::Confirm,
+                                     mbYes | mbNo | mbCancel, mbYes, PipeScheduleHelpTopic, this);
+  if (answer == ModalResult::Yes) return KeepClick();
+  return answer == ModalResult::No;
+}
+
 void ShowPipeSchedule(QWidget* owner, const QString& networkFile) {
   TfrmSchedule window(networkFile, owner);
+  app::ExecModal(window);
+}
+
+void ShowKeptSchedule(QWidget* owner, const std::string& name) {
+  const TProject& project = TProject::GetInstance();
+  const int index = project.FindSchedule(name);
+  if (index < 0) return;
+  TfrmSchedule window(project.Schedules()[static_cast<std::size_t>(index)], owner);
   app::ExecModal(window);
 }
 

@@ -7,16 +7,21 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QUndoStack>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "../app/AppTestSupport.h"
 #include "../cli/CliRun.h"
+#include "RoadNetworkXml.h"
 #include "Control.h"
 #include "CoverProfile.h"
 #include "FillHeightChart.h"
@@ -25,6 +30,7 @@
 #include "ScheduleWindow.h"
 #include "network/NetworkFile.h"
 #include "network/ScheduleTable.h"
+#include "network/StoredSchedules.h"
 #include "util/Format.h"
 
 namespace tovrane::test {
@@ -338,6 +344,177 @@ TEST_F(ScheduleWindowTest, CsvPrintedScheduleAndPipesAddedAsDesigns) {
   EXPECT_GE(project.FindDesign("P1 (2)"), 0);
 }
 
+// The row of a pipe in the schedule shown.
+const TScheduleRow& RowOf(const TfrmSchedule& window, const std::string& name) {
+  for (const TScheduleRow& row : window.CurrentSchedule()->Rows) {
+    if (row.Name == name) return row;
+  }
+  throw std::out_of_range(name);
+}
+
+// Answers a zone dialog: its name, template, and for a road the offset.
+TModalScript::TStep ZoneAnswer(const QString& name, const QString& templ, double offset = 0.0) {
+  return [=](QDialog& d) {
+    if (offset > 0.0) d.findChild<QDoubleSpinBox*>("spnOffset")->setValue(offset);
+    d.findChild<QLineEdit*>("edtZoneName")->setText(name);
+    auto* list = d.findChild<QComboBox*>("cobZoneTemplate");
+    list->setCurrentIndex(list->findText(templ));
+    return TModalScript::ClickIn(d, "bbOk");
+  };
+}
+
+TEST_F(ScheduleWindowTest, ZonesAndChoicesScheduleAgainAtOnceAreUndoneAndKeptInTheProject) {
+  // Pipe A runs 5 m beside Main Rd (along easting 0), B 40 m and C 60 m away.
+  const fs::path file = FFolder / "road.xml";
+  WriteFile(file, RoadFile({PipeBetween("A", 5, 10, 5, 60), PipeBetween("B", 40, 10, 40, 60), PipeBetween("C", 60, 10, 60, 60)}));
+  TProject& project = TProject::GetInstance();
+  TfrmSchedule window(QString::fromStdString(file.string()));
+  window.show();
+  ASSERT_TRUE(Finished(window));
+  ASSERT_NE(window.CurrentSchedule(), nullptr);
+  const std::string defaultTemplate = window.CurrentSchedule()->Template;
+  const QString other = defaultTemplate == "Sewer main" ? "Culvert under road" : "Sewer main";
+  auto* grid = W<QTableView>(window, "grdPipes");
+
+  // A zone along the road, 10 m either side: A takes its template, B and C do not.
+  {
+    TModalScript script;
+    script.Then(ZoneAnswer("Main Rd zone", other, 10.0));
+    W<QPushButton>(window, "bbRoadZone")->click();
+  }
+  ASSERT_TRUE(Finished(window));
+  EXPECT_EQ(RowOf(window, "A").Template, other.toStdString());
+  EXPECT_EQ(RowOf(window, "A").Zone, "Main Rd zone");
+  EXPECT_EQ(RowOf(window, "B").Template, defaultTemplate);
+  EXPECT_TRUE(window.windowTitle().endsWith(" *"));
+  // B selected and given a zone of its own.
+  grid->selectRow(1);
+  {
+    TModalScript script;
+    script.Then(ZoneAnswer("Deep", other));
+    W<QPushButton>(window, "bbAssign")->click();
+  }
+  ASSERT_TRUE(Finished(window));
+  EXPECT_EQ(RowOf(window, "B").Zone, "Deep");
+  // C given DN 750 by the engineer.
+  grid->selectRow(2);
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      auto* sizes = d.findChild<QComboBox*>("cobNominal");
+      sizes->setCurrentIndex(sizes->findText("DN 750"));
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    W<QPushButton>(window, "bbMaterial")->click();
+  }
+  ASSERT_TRUE(Finished(window));
+  EXPECT_EQ(RowOf(window, "C").NominalDiameter, 750);
+  // The table filtered by zone; C's notes whole below it.
+  auto* zones = W<QComboBox>(window, "cobZone");
+  zones->setCurrentIndex(zones->findText("Deep (" + other + ")"));
+  EXPECT_EQ(Names(grid), std::vector<std::string>{"B"});
+  zones->setCurrentIndex(0);
+  grid->selectRow(2);
+  EXPECT_TRUE(W<QPlainTextEdit>(window, "txtDetails")->toPlainText().contains("DN 750 by the engineer's choice"));
+
+  // Undone and redone with Ctrl+Z and Ctrl+Shift+Z, each scheduled again.
+  ASSERT_EQ(window.UndoStack()->count(), 3);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(Finished(window));
+  EXPECT_EQ(RowOf(window, "C").NominalDiameter, 600);
+  QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(Finished(window));
+  EXPECT_EQ(RowOf(window, "B").Zone, "");
+  QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(Finished(window));
+  EXPECT_EQ(RowOf(window, "B").Zone, "Deep");
+  const std::string csv = ScheduleCsv(*window.CurrentSchedule());
+
+  // Kept under a name the engineer gives; the project then holds it whole.
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      d.findChild<QLineEdit*>("edtScheduleName")->setText("Road");
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    W<QPushButton>(window, "bbKeep")->click();
+  }
+  ASSERT_GE(project.FindSchedule("Road"), 0);
+  const TStoredSchedule kept = project.Schedules()[static_cast<std::size_t>(project.FindSchedule("Road"))];
+  EXPECT_EQ(kept.Setup, window.Setup());
+  EXPECT_EQ(kept.Template, defaultTemplate);
+  EXPECT_FALSE(window.windowTitle().endsWith(" *"));
+  window.accept();
+
+  // Opened again: made again from the file with its zones, current.
+  {
+    TfrmSchedule again(kept);
+    ASSERT_TRUE(Finished(again));
+    ASSERT_NE(again.CurrentSchedule(), nullptr);
+    EXPECT_EQ(ScheduleCsv(*again.CurrentSchedule()), csv);
+    EXPECT_TRUE(W<QLabel>(again, "lblReview")->isHidden());
+    EXPECT_TRUE(W<QPushButton>(again, "bbExportCsv")->isEnabled());
+  }
+  // The file changed: said at once, nothing printed or exported until kept again.
+  WriteFile(file, ReadFile(file) + "\n");
+  TfrmSchedule changed(kept);
+  EXPECT_TRUE(W<QLabel>(changed, "lblReview")->text().contains("has changed since the schedule was kept"));
+  ASSERT_TRUE(Finished(changed));
+  EXPECT_FALSE(W<QPushButton>(changed, "bbExportCsv")->isEnabled());
+  EXPECT_FALSE(W<QPushButton>(changed, "bbPrint")->isEnabled());
+  W<QPushButton>(changed, "bbKeep")->click();
+  EXPECT_TRUE(W<QLabel>(changed, "lblReview")->isHidden());
+  EXPECT_TRUE(W<QPushButton>(changed, "bbExportCsv")->isEnabled());
+  EXPECT_EQ(StoredScheduleReviewReason(project, project.Schedules()[0], ""), "");
+}
+
+TEST_F(ScheduleWindowTest, ChangesNotKeptAreAskedAboutOnClosingAndCancelThenTheSameTemplateSchedules) {
+  TfrmSchedule window(Street);
+  window.show();
+  ASSERT_TRUE(Finished(window));
+  W<QTableView>(window, "grdPipes")->selectRow(0);
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      d.findChild<QComboBox*>("cobMaterial")->setCurrentIndex(2);  // leave out
+      return TModalScript::ClickIn(d, "bbOk");
+    });
+    W<QPushButton>(window, "bbMaterial")->click();
+  }
+  ASSERT_TRUE(Finished(window));
+  EXPECT_EQ(window.CurrentSchedule()->Rows[0].HasClass, false);
+  // Closing asks; Cancel keeps the window open, No closes it without keeping.
+  {
+    TModalScript script;
+    script.Click("bbCancel");
+    W<QPushButton>(window, "bbClose")->click();
+    EXPECT_EQ(script.Messages, std::vector<std::string>{KeepChangesQuestion("")});
+  }
+  EXPECT_TRUE(window.isVisible());
+  {
+    TModalScript script;
+    script.Click("bbNo");
+    W<QPushButton>(window, "bbClose")->click();
+  }
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(TProject::GetInstance().Schedules().empty());
+
+  // Cancelled, then the same template chosen again: scheduled again.
+  TfrmSchedule cancelled(Street);
+  ASSERT_TRUE(Finished(cancelled));
+  auto* templ = W<QComboBox>(cancelled, "cobTemplate");
+  templ->setCurrentIndex(templ->currentIndex() == 0 ? 1 : 0);
+  W<QPushButton>(cancelled, "bbCancel")->click();
+  ASSERT_TRUE(Finished(cancelled));
+  if (cancelled.CurrentSchedule() == nullptr) {  // (unless it was done first)
+    emit templ->activated(templ->currentIndex());
+    ASSERT_TRUE(Finished(cancelled));
+    EXPECT_NE(cancelled.CurrentSchedule(), nullptr);
+  }
+}
+
 TEST_F(ScheduleWindowTest, TheToolsMenuOpensItOnTheFileChosen) {
   app::TController& c = app::TController::GetInstance();
   c.SetPipeSchedule(editor::ShowPipeSchedule);
@@ -370,6 +547,65 @@ TEST_F(ScheduleWindowTest, TheToolsMenuOpensItOnTheFileChosen) {
   });
   c.ToolsSchedule();
   EXPECT_EQ(shown, "frmSchedule");
+}
+
+TEST_F(ScheduleWindowTest, TheMainWindowListsKeptSchedulesWithTheirStateOpensAndRemovesThem) {
+  // A project beside its network file, keeping a schedule of it.
+  const fs::path network = FFolder / "street.xml";
+  fs::copy_file(Street.toStdString(), network);
+  const fs::path projectFile = FFolder / "p.ppr";
+  {
+    TProject& project = TProject::GetInstance();
+    const std::string templ = ScheduleTemplateNames(project).front();
+    project.KeepSchedule(KeepScheduleRun("Street", project, network, projectFile, "", templ, {}));
+    ASSERT_EQ(project.Save(projectFile), ProjectResult::Ok);
+  }
+  app::TController& c = app::TController::GetInstance();
+  c.SetPipeSchedule(editor::ShowPipeSchedule);
+  c.SetKeptSchedule(editor::ShowKeptSchedule);
+  app::TMainForm form;
+  c.Init();
+  c.SetProjectModified(false);
+  c.FileOpen(projectFile.string());
+  auto* list = W<QTableWidget>(form, "grdSchedules");
+  ASSERT_EQ(list->rowCount(), 1);
+  EXPECT_EQ(list->item(0, 0)->text(), "Street");
+  EXPECT_EQ(list->item(0, 1)->text(), "current");
+  EXPECT_EQ(list->item(0, 2)->text(), "street.xml");  // kept relative to the project
+
+  // Opened from the list: the window of the kept schedule, current.
+  {
+    TModalScript script;
+    script.Then([&](QDialog& d) {
+      auto& window = static_cast<TfrmSchedule&>(d);
+      EXPECT_TRUE(Finished(window));
+      EXPECT_NE(window.CurrentSchedule(), nullptr);
+      EXPECT_EQ(window.windowTitle(), "Pipe Network Schedule - Street (street.xml)");
+      return TModalScript::ClickIn(d, "bbClose");
+    });
+    c.OpenScheduleClick();
+  }
+  // The file changed: the list says so, with the reason as its tip.
+  WriteFile(network, ReadFile(network) + " ");
+  W<QTabWidget>(form, "tabLists")->setCurrentIndex(1);
+  c.LoadScheduleList();
+  EXPECT_EQ(list->item(0, 1)->text(), "for review");
+  EXPECT_NE(list->item(0, 1)->toolTip().indexOf("has changed since the schedule was kept"), -1);
+  // Removed once confirmed.
+  {
+    TModalScript script;
+    script.Click("bbNo");
+    W<QPushButton>(form, "bbRemoveSchedule")->click();
+  }
+  EXPECT_EQ(list->rowCount(), 1);
+  {
+    TModalScript script;
+    script.Click("bbYes");
+    W<QPushButton>(form, "bbRemoveSchedule")->click();
+    EXPECT_EQ(script.Messages, std::vector<std::string>{RemoveScheduleQuestion("Street")});
+  }
+  EXPECT_EQ(list->rowCount(), 0);
+  EXPECT_TRUE(c.ProjectModified());
 }
 
 }  // namespace

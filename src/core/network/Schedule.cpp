@@ -1316,6 +1316,10 @@ TJson ScheduleJson(const TSchedule& schedule) {
 }
 
 std::string ScheduleRemarks(const TScheduleRow& row, bool withControlling) {
+  return JoinTexts(ScheduleRemarkList(row, withControlling), "; ");
+}
+
+std::vector<std::string> ScheduleRemarkList(const TScheduleRow& row, bool withControlling) {
   std::vector<std::string> remarks;
   if (withControlling && row.HasClass && !row.Controlling.empty()) remarks.push_back(row.Controlling);
   if (row.Exceeds) remarks.push_back("no class carries it");
@@ -1323,7 +1327,7 @@ std::string ScheduleRemarks(const TScheduleRow& row, bool withControlling) {
   remarks.insert(remarks.end(), row.Notes.begin(), row.Notes.end());
   for (const std::string& check : row.LevelChecks) remarks.push_back("check: " + check);
   if (!row.Vehicles.empty()) remarks.push_back("construction vehicles: " + ScheduleVehiclesText(row));
-  return JoinTexts(remarks, "; ");
+  return remarks;
 }
 
 TSheetTable ScheduleSheetTable(const TSchedule& schedule) {

@@ -208,6 +208,8 @@ std::string ScheduleVehiclesText(const TScheduleRow& row);
 // What is said of a pipe beyond its figures: the controlling load case (when
 // asked), that no class carries it, why it was not scheduled, its notes.
 std::string ScheduleRemarks(const TScheduleRow& row, bool withControlling);
+// The same, each remark apart.
+std::vector<std::string> ScheduleRemarkList(const TScheduleRow& row, bool withControlling);
 
 // The schedule for a terminal: a line per pipe, then the totals.
 std::string ScheduleText(const TSchedule& schedule);

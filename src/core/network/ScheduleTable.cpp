@@ -332,4 +332,16 @@ std::string CoverBandText(const TCoverBand& band) {
   return StrFormat("Class %d", PipeClassOfCode(band.PipeLoadClass));
 }
 
+std::string ScheduleRowDetails(const TScheduleRow& row) {
+  std::vector<std::string> lines{ScheduleProfileTitle(row)};
+  if (!row.Template.empty()) {
+    lines.push_back("Template: " + row.Template + (row.Zone.empty() ? std::string(" (the default)") : " (zone " + row.Zone + ")"));
+  }
+  for (std::string remark : ScheduleRemarkList(row, true)) {
+    if (!remark.empty()) remark[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(remark[0])));
+    lines.push_back(std::move(remark));
+  }
+  return JoinTexts(lines, "\n");
+}
+
 }  // namespace tovrane

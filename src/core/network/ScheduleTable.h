@@ -116,6 +116,10 @@ std::string ScheduleDesignsText(const TScheduleDesigns& made);
 // to 2.35 m, class 3 at 2.350 m" (or why it has no class).
 std::string ScheduleProfileTitle(const TScheduleRow& row);
 
+// All that is said of a pipe, whole, a line each: its profile's heading, the
+// template it takes (and its zone), then its remarks (ScheduleRemarks).
+std::string ScheduleRowDetails(const TScheduleRow& row);
+
 // The name of a class band: "Class 3", "> 10", "below the least cover".
 std::string CoverBandText(const TCoverBand& band);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "network/ScheduleEdits.h"
 #include "network/ScheduleTable.h"
 #include "util/Format.h"
 #include "util/Sha256.h"
@@ -36,6 +37,7 @@ std::string TemplateStamp(const TDesign& design) {
 std::string StoredNetworkPath(const std::filesystem::path& networkFile, const std::filesystem::path& projectFile) {
   std::error_code error;
   const std::filesystem::path file = std::filesystem::absolute(networkFile, error).lexically_normal();
+  if (projectFile.empty()) return file.generic_string();
   const std::filesystem::path relative = file.lexically_relative(FolderOf(projectFile).lexically_normal());
   const bool within = !relative.empty() && *relative.begin() != "..";
   return (within ? relative : file).generic_string();
@@ -44,6 +46,26 @@ std::string StoredNetworkPath(const std::filesystem::path& networkFile, const st
 std::filesystem::path StoredNetworkFile(const TStoredSchedule& schedule, const std::filesystem::path& projectFile) {
   const std::filesystem::path stored(schedule.NetworkFile);
   return stored.is_absolute() ? stored : FolderOf(projectFile) / stored;
+}
+
+void RebaseStoredSchedules(TProject& project, const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::vector<TStoredSchedule> schedules = project.Schedules();
+  for (TStoredSchedule& schedule : schedules) {
+    const std::filesystem::path stored(schedule.NetworkFile);
+    // A project never saved kept its files' whole paths.
+    if (from.empty() && !stored.is_absolute()) continue;
+    schedule.NetworkFile = StoredNetworkPath(StoredNetworkFile(schedule, from), to);
+    project.KeepSchedule(std::move(schedule));
+  }
+}
+
+std::string KeptScheduleNameProblem(const TProject& project, const std::string& name) {
+  if (name.find_first_not_of(" \t") == std::string::npos) return "Give the schedule a name.";
+  if (name.size() > MaxStoredScheduleText) {
+    return StrFormat("A schedule's name is of %zu characters at most.", MaxStoredScheduleText);
+  }
+  if (project.FindSchedule(name) >= 0) return "The project keeps a schedule named \"" + name + "\": choose another name.";
+  return {};
 }
 
 TStoredSchedule KeepScheduleRun(const std::string& name, const TProject& project,
@@ -82,10 +104,11 @@ TStoredSchedule KeepScheduleRun(const std::string& name, const TProject& project
 }
 
 std::string StoredScheduleReviewReason(const TProject& project, const TStoredSchedule& schedule,
-                                       const std::filesystem::path& projectFile) {
+                                       const std::filesystem::path& projectFile, EFileDigest digestFrom) {
   std::vector<std::string> reasons;
   const std::filesystem::path file = StoredNetworkFile(schedule, projectFile);
-  const std::optional<std::string> digest = FileSha256Hex(file);
+  const std::optional<std::string> digest =
+      digestFrom == EFileDigest::Cached ? CachedFileSha256Hex(file) : FileSha256Hex(file);
   if (!digest) {
     reasons.push_back("its network file " + file.string() + " is missing or cannot be read");
   } else if (*digest != schedule.NetworkSha256) {
@@ -114,6 +137,20 @@ std::string StoredScheduleReviewReason(const TProject& project, const TStoredSch
   return text + ".";
 }
 
+std::vector<TStoredScheduleState> StoredScheduleStates(const TProject& project, const std::filesystem::path& projectFile) {
+  std::vector<TStoredScheduleState> states;
+  for (const TStoredSchedule& schedule : project.Schedules()) {
+    std::string reason = StoredScheduleReviewReason(project, schedule, projectFile, EFileDigest::Cached);
+    states.push_back({schedule.Name, reason.empty() ? "current" : "for review", schedule.NetworkFile, schedule.Template,
+                      std::move(reason)});
+  }
+  return states;
+}
+
+std::string RemoveScheduleQuestion(const std::string& name) {
+  return "Remove the schedule \"" + name + "\" from the project? Its network file is not touched.";
+}
+
 TStoredScheduleRun RunStoredSchedule(const TProject& project, const TStoredSchedule& schedule,
                                      const std::filesystem::path& projectFile) {
   if (const std::string reason = StoredScheduleReviewReason(project, schedule, projectFile); !reason.empty()) {
@@ -129,11 +166,10 @@ TStoredScheduleRun RunStoredSchedule(const TProject& project, const TStoredSched
   TStoredScheduleRun run;
   run.Template = &project.Design(static_cast<std::size_t>(project.FindDesign(schedule.Template)));
   std::vector<const TDesign*> zoneTemplates;
-  for (const TScheduleZone& zone : schedule.Setup.Zones) {
-    zoneTemplates.push_back(&project.Design(static_cast<std::size_t>(project.FindDesign(zone.Template))));
-  }
-  for (const TDesign* t : zoneTemplates) {
-    if (const std::string refusal = ScheduleTemplateRefusal(*t); !refusal.empty()) throw EStoredScheduleRun(refusal);
+  try {
+    zoneTemplates = ScheduleZoneTemplates(project, schedule.Setup);
+  } catch (const std::invalid_argument& e) {
+    throw EStoredScheduleRun(e.what());
   }
   if (const std::string refusal = ScheduleTemplateRefusal(*run.Template); !refusal.empty()) {
     throw EStoredScheduleRun(refusal);

@@ -1,5 +1,9 @@
 #include "util/Sha256.h"
 
+#include <chrono>
+#include <map>
+#include <mutex>
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -126,6 +130,44 @@ std::optional<std::string> FileSha256Hex(const std::filesystem::path& file) {
   }
   if (std::ferror(f.get())) return std::nullopt;
   return hash.HexDigest();
+}
+
+namespace {
+
+struct TKnownDigest {
+  std::uintmax_t Size = 0;
+  std::filesystem::file_time_type Modified;
+  std::filesystem::file_time_type Made;  // when the digest was made, by the file system's clock
+  std::string Digest;
+};
+
+}  // namespace
+
+std::optional<std::string> CachedFileSha256Hex(const std::filesystem::path& file) {
+  static std::mutex lock;
+  static std::map<std::string, TKnownDigest> known;
+  std::error_code error;
+  const std::string key = std::filesystem::absolute(file, error).lexically_normal().string();
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return FileSha256Hex(file);
+  const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file, error);
+  if (error) return FileSha256Hex(file);
+  {
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto it = known.find(key);
+    if (it != known.end() && it->second.Size == size && it->second.Modified == modified &&
+        modified + std::chrono::seconds(2) <= it->second.Made) {
+      return it->second.Digest;
+    }
+  }
+  const std::filesystem::file_time_type made = std::filesystem::file_time_type::clock::now();
+  std::optional<std::string> digest = FileSha256Hex(file);
+  if (digest) {
+    const std::lock_guard<std::mutex> guard(lock);
+    if (known.size() >= 4096) known.clear();  // a bound, never reached by a project's schedules
+    known[key] = {size, modified, made, *digest};
+  }
+  return digest;
 }
 
 }  // namespace tovrane

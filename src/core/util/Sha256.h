@@ -34,5 +34,11 @@ class TSha256 {
 std::string Sha256Hex(std::string_view bytes);
 // The SHA-256 of a file's bytes, read in pieces; nothing when it cannot be read.
 std::optional<std::string> FileSha256Hex(const std::filesystem::path& file);
+// The same, taken from the digest made earlier of the same path while the
+// file's size and modification time are as they were then and it had been
+// modified at least two seconds before that digest was made (a file changed
+// again within a coarse clock's tick would otherwise look unchanged). For a
+// list that shows the state of many files again and again.
+std::optional<std::string> CachedFileSha256Hex(const std::filesystem::path& file);
 
 }  // namespace tovrane

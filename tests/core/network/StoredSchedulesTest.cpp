@@ -3,12 +3,14 @@
 // reason, renamed templates followed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "TestSupport.h"
 #include "model/Project.h"
 #include "model/StoredSchedule.h"
 #include "network/StoredSchedules.h"
+#include "util/Sha256.h"
 
 namespace tovrane {
 namespace {
@@ -128,6 +130,58 @@ TEST_F(StoredSchedulesTest, TheFileIsKeptRelativeToTheProjectWhereItCanBe) {
   TStoredSchedule s;
   s.NetworkFile = "net/a.xml";
   EXPECT_EQ(StoredNetworkFile(s, project), FFolder / "jobs" / "net/a.xml");
+}
+
+TEST_F(StoredSchedulesTest, SavedElsewhereTheFilesAreFoundFromTheNewFolder) {
+  TProject project;
+  project.New();
+  TStoredSchedule inside = Kept();
+  inside.NetworkFile = "net/a.xml";  // beside the project in jobs/
+  TStoredSchedule far = Kept();
+  far.Name = "far";
+  far.NetworkFile = (FFolder / "other" / "b.xml").generic_string();
+  project.KeepSchedule(inside);
+  project.KeepSchedule(far);
+  RebaseStoredSchedules(project, FFolder / "jobs" / "p.ppr", FFolder / "p2.ppr");
+  EXPECT_EQ(project.Schedules()[0].NetworkFile, "jobs/net/a.xml");
+  EXPECT_EQ(project.Schedules()[1].NetworkFile, "other/b.xml");
+  // Into a folder that does not hold them: whole paths.
+  RebaseStoredSchedules(project, FFolder / "p2.ppr", FFolder / "copies" / "p3.ppr");
+  EXPECT_EQ(project.Schedules()[0].NetworkFile, (FFolder / "jobs" / "net" / "a.xml").generic_string());
+  // A project never saved keeps whole paths; its first save makes them relative.
+  EXPECT_EQ(StoredNetworkPath(FFolder / "x.xml", ""), (FFolder / "x.xml").generic_string());
+  RebaseStoredSchedules(project, "", FFolder / "jobs" / "p.ppr");
+  EXPECT_EQ(project.Schedules()[0].NetworkFile, "net/a.xml");
+}
+
+TEST_F(StoredSchedulesTest, AKeptNameIsRefusedWithTheReason) {
+  TProject project;
+  project.New();
+  project.KeepSchedule(Kept());
+  EXPECT_EQ(KeptScheduleNameProblem(project, " "), "Give the schedule a name.");
+  EXPECT_EQ(KeptScheduleNameProblem(project, "Street"), "The project keeps a schedule named \"Street\": choose another name.");
+  EXPECT_EQ(KeptScheduleNameProblem(project, std::string(4097, 'x')), "A schedule's name is of 4096 characters at most.");
+  EXPECT_EQ(KeptScheduleNameProblem(project, "Street 2"), "");
+}
+
+TEST_F(StoredSchedulesTest, AFileChangedWithinAClockTickIsDigestedAgain) {
+  // Two contents of one size, written at one modification time (as a file
+  // system of a coarse clock would stamp them): the list must never show the
+  // first's digest for the second.
+  const std::filesystem::path file = FFolder / "n.xml";
+  test::WriteFile(file, "first");
+  const auto stamp = std::filesystem::last_write_time(file);
+  EXPECT_EQ(CachedFileSha256Hex(file), Sha256Hex("first"));
+  test::WriteFile(file, "other");
+  std::filesystem::last_write_time(file, stamp);
+  EXPECT_EQ(CachedFileSha256Hex(file), Sha256Hex("other"));
+  // An old file, unchanged, is taken from the digest made before; changed, afresh.
+  std::filesystem::last_write_time(file, stamp - std::chrono::hours(1));
+  EXPECT_EQ(CachedFileSha256Hex(file), Sha256Hex("other"));
+  test::WriteFile(file, "third!");
+  EXPECT_EQ(CachedFileSha256Hex(file), Sha256Hex("third!"));
+  std::filesystem::remove(file);
+  EXPECT_EQ(CachedFileSha256Hex(file), std::nullopt);
 }
 
 }  // namespace
