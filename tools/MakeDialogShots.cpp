@@ -26,7 +26,10 @@
 #include "ConstructionProject.h"
 #include "DetailsDialog.h"
 #include "FillTableDialog.h"
+#include "ScheduleDialogs.h"
 #include "ScheduleWindow.h"
+#include "network/ScheduleEdits.h"
+#include "network/ScheduleTable.h"
 #include <QTableView>
 #include "GraphDialog.h"
 #include "PrintPreview.h"
@@ -364,6 +367,20 @@ int main(int argc, char** argv) {
     if (QTest::qWaitFor([&] { return !schedule.Busy(); }, 60000)) {
       schedule.findChild<QTableView*>(QStringLiteral("grdPipes"))->selectRow(3);
       ok &= Shoot(schedule, folder, "pipe-network-schedule");
+      // The zone along the street asked for, then the pipes beside it scheduled with the embankment outlet.
+      const TScheduleZone street{"Main St", "Embankment outlet", {}, "Main St", 6.0};
+      {
+        tovrane::editor::TfrmScheduleZone zone(true, ScheduleTemplateNames(TProject::GetInstance()),
+                                               *schedule.Network(), street, &schedule);
+        ok &= Shoot(zone, folder, "schedule-zone-dialog");
+      }
+      schedule.ApplySetup(WithRoadZone(schedule.Setup(), street));
+      if (QTest::qWaitFor([&] { return !schedule.Busy(); }, 60000) && schedule.CurrentSchedule() != nullptr) {
+        schedule.findChild<QTableView*>(QStringLiteral("grdPipes"))->selectRow(4);
+        ok &= Shoot(schedule, folder, "pipe-network-schedule-zones");
+      } else {
+        ok = false;
+      }
     } else {
       ok = false;
     }

@@ -6,7 +6,8 @@ A ground surface of 25 x 17 points 10 m apart (a gentle valley falling to the
 east), and a trunk line of nine manholes along it with two branches, DN 375 to
 DN 1050, laid from about 0.5 m to 6 m below the ground, so that the schedule
 shows several classes, a cover below the least allowed, and an egg-shaped pipe
-it does not schedule.
+it does not schedule; and the street's centreline over the trunk line, to zone
+the pipes beside it by.
 
     /usr/bin/python3 tools/make_example_network.py resources/examples
 """
@@ -67,6 +68,10 @@ def main(folder):
     for f in faces:
         out.append('          <F>%d %d %d</F>' % f)
     out += ['        </Faces>', '      </Definition>', '    </Surface>', '  </Surfaces>',
+            # The street over the trunk line, its centreline within 3 m of it.
+            '  <Alignments>', '    <Alignment name="Main St" length="240.0" staStart="0.0">', '      <CoordGeom>',
+            '        <Line><Start>83.000 0.000</Start><End>83.000 240.000</End></Line>', '      </CoordGeom>',
+            '    </Alignment>', '  </Alignments>',
             '  <PipeNetworks>', '    <PipeNetwork name="Stormwater" pipeNetType="storm">', '      <Structs>']
     for name, x, y, depth in structures:
         rim = ground(x, y)

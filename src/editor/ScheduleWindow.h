@@ -67,6 +67,8 @@ class TfrmSchedule final : public QDialog {
   // The schedule shown, for the choices shown (none while busy or after a failure).
   const TSchedule* CurrentSchedule() const;
 
+  // The file once read.
+  const TNetworkFile* Network() const { return FNetwork.get(); }
   // The zones and choices of the schedule shown (or being made).
   const TScheduleSetup& Setup() const { return FSetup; }
   // Takes a setup (an edit, its undoing or redoing) and schedules again.
