@@ -6,6 +6,7 @@
 // file.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "BenchSupport.h"
 #include "network/NetworkFile.h"
 #include "network/Schedule.h"
+#include "network/ScheduleEdits.h"
 #include "model/DesignTypes.h"
 #include "util/FileUtils.h"
 #include "util/Format.h"
@@ -126,6 +128,34 @@ void BM_RescheduleThousandPipes(benchmark::State& state) {
   }
 }
 
+// What the schedule window does on an edit of its zones: 100 selected pipes
+// given a template of their own (the setup's edit), then the 1,000 pipes
+// scheduled again on the ground indexed once, the zone and its undoing in
+// turn. Goal: under 0.5 s.
+void BM_ZoneEditThousandPipes(benchmark::State& state) {
+  const TNetworkFile file = ReadLandXmlText(NetworkText());
+  const TDesign templ = Template();
+  TDesign deeper = templ;
+  deeper.Data().SetName("Deeper support");
+  deeper.Data().SetSupportType(SupportCode::HS3);
+  deeper.Data().SetBeddingFactor(4.0);
+  std::vector<TPipeRef> selected;
+  for (int k = 0; k < 100; ++k) selected.push_back({"", StrFormat("P%d", 300 + k)});
+  const TScheduleGround ground(file, "");
+  bool zoned = false;
+  std::size_t inZone = 0;
+  for (auto _ : state) {
+    const TScheduleSetup setup = zoned ? TScheduleSetup{} : WithPipesZoned({}, "Deep", "Deeper support", selected);
+    const std::vector<const TDesign*> zoneTemplates(setup.Zones.size(), &deeper);
+    TJobProgress progress;
+    const TSchedule schedule = ComputeSchedule(file, ground, templ, zoneTemplates, setup, &progress);
+    inZone = static_cast<std::size_t>(std::count_if(schedule.Rows.begin(), schedule.Rows.end(),
+                                                    [](const TScheduleRow& row) { return !row.Zone.empty(); }));
+    if (schedule.Rows.size() != 1000 || inZone != (zoned ? 0u : 100u)) state.SkipWithError("the zone was not taken");
+    zoned = !zoned;
+  }
+}
+
 // The same, the template considering nine construction vehicles: each
 // vehicle's least cover over each pipe, found once per size and class.
 void BM_RescheduleThousandPipesWithPlant(benchmark::State& state) {
@@ -227,6 +257,7 @@ void BM_ReadThousandPipes(benchmark::State& state) {
 
 BENCHMARK(BM_ReadAndScheduleThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RescheduleThousandPipes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoneEditThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RescheduleThousandPipesWithPlant)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadThousandPipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndScheduleUnderTwoMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
