@@ -22,6 +22,7 @@
 #include "../app/AppTestSupport.h"
 #include "../cli/CliRun.h"
 #include "RoadNetworkXml.h"
+#include "AppSettings.h"
 #include "Control.h"
 #include "CoverProfile.h"
 #include "FillHeightChart.h"
@@ -513,6 +514,33 @@ TEST_F(ScheduleWindowTest, ChangesNotKeptAreAskedAboutOnClosingAndCancelThenTheS
     ASSERT_TRUE(Finished(cancelled));
     EXPECT_NE(cancelled.CurrentSchedule(), nullptr);
   }
+}
+
+TEST_F(ScheduleWindowTest, ItOpensBesideTheMainWindowAndComesBackWhereItWasLeft) {
+  app::TAppSettings::GetInstance().ScheduleFormInfo().Reset();
+  QWidget owner;
+  owner.setGeometry(20, 40, 400, 300);
+  owner.show();
+  QPoint left;
+  {
+    TfrmSchedule window(Street, &owner);
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(Finished(window));
+    // Beside it, not over the main window, where the screen holds both side by side.
+    if (owner.screen()->availableGeometry().width() >= owner.frameGeometry().width() + window.frameGeometry().width()) {
+      EXPECT_FALSE(window.frameGeometry().intersects(owner.frameGeometry()));
+    } else {
+      EXPECT_EQ(window.frameGeometry().right(), owner.screen()->availableGeometry().right());  // against the edge
+    }
+    window.move(5, 15);
+    left = window.pos();
+    W<QPushButton>(window, "bbClose")->click();
+  }
+  TfrmSchedule again(Street, &owner);
+  again.show();
+  EXPECT_EQ(again.pos(), left);
+  ASSERT_TRUE(Finished(again));
 }
 
 TEST_F(ScheduleWindowTest, TheToolsMenuOpensItOnTheFileChosen) {
