@@ -108,7 +108,7 @@ TSheetTable ScheduleSourceSheetTable(const TSchedule& schedule) {
   const TNetworkSource& s = schedule.Source;
   TSheetTable table;
   table.Headings = {"", ""};
-  table.Edges = {0.0, 0.12, 1.0};
+  table.Edges = {0.0, 0.15, 1.0};
   const auto row = [&](std::string label, std::string value) { table.Rows.push_back({{std::move(label), std::move(value)}, false}); };
   if (s.FileName.empty()) {
     row("File", "not read from a file");
@@ -133,16 +133,22 @@ TJson ScheduleSourceJson(const TNetworkSource& source) {
 }
 
 TSheetTable ScheduleTemplatesSheetTable(const TSchedule& schedule) {
+  // Label and value, as the network file's block: a list of loads has the
+  // width of the page.
   TSheetTable table;
-  table.Headings = {"Template", "For", "In-service loads", "Construction vehicles", "Support", "Installation", "Fill"};
-  table.Edges = {0.0, 0.12, 0.22, 0.44, 0.58, 0.69, 0.86, 1.0};
+  table.Headings = {"", ""};
+  table.Edges = {0.0, 0.15, 1.0};
   for (const TScheduleTemplateInputs& t : schedule.Templates) {
     std::vector<std::string> takers;
     if (t.Default) takers.push_back(schedule.Zones.empty() ? "every pipe" : "pipes of no zone");
     for (const std::string& zone : t.Zones) takers.push_back("zone " + Quoted(zone));
-    table.Rows.push_back(
-        {{t.Name, JoinTexts(takers, ", "), t.InServiceLoads, t.ConstructionVehicles, t.Support, t.Installation, t.Fill},
-         false});
+    for (const auto& [label, value] : {std::pair{"Template", &t.Name}, std::pair{"For", static_cast<const std::string*>(nullptr)},
+                                       std::pair{"In-service loads", &t.InServiceLoads},
+                                       std::pair{"Construction vehicles", &t.ConstructionVehicles},
+                                       std::pair{"Support", &t.Support}, std::pair{"Installation", &t.Installation},
+                                       std::pair{"Fill", &t.Fill}}) {
+      table.Rows.push_back({{label, value != nullptr ? *value : JoinTexts(takers, ", ")}, false});
+    }
   }
   return table;
 }

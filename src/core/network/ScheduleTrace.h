@@ -37,7 +37,8 @@ TSheetTable ScheduleSourceSheetTable(const TSchedule& schedule);
 // The source as the JSON record gives it: {"File", "Modified", "Bytes", "Sha256", "Units"}.
 TJson ScheduleSourceJson(const TNetworkSource& source);
 
-// A row per template design: the pipes it is for and its main inputs.
+// Per template design, a row (label and value) for its name, the pipes it
+// is for, and each of its main inputs.
 inline constexpr const char* ScheduleTemplatesTitle = "Template designs: the loads, support, installation and fill the classes rest on";
 TSheetTable ScheduleTemplatesSheetTable(const TSchedule& schedule);
 

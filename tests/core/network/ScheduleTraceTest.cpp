@@ -57,7 +57,7 @@ TEST_F(ScheduleTraceFile, TheFileReadIsNamedTimedSizedAndDigestedAsOtherToolsSee
   EXPECT_EQ(json["Source"]["Sha256"], source.Sha256);
   const TSheetTable printed = ScheduleSourceSheetTable(schedule);
   ASSERT_GE(printed.Rows.size(), 4u);
-  EXPECT_EQ(printed.Rows[2].Cells, (std::vector<std::string>{"Size", "60 bytes"}));  // 25 + 17 + 18 bytes
+  EXPECT_EQ(printed.Rows[2].Cells, (std::vector<std::string>{"Size", "61 bytes"}));  // lines of 25, 17 and 19 bytes
   EXPECT_EQ(printed.Rows[3].Cells[1], source.Sha256);
 }
 
@@ -206,9 +206,13 @@ TEST(ScheduleTrace, TemplatesInputsAndWhichPipesTakeThem) {
   EXPECT_EQ(schedule.Templates[1].Zones, (std::vector<std::string>{"North", "South"}));
   EXPECT_EQ(schedule.Templates[1].ConstructionVehicles, "none");
   const TSheetTable table = ScheduleTemplatesSheetTable(schedule);
-  ASSERT_EQ(table.Rows.size(), 2u);
-  EXPECT_EQ(table.Rows[0].Cells[1], "pipes of no zone, zone \"Middle\"");
-  EXPECT_EQ(table.Rows[1].Cells[1], "zone \"North\", zone \"South\"");
+  // Seven rows to a template: name, the pipes it is for, loads, vehicles, support, installation, fill.
+  ASSERT_EQ(table.Rows.size(), 14u);
+  EXPECT_EQ(table.Rows[0].Cells, (std::vector<std::string>{"Template", "Road"}));
+  EXPECT_EQ(table.Rows[1].Cells, (std::vector<std::string>{"For", "pipes of no zone, zone \"Middle\""}));
+  EXPECT_EQ(table.Rows[3].Cells, (std::vector<std::string>{"Construction vehicles", "QORARAM"}));
+  EXPECT_EQ(table.Rows[7].Cells, (std::vector<std::string>{"Template", "Verge"}));
+  EXPECT_EQ(table.Rows[8].Cells, (std::vector<std::string>{"For", "zone \"North\", zone \"South\""}));
 }
 
 TEST(ScheduleTrace, TheSignOffLeavesNameSignatureAndDateBlank) {
