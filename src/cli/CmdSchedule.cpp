@@ -86,9 +86,12 @@ With the class scheduled, each construction vehicle of the template gets the
 heights of fill over which it may cross the pipe, up to its greatest cover.
 
 By default a table for the terminal; --csv OUT.csv writes every column to a
-file, --json prints a JSON record with every column, --pdf OUT.pdf writes the
-printed schedule (A4 landscape: the pipes over as many pages as they need, the
-totals on the last), --xlsx OUT.xlsx a spreadsheet of two sheets, the pipes and
+file, --json prints a JSON record with every column and the network file read
+(name, modification time, bytes, SHA-256, units), --pdf OUT.pdf writes the
+printed schedule (A4 landscape: the pipes over as many pages as they need; the
+level checks, the least cover at which each construction vehicle may cross, the
+network file read and the templates' main inputs; the totals and a sign-off
+block, Designed, Checked and Approved, on the last), --xlsx OUT.xlsx a spreadsheet of two sheets, the pipes and
 the totals (the CSV's columns, figures as numbers, heading rows frozen). A pipe that cannot be
 scheduled (not circular, no inverts or ground level, no class carries it) is a
 row with the reason.

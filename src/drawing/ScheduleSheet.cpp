@@ -4,6 +4,9 @@
 #include <cmath>
 #include <iterator>
 
+#include <ctime>
+
+#include "network/ScheduleTrace.h"
 #include "util/Format.h"
 #include "Version.h"
 
@@ -16,11 +19,28 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TScheduleDocument::TScheduleDocument(std::shared_ptr<const TSchedule> schedule)
+    : TScheduleDocument(std::move(schedule), static_cast<std::int64_t>(std::time(nullptr))) {}
+
+TScheduleDocument::TScheduleDocument(std::shared_ptr<const TSchedule> schedule, std::int64_t printed)
     : FSchedule(std::move(schedule)),
       FTable(ScheduleSheetTable(*FSchedule)),
-      FTotals(ScheduleTotalsSheetTable(*FSchedule)),
       FTitle(Q(ScheduleSheetTitle(*FSchedule))) {
   for (const std::string& text : ScheduleSheetLines(*FSchedule)) FLines.push_back(Q(text));
+  const TSchedule& s = *FSchedule;
+  FBlocks.push_back({Q(ScheduleLevelChecksTitle(s)), ScheduleLevelChecksSheetTable(s),
+                     QStringLiteral("No level of a pipe suggests anything is wrong."), {}});
+  FBlocks.push_back({QString::fromUtf8(ScheduleVehicleCoversTitle), ScheduleVehicleCoversSheetTable(s),
+                     QString::fromUtf8(ScheduleNoVehiclesText), {}});
+  FBlocks.push_back({QString::fromUtf8(ScheduleSourceTitle), ScheduleSourceSheetTable(s), {}, {}});
+  FBlocks.push_back({QString::fromUtf8(ScheduleTemplatesTitle), ScheduleTemplatesSheetTable(s), {}, {}});
+  TBlock totals{QString::fromUtf8(ScheduleTotalsTitle), ScheduleTotalsSheetTable(s), QStringLiteral("No pipe has a class."), {}};
+  totals.Centred = true;
+  totals.KeepWithNext = true;
+  FBlocks.push_back(std::move(totals));
+  TBlock signOff{QString::fromUtf8(ScheduleSignOffTitle), ScheduleSignOffSheetTable(), {}, Q(SchedulePrintedText(printed))};
+  signOff.RowLines = ScheduleSignOffRowLines;
+  signOff.KeepWhole = true;
+  FBlocks.push_back(std::move(signOff));
 }
 
 TScheduleDrawer::TScheduleDrawer(const TPageDevice& device, const TDesign& templ, TSheetProject project,
@@ -99,103 +119,190 @@ const TScheduleDrawer::TLayout& TScheduleDrawer::Layout() {
   return *FLayout;
 }
 
+namespace {
+
+bool HasHeadings(const TSheetTable& table) {
+  return std::any_of(table.Headings.begin(), table.Headings.end(), [](const std::string& h) { return !h.empty(); });
+}
+
+}  // namespace
+
+// Every cell of a table wrapped in its column (in the current font), at most
+// `most` lines to a cell.
+TScheduleDrawer::TWrapped TScheduleDrawer::Wrap(const TSheetTable& table, std::size_t leastLines, std::size_t most) {
+  TWrapped wrapped;
+  wrapped.Columns = table.Headings.size();
+  std::vector<int> widths;
+  for (std::size_t c = 0; c < wrapped.Columns; ++c) {
+    widths.push_back(static_cast<int>(std::lround((table.Edges[c + 1] - table.Edges[c]) * PrintingWidth())) - SpaceWidth());
+  }
+  wrapped.CellStarts.reserve(table.Rows.size() * wrapped.Columns + 1);
+  wrapped.RowLines.reserve(table.Rows.size());
+  for (const TSheetTable::TRow& row : table.Rows) {
+    std::size_t tallest = leastLines;
+    for (std::size_t c = 0; c < wrapped.Columns; ++c) {
+      wrapped.CellStarts.push_back(wrapped.Lines.size());
+      std::vector<QString> cell = WrappedCell(Q(row.Cells[c]), widths[c], most);
+      tallest = std::max(tallest, cell.size());
+      std::move(cell.begin(), cell.end(), std::back_inserter(wrapped.Lines));
+    }
+    wrapped.RowLines.push_back(tallest);
+  }
+  wrapped.CellStarts.push_back(wrapped.Lines.size());
+  return wrapped;
+}
+
 // Every cell wrapped once, then the rows laid on the pages: each page takes
 // the rows that fit below its top, the first page under the client block;
-// the totals go on the last page when they fit below the rows, else on a page
-// of their own.
+// then the blocks after the last row (PlaceBlocks).
 std::shared_ptr<const TScheduleDrawer::TLayout> TScheduleDrawer::MakeLayout(const TScheduleDocument::TMeasures& measures) {
-  const TSheetTable& table = FDocument->FTable;
   auto layout = std::make_shared<TLayout>();
   layout->Measures = measures;
-  layout->Columns = table.Headings.size();
   SaveFont();
   SetPoints(9);
   const int line = Line(9);
   const std::size_t most = static_cast<std::size_t>(std::max(1, PrintingHeight() / std::max(1, line)));
-  std::vector<int> widths;
-  for (std::size_t c = 0; c < layout->Columns; ++c) {
-    widths.push_back(static_cast<int>(std::lround((table.Edges[c + 1] - table.Edges[c]) * PrintingWidth())) - SpaceWidth());
-  }
-  const std::size_t rows = table.Rows.size();
-  layout->CellStarts.reserve(rows * layout->Columns + 1);
-  layout->RowLines.reserve(rows);
-  for (const TSheetTable::TRow& row : table.Rows) {
-    std::size_t tallest = 1;
-    for (std::size_t c = 0; c < layout->Columns; ++c) {
-      layout->CellStarts.push_back(layout->Lines.size());
-      std::vector<QString> cell = WrappedCell(Q(row.Cells[c]), widths[c], most);
-      tallest = std::max(tallest, cell.size());
-      std::move(cell.begin(), cell.end(), std::back_inserter(layout->Lines));
-    }
-    layout->RowLines.push_back(tallest);
-  }
-  layout->CellStarts.push_back(layout->Lines.size());
+  layout->Pipes = Wrap(FDocument->FTable, 1, most);
+  for (const TScheduleDocument::TBlock& block : FDocument->FBlocks) layout->Blocks.push_back(Wrap(block.Table, block.RowLines, most));
 
-  const int totals = (static_cast<int>(FDocument->FTotals.Rows.size()) + 3) * line;  // heading, gap, table
+  const std::size_t rows = FDocument->FTable.Rows.size();
   std::vector<std::size_t>& starts = layout->Starts;
   std::size_t row = 0;
   int page = 1;
+  int room = 0;
   starts.push_back(0);
   for (;;) {
-    int room = PrintingHeight() - TopHeight(page) - FooterHeight() - line;  // the table's headings
+    room = PrintingHeight() - TopHeight(page) - FooterHeight() - line;  // the table's headings
     while (row < rows) {
-      const int height = static_cast<int>(layout->RowLines[row]) * line;
+      const int height = static_cast<int>(layout->Pipes.RowLines[row]) * line;
       if (height > room) break;
       room -= height;
       ++row;
     }
-    if (row >= rows) {
-      layout->TotalsApart = room < totals;
-      break;
-    }
+    if (row >= rows) break;
     if (row == starts.back()) ++row;  // a row taller than a page: on a page of its own, cut
     starts.push_back(row);
     ++page;
   }
   starts.push_back(rows);
+  PlaceBlocks(*layout, room - line, page);  // (the gap under the table)
   RestoreFont();
   return layout;
 }
 
-int TScheduleDrawer::NumberOfPages() {
-  const TLayout& layout = Layout();
-  return static_cast<int>(layout.Starts.size()) - 1 + (layout.TotalsApart ? 1 : 0);
+// The blocks after the pipes, from the room left on the last page of pipes:
+// each block's title, headings and the rows that fit, the rest on the next
+// page under its title and headings again; a block kept whole (or with the
+// next) that does not fit in the room left starts a page when it fits one.
+void TScheduleDrawer::PlaceBlocks(TLayout& layout, int room, int page) {
+  const std::vector<TScheduleDocument::TBlock>& blocks = FDocument->FBlocks;
+  const int line = Line(9);
+  const auto pageRoom = [&](int p) { return PrintingHeight() - TopHeight(p) - FooterHeight(); };
+  const auto rowHeight = [&](std::size_t b, std::size_t r) { return static_cast<int>(layout.Blocks[b].RowLines[r]) * line; };
+  // The title, the headings, and after the last row the note and the gap.
+  const auto headHeight = [&](std::size_t b) {
+    return line + (!blocks[b].Table.Rows.empty() && HasHeadings(blocks[b].Table) ? line : 0);
+  };
+  const auto tailHeight = [&](std::size_t b) {
+    return (blocks[b].Table.Rows.empty() ? line : 0) + (blocks[b].Note.isEmpty() ? 0 : line) + line;
+  };
+  const auto wholeHeight = [&](std::size_t b) {
+    int height = headHeight(b) + tailHeight(b);
+    for (std::size_t r = 0; r < blocks[b].Table.Rows.size(); ++r) height += rowHeight(b, r);
+    return height;
+  };
+  layout.Pieces.assign(layout.Starts.size() - 1, {});
+  bool pageEmpty = false;  // nothing yet on the page (the last of pipes holds them)
+  const auto newPage = [&] {
+    ++page;
+    layout.Pieces.emplace_back();
+    room = pageRoom(page);
+    pageEmpty = true;
+  };
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    int kept = blocks[b].KeepWhole || blocks[b].KeepWithNext ? wholeHeight(b) : 0;
+    if (blocks[b].KeepWithNext && b + 1 < blocks.size()) kept += wholeHeight(b + 1);
+    if (!pageEmpty && kept > room && kept <= pageRoom(page + 1)) newPage();
+    const std::size_t rows = blocks[b].Table.Rows.size();
+    if (rows == 0) {
+      if (!pageEmpty && wholeHeight(b) > room) newPage();
+      layout.Pieces.back().push_back({b, 0, 0});
+      room -= wholeHeight(b);
+      pageEmpty = false;
+      continue;
+    }
+    std::size_t first = 0;
+    while (first < rows) {
+      std::size_t last = first;
+      int used = headHeight(b);
+      while (last < rows) {
+        const int height = rowHeight(b, last) + (last + 1 == rows ? tailHeight(b) : 0);
+        if (used + height > room) break;
+        used += height;
+        ++last;
+      }
+      if (last == first) {
+        if (!pageEmpty) {
+          newPage();
+          continue;
+        }
+        last = first + 1;  // a row taller than a page: on a page of its own, cut
+        used = room;
+      }
+      layout.Pieces.back().push_back({b, first, last});
+      room -= used;
+      pageEmpty = false;
+      first = last;
+      if (first < rows) newPage();
+    }
+  }
 }
 
-void TScheduleDrawer::DrawRows(int& y, std::size_t first, std::size_t last) {
-  const TSheetTable& table = FDocument->FTable;
-  const TLayout& layout = Layout();
+int TScheduleDrawer::NumberOfPages() { return static_cast<int>(Layout().Pieces.size()); }
+
+void TScheduleDrawer::DrawRows(int& y, const TSheetTable& table, const TWrapped& wrapped, std::size_t first,
+                               std::size_t last, bool centred) {
   const int w = PrintingWidth();
   const int line = Line(9);
   const int inset = LineSpacing() / 2;
   const int pad = SpaceWidth() / 2;
   const auto edge = [&](std::size_t i) { return static_cast<int>(std::lround(table.Edges[i] * w)); };
-  const std::size_t columns = layout.Columns;
+  const std::size_t columns = wrapped.Columns;
+  const int right = edge(columns);
   const QPen frame = Canvas().pen();
   const int top = y;
-  SetBold(true);
-  for (std::size_t c = 0; c < columns; ++c) TextClipped(edge(c) + pad, edge(c + 1) - pad, y + inset, Q(table.Headings[c]));
-  SetBold(false);
-  y += line;
+  const auto text = [&](std::size_t c, int at, const QString& words) {
+    if (centred) {
+      TextClipped(std::max(edge(c) + pad, (edge(c) + edge(c + 1) - TextWidth(words)) / 2), edge(c + 1) - pad, at, words);
+    } else {
+      TextClipped(edge(c) + pad, edge(c + 1) - pad, at, words);
+    }
+  };
+  if (HasHeadings(table)) {
+    SetBold(true);
+    for (std::size_t c = 0; c < columns; ++c) text(c, y + inset, Q(table.Headings[c]));
+    SetBold(false);
+    y += line;
+  }
   for (std::size_t r = first; r < last; ++r) {
-    const int height = static_cast<int>(layout.RowLines[r]) * line;
+    const int height = static_cast<int>(wrapped.RowLines[r]) * line;
     SetPenWidth(0.1);
-    HorzLine(y, 0, w);
+    if (y > top) HorzLine(y, 0, right);
     if (table.Rows[r].Highlighted) {
       if (ColourType() == 1) {
         SetBold(true);
         SetItalic(true);
       } else {
-        Canvas().fillRect(QRect(1, y + 1, w - 2, height - 1), QColor(192, 192, 192));
+        Canvas().fillRect(QRect(1, y + 1, right - 2, height - 1), QColor(192, 192, 192));
       }
     }
     SetTransparentText(true);
     for (std::size_t c = 0; c < columns; ++c) {
       const std::size_t cell = r * columns + c;
       int at = y + inset;
-      for (std::size_t k = layout.CellStarts[cell]; k < layout.CellStarts[cell + 1]; ++k) {
+      for (std::size_t k = wrapped.CellStarts[cell]; k < wrapped.CellStarts[cell + 1]; ++k) {
         if (at + line > PrintingHeight() - FooterHeight()) break;  // a row taller than a page is cut
-        TextClipped(edge(c) + pad, edge(c + 1) - pad, at, layout.Lines[k]);
+        text(c, at, wrapped.Lines[k]);
         at += line;
       }
     }
@@ -207,12 +314,13 @@ void TScheduleDrawer::DrawRows(int& y, std::size_t first, std::size_t last) {
   SetPenWidth(0.1);
   for (std::size_t c = 1; c < columns; ++c) VertLine(edge(c), top, y);
   SetPenWidth(0.35);
-  FrameRect(0, top, w, y);
+  FrameRect(0, top, right, y);
   Canvas().setPen(frame);
 }
 
 void TScheduleDrawer::DrawPage(int page) {
-  const std::vector<std::size_t>& starts = Layout().Starts;
+  const TLayout& layout = Layout();
+  const std::vector<std::size_t>& starts = layout.Starts;
   const int pages = NumberOfPages();
   SetPoints(10);
   int y = 0;
@@ -220,26 +328,35 @@ void TScheduleDrawer::DrawPage(int page) {
   DrawTitle(y, FDocument->FTitle);
   if (page == 1) DrawClientBlock(y);
   SetPoints(9);
+  const int line = Line(9);
   for (const QString& text : FDocument->FLines) {
     TextClipped(0, PrintingWidth(), y, text);
-    y += Line(9);
+    y += line;
   }
-  y += Line(9);
+  y += line;
   const std::size_t index = static_cast<std::size_t>(page - 1);
   if (index + 1 < starts.size() && starts[index] < starts[index + 1]) {
-    DrawRows(y, starts[index], starts[index + 1]);
-    y += Line(9);
+    DrawRows(y, FDocument->FTable, layout.Pipes, starts[index], starts[index + 1], false);
+    y += line;
   }
-  if (page == pages) {
-    const TSheetTable& totals = FDocument->FTotals;
-    SetBold(true);
-    TextAt(0, y, QString::fromUtf8(ScheduleTotalsTitle));
-    SetBold(false);
-    y += Line(9);
-    if (totals.Rows.empty()) {
-      TextAt(0, y, QStringLiteral("No pipe has a class."));
-    } else {
-      DrawTable(y, totals, std::vector<bool>(totals.Headings.size(), true));
+  if (index < layout.Pieces.size()) {
+    for (const TScheduleDocument::TPiece& piece : layout.Pieces[index]) {
+      const TScheduleDocument::TBlock& block = FDocument->FBlocks[piece.Block];
+      SetBold(true);
+      TextClipped(0, PrintingWidth(), y, piece.First > 0 ? block.Title + QStringLiteral(" (continued)") : block.Title);
+      SetBold(false);
+      y += line;
+      if (block.Table.Rows.empty()) {
+        TextClipped(0, PrintingWidth(), y, block.Empty);
+        y += line;
+      } else {
+        DrawRows(y, block.Table, layout.Blocks[piece.Block], piece.First, piece.Last, block.Centred);
+      }
+      if (piece.Last == block.Table.Rows.size() && !block.Note.isEmpty()) {
+        TextClipped(0, PrintingWidth(), y + LineSpacing() / 2, block.Note);
+        y += line;
+      }
+      y += line;
     }
   }
   DrawFooter(PrintingHeight() - FooterHeight());

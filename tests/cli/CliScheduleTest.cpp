@@ -92,6 +92,45 @@ TEST_F(CliSchedule, ThePrintedScheduleRunsOverItsPagesWithTheTotalsOnTheLast) {
   EXPECT_NE(pages[0].find("Client And Project Details"), std::string::npos);
 }
 
+TEST_F(CliSchedule, ThePrintedScheduleSaysWhatItWasMadeOfAndIsSignedOnTheLastPage) {
+  // The end-to-end design with the plate rammer (it may cross from 0.150 m of
+  // fill); pipe Deep has a cover over 20 m, a level check.
+  const std::string endToEnd = TOVRANE_TEST_DATA_DIR "/cli/data/EndToEnd.analysed.ppr";
+  const std::string csvIn = (FFolder / "site-7.csv").string();
+  WriteFile(csvIn, "pipe,id,length,start,end\nA,600,20,0.6,0.9\nB,600,30,0.8,1.0\nDeep,600,20,21.0,21.5\n");
+  const std::string pdf = (FFolder / "signed.pdf").string();
+  const TRun run = RunCli("schedule '" + csvIn + "' --project '" + endToEnd + "' --design 'E4 other and construction' --pdf '" +
+                          pdf + "'");
+  ASSERT_LE(run.status, 1) << run.Both();
+  std::stringstream text(RunCommand("pdftotext -layout '" + pdf + "' -").out);
+  std::vector<std::string> pages;
+  for (std::string page; std::getline(text, page, '\f');) {
+    if (!page.empty()) pages.push_back(page);
+  }
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  const std::string digest = RunCommand("sha256sum '" + csvIn + "'").out.substr(0, 64);
+  for (const std::string& said :
+       {std::string("Network file read"), std::string("site-7.csv"), digest, std::string("SHA-256"),
+        std::string("CSV table: lengths and covers in metres, inside diameters in millimetres"),
+        std::string("Level checks: 1 on 1 pipe"), std::string("a cover of 21.50 m: over 20 m"),
+        std::string("Construction vehicles: the least cover at which each may cross"), std::string("QORARAM"),
+        std::string("Template designs"), std::string("E4 other and construction")}) {
+    EXPECT_NE(all.find(said), std::string::npos) << said << "\n" << all;
+  }
+  // The rammer's least cover over the DN 600 pipes: from 0.150 m.
+  EXPECT_NE(all.find("0.150 to"), std::string::npos) << all;
+  // Signed on the last page, under the totals.
+  const std::string& last = pages.back();
+  const std::size_t totals = last.find("Pipe to order by network, template, nominal diameter and class");
+  ASSERT_NE(totals, std::string::npos) << last;
+  for (const char* role : {"Designed", "Checked", "Approved", "Name", "Signature", "Printed 20"}) {
+    EXPECT_GT(last.find(role), totals) << role << "\n" << last;
+  }
+  for (std::size_t p = 0; p + 1 < pages.size(); ++p) EXPECT_EQ(pages[p].find("Approved"), std::string::npos) << p;
+}
+
 TEST_F(CliSchedule, LongNamesArePrintedWholeAndNetworksChosen) {
   // Pipe names wider than their column: wrapped, never cut to a name another
   // pipe has ("P10" and "P11" both read "P1" when cut).

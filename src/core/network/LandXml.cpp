@@ -80,7 +80,9 @@ std::optional<double> MetresPer(std::string_view unit) {
   return it->second;
 }
 
-std::string UnitName(double metres) {
+}  // namespace
+
+std::string NetworkUnitName(double metres) {
   if (metres == 0.001) return "millimetres";
   if (metres == 0.01) return "centimetres";
   if (metres == 1.0) return "metres";
@@ -91,6 +93,8 @@ std::string UnitName(double metres) {
   if (metres == 1609.344) return "miles";
   return StrFormat("units of %g m", metres);
 }
+
+namespace {
 
 constexpr double SmallestDiameter = 0.05;  // m, a plausible pipe
 constexpr double LargestDiameter = 5.0;
@@ -524,15 +528,19 @@ class TLandXmlReader {
       system = Child(units, "Imperial");
       FUnits.Imperial = static_cast<bool>(system);
     }
+    TNetworkUnits& read = FFile.Source.Units;
     if (!system) {
+      read.System = TNetworkUnits::ESystem::NoneDeclared;
       FFile.Notes.push_back("The file declares no units: levels and lengths read as metres.");
       return;
     }
+    read.System = FUnits.Imperial ? TNetworkUnits::ESystem::Imperial : TNetworkUnits::ESystem::Metric;
     const char* linear = system.attribute("linearUnit").value();
+    read.LinearDeclared = *linear != '\0';
     if (*linear == '\0') {
       FUnits.Linear = FUnits.Imperial ? 0.3048 : 1.0;
       FFile.Notes.push_back("The file declares no linear unit: levels and lengths read as " +
-                            UnitName(FUnits.Linear) + ".");
+                            NetworkUnitName(FUnits.Linear) + ".");
     } else if (const auto m = MetresPer(linear)) {
       FUnits.Linear = *m;
     } else {
@@ -544,6 +552,7 @@ class TLandXmlReader {
       if (!m) throw ENetworkFile(std::string("the diameter unit \"") + diameter + "\" is not one the reader knows");
       FUnits.Diameter = *m;
     }
+    read.Linear = FUnits.Linear;
   }
 
   // A surface: its name from the tree, its points and faces as read from
@@ -880,7 +889,12 @@ class TLandXmlReader {
   // A file that declares no diameter unit: the unit in which its diameters
   // are pipes' (0.05 to 5 m), decided once for the whole file and said.
   void DecideDiameterUnit(const pugi::xml_node& root) {
-    if (FUnits.Diameter) return;
+    TNetworkUnits& read = FFile.Source.Units;
+    read.DiameterDeclared = FUnits.Diameter.has_value();
+    if (FUnits.Diameter) {
+      read.Diameter = *FUnits.Diameter;
+      return;
+    }
     const double large = FUnits.Linear;
     const double small = SmallUnit();
     bool onlyLarge = false, onlySmall = false;
@@ -897,8 +911,10 @@ class TLandXmlReader {
     // Diameters that are pipes in either unit (2 to 16 in a file in feet) are
     // read in the smaller, the unit pipe sizes are given in.
     FUnits.Diameter = onlyLarge && !onlySmall ? large : small;
-    std::string note = "The file declares no diameter unit: diameters read as " + UnitName(*FUnits.Diameter);
-    if (onlyLarge && onlySmall) note += " where that gives a pipe of 0.05 to 5 m, and as " + UnitName(large) + " otherwise";
+    read.Diameter = *FUnits.Diameter;
+    read.DiameterMixed = onlyLarge && onlySmall;
+    std::string note = "The file declares no diameter unit: diameters read as " + NetworkUnitName(*FUnits.Diameter);
+    if (onlyLarge && onlySmall) note += " where that gives a pipe of 0.05 to 5 m, and as " + NetworkUnitName(large) + " otherwise";
     FFile.Notes.push_back(note + ".");
   }
 
@@ -925,13 +941,13 @@ class TLandXmlReader {
       if (PlausibleDiameter(diameter * unit)) break;
       if (PlausibleDiameter(diameter * other)) {
         pipe.Notes.push_back(StrFormat("diameter %g read as %s: in %s it is not a pipe's", diameter,
-                                       UnitName(other).c_str(), UnitName(declared).c_str()));
+                                       NetworkUnitName(other).c_str(), NetworkUnitName(declared).c_str()));
         unit = other;
       }
     }
     if (!PlausibleDiameter(diameter * unit)) {
-      const std::string units = declared == SmallUnit() ? UnitName(declared)
-                                                        : UnitName(declared) + " or " + UnitName(SmallUnit());
+      const std::string units = declared == SmallUnit() ? NetworkUnitName(declared)
+                                                        : NetworkUnitName(declared) + " or " + NetworkUnitName(SmallUnit());
       pipe.NotScheduled = StrFormat("its diameter %g is not a pipe's in %s (0.05 to 5 m)", diameter, units.c_str());
       return;
     }
@@ -944,7 +960,7 @@ class TLandXmlReader {
       const double t = thickness * u;
       if (t >= 0.02 * pipe.InsideDiameter && t <= 0.5 * pipe.InsideDiameter) {
         pipe.WallThickness = t;
-        if (u != unit) pipe.Notes.push_back(StrFormat("wall thickness %g read as %s", thickness, UnitName(u).c_str()));
+        if (u != unit) pipe.Notes.push_back(StrFormat("wall thickness %g read as %s", thickness, NetworkUnitName(u).c_str()));
         return;
       }
     }

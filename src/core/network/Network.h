@@ -72,7 +72,36 @@ struct TAlignment {
   std::vector<TPlanPoint> Points;
 };
 
+// The units a network file was read in, as the reader decided them: declared
+// by a LandXML file (metric or imperial, each unit declared or taken), none
+// declared (levels and lengths read as metres, diameters in the unit their
+// sizes fit), or a CSV table's own (metres, inside diameters in millimetres).
+struct TNetworkUnits {
+  enum class ESystem { NoneDeclared, Metric, Imperial, Table };
+  ESystem System = ESystem::NoneDeclared;
+  double Linear = 1.0;             // metres per unit of levels and lengths
+  bool LinearDeclared = false;
+  double Diameter = 0.001;         // metres per unit of diameters
+  bool DiameterDeclared = false;
+  // Not declared and the sizes fit neither unit alone: read in Diameter where
+  // that gives a pipe, in the linear unit otherwise.
+  bool DiameterMixed = false;
+};
+
+// Where a network came from, so that a schedule says what it was made of:
+// the file (name, modification time, size and SHA-256 of the bytes read) and
+// the units it was read in. FileName is empty for a text not read from a file.
+struct TNetworkSource {
+  std::string FileName;          // without its folder
+  bool HasModified = false;
+  std::int64_t Modified = 0;     // seconds since 1970-01-01 UTC
+  std::uint64_t Bytes = 0;
+  std::string Sha256;            // 64 lower-case hexadecimal digits
+  TNetworkUnits Units;
+};
+
 struct TNetworkFile {
+  TNetworkSource Source;
   std::vector<std::string> Networks;  // names, in file order
   std::vector<TNetworkPipe> Pipes;    // of every network, in file order
   std::vector<TSurface> Surfaces;

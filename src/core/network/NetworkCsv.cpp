@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "network/NetworkFile.h"
 #include "util/Encoding.h"
 #include "util/FileUtils.h"
 #include "util/Format.h"
+#include "util/Sha256.h"
 
 namespace tovrane {
 
@@ -83,6 +86,7 @@ TNetworkFile ReadNetworkCsvText(std::string_view bytes) {
                                  "length (m), cover at the start (m), cover at the end (m)", headerRow));
   }
   TNetworkFile file;
+  file.Source.Units = {TNetworkUnits::ESystem::Table, 1.0, true, 0.001, true, false};
   file.Networks.push_back("");
   if (!encodingNote.empty()) file.Notes.push_back(encodingNote);
   std::string_view line;
@@ -139,12 +143,23 @@ TNetworkFile ReadNetworkFile(const std::filesystem::path& path, TJobProgress* pr
   if (!file) throw ENetworkFile("the file cannot be opened (it does not exist, is not a regular file or may not be read)");
   static constexpr const char* Reading = "Reading the file";
   ReportProgress(progress, Reading, 0.0);
+  // The time and size of the file opened (not of whatever the name may point
+  // at by the time it is read).
+  TNetworkSource source;
+  source.FileName = path.filename().string();
+  struct stat status {};
+  if (fstat(fileno(file.get()), &status) == 0) {
+    source.HasModified = true;
+    source.Modified = static_cast<std::int64_t>(status.st_mtime);
+  }
+  TSha256 digest;
   std::string text;
   if (!error) text.reserve(static_cast<std::size_t>(size));
   std::vector<char> buffer(1 << 20);
   std::size_t n = 0;
   while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
     text.append(buffer.data(), n);
+    digest.Add(std::string_view(buffer.data(), n));
     // (A file that grows while it is read is refused at the limit, not read on.)
     if (text.size() > MaxNetworkFileBytes) throw ENetworkFile(tooLarge);
     ReportProgress(progress, Reading, !error && size > 0 ? std::min(1.0, static_cast<double>(text.size()) / size) : -1.0);
@@ -152,7 +167,12 @@ TNetworkFile ReadNetworkFile(const std::filesystem::path& path, TJobProgress* pr
   if (std::ferror(file.get()) != 0) throw ENetworkFile("the file could not be read");
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-  return extension == ".csv" ? ReadNetworkCsvText(text) : ReadLandXmlText(std::move(text), progress);
+  source.Bytes = text.size();
+  source.Sha256 = digest.HexDigest();
+  TNetworkFile network = extension == ".csv" ? ReadNetworkCsvText(text) : ReadLandXmlText(std::move(text), progress);
+  source.Units = network.Source.Units;
+  network.Source = std::move(source);
+  return network;
 }
 
 }  // namespace tovrane

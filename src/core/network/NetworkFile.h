@@ -47,10 +47,16 @@ std::string_view TableTextAsUtf8(std::string_view bytes, std::string& converted,
 inline constexpr std::uint64_t MostConversionBytes = MaxNetworkFileBytes / 4 * 7;
 void CheckConversion(std::uint64_t from, std::uint64_t to, const char* encoding);
 
+// A unit by name: "metres", "millimetres", "feet", "US survey feet", ... (of
+// metres per unit), else "units of 0.5 m".
+std::string NetworkUnitName(double metres);
+
 // A network file: CSV when its name ends in .csv, LandXML otherwise. Only a
 // regular file of at most MaxNetworkFileBytes is read; ENetworkFile says
 // why one cannot be. With a progress, reports how much of the file is read
-// and stops (EJobCancelled) once cancelled.
+// and stops (EJobCancelled) once cancelled. Its Source gives the file's name,
+// modification time, size and the SHA-256 of the bytes read (digested as they
+// are read: the file is read once).
 TNetworkFile ReadNetworkFile(const std::filesystem::path& file, TJobProgress* progress = nullptr);
 
 }  // namespace tovrane

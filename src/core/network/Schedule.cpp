@@ -17,6 +17,7 @@
 #include "model/DesignTypes.h"
 #include "network/PipeMaterial.h"
 #include "network/ScheduleTable.h"
+#include "network/ScheduleTrace.h"
 #include "network/Surface.h"
 #include "rules/InstallationPageRules.h"
 #include "rules/PipePageRules.h"
@@ -811,6 +812,22 @@ TSchedule ComputeSchedule(const TNetworkFile& file, const TScheduleGround& groun
   schedule.LayingLength = setup.LayingLength;
   schedule.Zones = setup.Zones;
   schedule.Notes = file.Notes;
+  schedule.Source = file.Source;
+  // What the templates rest on: the default's, then each other zone's once.
+  schedule.Templates.push_back(ScheduleTemplateInputs(templ));
+  schedule.Templates.back().Default = true;
+  {
+    std::vector<const TDesign*> summarised = {&templ};
+    for (std::size_t z = 0; z < setup.Zones.size(); ++z) {
+      const auto found = std::find(summarised.begin(), summarised.end(), zoneTemplates[z]);
+      if (found == summarised.end()) {
+        summarised.push_back(zoneTemplates[z]);
+        schedule.Templates.push_back(ScheduleTemplateInputs(*zoneTemplates[z]));
+      }
+      const auto at = static_cast<std::size_t>(std::find(summarised.begin(), summarised.end(), zoneTemplates[z]) - summarised.begin());
+      schedule.Templates[at].Zones.push_back(setup.Zones[z].Name);
+    }
+  }
   const std::vector<std::vector<std::size_t>> claims = ZonesOfPipes(file, setup.Zones, schedule.Notes, progress);
 
   std::vector<std::size_t> pipes;  // indexes into the file's
@@ -1311,6 +1328,7 @@ TJson ScheduleJson(const TSchedule& schedule) {
           {"Zones", zones},
           {"LevelChecks", checks},
           {"Notes", schedule.Notes},
+          {"Source", ScheduleSourceJson(schedule.Source)},
           {"Pipes", pipes},
           {"Totals", totals}};
 }

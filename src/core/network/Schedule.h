@@ -93,7 +93,22 @@ struct TScheduleTotal {
   int Units = 0;
 };
 
+// The main inputs of a template design the schedule took, each in a few
+// words, so that the printed schedule says what its classes rest on.
+struct TScheduleTemplateInputs {
+  std::string Name;
+  bool Default = false;            // the template of the pipes no zone claims
+  std::vector<std::string> Zones;  // the zones that take it
+  std::string InServiceLoads;      // "Australian Road Vehicles: W80, A160; Weight of internal water", or "none"
+  std::string ConstructionVehicles;  // their ids, or "none"
+  std::string Support;             // "HS2, bedding factor 2.5"
+  std::string Installation;        // "trench condition, vertical walls; trench width as recommended for each size"
+  std::string Fill;                // "clayey sand, 18 kN/m³"
+};
+
 struct TSchedule {
+  TNetworkSource Source;  // the network file read, and its units
+  std::vector<TScheduleTemplateInputs> Templates;  // the default's first, then each zone's once
   std::string Template;   // the default template design's name
   std::string Surface;    // the surface used, if any
   std::string Network;    // the network asked for; empty for all
@@ -218,7 +233,7 @@ std::string ScheduleCsv(const TSchedule& schedule);
 // The schedule's two tables, its pipes and its totals, as the CSV and the
 // spreadsheet give them.
 std::vector<TTableSheet> ScheduleSheets(const TSchedule& schedule);
-// {"Template", "Surface", "Notes", "Pipes": [...], "Totals": [...]}.
+// {"Template", "Surface", "Notes", "Source": {...}, "Pipes": [...], "Totals": [...]}.
 TJson ScheduleJson(const TSchedule& schedule);
 
 // The printed schedule: a row per pipe (those without a class highlighted),

@@ -34,6 +34,47 @@ class TSummary {
 
 }  // namespace
 
+TInServiceLoads InServiceLoads(const TDesign& design) {
+  const TDesignData& d = design.Data();
+  TInServiceLoads loads;
+  loads.Standard = NameOf(StandardNames, d.Standard());
+  std::vector<std::string>& standard = loads.StandardVehicles;
+  for (const TStandardVehicle& v : design.GetStandardVehicleList()) {
+    if (!v.Consider()) continue;
+    // As the analysis reads it: a vehicle marked passing has its passing case.
+    standard.push_back(v.Passing() ? StrFormat("%s (passing)", v.Id().c_str()) : v.Id());
+  }
+  if (d.RailwayLoad().Consider()) loads.Others.push_back(StrFormat("%s railway load", d.RailwayLoad().Id().c_str()));
+  for (std::size_t i = 0; i < design.NumOtherVehicles(); ++i) {
+    const TOtherVehicle& v = design.OtherVehicle(i);
+    if (v.Consider()) loads.Others.push_back(StrFormat("%s: %s", v.Id().c_str(), v.Description().c_str()));
+  }
+  const TUniformSurchargeLoad& surcharge = d.UniformSurchargeLoad();
+  if (surcharge.Consider()) {
+    loads.Others.push_back(StrFormat("%.0f kPa uniform surcharge load applied as %s", surcharge.SurchargePressure(),
+                     surcharge.ApplyAs() == 1 ? "extra height of fill" : "direct load"));
+  }
+  const TPointLoad& point = d.PointLoad();
+  if (point.Consider()) {
+    const std::string load = StrFormat("%.0f kN point load (%.0f x %.0f mm) treated as", point.LoadOnContactArea(),
+                                       point.DimensionA(), point.DimensionB());
+    loads.Others.push_back(point.TreatAs() == 1 ? StrFormat("%s dead load", load.c_str())
+                                : StrFormat("%s live load (impact = %.2f)", load.c_str(), point.ImpactFactor()));
+  }
+  if (d.WeightOfInternalWater()) loads.Others.push_back("Weight of internal water");
+  if (d.PipeApplication() == PipeApplicationCode::Pressure) {
+    const std::pair<int, const TInternalPressureLoad*> pressures[] = {{1, &d.GravityPipelinePressureLoad()},
+                                                                      {2, &d.PumpedPipelinePressureLoad()}};
+    for (const auto& [type, load] : pressures) {
+      if (!load->Consider()) continue;
+      std::string text = StrFormat("%s pipeline", PipelineTypeName(type).c_str());
+      text = StrFormat(load->DynamicEffects() == 1 ? "%s (exc. dynamic eff's)" : "%s (inc. dynamic eff's)", text.c_str());
+      loads.Others.push_back(StrFormat("%s, Pw = %.1f kPa, Pt = %.1f kPa", text.c_str(), load->WorkingPressure(), load->TestPressure()));
+    }
+  }
+  return loads;
+}
+
 std::vector<TSummaryLine> DesignSummary(const TDesign& design, bool resultsCurrent) {
   const TDesignData& d = design.Data();
   const bool jacked = d.InstallationCondition() == ConditionCode::JackingPipe;
@@ -92,44 +133,12 @@ std::vector<TSummaryLine> DesignSummary(const TDesign& design, bool resultsCurre
 
   s.Empty();
   s.Heading(StrFormat("In Service Design Loads - applied at design depth of %.3f m", d.HeightOfFill()));
-  std::vector<std::string> standard;
-  for (const TStandardVehicle& v : design.GetStandardVehicleList()) {
-    if (!v.Consider()) continue;
-    // As the analysis reads it: a vehicle marked passing has its passing case.
-    standard.push_back(v.Passing() ? StrFormat("%s (passing)", v.Id().c_str()) : v.Id());
+  const TInServiceLoads loads = InServiceLoads(design);
+  if (!loads.StandardVehicles.empty()) {
+    s.Line("  " + loads.Standard + ":");
+    s.Line("    " + JoinTexts(loads.StandardVehicles, ", "));
   }
-  if (!standard.empty()) {
-    s.Line(StrFormat("  %s:", NameOf(StandardNames, d.Standard()).c_str()));
-    s.Line("    " + JoinTexts(standard, ", "));
-  }
-  if (d.RailwayLoad().Consider()) s.Line(StrFormat("  %s railway load", d.RailwayLoad().Id().c_str()));
-  for (std::size_t i = 0; i < design.NumOtherVehicles(); ++i) {
-    const TOtherVehicle& v = design.OtherVehicle(i);
-    if (v.Consider()) s.Line(StrFormat("  %s: %s", v.Id().c_str(), v.Description().c_str()));
-  }
-  const TUniformSurchargeLoad& surcharge = d.UniformSurchargeLoad();
-  if (surcharge.Consider()) {
-    s.Line(StrFormat("  %.0f kPa uniform surcharge load applied as %s", surcharge.SurchargePressure(),
-                     surcharge.ApplyAs() == 1 ? "extra height of fill" : "direct load"));
-  }
-  const TPointLoad& point = d.PointLoad();
-  if (point.Consider()) {
-    const std::string load = StrFormat("%.0f kN point load (%.0f x %.0f mm) treated as", point.LoadOnContactArea(),
-                                       point.DimensionA(), point.DimensionB());
-    s.Line(point.TreatAs() == 1 ? StrFormat("  %s dead load", load.c_str())
-                                : StrFormat("  %s live load (impact = %.2f)", load.c_str(), point.ImpactFactor()));
-  }
-  if (d.WeightOfInternalWater()) s.Line("  Weight of internal water");
-  if (d.PipeApplication() == PipeApplicationCode::Pressure) {
-    const std::pair<int, const TInternalPressureLoad*> pressures[] = {{1, &d.GravityPipelinePressureLoad()},
-                                                                      {2, &d.PumpedPipelinePressureLoad()}};
-    for (const auto& [type, load] : pressures) {
-      if (!load->Consider()) continue;
-      std::string text = StrFormat("%s pipeline", PipelineTypeName(type).c_str());
-      text = StrFormat(load->DynamicEffects() == 1 ? "%s (exc. dynamic eff's)" : "%s (inc. dynamic eff's)", text.c_str());
-      s.Line(StrFormat("  %s, Pw = %.1f kPa, Pt = %.1f kPa", text.c_str(), load->WorkingPressure(), load->TestPressure()));
-    }
-  }
+  for (const std::string& load : loads.Others) s.Line("  " + load);
 
   s.Empty();
   s.Heading("Construction Loads - applied during construction only");
