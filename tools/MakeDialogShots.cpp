@@ -239,14 +239,14 @@ int main(int argc, char** argv) {
       ok &= design.grab().save(folder.filePath("design-page5.png"));
       design.hide();
       // The in-service loads page of a variant of the culvert.
-      const auto shootPage3 = [&](const TDesign& variant, const char* name) {
+      const auto shootPage3 = [&](const TDesign& variant, const char* shotName) {
         tovrane::editor::TfrmDesign dialog;
         dialog.SetDesign(variant);
         dialog.show();
         dialog.BackNextClick(true);
         dialog.BackNextClick(true);
         QTest::qWait(150);
-        ok &= dialog.grab().save(folder.filePath(name));
+        ok &= dialog.grab().save(folder.filePath(shotName));
         dialog.hide();
       };
       // A pressure pipe: the other loads list with its six rows.

@@ -296,7 +296,7 @@ int RunSchedule(const TArgs& words) {
       TProject& project = TProject::GetInstance();
       try {
         project.KeepSchedule(KeepScheduleRun(*args.Value("save"), project, networkFile, projectFile,
-                                             args.Value("surface").value_or(""), templ.Data().Name(), setup));
+                                             network.Source.Sha256, args.Value("surface").value_or(""), templ.Data().Name(), setup));
       } catch (const EStoredScheduleRun& e) {
         std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
         return ExitFailed;

@@ -50,7 +50,6 @@
 #include "network/ScheduleTable.h"
 #include "network/StoredSchedules.h"
 #include "util/ScreenPlacement.h"
-#include "util/Sha256.h"
 #include "util/FileUtils.h"
 #include "util/Format.h"
 #include "util/JobProgress.h"
@@ -80,7 +79,6 @@ struct TScheduleJob {
   std::vector<TDesign> ZoneTemplates;  // of Setup's zones, in their order
   TScheduleSetup Setup;
   bool SurfaceGiven = false;  // the ground asked for on first reading (a kept schedule's)
-  std::string Digest;  // of the file's bytes as read
   std::shared_ptr<const TNetworkFile> Network;
   std::shared_ptr<const TScheduleGround> Ground;  // of Network, indexed once per surface
   std::optional<TSchedule> Schedule;
@@ -92,7 +90,6 @@ struct TScheduleJob {
     try {
       if (ReadFile) {
         Network = std::make_shared<const TNetworkFile>(ReadNetworkFile(file, &Progress));
-        Digest = FileSha256Hex(file).value_or(std::string());
         // A new schedule of a file of several surfaces is first made on its first.
         if (!SurfaceGiven && Network->Surfaces.size() > 1) Surface = Network->Surfaces.front().Name;
       }
@@ -651,7 +648,6 @@ void TfrmSchedule::FinishJob() {
   ShowProgress(false);
   if (job->ReadFile && job->Network) {
     FNetwork = job->Network;
-    FDigest = job->Digest;
     FillChoices();
     // The network and ground it was made with shown.
     // (The file's only surface is asked for as none named.)
@@ -999,15 +995,10 @@ bool TfrmSchedule::KeepClick() {
   }
   TStoredSchedule kept;
   try {
-    kept = KeepScheduleRun(name, project, FFile.toStdString(), controller.ProjectFilePath(),
+    kept = KeepScheduleRun(name, project, FFile.toStdString(), controller.ProjectFilePath(), FNetwork->Source.Sha256,
                            FSurface, FTemplate.Data().Name(), FSetup);
   } catch (const EStoredScheduleRun& e) {
     app::ErrorBox(QStringLiteral("The schedule could not be kept: %1.").arg(Q(e.what())), this);
-    return false;
-  }
-  // Kept only for the bytes it was made from.
-  if (kept.NetworkSha256 != FDigest) {
-    app::ErrorBox(Q(NetworkChangedSinceReadText(FFile.toStdString())), this);
     return false;
   }
   project.KeepSchedule(kept);
@@ -1015,7 +1006,8 @@ bool TfrmSchedule::KeepClick() {
   controller.LoadScheduleList();
   FKeptName = name;
   FKept = kept;
-  FReview.clear();
+  // Kept for the bytes it was made from: a file changed since it was read says so at once.
+  FReview = StoredScheduleReviewReason(project, kept, controller.ProjectFilePath());
   ShowReview();
   UpdateTitle();
   UpdateButtons();

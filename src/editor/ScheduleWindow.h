@@ -141,7 +141,6 @@ class TfrmSchedule final : public QDialog {
   std::string FKeptName;  // the name the project keeps it under; empty when new
   std::optional<TStoredSchedule> FKept;  // as the project keeps it
   std::string FReview;
-  std::string FDigest;  // of the network file's bytes as read
   bool FClosing = false;
   bool FPlaced = false;
   QUndoStack* FUndo;

@@ -33,6 +33,7 @@
 #include "network/ScheduleTable.h"
 #include "network/StoredSchedules.h"
 #include "util/Format.h"
+#include "util/Sha256.h"
 
 namespace tovrane::test {
 namespace {
@@ -308,7 +309,8 @@ TEST_F(ScheduleWindowTest, CsvPrintedScheduleAndPipesAddedAsDesigns) {
   W<QPushButton>(window, "bbPrint")->click();
   EXPECT_EQ(previews, 1);
   EXPECT_EQ(title, "Tovrane - Pipe Class Schedule");
-  EXPECT_EQ(pages.TotalPages, 1);
+  // The pipes, checks and file read on the first page; the templates, totals and sign-off on the second.
+  EXPECT_EQ(pages.TotalPages, 2);
 
   // Every pipe selected: the one with a class is added, new, at its cover; the others named.
   TProject& project = TProject::GetInstance();
@@ -585,7 +587,7 @@ TEST_F(ScheduleWindowTest, TheMainWindowListsKeptSchedulesWithTheirStateOpensAnd
   {
     TProject& project = TProject::GetInstance();
     const std::string templ = ScheduleTemplateNames(project).front();
-    project.KeepSchedule(KeepScheduleRun("Street", project, network, projectFile, "", templ, {}));
+    project.KeepSchedule(KeepScheduleRun("Street", project, network, projectFile, FileSha256Hex(network).value(), "", templ, {}));
     ASSERT_EQ(project.Save(projectFile), ProjectResult::Ok);
   }
   app::TController& c = app::TController::GetInstance();

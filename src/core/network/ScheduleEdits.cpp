@@ -189,9 +189,4 @@ std::string ReviewBannerText(const std::string& reason) {
   return reason + " Look at the schedule made again below, then Keep it in the project to print or export it.";
 }
 
-std::string NetworkChangedSinceReadText(const std::string& file) {
-  return "The network file " + file + " has changed since this window read it: the schedule shown is not of its "
-         "bytes now. Close the window and open the file again to schedule it.";
-}
-
 }  // namespace tovrane

@@ -92,8 +92,6 @@ std::string ScheduleWindowTitle(const std::string& fileName, const std::string& 
 std::string KeepChangesQuestion(const std::string& keptName);
 // Above the table of a kept schedule for review.
 std::string ReviewBannerText(const std::string& reason);
-// Keeping refused: the file's bytes are no longer those the schedule was made from.
-std::string NetworkChangedSinceReadText(const std::string& file);
 inline constexpr const char* NoAlignmentsMessage =
     "The network file holds no alignment (road centreline) to zone the pipes by: select the pipes beside the road "
     "and give them a template instead.";

@@ -306,10 +306,10 @@ std::vector<std::vector<std::size_t>> ZonesOfPipes(const TNetworkFile& file, con
     }
     if (!missing.empty()) {
       constexpr std::size_t MostNamed = 10;
-      std::vector<std::string> named(missing.begin(), missing.begin() + static_cast<std::ptrdiff_t>(std::min(MostNamed, missing.size())));
+      std::vector<std::string> first(missing.begin(), missing.begin() + static_cast<std::ptrdiff_t>(std::min(MostNamed, missing.size())));
       notes.push_back("The zone \"" + zone.Name + "\" names " +
                       (missing.size() == 1 ? std::string("a pipe") : StrFormat("%zu pipes", missing.size())) +
-                      " the file does not hold: \"" + JoinTexts(named, "\", \"") + "\"" +
+                      " the file does not hold: \"" + JoinTexts(first, "\", \"") + "\"" +
                       (missing.size() > MostNamed ? StrFormat(" and %zu more", missing.size() - MostNamed) : "") + ".");
     }
     if (zone.Alignment.empty()) continue;

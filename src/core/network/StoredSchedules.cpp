@@ -70,16 +70,18 @@ std::string KeptScheduleNameProblem(const TProject& project, const std::string& 
 
 TStoredSchedule KeepScheduleRun(const std::string& name, const TProject& project,
                                 const std::filesystem::path& networkFile, const std::filesystem::path& projectFile,
-                                const std::string& surface, const std::string& templ, const TScheduleSetup& setup) {
+                                const std::string& digestAsRead, const std::string& surface, const std::string& templ,
+                                const TScheduleSetup& setup) {
   if (name.find_first_not_of(" \t") == std::string::npos || name.size() > MaxStoredScheduleText) {
     throw EStoredScheduleRun("a schedule is kept under a name of 1 to 4096 characters");
   }
   TStoredSchedule kept;
   kept.Name = name;
   kept.NetworkFile = StoredNetworkPath(networkFile, projectFile);
-  const std::optional<std::string> digest = FileSha256Hex(networkFile);
-  if (!digest) throw EStoredScheduleRun(networkFile.string() + ": the network file cannot be read");
-  kept.NetworkSha256 = *digest;
+  if (digestAsRead.size() != 64) {
+    throw EStoredScheduleRun(networkFile.string() + ": the digest of the network file as read is not known");
+  }
+  kept.NetworkSha256 = digestAsRead;
   kept.Surface = surface;
   kept.Template = templ;
   kept.Setup = setup;

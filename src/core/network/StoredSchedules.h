@@ -39,12 +39,13 @@ class EStoredScheduleRun : public std::runtime_error {
 // name of a schedule the project keeps; empty when it can.
 std::string KeptScheduleNameProblem(const TProject& project, const std::string& name);
 
-// A schedule to keep, from the run just made: the file's digest read now and
-// each template's stamp. Throws EStoredScheduleRun when the file cannot be
-// read or a template is no design of the project.
+// A schedule to keep, from the run just made: the digest of the file's bytes
+// it was made from (the source read) and each template's stamp. Throws
+// EStoredScheduleRun when the digest is not known or a template is no design
+// of the project.
 TStoredSchedule KeepScheduleRun(const std::string& name, const TProject& project,
                                 const std::filesystem::path& networkFile, const std::filesystem::path& projectFile,
-                                const std::string& surface, const std::string& templ, const TScheduleSetup& setup);
+                                const std::string& digestAsRead, const std::string& surface, const std::string& templ, const TScheduleSetup& setup);
 
 // Why a kept schedule is for review: its network file missing or its bytes
 // changed, a template missing from the project, not checked, or changed since.

@@ -10,11 +10,6 @@ namespace tovrane {
 
 namespace {
 
-int ClassNumber(int code) {
-  const int* number = ByCode(PipeLoadClasses, code);
-  return number != nullptr ? *number : 0;
-}
-
 template <typename TTable>
 std::string NameOf(const TTable& table, int code) {
   return std::string(NameOfCode(table, code));

@@ -116,10 +116,10 @@ TEST_F(StoredSchedulesTest, ASchedulePastWhatAProjectOpensIsNotKept) {
   zone.Template = "A";
   for (int i = 0; i < 20000; ++i) zone.Pipes.push_back({"", "P" + std::to_string(i)});
   setup.Zones = {zone};
-  EXPECT_THROW(KeepScheduleRun("big", project, FFolder / "n.csv", FFolder / "p.ppr", "", "A", setup),
+  EXPECT_THROW(KeepScheduleRun("big", project, FFolder / "n.csv", FFolder / "p.ppr", std::string(64, 'd'), "", "A", setup),
                EStoredScheduleRun);
   setup.Zones[0].Pipes.resize(100);
-  const TStoredSchedule kept = KeepScheduleRun("small", project, FFolder / "n.csv", FFolder / "p.ppr", "", "A", setup);
+  const TStoredSchedule kept = KeepScheduleRun("small", project, FFolder / "n.csv", FFolder / "p.ppr", std::string(64, 'd'), "", "A", setup);
   EXPECT_LT(StoredScheduleValueCount({kept}), 1000u);
 }
 
