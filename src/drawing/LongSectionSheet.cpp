@@ -4,7 +4,6 @@
 #include <QPolygonF>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "CoverProfile.h"
@@ -22,7 +21,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 constexpr double MmPerInch = 25.4;
 constexpr int MostSheets = 1000;           // of one long section
 constexpr int SheetsAtTheFirstScale = 4;   // before a smaller horizontal scale is chosen
-constexpr double LevelMargin = 0.3;        // m above and below the levels of a sheet
+constexpr double LevelMargin = 0.2;        // m above and below the levels of a sheet
 constexpr double BandPoints = 7.0;         // the figures of the band and the names
 const int HorizontalScales[] = {500, 1000, 2000, 2500, 5000, 10000, 20000, 50000, 100000};
 const int VerticalScales[] = {50, 100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000, 20000, 50000, 100000};
@@ -45,23 +44,6 @@ QString BandClassText(const TLongSectionBand& band) {
 
 }  // namespace
 
-bool ParseLongSectionScales(const std::string& text, TLongSectionScales& scales) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos) return false;
-  const auto number = [](std::string_view part, int& value) {
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    return !part.empty() && error == std::errc() && end == part.data() + part.size() && value >= 1 &&
-           value <= MostLongSectionScale;
-  };
-  TLongSectionScales read;
-  if (!number(std::string_view(text).substr(0, colon), read.Horizontal) ||
-      !number(std::string_view(text).substr(colon + 1), read.Vertical)) {
-    return false;
-  }
-  scales = read;
-  return true;
-}
-
 TLongSectionDrawer::TLongSectionDrawer(const TPageDevice& device, const TDesign& templ, TSheetProject project,
                                        std::shared_ptr<const TSchedule> schedule,
                                        std::shared_ptr<const TLongSection> section, TLongSectionScales scales)
@@ -73,7 +55,7 @@ TLongSectionDrawer::TLongSectionDrawer(const TPageDevice& device, const TDesign&
 }
 
 int TLongSectionDrawer::TopHeight(int page) {
-  int height = HeaderHeight() + TitleHeight() + Line(9) * 2;
+  int height = HeaderHeight() + TitleHeight() + Line(9) * 3;
   if (page == 1) height += ClientBlockHeight();
   return height;
 }
@@ -91,9 +73,23 @@ const TLongSectionDrawer::TLayout& TLongSectionDrawer::Layout() {
   SaveFont();
   SetPoints(BandPoints);
   const int pad = MmToPixels(1.0);
-  const int figure = TextWidth(QStringLiteral("00000.000")) + 2 * pad;
-  const int bandHeight = MmToPixels(4.0) + 2 * Line(BandPoints) + pad + 2 * figure +
-                         (TextWidth(QStringLiteral("000.00")) + 2 * pad) + (TextWidth(QStringLiteral("00000.00")) + 2 * pad);
+  // The rows as tall as the widest of their figures written upwards.
+  int levels = 0, covers = 0, names = 0;
+  for (const double level : {section.LowestLevel, section.HighestLevel}) {
+    levels = std::max(levels, TextWidth(Q(LongSectionLevel(level))));
+  }
+  for (const TLongSectionPipe& p : section.Pipes) {
+    for (const double cover : {p.StartCover, p.EndCover}) covers = std::max(covers, TextWidth(Q(LongSectionChainage(cover))));
+  }
+  for (const TLongSectionStructure& s : section.Structures) names = std::max(names, TextWidth(Q(s.Name)));
+  layout->Rows[0] = MmToPixels(4.0);
+  layout->Rows[1] = 2 * LineHeight() + pad;
+  layout->Rows[2] = TextWidth(Q(LongSectionChainage(section.Length()))) + 2 * pad;
+  layout->Rows[3] = layout->Rows[4] = levels + 2 * pad;
+  layout->Rows[5] = std::max(covers, TextWidth(QStringLiteral("0.00"))) + 2 * pad;
+  layout->NamesHeight = std::clamp(names + 2 * pad, MmToPixels(6.0), MmToPixels(25.0));
+  int bandHeight = 0;
+  for (const int row : layout->Rows) bandHeight += row;
   RestoreFont();
   layout->Left = MmToPixels(30.0);
   layout->Right = PrintingWidth() - MmToPixels(1.0);
@@ -140,9 +136,9 @@ const TLongSectionDrawer::TLayout& TLongSectionDrawer::Layout() {
   for (const TLongSectionStructure& s : section.Structures) {
     if (std::isfinite(s.Rim)) sheetsOf(s.Chainage, s.Chainage, s.Rim);
   }
-  const auto height = [&](int page) { return layout->ProfileBottom - (TopHeight(page) + MmToPixels(18.0)); };
+  const auto height = [&](int page) { return layout->ProfileBottom - (TopHeight(page) + layout->NamesHeight); };
   const auto datum = [&](int scale, std::size_t k) {
-    const double step = NiceStep(height(static_cast<int>(k) + 1) / PixelsPerMetre(scale, true), 6);
+    const double step = NiceStep(height(static_cast<int>(k) + 1) / PixelsPerMetre(scale, true), 40);
     return std::floor((ranges[k].first - LevelMargin) / step) * step;
   };
   const auto fits = [&](int scale, std::size_t k) {
@@ -184,7 +180,7 @@ void TLongSectionDrawer::DrawProfile(int page) {
   const double h = PixelsPerMetre(layout.Scales.Horizontal, false);
   const double v = PixelsPerMetre(layout.Scales.Vertical, true);
   const int namesTop = TopHeight(page);
-  const int top = namesTop + MmToPixels(18.0);
+  const int top = namesTop + layout.NamesHeight;
   const int bottom = layout.ProfileBottom;
   const double datum = layout.Datums[k];
   const auto X = [&](double chainage) { return layout.Left + (chainage - c0) * h; };
@@ -197,7 +193,7 @@ void TLongSectionDrawer::DrawProfile(int page) {
   SetPoints(BandPoints);
   const double step = NiceStep((bottom - top) / v, 6);
   canvas.setPen(thin);
-  for (double level = datum + step; Y(level) >= top - 0.5; level += step) {
+  for (double level = std::floor(datum / step + 1.0) * step; Y(level) >= top - 0.5; level += step) {
     canvas.drawLine(QPointF(layout.Left, Y(level)), QPointF(layout.Right, Y(level)));
     canvas.setPen(Qt::black);
     TextRight(layout.Left - pad, static_cast<int>(std::lround(Y(level))) - LineHeight() / 2,
@@ -266,12 +262,15 @@ void TLongSectionDrawer::DrawProfile(int page) {
     canvas.setPen(QPen(Qt::black, MmToPixels(0.25)));
     canvas.setBrush(Qt::white);
     canvas.drawRect(QRectF(x - bar / 2.0, Y(high), bar, Y(low) - Y(high)));
+    canvas.setBrush(Qt::NoBrush);
     canvas.restore();
     canvas.setPen(QPen(QColor(160, 160, 160), MmToPixels(0.1), Qt::DashLine));
     canvas.drawLine(QPointF(x, std::min<double>(Y(low), bottom)), QPointF(x, bottom));
     // Its name written upwards above the profile, where the one before leaves room.
     canvas.setPen(Qt::black);
-    const int at = static_cast<int>(std::lround(x));
+    // (Within the frame: the first and last structures of a sheet lie on its edges.)
+    const int at = std::clamp(static_cast<int>(std::lround(x)), layout.Left + textHeight / 2 + pad / 2,
+                              layout.Right - textHeight / 2 - pad / 2);
     if (at - textHeight / 2 >= lastName + pad / 2 || i + 1 == section.Structures.size()) {
       const QString name = Q(s.Name);
       const int room = top - namesTop - pad;
@@ -312,12 +311,12 @@ void TLongSectionDrawer::DrawBand(int page) {
   const int textHeight = line;
   // The rows, top down.
   const int classTop = layout.BandTop;
-  const int labelTop = classTop + MmToPixels(4.0);
-  const int chainageTop = labelTop + 2 * line + pad;
-  const int groundTop = chainageTop + TextWidth(QStringLiteral("00000.00")) + 2 * pad;
-  const int invertTop = groundTop + TextWidth(QStringLiteral("00000.000")) + 2 * pad;
-  const int coverTop = invertTop + TextWidth(QStringLiteral("00000.000")) + 2 * pad;
-  const int bandBottom = coverTop + TextWidth(QStringLiteral("000.00")) + 2 * pad;
+  const int labelTop = classTop + layout.Rows[0];
+  const int chainageTop = labelTop + layout.Rows[1];
+  const int groundTop = chainageTop + layout.Rows[2];
+  const int invertTop = groundTop + layout.Rows[3];
+  const int coverTop = invertTop + layout.Rows[4];
+  const int bandBottom = coverTop + layout.Rows[5];
   const int left = 0;
   const QPen black(Qt::black, MmToPixels(0.35));
   const QPen rule(Qt::black, MmToPixels(0.1));
@@ -387,8 +386,9 @@ void TLongSectionDrawer::DrawBand(int page) {
     const std::vector<double> covers =
         twoOrOne(before != nullptr ? before->EndCover : NotGiven, after != nullptr ? after->StartCover : NotGiven);
     const int columns = static_cast<int>(std::max<std::size_t>({1, inverts.size(), covers.size()}));
-    const int x = static_cast<int>(std::lround(X(s.Chainage)));
     const int half = columns * textHeight / 2;
+    const int x = std::clamp(static_cast<int>(std::lround(X(s.Chainage))), layout.Left + half + pad / 2,
+                             layout.Right - half - pad / 2);
     if (x - half < lastFigure + pad / 2 && i + 1 != section.Structures.size()) {
       ++thinned;
       continue;
@@ -427,6 +427,7 @@ void TLongSectionDrawer::DrawBand(int page) {
     TextClipped(left + pad, layout.Left - pad, y, QString::fromUtf8(titles[r].second));
   }
   canvas.setPen(black);
+  canvas.setBrush(Qt::NoBrush);
   canvas.drawRect(left, layout.BandTop, right - left, bandBottom - layout.BandTop);
   canvas.drawLine(layout.Left, layout.BandTop, layout.Left, bandBottom);
 }
@@ -444,13 +445,17 @@ void TLongSectionDrawer::DrawPage(int page) {
   const double c0 = layout.SheetLength * (page - 1);
   const double c1 = std::min(c0 + layout.SheetLength, FSection->Length());
   const int h = layout.Scales.Horizontal, v = layout.Scales.Vertical;
-  TextClipped(0, PrintingWidth(), y,
-              Q(StrFormat("Scales 1:%d horizontal, 1:%d vertical (vertical exaggeration %s); chainage %s to %s m from "
-                          "\"%s\"; levels in m; cover from the ground to the top of the pipe; grade the fall of the "
-                          "inverts over the plan length.",
-                          h, v, FileFigureText(static_cast<double>(h) / v, 2).c_str(),
-                          LongSectionChainage(c0).c_str(), LongSectionChainage(c1).c_str(),
-                          FSection->Structures.empty() ? "" : FSection->Structures.front().Name.c_str())));
+  const std::vector<QString> lines = WrapLines(
+      0, 0,
+      Q(StrFormat("Scales 1:%d horizontal, 1:%d vertical (levels exaggerated %s times). Chainage %s to %s m from \"%s\". "
+                  "Levels and covers in m; cover from the ground to the top of the pipe; grade the fall of the inverts "
+                  "over the plan length.",
+                  h, v, FileFigureText(static_cast<double>(h) / v, 2).c_str(), LongSectionChainage(c0).c_str(),
+                  LongSectionChainage(c1).c_str(),
+                  FSection->Structures.empty() ? "" : FSection->Structures.front().Name.c_str())));
+  for (std::size_t i = 0; i < lines.size() && i < 2; ++i) {
+    TextClipped(0, PrintingWidth(), y + static_cast<int>(i) * Line(9), lines[i]);
+  }
   DrawProfile(page);
   DrawBand(page);
   SetPoints(8);

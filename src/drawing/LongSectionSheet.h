@@ -19,21 +19,6 @@
 
 namespace tovrane {
 
-// Scales as 1:n; 0 for one chosen for the run: horizontally 1:500, or 1:1000,
-// 1:2000, ... where a run would take more than 4 sheets at 1:500;
-// vertically 1:50, or the next of 1:100, 1:200, 1:250, 1:500, 1:1000, ...
-// that holds the levels of each sheet.
-struct TLongSectionScales {
-  int Horizontal = 0;
-  int Vertical = 0;
-};
-// The largest denominators a sheet is drawn at (a scale beyond says nothing on A4).
-inline constexpr int MostLongSectionScale = 100000;
-
-// Reads "500:50" (horizontal:vertical, each 1 to MostLongSectionScale);
-// false for any other text.
-bool ParseLongSectionScales(const std::string& text, TLongSectionScales& scales);
-
 class TLongSectionDrawer final : public TTovraneDrawer {
  public:
   // The template design, of whose project the client block speaks; the
@@ -54,6 +39,10 @@ class TLongSectionDrawer final : public TTovraneDrawer {
     int Left = 0, Right = 0;           // of the profile and the band
     int ProfileTop = 0, ProfileBottom = 0;
     int BandTop = 0;
+    int NamesHeight = 0;               // above the profile, for the structures' names written upwards
+    // The band's rows, top down: the class strip, the pipes' labels, the
+    // chainage, ground level, invert level and cover.
+    int Rows[6] = {};
     TLongSectionScales Scales;
     double SheetLength = 1.0;          // m of chainage per sheet
     int Pages = 1;

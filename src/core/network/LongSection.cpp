@@ -1,6 +1,8 @@
 #include "network/LongSection.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <cmath>
 #include <unordered_set>
 
@@ -71,6 +73,23 @@ std::vector<TLongSectionBand> BandsAlong(const TScheduleRow& row, double start) 
 bool Plausible(double level) { return std::isfinite(level) && std::fabs(level) <= MostLevel; }
 
 }  // namespace
+
+bool ParseLongSectionScales(const std::string& text, TLongSectionScales& scales) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  const auto number = [](std::string_view part, int& value) {
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return !part.empty() && error == std::errc() && end == part.data() + part.size() && value >= 1 &&
+           value <= MostLongSectionScale;
+  };
+  TLongSectionScales read;
+  if (!number(std::string_view(text).substr(0, colon), read.Horizontal) ||
+      !number(std::string_view(text).substr(colon + 1), read.Vertical)) {
+    return false;
+  }
+  scales = read;
+  return true;
+}
 
 std::string LongSectionChainage(double metres) { return std::isfinite(metres) ? FileFigureText(metres, 2) : ""; }
 std::string LongSectionLevel(double metres) { return std::isfinite(metres) ? FileFigureText(metres, 3) : ""; }

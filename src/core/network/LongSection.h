@@ -116,6 +116,21 @@ class TLongSectionIndex {
   std::vector<std::vector<std::uint32_t>> FLeaving, FEntering;  // rows, by structure
 };
 
+// Scales as 1:n; 0 for one chosen for the run: horizontally 1:500, or 1:1000,
+// 1:2000, ... where a run would take more than 4 sheets at 1:500;
+// vertically 1:50, or the next of 1:100, 1:200, 1:250, 1:500, 1:1000, ...
+// that holds the levels of each sheet.
+struct TLongSectionScales {
+  int Horizontal = 0;
+  int Vertical = 0;
+};
+// The largest denominators a sheet is drawn at (a scale beyond says nothing on A4).
+inline constexpr int MostLongSectionScale = 100000;
+
+// Reads "500:50" (horizontal:vertical, each 1 to MostLongSectionScale);
+// false for any other text.
+bool ParseLongSectionScales(const std::string& text, TLongSectionScales& scales);
+
 // The same on an index made for the one run.
 TLongSection FindLongSection(const TSchedule& schedule, const TLongSectionRequest& request);
 
