@@ -42,6 +42,13 @@ QString BandClassText(const TLongSectionBand& band) {
   return Q(band.Exceeds ? ClassBeyondText(band.PipeLoadClass) : StrFormat("%d", PipeClassOfCode(band.PipeLoadClass)));
 }
 
+// "S3, S4, S5 and 7 more".
+std::string NamesText(const std::vector<std::string>& names) {
+  constexpr std::size_t MostNamed = 12;
+  std::vector<std::string> first(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), MostNamed)));
+  return JoinTexts(first, ", ") + (names.size() > MostNamed ? StrFormat(" and %zu more", names.size() - MostNamed) : "");
+}
+
 }  // namespace
 
 TLongSectionDrawer::TLongSectionDrawer(const TPageDevice& device, const TDesign& templ, TSheetProject project,
@@ -168,7 +175,10 @@ const TLongSectionDrawer::TLayout& TLongSectionDrawer::Layout() {
 
 int TLongSectionDrawer::NumberOfPages() { return std::min(Layout().Pages, MostSheets); }
 
-TLongSectionScales TLongSectionDrawer::Scales() { return Layout().Scales; }
+TLongSectionScales TLongSectionDrawer::Scales() {
+  if (!FLayout) TotalPages();  // (laid out on a page of the device)
+  return FLayout->Scales;
+}
 
 void TLongSectionDrawer::DrawProfile(int page) {
   const TLayout& layout = Layout();
@@ -233,7 +243,7 @@ void TLongSectionDrawer::DrawProfile(int page) {
   // The structures: bars from their lowest invert to the rim (else the ground, else above the obvert).
   const int bar = MmToPixels(1.6);
   int lastName = -1000000;
-  std::size_t unnamed = 0;
+  std::vector<std::string> unnamed;
   SetPoints(BandPoints);
   const int textHeight = LineHeight();
   for (std::size_t i = 0; i < section.Structures.size(); ++i) {
@@ -278,12 +288,11 @@ void TLongSectionDrawer::DrawProfile(int page) {
       UpwardText(canvas, at, top - pad, shown);
       lastName = at + textHeight / 2;
     } else {
-      ++unnamed;
+      unnamed.push_back(s.Name);
     }
   }
-  if (unnamed > 0) {
-    FNotes.push_back(StrFormat("%zu structure%s too close to the one before to be named at 1:%d", unnamed,
-                               unnamed == 1 ? "" : "s", layout.Scales.Horizontal));
+  if (!unnamed.empty()) {
+    FNotes.push_back(StrFormat("too close together to be named at 1:%d: ", layout.Scales.Horizontal) + NamesText(unnamed));
   }
   if (layout.Cut[k]) {
     FNotes.push_back(StrFormat("The levels of this sheet reach beyond its frame at 1:%d vertically: choose a smaller "
@@ -359,15 +368,15 @@ void TLongSectionDrawer::DrawBand(int page) {
       TextCentredIn(x0, x1, labelTop + pad / 2 + line, second);
     } else if (TextWidth(name) <= x1 - x0) {
       TextCentredIn(x0, x1, labelTop + pad / 2 + line / 2, name);
-      unlabelled.push_back(LongSectionPipeLabel(p));
+      unlabelled.push_back(p.Name);
     } else {
-      unlabelled.push_back(LongSectionPipeLabel(p));
+      unlabelled.push_back(p.Name);
     }
   }
 
   // The figures at each structure, upwards; where two would overlap, the later left out.
   int lastFigure = -1000000;
-  std::size_t thinned = 0;
+  std::vector<std::string> thinned;
   const auto twoOrOne = [](double a, double b) {
     std::vector<double> values;
     if (std::isfinite(a)) values.push_back(a);
@@ -390,7 +399,7 @@ void TLongSectionDrawer::DrawBand(int page) {
     const int x = std::clamp(static_cast<int>(std::lround(X(s.Chainage))), layout.Left + half + pad / 2,
                              layout.Right - half - pad / 2);
     if (x - half < lastFigure + pad / 2 && i + 1 != section.Structures.size()) {
-      ++thinned;
+      thinned.push_back(s.Name);
       continue;
     }
     lastFigure = x + half;
@@ -405,13 +414,13 @@ void TLongSectionDrawer::DrawBand(int page) {
     column(coverTop, inverts, 3);
     column(bandBottom, covers, 2);
   }
-  if (thinned > 0) {
-    FNotes.push_back(StrFormat("figures of %zu structure%s too close to the one before left out at 1:%d", thinned,
-                               thinned == 1 ? "" : "s", layout.Scales.Horizontal));
+  if (!thinned.empty()) {
+    FNotes.push_back(StrFormat("figures left out for want of room at 1:%d at ", layout.Scales.Horizontal) +
+                     NamesText(thinned));
   }
   if (!unlabelled.empty()) {
-    FNotes.push_back("too short to label in full at 1:" + std::to_string(layout.Scales.Horizontal) + ": " +
-                     JoinTexts(unlabelled, "; "));
+    FNotes.push_back(StrFormat("too short to label in full at 1:%d (see the schedule): ", layout.Scales.Horizontal) +
+                     NamesText(unlabelled));
   }
 
   // The rows ruled and titled.
@@ -450,7 +459,7 @@ void TLongSectionDrawer::DrawPage(int page) {
       Q(StrFormat("Scales 1:%d horizontal, 1:%d vertical (levels exaggerated %s times). Chainage %s to %s m from \"%s\". "
                   "Levels and covers in m; cover from the ground to the top of the pipe; grade the fall of the inverts "
                   "over the plan length.",
-                  h, v, FileFigureText(static_cast<double>(h) / v, 2).c_str(), LongSectionChainage(c0).c_str(),
+                  h, v, LongSectionExaggerationText(layout.Scales).c_str(), LongSectionChainage(c0).c_str(),
                   LongSectionChainage(c1).c_str(),
                   FSection->Structures.empty() ? "" : FSection->Structures.front().Name.c_str())));
   for (std::size_t i = 0; i < lines.size() && i < 2; ++i) {

@@ -78,7 +78,9 @@ class TLongSectionDxfDrawing {
   TLongSectionDxfDrawing(TDxfExporter& w, const TLongSection& section, const TLongSectionScales& scales)
       : W(w), S(section) {
     FHorizontal = scales.Horizontal > 0 ? scales.Horizontal : DefaultHorizontal;
+    FVertical = scales.Vertical > 0 ? scales.Vertical : DefaultVertical;
     FExaggeration = LongSectionExaggeration(scales);
+    FExaggerationText = LongSectionExaggerationText({FHorizontal, FVertical});
     FDatum = std::floor(section.LowestLevel);
     FMm = FHorizontal / 1000.0;  // a millimetre of the sheet at the horizontal scale, in m
     FText = 2.5 * FMm;
@@ -94,9 +96,8 @@ class TLongSectionDxfDrawing {
     W.WriteText("TEXT", 0.0, top, FText, 0.0,
                 StrFormat("Chainage along x in m; levels up y exaggerated %s times (1:%d horizontal, 1:%d vertical): "
                           "y = %s + (level - %s) x %s",
-                          FileFigureText(FExaggeration, 2).c_str(), FHorizontal,
-                          static_cast<int>(std::lround(FHorizontal / FExaggeration)), FileFigureText(FDatum, 3).c_str(),
-                          FileFigureText(FDatum, 3).c_str(), FileFigureText(FExaggeration, 2).c_str()));
+                          FExaggerationText.c_str(), FHorizontal, FVertical, FileFigureText(FDatum, 3).c_str(),
+                          FileFigureText(FDatum, 3).c_str(), FExaggerationText.c_str()));
   }
 
  private:
@@ -215,6 +216,8 @@ class TLongSectionDxfDrawing {
   TDxfExporter& W;
   const TLongSection& S;
   int FHorizontal = DefaultHorizontal;
+  int FVertical = DefaultVertical;
+  std::string FExaggerationText;
   double FExaggeration = 10.0;
   double FDatum = 0.0;
   double FMm = 0.5;

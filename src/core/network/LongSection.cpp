@@ -92,6 +92,14 @@ bool ParseLongSectionScales(const std::string& text, TLongSectionScales& scales)
 }
 
 std::string LongSectionChainage(double metres) { return std::isfinite(metres) ? FileFigureText(metres, 2) : ""; }
+std::string LongSectionExaggerationText(const TLongSectionScales& scales) {
+  if (scales.Horizontal <= 0 || scales.Vertical <= 0) return {};
+  std::string text = StrFormat("%.2f", static_cast<double>(scales.Horizontal) / scales.Vertical);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
 std::string LongSectionLevel(double metres) { return std::isfinite(metres) ? FileFigureText(metres, 3) : ""; }
 
 TLongSectionIndex::TLongSectionIndex(const TSchedule& schedule) : FSchedule(schedule) {

@@ -141,5 +141,7 @@ std::string LongSectionPipeLabel(const TLongSectionPipe& pipe);
 // A chainage or level as the long section gives it: "123.45", "97.000".
 std::string LongSectionChainage(double metres);
 std::string LongSectionLevel(double metres);
+// The exaggeration of the levels as a text: "10", "2.5".
+std::string LongSectionExaggerationText(const TLongSectionScales& scales);
 
 }  // namespace tovrane
