@@ -84,7 +84,8 @@ TEST_F(CliLongSection, SheetsRunOnWithMatchingChainage) {
   // Every structure named; MH4 at 152.50 m, 2.5 m past MH3, is too close to
   // carry its figures at 1:500 and P3 too short to label: both said.
   for (const char* word : {"MH3", "MH4", "MH5", "150.00", "250.00"}) EXPECT_TRUE(HasWord(all, word)) << word;
-  EXPECT_NE(all.find("too short to label in full at 1:500: P3"), std::string::npos) << all;
+  EXPECT_NE(all.find("too short to label in full at 1:500 (see the schedule): P3"), std::string::npos) << all;
+  EXPECT_NE(all.find("figures left out for want of room at 1:500 at MH4"), std::string::npos) << all;
 
   // Scales given: 1:1000 puts the run on one sheet (235 m a sheet).
   const TRun one = LongSection("--from MH1 --to MH3 --scale 1000:100 --pdf '" + pdf + "'");
