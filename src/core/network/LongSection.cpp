@@ -285,6 +285,10 @@ TLongSection TLongSectionIndex::Build(const std::vector<std::size_t>& rows) cons
     const TScheduleRow& row = FSchedule.Rows[r];
     const TPipeLevels& levels = row.Levels;
     const std::string pipe = "the pipe " + Quoted(row.Name);
+    if ((!std::isfinite(levels.StartInvert) || !std::isfinite(levels.EndInvert)) && !row.NotScheduled.empty()) {
+      throw ELongSection("the levels of the pipe " + Quoted(row.Name) + " were not read from the file (" +
+                         row.NotScheduled + "): a long section needs the levels of every pipe of its run");
+    }
     if (!std::isfinite(levels.StartInvert) || !std::isfinite(levels.EndInvert)) {
       throw ELongSection(pipe + " has no invert level at " +
                          (std::isfinite(levels.StartInvert) ? Quoted(row.To) : Quoted(row.From)) +

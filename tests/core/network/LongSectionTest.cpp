@@ -264,9 +264,9 @@ TEST(LongSection, AScheduleMadeFromAFileCarriesItsLevels) {
   // On from MH2 three pipes leave; the one to MH4 has no invert at MH4.
   EXPECT_EQ(Refusal([&] { index.FromStructure({"", "MH1", "", {}}); }),
             "3 pipes leave \"MH2\": \"P 2 (branch)\", \"007\", \"P4\"; name the one to follow");
-  EXPECT_EQ(Refusal([&] { index.FromStructure({"", "MH1", "MH4", {}}); }).rfind(
-                "the pipe \"007\" has no invert level at \"MH4\"", 0),
-            0u);
+  EXPECT_EQ(Refusal([&] { index.FromStructure({"", "MH1", "MH4", {}}); }),
+            "the levels of the pipe \"007\" were not read from the file (no invert level for the pipe at its end "
+            "structure \"MH4\"): a long section needs the levels of every pipe of its run");
 }
 
 TEST(LongSection, AFileOfAHundredThousandPipesIsIndexedOnce) {
