@@ -42,6 +42,18 @@ QString BandClassText(const TLongSectionBand& band) {
   return Q(band.Exceeds ? ClassBeyondText(band.PipeLoadClass) : StrFormat("%d", PipeClassOfCode(band.PipeLoadClass)));
 }
 
+// The pipes that reach into the chainages c0 to c1 (the pipes lie in order of
+// chainage): the first and one past the last. The structures on the sheet
+// lie between the first and the one past the last.
+std::pair<std::size_t, std::size_t> PipesWithin(const TLongSection& section, double c0, double c1) {
+  const auto& pipes = section.Pipes;
+  const auto first = std::lower_bound(pipes.begin(), pipes.end(), c0,
+                                      [](const TLongSectionPipe& p, double c) { return p.EndChainage < c; });
+  const auto last = std::upper_bound(first, pipes.end(), c1,
+                                     [](double c, const TLongSectionPipe& p) { return c < p.StartChainage; });
+  return {static_cast<std::size_t>(first - pipes.begin()), static_cast<std::size_t>(last - pipes.begin())};
+}
+
 // "S3, S4, S5 and 7 more".
 std::string NamesText(const std::vector<std::string>& names) {
   constexpr std::size_t MostNamed = 12;
@@ -187,6 +199,7 @@ void TLongSectionDrawer::DrawProfile(int page) {
   const std::size_t k = static_cast<std::size_t>(page - 1);
   const double c0 = layout.SheetLength * static_cast<double>(k);
   const double c1 = c0 + layout.SheetLength;
+  const auto on = PipesWithin(section, c0, c1);
   const double h = PixelsPerMetre(layout.Scales.Horizontal, false);
   const double v = PixelsPerMetre(layout.Scales.Vertical, true);
   const int namesTop = TopHeight(page);
@@ -216,7 +229,8 @@ void TLongSectionDrawer::DrawProfile(int page) {
   canvas.save();
   canvas.setClipRect(QRect(layout.Left, top, layout.Right - layout.Left, bottom - top));
   // The pipes, filled in the colour of their rows' class, their inverts and obverts.
-  for (const TLongSectionPipe& p : section.Pipes) {
+  for (std::size_t n = on.first; n < on.second; ++n) {
+    const TLongSectionPipe& p = section.Pipes[n];
     if (p.EndChainage < c0 || p.StartChainage > c1) continue;
     QPolygonF barrel;
     barrel << QPointF(X(p.StartChainage), Y(p.StartInvert)) << QPointF(X(p.EndChainage), Y(p.EndInvert))
@@ -231,7 +245,8 @@ void TLongSectionDrawer::DrawProfile(int page) {
   }
   // The ground, a pipe at a time (none where a pipe has none).
   QPainterPath ground;
-  for (const TLongSectionPipe& p : section.Pipes) {
+  for (std::size_t n = on.first; n < on.second; ++n) {
+    const TLongSectionPipe& p = section.Pipes[n];
     if (p.Ground.empty() || p.EndChainage < c0 || p.StartChainage > c1) continue;
     ground.moveTo(X(p.Ground.front().first), Y(p.Ground.front().second));
     for (const auto& [at, level] : p.Ground) ground.lineTo(X(at), Y(level));
@@ -246,7 +261,7 @@ void TLongSectionDrawer::DrawProfile(int page) {
   std::vector<std::string> unnamed;
   SetPoints(BandPoints);
   const int textHeight = LineHeight();
-  for (std::size_t i = 0; i < section.Structures.size(); ++i) {
+  for (std::size_t i = on.first; i <= on.second && i < section.Structures.size(); ++i) {
     const TLongSectionStructure& s = section.Structures[i];
     if (s.Chainage < c0 - 1e-9 || s.Chainage > c1 + 1e-9) continue;
     double low = INFINITY, high = -INFINITY;
@@ -312,6 +327,7 @@ void TLongSectionDrawer::DrawBand(int page) {
   const std::size_t k = static_cast<std::size_t>(page - 1);
   const double c0 = layout.SheetLength * static_cast<double>(k);
   const double c1 = c0 + layout.SheetLength;
+  const auto on = PipesWithin(section, c0, c1);
   const double h = PixelsPerMetre(layout.Scales.Horizontal, false);
   const auto X = [&](double chainage) { return layout.Left + (chainage - c0) * h; };
   const int pad = MmToPixels(1.0);
@@ -334,7 +350,8 @@ void TLongSectionDrawer::DrawBand(int page) {
   const int right = layout.Right;
   canvas.save();
   canvas.setClipRect(QRect(layout.Left, classTop, right - layout.Left, labelTop - classTop));
-  for (const TLongSectionPipe& p : section.Pipes) {
+  for (std::size_t n = on.first; n < on.second; ++n) {
+    const TLongSectionPipe& p = section.Pipes[n];
     if (p.EndChainage < c0 || p.StartChainage > c1) continue;
     if (p.Bands.empty()) {
       canvas.fillRect(QRectF(X(p.StartChainage), classTop, X(p.EndChainage) - X(p.StartChainage), labelTop - classTop),
@@ -355,7 +372,8 @@ void TLongSectionDrawer::DrawBand(int page) {
   // Each pipe's label in its stretch: in two lines, else its name, else left for the note.
   canvas.setPen(Qt::black);
   std::vector<std::string> unlabelled;
-  for (const TLongSectionPipe& p : section.Pipes) {
+  for (std::size_t n = on.first; n < on.second; ++n) {
+    const TLongSectionPipe& p = section.Pipes[n];
     if (p.EndChainage <= c0 || p.StartChainage >= c1) continue;
     const int x0 = static_cast<int>(std::lround(X(std::max(p.StartChainage, c0)))) + pad;
     const int x1 = static_cast<int>(std::lround(X(std::min(p.EndChainage, c1)))) - pad;
@@ -383,7 +401,7 @@ void TLongSectionDrawer::DrawBand(int page) {
     if (std::isfinite(b) && !(values.size() == 1 && std::fabs(values[0] - b) < 0.0005)) values.push_back(b);
     return values;
   };
-  for (std::size_t i = 0; i < section.Structures.size(); ++i) {
+  for (std::size_t i = on.first; i <= on.second && i < section.Structures.size(); ++i) {
     const TLongSectionStructure& s = section.Structures[i];
     if (s.Chainage < c0 - 1e-9 || s.Chainage > c1 + 1e-9) continue;
     const TLongSectionPipe* before = i > 0 ? &section.Pipes[i - 1] : nullptr;
@@ -469,7 +487,9 @@ void TLongSectionDrawer::DrawPage(int page) {
   DrawBand(page);
   SetPoints(8);
   std::vector<std::string> notes = FNotes;
-  for (const TLongSectionPipe& p : FSection->Pipes) {
+  const auto on = PipesWithin(*FSection, c0, c0 + layout.SheetLength);
+  for (std::size_t n = on.first; n < on.second; ++n) {
+    const TLongSectionPipe& p = FSection->Pipes[n];
     if (p.Ground.empty() && p.EndChainage > c0 && p.StartChainage < c0 + layout.SheetLength) {
       notes.push_back(p.Name + ": " + p.NoGround);
     }
@@ -479,10 +499,15 @@ void TLongSectionDrawer::DrawPage(int page) {
   }
   if (!notes.empty()) {
     const int top = PrintingHeight() - FooterHeight() - Line(8) * 2 + Line(8) / 4;
-    const std::vector<QString> lines = WrapLines(0, 0, Q("Notes: " + JoinTexts(notes, "; ") + "."));
-    for (std::size_t i = 0; i < lines.size() && i < 2; ++i) {
-      TextClipped(0, PrintingWidth(), top + static_cast<int>(i) * Line(8),
-                  i == 1 && lines.size() > 2 ? lines[i] + QStringLiteral(" …") : lines[i]);
+    const std::vector<QString> noteLines = WrapLines(0, 0, Q("Notes: " + JoinTexts(notes, "; ") + "."));
+    // Two lines at most, the second ending in "…" when more would follow.
+    TextClipped(0, PrintingWidth(), top, noteLines[0]);
+    if (noteLines.size() == 2) TextClipped(0, PrintingWidth(), top + Line(8), noteLines[1]);
+    if (noteLines.size() > 2) {
+      QString rest = noteLines[1];
+      for (std::size_t i = 2; i < noteLines.size(); ++i) rest += QLatin1Char(' ') + noteLines[i].trimmed();
+      const QString more = QStringLiteral("…");
+      TextClipped(0, PrintingWidth(), top + Line(8), rest.left(FittingLength(rest, PrintingWidth(), more)) + more);
     }
   }
   DrawFooter(PrintingHeight() - FooterHeight());
