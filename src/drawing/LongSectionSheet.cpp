@@ -369,12 +369,14 @@ void TLongSectionDrawer::DrawBand(int page) {
   }
   canvas.restore();
 
-  // Each pipe's label in its stretch: in two lines, else its name, else left for the note.
+  // Each pipe's label in its stretch: in two lines, else its name, else left for the notes.
   canvas.setPen(Qt::black);
   std::vector<std::string> unlabelled;
   for (std::size_t n = on.first; n < on.second; ++n) {
     const TLongSectionPipe& p = section.Pipes[n];
     if (p.EndChainage <= c0 || p.StartChainage >= c1) continue;
+    // A pipe across the edge of a sheet is labelled on the sheet that holds the more of it.
+    if (2.0 * (std::min(p.EndChainage, c1) - std::max(p.StartChainage, c0)) < p.EndChainage - p.StartChainage) continue;
     const int x0 = static_cast<int>(std::lround(X(std::max(p.StartChainage, c0)))) + pad;
     const int x1 = static_cast<int>(std::lround(X(std::min(p.EndChainage, c1)))) - pad;
     const QString name = Q(p.Name);
