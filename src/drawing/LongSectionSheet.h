@@ -37,7 +37,7 @@ class TLongSectionDrawer final : public TTovraneDrawer {
   // The sheet's frame in device pixels and the run laid on the sheets.
   struct TLayout {
     int Left = 0, Right = 0;           // of the profile and the band
-    int ProfileTop = 0, ProfileBottom = 0;
+    int ProfileBottom = 0;             // (its top follows the heading of each sheet)
     int BandTop = 0;
     int NamesHeight = 0;               // above the profile, for the structures' names written upwards
     // The band's rows, top down: the class strip, the pipes' labels, the

@@ -119,7 +119,8 @@ class TLongSectionIndex {
 // Scales as 1:n; 0 for one chosen for the run: horizontally 1:500, or 1:1000,
 // 1:2000, ... where a run would take more than 4 sheets at 1:500;
 // vertically 1:50, or the next of 1:100, 1:200, 1:250, 1:500, 1:1000, ...
-// that holds the levels of each sheet.
+// that holds the levels of each sheet (the printed sheets); the drawing
+// (DXF) takes 1:500 and 1:50 for a scale not given.
 struct TLongSectionScales {
   int Horizontal = 0;
   int Vertical = 0;
@@ -131,7 +132,7 @@ inline constexpr int MostLongSectionScale = 100000;
 // false for any other text.
 bool ParseLongSectionScales(const std::string& text, TLongSectionScales& scales);
 
-// The same on an index made for the one run.
+// TLongSectionIndex::FromStructure on an index made for the one run.
 TLongSection FindLongSection(const TSchedule& schedule, const TLongSectionRequest& request);
 
 // "Long section MH1 to MH4: 3 pipes, 123.45 m" (and the network's name when it has one).
