@@ -25,6 +25,7 @@ int RunReport(const TArgs& args);
 int RunGraph(const TArgs& args);
 int RunTable(const TArgs& args);
 int RunSchedule(const TArgs& args);
+int RunLongSection(const TArgs& args);
 
 // Creates the offscreen GUI application that drawing needs (once).
 void EnsureGuiApplication();

@@ -35,6 +35,7 @@ const TSubcommand Subcommands[] = {
     {"graph", "draw the construction-load graph of a vehicle as a PNG image", tovrane::cli::RunGraph},
     {"table", "the pipe load class of a design over a range of fills, by support type", tovrane::cli::RunTable},
     {"schedule", "the pipe load class of every pipe of a drainage network (LandXML or CSV)", tovrane::cli::RunSchedule},
+    {"longsection", "the long section of a run of pipes of a kept schedule (PDF or DXF)", tovrane::cli::RunLongSection},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -42,7 +43,7 @@ void PrintUsage(std::ostream& out) {
       << tovrane::version::ProductName << " " << tovrane::version::VersionString
       << ": design of buried concrete pipelines to AS/NZS 3725:2007.\n\nCommands:\n";
   for (const auto& c : Subcommands) {
-    out << "  " << c.Name << std::string(11 - std::strlen(c.Name), ' ') << c.Summary << "\n";
+    out << "  " << c.Name << std::string(13 - std::strlen(c.Name), ' ') << c.Summary << "\n";
   }
   out << "\nRun 'tovrane-cli COMMAND --help' for the options of a command.\n";
 }

@@ -63,6 +63,19 @@ TEST(DxfWriter, EntitiesAndHandles) {
             " 10\r\n10.0\r\n 20\r\n20.0\r\n 30\r\n0.0\r\n 40\r\n5.0\r\n");
 }
 
+TEST(DxfWriter, TextsInTheFilesCodePage) {
+  // A name beyond ASCII ("Ø" U+00D8, "–" U+2013, "€" U+20AC) as \U+XXXX; a
+  // byte that is no UTF-8, a character beyond U+FFFF and a tab as "?", "?" and a space.
+  TDxfExporter w;
+  w.StartEntities(0x2000);
+  EXPECT_EQ(w.WriteText("TEXT", 1.0, 2.0, 0.25, 90.0, "\xC3\x98 MH\xE2\x80\x93" "1 \xE2\x82\xAC\xFF\xF0\x9F\x98\x80\t"), 0x2000);
+  EXPECT_EQ(w.NextHandle(), 0x2001);
+  EXPECT_EQ(w.Output(),
+            "  0\r\nTEXT\r\n  5\r\n2000\r\n100\r\nAcDbEntity\r\n  8\r\nTEXT\r\n100\r\nAcDbText\r\n"
+            " 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n0.0\r\n 40\r\n0.25\r\n"
+            "  1\r\n\\U+00D8 MH\\U+20131 \\U+20AC?? \r\n 50\r\n90.0\r\n100\r\nAcDbText\r\n");
+}
+
 class DxfExportTest : public test::TFolderTest {
  protected:
   // A design of the given pipe size, fill (m) and number of barrels side by

@@ -20,17 +20,11 @@ namespace tovrane {
 
 namespace {
 
-// One group of the template: its code and its value as it stands.
-struct TTemplatePair {
-  int code = 0;
-  std::string value;
-};
-
 // Why a template cannot be used, in words for the user.
-class ETemplateError : public std::runtime_error {
+class ETemplateError : public EDxfTemplate {
  public:
   explicit ETemplateError(const std::string& reason = "a line that should hold a group code does not")
-      : std::runtime_error(reason) {}
+      : EDxfTemplate(reason) {}
 };
 
 // Reads the template as pairs of lines.
@@ -38,7 +32,7 @@ class TTemplateReader {
  public:
   explicit TTemplateReader(const std::string& text) : FStream(text) {}
 
-  bool Next(TTemplatePair& pair) {
+  bool Next(TDxfPair& pair) {
     std::string code;
     std::string value;
     if (!std::getline(FStream, code) || !std::getline(FStream, value)) {
@@ -98,9 +92,9 @@ void AddArc(TDxfExtents& e, const TDxfPoint& p, const TDxfPoint& q) {
   }
 }
 
-// The header's drawing extents and the active viewport set to the drawing,
-// so that a CAD program opens showing the whole installation.
-void FitView(std::vector<TTemplatePair>& head, const TDxfExtents& e) {
+}  // namespace
+
+void FitDxfView(std::vector<TDxfPair>& head, const TDxfExtents& e) {
   if (e.empty) {
     return;
   }
@@ -145,7 +139,27 @@ void FitView(std::vector<TTemplatePair>& head, const TDxfExtents& e) {
   }
 }
 
-}  // namespace
+void SplitDxfTemplate(const std::string& text, std::vector<TDxfPair>& head, std::vector<TDxfPair>& tail) {
+  // The template up to the start of its entities, and from there to its end.
+  TTemplateReader reader(text);
+  TDxfPair pair;
+  bool found = false;
+  while (!found && reader.Next(pair)) {
+    head.push_back(pair);
+    found = pair.code == 2 && pair.value == "ENTITIES";
+  }
+  if (!found) {
+    throw ETemplateError("it has no ENTITIES section");
+  }
+  found = false;
+  while (!found && reader.Next(pair)) {
+    tail.push_back(pair);
+    found = pair.code == 0 && pair.value == "EOF";
+  }
+  if (!found) {
+    throw ETemplateError("it does not end with EOF");
+  }
+}
 
 void TDxfExtents::Add(double x, double y) {
   if (empty) {
@@ -225,6 +239,42 @@ int TDxfExporter::WriteLine(const std::string& layer, double x1, double y1, doub
   WriteReal(31, 0.0);
   FExtents.Add(x1, y1);
   FExtents.Add(x2, y2);
+  return handle;
+}
+
+int TDxfExporter::WriteText(const std::string& layer, double x, double y, double height, double rotation,
+                            const std::string& text) {
+  // The text in the file's code page: ASCII as it is, every other character
+  // as \U+XXXX (a byte that is no UTF-8 as "?"); control characters as spaces.
+  std::string shown;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      shown += c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const int length = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    unsigned code = length == 4 ? c & 0x07u : length == 3 ? c & 0x0Fu : c & 0x1Fu;
+    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      valid = (next & 0xC0u) == 0x80u;
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    shown += valid && code <= 0xFFFF ? StrFormat("\\U+%04X", code) : "?";
+    i += valid ? static_cast<std::size_t>(length) : 1;
+  }
+  const int handle = FEntityHandle;
+  WriteEntityStart("TEXT", layer, "AcDbText");
+  WriteReal(10, x);
+  WriteReal(20, y);
+  WriteReal(30, 0.0);
+  WriteReal(40, height);
+  WritePair(1, shown);
+  WriteReal(50, rotation);
+  WritePair(100, "AcDbText");
+  FExtents.Add(x, y);
   return handle;
 }
 
@@ -366,32 +416,14 @@ bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::pa
   }
   FError = false;
   try {
-    // The template up to the start of its entities, and from there to its end.
-    TTemplateReader reader(text);
-    std::vector<TTemplatePair> head, tail;
-    TTemplatePair pair;
-    bool found = false;
-    while (!found && reader.Next(pair)) {
-      head.push_back(pair);
-      found = pair.code == 2 && pair.value == "ENTITIES";
-    }
-    if (!found) {
-      throw ETemplateError("it has no ENTITIES section");
-    }
-    found = false;
-    while (!found && reader.Next(pair)) {
-      tail.push_back(pair);
-      found = pair.code == 0 && pair.value == "EOF";
-    }
-    if (!found) {
-      throw ETemplateError("it does not end with EOF");
-    }
+    std::vector<TDxfPair> head, tail;
+    SplitDxfTemplate(text, head, tail);
     // The drawing comes first, so that the header and the view can show its extents.
     StartEntities();
     DrawDesign(aDesign);
     const std::string entities = std::move(FOut);
     FOut.clear();
-    FitView(head, FExtents);
+    FitDxfView(head, FExtents);
     for (const auto& p : head) {
       WritePair(p.code, p.value);
     }
@@ -399,7 +431,7 @@ bool TDxfExporter::ExportToDxf(const TDesign& aDesign, const std::filesystem::pa
     for (const auto& p : tail) {
       WritePair(p.code, p.value);
     }
-  } catch (const ETemplateError& e) {
+  } catch (const EDxfTemplate& e) {
     return refuse("The template " + FTemplatePath.string() + " is not a DXF template: " + e.what() + ".");
   }
   std::string failure;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,26 @@ struct TDxfPath {
   TDxfPoint seed;
 };
 
+// One group of a DXF file: its code and its value as it stands.
+struct TDxfPair {
+  int code = 0;
+  std::string value;
+};
+
+// A template that is no DXF template; the text says why.
+class EDxfTemplate : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Splits a template's text into its groups up to and including the start of
+// its ENTITIES section, and those from there to its EOF. EDxfTemplate when it
+// cannot be.
+void SplitDxfTemplate(const std::string& text, std::vector<TDxfPair>& head, std::vector<TDxfPair>& tail);
+// The header's drawing extents and the active viewport set to the drawing,
+// so that a CAD program opens showing the whole of it.
+void FitDxfView(std::vector<TDxfPair>& head, const TDxfExtents& e);
+
 class TDxfExporter {
  public:
   TDxfExporter();
@@ -77,12 +98,19 @@ class TDxfExporter {
                   double angle, const std::vector<TDxfPath>& paths);
   void WriteRingHatch(const std::string& pattern, const std::vector<TDxfPatternItem>& items, double scale,
                       double angle, const TDxfPath& outer, const TDxfPath& inner);
-  // Starts the entities of a new output (for tests of the writer alone).
-  void StartEntities() {
+  // A TEXT on the layer, its insertion point at its left foot; height and
+  // rotation (degrees anticlockwise) in drawing units. Characters beyond ASCII
+  // are written as \U+XXXX.
+  int WriteText(const std::string& layer, double x, double y, double height, double rotation, const std::string& text);
+  // Starts the entities of a new output (for tests of the writer alone), the
+  // first of them with that handle.
+  void StartEntities(int firstHandle = FirstEntityHandle) {
     FOut.clear();
-    FEntityHandle = FirstEntityHandle;
+    FEntityHandle = firstHandle;
     FExtents = {};
   }
+  int NextHandle() const noexcept { return FEntityHandle; }
+  void TakeOutput(std::string& out) { out = std::move(FOut); FOut.clear(); }
   const std::string& Output() const noexcept { return FOut; }
   // The extents of the lines, circles and hatch boundaries written since the start.
   const TDxfExtents& Extents() const noexcept { return FExtents; }

@@ -492,6 +492,11 @@ bool PrepareTrial(const TNetworkPipe& pipe, const TPipeChoice* choice, const TSu
   row.LevelRead = pipe.LevelRead;
   row.Notes = pipe.Notes;
   if (std::isfinite(pipe.InsideDiameter)) row.InsideDiameter = pipe.InsideDiameter * 1000.0;
+  row.Levels.StartInvert = pipe.StartInvert;
+  row.Levels.EndInvert = pipe.EndInvert;
+  row.Levels.StartRim = pipe.StartRim;
+  row.Levels.EndRim = pipe.EndRim;
+  if (!std::isfinite(pipe.GivenLength)) row.Levels.PlanLength = PlanLengthOf(pipe);
   if (!pipe.NotScheduled.empty()) {
     row.NotScheduled = pipe.NotScheduled;
     return false;
@@ -556,6 +561,7 @@ bool PrepareTrial(const TNetworkPipe& pipe, const TPipeChoice* choice, const TSu
   const double wall = ownSize && std::isfinite(pipe.WallThickness) ? pipe.WallThickness
                                                                    : (size != nullptr ? size->WallThickness / 1000.0 : 0.0);
   if (!FindCovers(pipe, wall, index, surfaceName, spacing, row)) return false;
+  row.Levels.Wall = wall;
   row.LeastCover = row.GreatestCover = row.Covers.front().second;
   for (const auto& [at, cover] : row.Covers) {
     row.LeastCover = std::min(row.LeastCover, cover);

@@ -36,6 +36,19 @@ struct TVehicleCover {
   std::vector<std::pair<double, double>> Ranges;  // m of fill, from and to, rising; none: at no cover
 };
 
+// The levels of a pipe as its file gives them, whatever became of it in the
+// schedule: what a long section draws.
+struct TPipeLevels {
+  double StartInvert = NotGiven;  // m, at its From and To structures
+  double EndInvert = NotGiven;
+  double StartRim = NotGiven;     // m, the rims of those structures
+  double EndRim = NotGiven;
+  double PlanLength = NotGiven;   // m, between the structures' centres
+  // m, the wall the covers are measured over: cover = ground - (invert +
+  // inside diameter + wall); NotGiven where no cover was found.
+  double Wall = NotGiven;
+};
+
 struct TScheduleRow {
   std::string Network;
   std::string Name;
@@ -77,6 +90,7 @@ struct TScheduleRow {
   // along the flow, a length or cover out of the ordinary), each a sentence.
   std::vector<std::string> LevelChecks;
   std::vector<TVehicleCover> Vehicles;  // of the template, with the class scheduled
+  TPipeLevels Levels;
 };
 
 // The pipe of one nominal diameter, class and template, in one network or
