@@ -4,9 +4,11 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -148,6 +150,101 @@ void TfrmKeepSchedule::accept() {
   const std::string problem = KeptScheduleNameProblem(FProject, Name());
   ShowProblem(*lblProblem, problem);
   if (problem.empty()) QDialog::accept();
+}
+
+TfrmLongSection::TfrmLongSection(const TSchedule& schedule, std::vector<std::size_t> selected, QWidget* parent)
+    : QDialog(parent),
+      FSchedule(schedule),
+      FSelected(std::move(selected)),
+      FStarts(LongSectionStructureChoices(schedule, true)),
+      FEnds(LongSectionStructureChoices(schedule, false)) {
+  setObjectName(QStringLiteral("frmLongSection"));
+  setWindowTitle(QStringLiteral("Long Section"));
+  setFont(app::DialogFont());
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  rdoSelected = new QRadioButton(QStringLiteral("The &selected pipes (%1)").arg(FSelected.size()), this);
+  rdoSelected->setObjectName(QStringLiteral("rdoSelected"));
+  rdoSelected->setEnabled(!FSelected.empty());
+  rdoFrom = new QRadioButton(QStringLiteral("Downstream &from a structure"), this);
+  rdoFrom->setObjectName(QStringLiteral("rdoFrom"));
+  (FSelected.empty() ? rdoFrom : rdoSelected)->setChecked(true);
+  cobFrom = MakeList(this, "cobFrom");
+  for (const TLongSectionStructureChoice& start : FStarts) cobFrom->addItem(Q(start.Text));
+  cobTo = MakeList(this, "cobTo");
+  cobTo->addItem(QStringLiteral("the outlet"));
+  for (const TLongSectionStructureChoice& end : FEnds) cobTo->addItem(Q(end.Text));
+  // The first selected pipe's upstream structure proposed.
+  if (!FSelected.empty()) {
+    const TScheduleRow& row = schedule.Rows.at(FSelected.front());
+    for (std::size_t i = 0; i < FStarts.size(); ++i) {
+      if (FStarts[i].Name == row.From && FStarts[i].Network == row.Network) cobFrom->setCurrentIndex(static_cast<int>(i));
+    }
+  }
+  edtScales = MakeEdit(this, "edtScales", 14);
+  edtScales->setPlaceholderText(QStringLiteral("to fit, e.g. 500:50"));
+  edtScales->setToolTip(QStringLiteral("Horizontal and vertical scale as 1:H and 1:V, written H:V; empty to fit the sheets"));
+  auto* fields = new QFormLayout;
+  fields->addRow(rdoSelected);
+  fields->addRow(rdoFrom);
+  fields->addRow(MakeLabel(this, QStringLiteral("F&rom:"), cobFrom), cobFrom);
+  fields->addRow(MakeLabel(this, QStringLiteral("&To:"), cobTo), cobTo);
+  fields->addRow(MakeLabel(this, QStringLiteral("S&cales (H:V):"), edtScales), edtScales);
+  const auto follow = [this] {
+    cobFrom->setEnabled(rdoFrom->isChecked());
+    cobTo->setEnabled(rdoFrom->isChecked());
+  };
+  connect(rdoFrom, &QRadioButton::toggled, this, follow);
+  follow();
+  lblProblem = new QLabel(this);
+  lblProblem->setObjectName(QStringLiteral("lblProblem"));
+  lblProblem->setWordWrap(true);
+  lblProblem->setStyleSheet(QStringLiteral("color: #a00000;"));
+  lblProblem->setMinimumWidth(360);
+  lblProblem->hide();
+  auto* print = MakeButton(this, "bbPrintSection", QStringLiteral("&Print..."));
+  print->setDefault(true);
+  auto* dxf = MakeButton(this, "bbDxf", QStringLiteral("Export &DXF..."));
+  auto* cancel = MakeButton(this, "bbCancel", QStringLiteral("Cancel"));
+  connect(print, &QPushButton::clicked, this, [this] { Finish(PrintResult); });
+  connect(dxf, &QPushButton::clicked, this, [this] { Finish(DxfResult); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (QPushButton* b : {print, dxf, cancel}) buttons->addWidget(b);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addWidget(lblProblem);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfrmLongSection::Finish(int result) {
+  std::string problem;
+  FScales = {};
+  const std::string scales = edtScales->text().trimmed().toStdString();
+  if (!scales.empty() && !ParseLongSectionScales(scales, FScales)) {
+    problem = "Write the scales as horizontal:vertical, for example 500:50 (each 1 to 100000), or leave them empty to fit.";
+  } else {
+    try {
+      const TLongSectionIndex index(FSchedule);
+      if (rdoSelected->isChecked()) {
+        FSection = index.FromRows(FSelected);
+      } else if (cobFrom->currentIndex() < 0) {
+        problem = "No pipe leaves any structure of the schedule.";
+      } else {
+        const TLongSectionStructureChoice& from = FStarts.at(static_cast<std::size_t>(cobFrom->currentIndex()));
+        TLongSectionRequest request;
+        request.Network = from.Network;
+        request.From = from.Name;
+        if (cobTo->currentIndex() > 0) request.To = FEnds.at(static_cast<std::size_t>(cobTo->currentIndex() - 1)).Name;
+        FSection = index.FromStructure(request);
+      }
+    } catch (const ELongSection& e) {
+      problem = e.what();
+    }
+  }
+  ShowProblem(*lblProblem, problem);
+  if (problem.empty()) done(result);
 }
 
 }  // namespace tovrane::editor

@@ -7,16 +7,19 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/ScheduleSetup.h"
+#include "network/LongSection.h"
 #include "network/Network.h"
 
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 
 namespace tovrane {
 class TProject;
@@ -74,6 +77,37 @@ class TfrmKeepSchedule final : public QDialog {
  private:
   const TProject& FProject;
   QLineEdit* edtScheduleName;
+  QLabel* lblProblem;
+};
+
+// The run of a long section (the pipes selected, or from a structure
+// downstream to an outlet or to a structure), its scales, and whether it is
+// printed or drawn as DXF; refuses to finish, saying why, until the run can
+// be made.
+class TfrmLongSection final : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum TResult { PrintResult = 2, DxfResult = 3 };
+  TfrmLongSection(const TSchedule& schedule, std::vector<std::size_t> selected, QWidget* parent = nullptr);
+  // Once finished.
+  const TLongSection& Section() const { return *FSection; }
+  TLongSectionScales Scales() const { return FScales; }
+
+ private:
+  void Finish(int result);
+
+  const TSchedule& FSchedule;
+  std::vector<std::size_t> FSelected;
+  std::vector<TLongSectionStructureChoice> FStarts;
+  std::vector<TLongSectionStructureChoice> FEnds;
+  std::optional<TLongSection> FSection;
+  TLongSectionScales FScales;
+  QRadioButton* rdoSelected;
+  QRadioButton* rdoFrom;
+  QComboBox* cobFrom;
+  QComboBox* cobTo;
+  QLineEdit* edtScales;
   QLabel* lblProblem;
 };
 

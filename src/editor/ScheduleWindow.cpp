@@ -44,7 +44,9 @@
 #include "ModalSeam.h"
 #include "PageWidgets.h"
 #include "ScheduleDialogs.h"
+#include "LongSectionSheet.h"
 #include "ScheduleSheet.h"
+#include "export/LongSectionDxf.h"
 #include "model/Project.h"
 #include "network/NetworkFile.h"
 #include "network/ScheduleTable.h"
@@ -452,12 +454,14 @@ void TfrmSchedule::Build() {
   bbPrint = MakeButton(this, "bbPrint", QStringLiteral("&Print..."));
   bbAddDesigns = MakeButton(this, "bbAddDesigns", QStringLiteral("&Add as Designs"));
   bbAddDesigns->setToolTip(QStringLiteral("The selected pipes become new designs of the project, at their governing cover"));
+  bbLongSection = MakeButton(this, "bbLongSection", QStringLiteral("Long Sect&ion..."));
+  bbLongSection->setProperty("tip", QStringLiteral("Print or draw as DXF the long section of the selected pipes or of a run downstream"));
   bbKeep = MakeButton(this, "bbKeep", QStringLiteral("&Keep in Project..."));
   bbKeep->setToolTip(QStringLiteral("Keep the schedule, its zones and choices in the project, to open, print and check again"));
   auto* close = MakeButton(this, "bbClose", QStringLiteral("C&lose"));
   auto* help = MakeButton(this, "bbHelp", QStringLiteral("&Help"));
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {bbKeep, bbExportCsv, bbExportXlsx, bbPrint, bbAddDesigns}) buttons->addWidget(b);
+  for (QPushButton* b : {bbKeep, bbExportCsv, bbExportXlsx, bbPrint, bbLongSection, bbAddDesigns}) buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->addWidget(close);
   buttons->addWidget(help);
@@ -482,6 +486,7 @@ void TfrmSchedule::Build() {
   connect(bbAddDesigns, &QPushButton::clicked, this, [this] { AddAsDesigns(); });
   connect(close, &QPushButton::clicked, this, [this] { accept(); });
   connect(bbKeep, &QPushButton::clicked, this, [this] { KeepClick(); });
+  connect(bbLongSection, &QPushButton::clicked, this, [this] { LongSectionClick(); });
   connect(bbAssign, &QPushButton::clicked, this, [this] { AssignTemplateClick(); });
   connect(bbDefault, &QPushButton::clicked, this, [this] { DefaultTemplateClick(); });
   connect(bbRoadZone, &QPushButton::clicked, this, [this] { ZoneByRoadClick(); });
@@ -532,7 +537,7 @@ void TfrmSchedule::Build() {
   const std::vector<QWidget*> order = {cobTemplate, cobNetwork,   cobSurface, bbAssign,     bbDefault,   bbRoadZone,
                                       bbRemoveZone, bbMaterial,  bbUndo,     bbRedo,       edtFilter,   cobZone,
                                       grdPipes,    grdTotals,    txtDetails, bbKeep,       bbExportCsv, bbExportXlsx,
-                                      bbPrint,     bbAddDesigns, close,      help};
+                                      bbPrint,     bbLongSection, bbAddDesigns, close,     help};
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   // The checked designs, the focused one first chosen when it is one of them.
@@ -753,8 +758,9 @@ void TfrmSchedule::UpdateButtons() {
   bbExportCsv->setEnabled(vouched);
   bbExportXlsx->setEnabled(vouched);
   bbPrint->setEnabled(vouched && app::TController::GetInstance().CanPrint());
-  for (QPushButton* b : {bbExportCsv, bbExportXlsx, bbPrint}) {
-    b->setToolTip(ready && !vouched ? Q(FReview) : QString());
+  bbLongSection->setEnabled(vouched && app::TController::GetInstance().CanPrint());
+  for (QPushButton* b : {bbExportCsv, bbExportXlsx, bbPrint, bbLongSection}) {
+    b->setToolTip(ready && !vouched ? Q(FReview) : b->property("tip").toString());
   }
   bbAddDesigns->setEnabled(selected);
   bbKeep->setEnabled(ready);
@@ -870,13 +876,8 @@ void TfrmSchedule::PrintClick() {
 
 void TfrmSchedule::AddAsDesigns() {
   const TSchedule* schedule = CurrentSchedule();
-  if (schedule == nullptr) return;
-  std::vector<std::size_t> rows;
-  for (const QModelIndex& index : grdPipes->selectionModel()->selectedRows()) {
-    rows.push_back(static_cast<std::size_t>(FFilter->mapToSource(index).row()));
-  }
-  std::sort(rows.begin(), rows.end());
-  if (rows.empty()) return;
+  const std::vector<std::size_t> rows = SelectedRows();
+  if (schedule == nullptr || rows.empty()) return;
   TProject& project = TProject::GetInstance();
   // The template as it is now: it must still be a checked design of the project.
   const TDesign* templ = ScheduleTemplate(project, FTemplate.Data().Name());
@@ -897,15 +898,48 @@ void TfrmSchedule::AddAsDesigns() {
   app::InformationBox(Q(text), this);
 }
 
+std::vector<std::size_t> TfrmSchedule::SelectedRows() const {
+  std::vector<std::size_t> rows;
+  if (CurrentSchedule() == nullptr) return rows;
+  for (const QModelIndex& index : grdPipes->selectionModel()->selectedRows()) {
+    rows.push_back(static_cast<std::size_t>(FFilter->mapToSource(index).row()));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 std::vector<TPipeRef> TfrmSchedule::SelectedPipes() const {
   std::vector<TPipeRef> pipes;
-  const TSchedule* schedule = CurrentSchedule();
-  if (schedule == nullptr) return pipes;
-  for (const QModelIndex& index : grdPipes->selectionModel()->selectedRows()) {
-    const TScheduleRow& row = schedule->Rows.at(static_cast<std::size_t>(FFilter->mapToSource(index).row()));
-    pipes.push_back({row.Network, row.Name});
-  }
+  for (std::size_t r : SelectedRows()) pipes.push_back({FSchedule->Rows[r].Network, FSchedule->Rows[r].Name});
   return pipes;
+}
+
+void TfrmSchedule::LongSectionClick() {
+  if (CurrentSchedule() == nullptr || !FReview.empty()) return;
+  TfrmLongSection dialog(*FSchedule, SelectedRows(), this);
+  const int result = app::ExecModal(dialog);
+  if (result != TfrmLongSection::PrintResult && result != TfrmLongSection::DxfResult) return;
+  const auto section = std::make_shared<const TLongSection>(dialog.Section());
+  const TLongSectionScales scales = dialog.Scales();
+  app::TController& controller = app::TController::GetInstance();
+  if (result == TfrmLongSection::PrintResult) {
+    const TSheetProject project{TProject::GetInstance().Details(), controller.GetProjectFileName()};
+    const TDesign& templ = FTemplate;
+    const std::shared_ptr<const TSchedule> schedule = FSchedule;
+    controller.PreviewOneSheet(this, QStringLiteral("Long Section"),
+                               [&templ, project, schedule, section, scales](const TPageDevice& device) {
+                                 return std::unique_ptr<TQxSheetDrawer>(std::make_unique<TLongSectionDrawer>(
+                                     device, templ, project, schedule, section, scales));
+                               });
+    return;
+  }
+  const QString file = controller.AskExportFile(this, QStringLiteral("Export Long Section"),
+                                                QStringLiteral("DXF files (*.dxf)"), QStringLiteral("dxf"));
+  if (file.isEmpty()) return;
+  if (const std::string error = WriteLongSectionDxf(*section, scales, file.toStdString()); !error.empty()) {
+    app::ErrorBox(QStringLiteral("The long section could not be written to %1: %2. No file was changed.").arg(file, Q(error)),
+                  this);
+  }
 }
 
 void TfrmSchedule::ApplySetup(const TScheduleSetup& setup) {
@@ -970,8 +1004,8 @@ void TfrmSchedule::MaterialSizeClick() {
   if (pipes.empty() || schedule == nullptr) return;
   // Sizes none of the selected pipes would be a smaller bore in.
   double largest = NotGiven;
-  for (const QModelIndex& index : grdPipes->selectionModel()->selectedRows()) {
-    const double bore = schedule->Rows.at(static_cast<std::size_t>(FFilter->mapToSource(index).row())).InsideDiameter;
+  for (std::size_t r : SelectedRows()) {
+    const double bore = schedule->Rows[r].InsideDiameter;
     if (std::isfinite(bore) && !(bore <= largest)) largest = bore;
   }
   const TPipeChoice* chosen = FindPipeChoice(FSetup, pipes.front());

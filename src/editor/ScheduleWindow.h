@@ -86,6 +86,8 @@ class TfrmSchedule final : public QDialog {
   void RemoveZoneClick();
   // The selected pipes' material decision and nominal size.
   void MaterialSizeClick();
+  // The long section of the selected pipes or from a structure, printed or drawn as DXF.
+  void LongSectionClick();
   // Keeps the schedule in the project (asking its name when new); false when not kept.
   bool KeepClick();
 
@@ -119,6 +121,8 @@ class TfrmSchedule final : public QDialog {
   void Build();
   void Edit(const TScheduleSetup& after, const std::string& text);
   std::vector<TPipeRef> SelectedPipes() const;
+  // The rows of the schedule selected, in its order.
+  std::vector<std::size_t> SelectedRows() const;
   void FillZoneFilter();
   void ShowReview();
   void UpdateTitle();
@@ -166,6 +170,7 @@ class TfrmSchedule final : public QDialog {
   QPushButton* bbUndo;
   QPushButton* bbRedo;
   QPushButton* bbKeep;
+  QPushButton* bbLongSection;
   QPlainTextEdit* txtDetails;
   QLabel* lblCount;
   QTableView* grdPipes;

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -312,6 +313,40 @@ TEST_F(ScheduleWindowTest, CsvPrintedScheduleAndPipesAddedAsDesigns) {
   // The pipes, checks and file read on the first page; the templates, totals and sign-off on the second.
   EXPECT_EQ(pages.TotalPages, 2);
 
+  // The long section of the selected pipe P1 printed, and drawn as DXF an independent reader audits.
+  W<QTableView>(window, "grdPipes")->selectRow(0);
+  {
+    TModalScript script;
+    script.Click("bbPrintSection");
+    W<QPushButton>(window, "bbLongSection")->click();
+  }
+  EXPECT_EQ(previews, 2);
+  EXPECT_EQ(title, "Tovrane - Long Section");
+  EXPECT_EQ(pages.TotalPages, 1);
+  const fs::path dxf = FFolder / "p1.dxf";
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      EXPECT_TRUE(d.findChild<QRadioButton*>("rdoSelected")->isChecked());
+      // Downstream from P1's start: refused at the branch, naming it.
+      d.findChild<QRadioButton*>("rdoFrom")->setChecked(true);
+      TModalScript::ClickIn(d, "bbDxf");
+      EXPECT_TRUE(d.findChild<QLabel*>("lblProblem")->text().contains("MH2")) << d.findChild<QLabel*>("lblProblem")->text().toStdString();
+      d.findChild<QRadioButton*>("rdoSelected")->setChecked(true);
+      d.findChild<QLineEdit*>("edtScales")->setText("500 to 50");
+      TModalScript::ClickIn(d, "bbDxf");  // refused, saying why
+      EXPECT_TRUE(d.findChild<QLabel*>("lblProblem")->text().startsWith("Write the scales as horizontal:vertical"));
+      d.findChild<QLineEdit*>("edtScales")->setText("500:50");
+      return TModalScript::ClickIn(d, "bbDxf");
+    });
+    script.Choose(dxf);
+    W<QPushButton>(window, "bbLongSection")->click();
+  }
+  const TRun audit = RunCommand("/usr/bin/python3 -c \"import ezdxf, sys; d = ezdxf.readfile(sys.argv[1]); "
+                                "print(len(d.audit().errors), len(d.modelspace().query('TEXT[layer==\\\"TEXT\\\"]')) > 0)\" '" +
+                                dxf.string() + "'");
+  EXPECT_EQ(audit.out, "0 True\n") << audit.Both();
+
   // Every pipe selected: the one with a class is added, new, at its cover; the others named.
   TProject& project = TProject::GetInstance();
   const std::size_t before = project.NumDesigns();
@@ -535,7 +570,7 @@ TEST_F(ScheduleWindowTest, ItOpensBesideTheMainWindowAndComesBackWhereItWasLeft)
     } else {
       EXPECT_EQ(window.frameGeometry().right(), owner.screen()->availableGeometry().right());  // against the edge
     }
-    window.move(5, 15);
+    window.move(0, 15);
     left = window.pos();
     W<QPushButton>(window, "bbClose")->click();
   }

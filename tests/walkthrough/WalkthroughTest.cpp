@@ -5,8 +5,13 @@
 // drawing and specification are exported, the project is saved and opened
 // again. Every file is then read by an independent reader (poppler, ezdxf,
 // LibreOffice, QImage) and the saved project is analysed by tovrane-cli.
-// Last, a small drainage network is scheduled with the design as template,
-// the schedule printed, and a pipe added as a design.
+// Then a small drainage network is scheduled with the design as template,
+// the schedule printed, and a pipe added as a design. Last, the example
+// street is zoned by its road and one pipe given another size, the schedule
+// kept in the project and exported as a spreadsheet; the project saved,
+// closed and opened again; the network file changed, the review mark seen in
+// the list and the window; the schedule kept again, and a long section and
+// the schedule printed to PDF.
 //
 // With TOVRANE_WALKTHROUGH_SHOTS=FOLDER each step leaves a picture there
 // (docs/walkthrough/ is made so by scripts/walkthrough-shots).
@@ -15,8 +20,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <cstdlib>
 #include <sstream>
@@ -28,6 +38,7 @@
 #include "Main.h"
 #include "Wiring.h"
 #include "cli/CliRun.h"
+#include "network/StoredSchedules.h"
 #include "util/Format.h"
 
 namespace tovrane::test {
@@ -289,7 +300,15 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   const auto words = [](const fs::path& file) {
     std::istringstream pages(RunCommand("pdftotext -layout '" + file.string() + "' -").out);
     std::string all, word;
-    while (pages >> word) all += word + " ";
+    // (The time each was printed at is its own.)
+    for (int skip = 0; pages >> word;) {
+      if (skip > 0) {
+        --skip;
+        continue;
+      }
+      if (word == "Printed") skip = 3;
+      all += word + " ";
+    }
     return all;
   };
   const std::string windowPages = words(schedulePdf);
@@ -297,6 +316,132 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   EXPECT_NE(windowPages.find("Network Stormwater: 4 pipes"), std::string::npos) << windowPages;
   EXPECT_NE(windowPages.find("Stormwater DN900"), std::string::npos);
   EXPECT_EQ(windowPages, cliPages);
+
+  // The example street zoned by its road, one pipe given another size, kept
+  // in the project and exported as a spreadsheet.
+  const fs::path street = work / "StreetNetwork.xml";
+  fs::copy_file(TOVRANE_SOURCE_DIR "/resources/examples/StreetNetwork.xml", street);
+  const fs::path xlsx = work / "street.xlsx";
+  {
+    TModalScript script;
+    script.Choose(street);
+    script.Then([this](QDialog& d) {
+      auto& window = static_cast<editor::TfrmSchedule&>(d);
+      window.show();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Busy(); }, 30000));
+      W<QPushButton>(window, "bbRoadZone")->click();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Busy(); }, 30000));
+      auto* pipes = W<QTableView>(window, "grdPipes");
+      pipes->selectRow(7);  // SW8
+      W<QPushButton>(window, "bbMaterial")->click();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Busy(); }, 30000));
+      const TSchedule* schedule = window.CurrentSchedule();
+      EXPECT_NE(schedule, nullptr);
+      if (schedule != nullptr) {
+        EXPECT_EQ(schedule->Rows[0].Zone, "Main St");  // SW1, under the street
+        EXPECT_EQ(schedule->Rows[7].NominalDiameter, 1200);
+      }
+      pipes->selectRow(7);
+      Shot(window, "schedule-zones");
+      W<QPushButton>(window, "bbKeep")->click();
+      W<QPushButton>(window, "bbExportXlsx")->click();
+      return TModalScript::ClickIn(window, "bbClose");
+    });
+    script.Then([](QDialog& zone) {  // along Main St, 6 m either side
+      zone.findChild<QDoubleSpinBox*>("spnOffset")->setValue(6.0);
+      return TModalScript::ClickIn(zone, "bbOk");
+    });
+    script.Then([](QDialog& choice) {  // SW8 (DN 1050) laid as DN 1200
+      auto* sizes = choice.findChild<QComboBox*>("cobNominal");
+      sizes->setCurrentIndex(sizes->findText("DN 1200"));
+      return TModalScript::ClickIn(choice, "bbOk");
+    });
+    script.Then([](QDialog& keep) {
+      keep.findChild<QLineEdit*>("edtScheduleName")->setText("Street");
+      return TModalScript::ClickIn(keep, "bbOk");
+    });
+    script.Choose(xlsx);
+    form.findChild<QAction*>("actToolsSchedule")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.Names.size() == 6; }, 30000));
+    EXPECT_EQ(script.Names[2], "frmScheduleZone");
+  }
+  ASSERT_EQ(TProject::GetInstance().Schedules().size(), 1u);
+  const TRun sheets = RunCommand("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/cli/data/read_xlsx.py' '" + xlsx.string() + "'");
+  ASSERT_EQ(sheets.status, 0) << sheets.Both();
+  EXPECT_NE(sheets.out.find("[\"s\", \"Main St\"]"), std::string::npos) << sheets.out.substr(0, 400);
+
+  // Saved, closed and opened again: the schedule is there, current.
+  form.findChild<QAction*>("actFileSave")->trigger();
+  ASSERT_EQ(c.FileClose(), 0);
+  ASSERT_EQ(c.FileOpen(project.string()), 0);
+  auto* kept = W<QTableWidget>(form, "grdSchedules");
+  W<QTabWidget>(form, "tabLists")->setCurrentIndex(1);
+  ASSERT_EQ(kept->rowCount(), 1);
+  EXPECT_EQ(kept->item(0, 1)->text(), "current");
+  EXPECT_EQ(kept->item(0, 2)->text(), "StreetNetwork.xml");  // beside the project
+  // The network file changed by another program: the list marks it for review.
+  WriteFile(street, ReadFile(street) + "<!-- levels revised -->\n");
+  W<QTabWidget>(form, "tabLists")->setCurrentIndex(0);
+  W<QTabWidget>(form, "tabLists")->setCurrentIndex(1);
+  EXPECT_EQ(kept->item(0, 1)->text(), "for review");
+  Shot(form, "schedules-for-review");
+
+  // Opened: the reason at once; kept again once looked at; then a long
+  // section from MH1 to the outlet and the schedule printed to PDF.
+  const fs::path sectionPdf = work / "long-section.pdf";
+  const fs::path streetPdf = work / "street-schedule.pdf";
+  const auto savePdf = [](QDialog& preview) {
+    preview.show();
+    QApplication::processEvents();
+    preview.findChild<QAction*>("actPdf")->trigger();
+    preview.findChild<QAction*>("actClose")->trigger();
+    return preview.result();
+  };
+  {
+    TModalScript script;
+    script.Then([this](QDialog& d) {
+      auto& window = static_cast<editor::TfrmSchedule&>(d);
+      window.show();
+      EXPECT_TRUE(W<QLabel>(window, "lblReview")->isVisible());
+      EXPECT_TRUE(W<QLabel>(window, "lblReview")->text().contains("has changed since the schedule was kept"));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Busy(); }, 30000));
+      EXPECT_FALSE(W<QPushButton>(window, "bbPrint")->isEnabled());
+      Shot(window, "schedule-review");
+      W<QPushButton>(window, "bbKeep")->click();
+      EXPECT_FALSE(W<QLabel>(window, "lblReview")->isVisible());
+      W<QPushButton>(window, "bbLongSection")->click();
+      W<QPushButton>(window, "bbPrint")->click();
+      return TModalScript::ClickIn(window, "bbClose");
+    });
+    script.Then([](QDialog& section) {
+      section.findChild<QRadioButton*>("rdoFrom")->setChecked(true);
+      auto* from = section.findChild<QComboBox*>("cobFrom");
+      from->setCurrentIndex(from->findText("MH1"));
+      return TModalScript::ClickIn(section, "bbPrintSection");
+    });
+    script.Then([this](QDialog& preview) {
+      preview.show();
+      QApplication::processEvents();
+      Shot(preview, "long-section-preview");
+      preview.findChild<QAction*>("actPdf")->trigger();
+      preview.findChild<QAction*>("actClose")->trigger();
+      return preview.result();
+    });
+    script.Choose(sectionPdf);
+    script.Then(savePdf);
+    script.Choose(streetPdf);
+    W<QPushButton>(form, "bbOpenSchedule")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.Names.size() == 6; }, 30000));
+  }
+  const auto pdfText = [](const fs::path& file) { return RunCommand("pdftotext -layout '" + file.string() + "' -").out; };
+  const std::string section = pdfText(sectionPdf);
+  EXPECT_NE(section.find("MH1"), std::string::npos) << section.substr(0, 600);
+  EXPECT_NE(section.find("MH9"), std::string::npos);
+  const std::string signable = pdfText(streetPdf);
+  for (const char* part : {"Main St:", "StreetNetwork.xml", "SHA-256", "Designed", "Checked", "Approved"}) {
+    EXPECT_NE(signable.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(StoredScheduleReviewReason(TProject::GetInstance(), TProject::GetInstance().Schedules()[0], project), "");
 }
 
 }  // namespace

@@ -382,4 +382,17 @@ std::string LongSectionPipeLabel(const TLongSectionPipe& pipe) {
   return JoinTexts(parts, "  ");
 }
 
+std::vector<TLongSectionStructureChoice> LongSectionStructureChoices(const TSchedule& schedule, bool starts) {
+  bool several = false;
+  for (const TScheduleRow& row : schedule.Rows) several = several || row.Network != schedule.Rows.front().Network;
+  std::vector<TLongSectionStructureChoice> choices;
+  std::unordered_map<std::string, bool> seen;
+  for (const TScheduleRow& row : schedule.Rows) {
+    const std::string& name = starts ? row.From : row.To;
+    if (name.empty() || !seen.emplace(row.Network + "\n" + name, true).second) continue;
+    choices.push_back({row.Network, name, several && !row.Network.empty() ? row.Network + ": " + name : name});
+  }
+  return choices;
+}
+
 }  // namespace tovrane

@@ -135,6 +135,16 @@ bool ParseLongSectionScales(const std::string& text, TLongSectionScales& scales)
 // TLongSectionIndex::FromStructure on an index made for the one run.
 TLongSection FindLongSection(const TSchedule& schedule, const TLongSectionRequest& request);
 
+// The structures of a schedule a long section may start at (those a pipe
+// leaves) or end at (those a pipe reaches), each once in the rows' order,
+// named with their network where the schedule holds several.
+struct TLongSectionStructureChoice {
+  std::string Network;
+  std::string Name;
+  std::string Text;  // "MH4", or "Stormwater: MH4"
+};
+std::vector<TLongSectionStructureChoice> LongSectionStructureChoices(const TSchedule& schedule, bool starts);
+
 // "Long section MH1 to MH4: 3 pipes, 123.45 m" (and the network's name when it has one).
 std::string LongSectionTitle(const TLongSection& section);
 // A pipe's label on one line: "P1  DN 600  class 3  0.50 %  50.00 m".
