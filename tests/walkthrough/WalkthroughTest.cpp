@@ -369,6 +369,14 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   const TRun sheets = RunCommand("/usr/bin/python3 '" TOVRANE_TEST_DATA_DIR "/cli/data/read_xlsx.py' '" + xlsx.string() + "'");
   ASSERT_EQ(sheets.status, 0) << sheets.Both();
   EXPECT_NE(sheets.out.find("[\"s\", \"Main St\"]"), std::string::npos) << sheets.out.substr(0, 400);
+  // LibreOffice opens it too: its first sheet as CSV.
+  const TRun converted = RunCommand("cd '" + work.string() + "' && soffice --headless -env:UserInstallation=file://" +
+                                    (FFolder / "office").string() + " --convert-to csv --outdir '" + work.string() +
+                                    "' street.xlsx 2>&1");
+  ASSERT_EQ(converted.status, 0) << converted.out;
+  const std::string pipesCsv = ReadFile(work / "street.csv");
+  EXPECT_NE(pipesCsv.find("SW8"), std::string::npos) << pipesCsv.substr(0, 400);
+  EXPECT_NE(pipesCsv.find("Main St"), std::string::npos);
 
   // Saved, closed and opened again: the schedule is there, current.
   form.findChild<QAction*>("actFileSave")->trigger();
