@@ -111,24 +111,9 @@ int RunLongSection(const TArgs& words) {
                                   MostLongSectionScale));
     }
     const std::string projectFile = *args.Value("project");
-    if (!OpenProject("longsection", projectFile, args.Value("user-library"))) return ExitFailed;
-    const TProject& project = TProject::GetInstance();
-    const int index = project.FindSchedule(*args.Value("name"));
-    if (index < 0) {
-      std::cerr << "tovrane-cli longsection: " << projectFile << ": no schedule named \"" << *args.Value("name")
-                << "\" is kept in the project\n";
-      return ExitFailed;
-    }
-    TStoredScheduleRun run;
-    try {
-      run = RunStoredSchedule(project, project.Schedules()[static_cast<std::size_t>(index)], projectFile);
-    } catch (const EStoredScheduleRun& e) {
-      std::cerr << "tovrane-cli longsection: " << e.what() << "\n";
-      return ExitFailed;
-    } catch (const EScheduleChoice& e) {
-      std::cerr << "tovrane-cli longsection: " << e.what() << "\n";
-      return ExitFailed;
-    }
+    const std::optional<TStoredScheduleRun> run =
+        RunKeptScheduleOrReport("longsection", projectFile, *args.Value("name"), args.Value("user-library"));
+    if (!run) return ExitFailed;
     TLongSectionRequest request;
     request.Network = args.Value("network").value_or("");
     request.From = *args.Value("from");
@@ -136,7 +121,7 @@ int RunLongSection(const TArgs& words) {
     request.Through = SplitNames(args.Value("through").value_or(""));
     TLongSection section;
     try {
-      section = FindLongSection(*run.Schedule, request);
+      section = FindLongSection(*run->Schedule, request);
     } catch (const ELongSection& e) {
       std::cerr << "tovrane-cli longsection: " << e.what() << "\n";
       return ExitFailed;
@@ -146,8 +131,8 @@ int RunLongSection(const TArgs& words) {
     if (args.Has("pdf")) {
       file = *args.Value("pdf");
       EnsureGuiApplication();
-      const TSheetProject sheetProject{project.Details(), std::filesystem::path(projectFile).filename().string()};
-      error = WriteLongSectionPdf(*run.Template, sheetProject, run.Schedule, section, scales, file);
+      const TSheetProject sheetProject{TProject::GetInstance().Details(), std::filesystem::path(projectFile).filename().string()};
+      error = WriteLongSectionPdf(*run->Template, sheetProject, run->Schedule, section, scales, file);
     } else {
       file = *args.Value("dxf");
       error = WriteLongSectionDxf(section, scales, file);

@@ -184,6 +184,31 @@ int WriteSchedule(const TCliArgs& args, const std::string& projectFile, const TD
   return ScheduleNeedsAttention(schedule) ? ExitFailed : ExitOk;
 }
 
+}  // namespace
+
+std::optional<TStoredScheduleRun> RunKeptScheduleOrReport(const char* command, const std::string& projectFile,
+                                                          const std::string& name,
+                                                          const std::optional<std::string>& userLibrary) {
+  if (!OpenProject(command, projectFile, userLibrary)) return std::nullopt;
+  const TProject& project = TProject::GetInstance();
+  const int index = project.FindSchedule(name);
+  if (index < 0) {
+    std::cerr << "tovrane-cli " << command << ": " << projectFile << ": no schedule named \"" << name
+              << "\" is kept in the project\n";
+    return std::nullopt;
+  }
+  try {
+    return RunStoredSchedule(project, project.Schedules()[static_cast<std::size_t>(index)], projectFile);
+  } catch (const EStoredScheduleRun& e) {
+    std::cerr << "tovrane-cli " << command << ": " << e.what() << "\n";
+  } catch (const EScheduleChoice& e) {
+    std::cerr << "tovrane-cli " << command << ": " << e.what() << "\n";
+  }
+  return std::nullopt;
+}
+
+namespace {
+
 // tovrane-cli schedule --project P --name NAME: a kept schedule made again.
 int RunKeptSchedule(const TCliArgs& args) {
   for (const char* option : {"design", "surface", "network", "zones", "choices", "laying-length", "save"}) {
@@ -191,25 +216,10 @@ int RunKeptSchedule(const TCliArgs& args) {
   }
   if (!args.Positional().empty()) throw EUsageError("--name runs a kept schedule: give no network file");
   const std::string projectFile = *args.Value("project");
-  if (!OpenProject("schedule", projectFile, args.Value("user-library"))) return ExitFailed;
-  const TProject& project = TProject::GetInstance();
-  const int index = project.FindSchedule(*args.Value("name"));
-  if (index < 0) {
-    std::cerr << "tovrane-cli schedule: " << projectFile << ": no schedule named \"" << *args.Value("name")
-              << "\" is kept in the project\n";
-    return ExitFailed;
-  }
-  TStoredScheduleRun run;
-  try {
-    run = RunStoredSchedule(project, project.Schedules()[static_cast<std::size_t>(index)], projectFile);
-  } catch (const EStoredScheduleRun& e) {
-    std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
-    return ExitFailed;
-  } catch (const EScheduleChoice& e) {
-    std::cerr << "tovrane-cli schedule: " << e.what() << "\n";
-    return ExitFailed;
-  }
-  return WriteSchedule(args, projectFile, *run.Template, run.Schedule);
+  const std::optional<TStoredScheduleRun> run =
+      RunKeptScheduleOrReport("schedule", projectFile, *args.Value("name"), args.Value("user-library"));
+  if (!run) return ExitFailed;
+  return WriteSchedule(args, projectFile, *run->Template, run->Schedule);
 }
 
 }  // namespace

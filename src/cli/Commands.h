@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/Design.h"
+#include "network/StoredSchedules.h"
 #include <vector>
 
 namespace tovrane::cli {
@@ -55,5 +56,13 @@ int FindDesignOrReport(const char* command, const std::string& file, const std::
 // differ is marked for review). Otherwise says why on standard error;
 // `done` is "printed" or "exported".
 bool PrintableOrReport(const char* command, std::size_t index, const char* done = "printed");
+
+// Opens the project (as OpenProject) and makes its kept schedule of that name
+// again from its file; nothing, after saying why on standard error, when the
+// project cannot be opened, keeps no such schedule, or the schedule is for
+// review or cannot be made.
+std::optional<TStoredScheduleRun> RunKeptScheduleOrReport(const char* command, const std::string& projectFile,
+                                                          const std::string& name,
+                                                          const std::optional<std::string>& userLibrary);
 
 }  // namespace tovrane::cli
