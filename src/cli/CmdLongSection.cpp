@@ -58,7 +58,7 @@ inverts over its plan length, %; rising below 0) and plan length.
 1:200, ... where the levels of a sheet need it), unless --scale H:V gives them
 (for example 500:50; each 1 to 100000). A longer run goes on over the next
 sheets, each beginning at the chainage where the one before ends, and over
-1000 sheets at most (said on the last). Figures of structures too close
+200 sheets at most (said on the last). Figures of structures too close
 together to be read and labels of pipes too short at the scale are left out of
 the band and named in the sheet's notes.
 --dxf OUT.dxf writes the drawing in model space in metres: x the chainage, y

@@ -169,7 +169,8 @@ int RunConvert(const TArgs& words) {
                    "review (the repairs are named on standard error), and so are checked designs\n"
                    "whose results may no longer hold (judged with the delivered vehicle library\n"
                    "and the user library given). Prints how many designs were converted and how\n"
-                   "many are marked for review.\n";
+                   "many are marked for review. The pipe class schedules the project keeps find\n"
+                   "their network files from NEW.ppr's folder as they did from OLD's.\n";
       return ExitOk;
     }
     if (args.Positional().size() != 2) {
@@ -185,6 +186,7 @@ int RunConvert(const TArgs& words) {
     for (std::size_t i = 0; i < project.NumDesigns(); ++i) {
       review += project.Design(i).Data().Status() == DesignStatus::Review ? 1 : 0;
     }
+    RebaseStoredSchedules(project, from, to);
     const int saved = project.Save(to);
     if (saved != ProjectResult::Ok) {
       std::cerr << "tovrane-cli convert: " << to << ": " << SaveErrorText(saved, project.SaveFailureReason()) << "\n";

@@ -19,7 +19,7 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr double MmPerInch = 25.4;
-constexpr int MostSheets = 1000;           // of one long section
+constexpr int MostSheets = 200;            // of one long section
 constexpr int SheetsAtTheFirstScale = 4;   // before a smaller horizontal scale is chosen
 constexpr double LevelMargin = 0.2;        // m above and below the levels of a sheet
 constexpr double BandPoints = 7.0;         // the figures of the band and the names
@@ -133,24 +133,36 @@ const TLongSectionDrawer::TLayout& TLongSectionDrawer::Layout() {
   }
   layout->SheetLength = (layout->Right - layout->Left) / PixelsPerMetre(horizontal, false);
   layout->Pages = static_cast<int>(std::min<double>(sheetsAt(horizontal), MostSheets + 1));
-  // The levels of each sheet: of the pipes, ground and structures on it.
+  // The levels of each sheet: of the pipes, ground and structures on it, a
+  // line that runs over several sheets taken at each sheet's edges.
   std::vector<std::pair<double, double>> ranges(static_cast<std::size_t>(layout->Pages), {INFINITY, -INFINITY});
-  const auto sheetsOf = [&](double from, double to, double level) {
-    const int first = std::clamp(static_cast<int>(std::floor(from / layout->SheetLength)), 0, layout->Pages - 1);
-    const int last = std::clamp(static_cast<int>(std::floor(to / layout->SheetLength)), 0, layout->Pages - 1);
-    for (int k = first; k <= last; ++k) {
-      auto& [low, high] = ranges[static_cast<std::size_t>(k)];
-      low = std::min(low, level);
-      high = std::max(high, level);
+  const auto add = [&](std::size_t k, double level) {
+    auto& [low, high] = ranges[k];
+    low = std::min(low, level);
+    high = std::max(high, level);
+  };
+  const auto sheetOf = [&](double chainage) {
+    return static_cast<std::size_t>(
+        std::clamp(static_cast<int>(std::floor(chainage / layout->SheetLength)), 0, layout->Pages - 1));
+  };
+  const auto lineOn = [&](double from, double fromLevel, double to, double toLevel) {
+    const auto at = [&](double c) {
+      return to > from ? fromLevel + (toLevel - fromLevel) * (c - from) / (to - from) : fromLevel;
+    };
+    for (std::size_t k = sheetOf(from), last = sheetOf(to); k <= last; ++k) {
+      const double c0 = layout->SheetLength * static_cast<double>(k);
+      add(k, at(std::clamp(from, c0, c0 + layout->SheetLength)));
+      add(k, at(std::clamp(to, c0, c0 + layout->SheetLength)));
     }
   };
+  const auto sheetsOf = [&](double from, double to, double level) { lineOn(from, level, to, level); };
   for (const TLongSectionPipe& p : section.Pipes) {
-    for (const double level : {p.StartInvert, p.EndInvert, p.StartObvert, p.EndObvert}) sheetsOf(p.StartChainage, p.EndChainage, level);
-    for (std::size_t i = 0; i < p.Ground.size(); ++i) {
-      const double from = i == 0 ? p.Ground[i].first : p.Ground[i - 1].first;
-      const double to = i + 1 == p.Ground.size() ? p.Ground[i].first : p.Ground[i + 1].first;
-      sheetsOf(from, to, p.Ground[i].second);
+    lineOn(p.StartChainage, p.StartInvert, p.EndChainage, p.EndInvert);
+    lineOn(p.StartChainage, p.StartObvert, p.EndChainage, p.EndObvert);
+    for (std::size_t i = 0; i + 1 < p.Ground.size(); ++i) {
+      lineOn(p.Ground[i].first, p.Ground[i].second, p.Ground[i + 1].first, p.Ground[i + 1].second);
     }
+    if (p.Ground.size() == 1) sheetsOf(p.Ground[0].first, p.Ground[0].first, p.Ground[0].second);
   }
   for (const TLongSectionStructure& s : section.Structures) {
     if (std::isfinite(s.Rim)) sheetsOf(s.Chainage, s.Chainage, s.Rim);
@@ -290,7 +302,7 @@ void TLongSectionDrawer::DrawProfile(int page) {
     canvas.setBrush(Qt::NoBrush);
     canvas.restore();
     canvas.setPen(QPen(QColor(160, 160, 160), MmToPixels(0.1), Qt::DashLine));
-    canvas.drawLine(QPointF(x, std::min<double>(Y(low), bottom)), QPointF(x, bottom));
+    canvas.drawLine(QPointF(x, std::clamp<double>(Y(low), top, bottom)), QPointF(x, bottom));
     // Its name written upwards above the profile, where the one before leaves room.
     canvas.setPen(Qt::black);
     // (Within the frame: the first and last structures of a sheet lie on its edges.)
@@ -360,10 +372,14 @@ void TLongSectionDrawer::DrawBand(int page) {
     for (const TLongSectionBand& b : p.Bands) {
       const QRectF box(X(b.From), classTop, X(b.To) - X(b.From), labelTop - classTop);
       canvas.fillRect(box, b.NotAllowed ? NotAllowedColour() : PipeClassColour(b.PipeLoadClass, b.Exceeds));
+      // Its class in the part of it on this sheet.
+      if (b.To <= c0 || b.From >= c1) continue;
+      const double from = X(std::max(b.From, c0)), to = X(std::min(b.To, c1));
+      const QRectF shown(from, classTop, to - from, labelTop - classTop);
       const QString text = BandClassText(b);
-      if (TextWidth(text) + pad <= box.width()) {
+      if (TextWidth(text) + pad <= shown.width()) {
         canvas.setPen(b.NotAllowed ? QColor(Qt::black) : PipeClassTextColour(b.Exceeds));
-        canvas.drawText(box, Qt::AlignCenter, text);
+        canvas.drawText(shown, Qt::AlignCenter, text);
       }
     }
   }
@@ -476,10 +492,14 @@ void TLongSectionDrawer::DrawPage(int page) {
   const int h = layout.Scales.Horizontal, v = layout.Scales.Vertical;
   const std::vector<QString> lines = WrapLines(
       0, 0,
-      Q(StrFormat("Scales 1:%d horizontal, 1:%d vertical (levels exaggerated %s times). Chainage %s to %s m from \"%s\". "
+      Q(StrFormat("Scales 1:%d horizontal, 1:%d vertical (%s). Chainage %s to %s m from \"%s\". "
                   "Levels and covers in m; cover from the ground to the top of the pipe; grade the fall of the inverts "
                   "over the plan length.",
-                  h, v, LongSectionExaggerationText(layout.Scales).c_str(), LongSectionChainage(c0).c_str(),
+                  h, v,
+                  (h == v ? std::string("levels at the same scale")
+                          : "levels exaggerated " + LongSectionExaggerationText(layout.Scales) + " times")
+                      .c_str(),
+                  LongSectionChainage(c0).c_str(),
                   LongSectionChainage(c1).c_str(),
                   FSection->Structures.empty() ? "" : FSection->Structures.front().Name.c_str())));
   for (std::size_t i = 0; i < lines.size() && i < 2; ++i) {
@@ -501,6 +521,10 @@ void TLongSectionDrawer::DrawPage(int page) {
   }
   if (!notes.empty()) {
     const int top = PrintingHeight() - FooterHeight() - Line(8) * 2 + Line(8) / 4;
+    // (Each note said as a clause of one sentence.)
+    for (std::string& note : notes) {
+      while (!note.empty() && note.back() == '.') note.pop_back();
+    }
     const std::vector<QString> noteLines = WrapLines(0, 0, Q("Notes: " + JoinTexts(notes, "; ") + "."));
     // Two lines at most, the second ending in "…" when more would follow.
     TextClipped(0, PrintingWidth(), top, noteLines[0]);

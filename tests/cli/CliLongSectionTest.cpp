@@ -86,6 +86,18 @@ TEST_F(CliLongSection, SheetsRunOnWithMatchingChainage) {
   for (const char* word : {"MH3", "MH4", "MH5", "150.00", "250.00"}) EXPECT_TRUE(HasWord(all, word)) << word;
   EXPECT_NE(all.find("too short to label in full at 1:500 (see the schedule): P3"), std::string::npos) << all;
   EXPECT_NE(all.find("figures left out for want of room at 1:500 at MH4"), std::string::npos) << all;
+  // P2 (60 to 150 m) runs over the edge of sheet 1: its class is written in
+  // its part on sheet 2 too, and never outside the frame (30 mm, 85 pt, from
+  // the sheet's left edge) where it would be clipped from sight.
+  const std::string boxes = RunCommand("pdftotext -f 2 -l 2 -bbox '" + pdf + "' -").out;
+  const std::regex classWord("<word xMin=\"([0-9.]+)\"[^>]*>2</word>");
+  int shown = 0;
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), classWord); it != std::sregex_iterator(); ++it) {
+    const double x = std::stod((*it)[1].str());
+    EXPECT_GT(x, 85.0) << boxes;
+    shown += x > 85.0 ? 1 : 0;
+  }
+  EXPECT_GE(shown, 1) << boxes;
 
   // Scales given: 1:1000 puts the run on one sheet (235 m a sheet).
   const TRun one = LongSection("--from MH1 --to MH3 --scale 1000:100 --pdf '" + pdf + "'");

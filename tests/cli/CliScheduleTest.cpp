@@ -2,6 +2,8 @@
 // its exit codes and usage errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 
 #include <nlohmann/json.hpp>
@@ -281,6 +283,20 @@ TEST_F(CliSchedule, AKeptScheduleIsMadeAgainAndTellsWhenItsFileChanged) {
   run = RunCli("schedule --project '" + project.string() + "' --name Street --csv '" + again + "'");
   ASSERT_LE(run.status, 1) << run.Both();
   EXPECT_EQ(ReadFile(again), ReadFile(direct));
+  // Converted into another folder: the schedule still finds its file.
+  fs::create_directories(FFolder / "elsewhere");
+  const fs::path moved = FFolder / "elsewhere" / "moved.ppr";
+  run = RunCli("convert '" + project.string() + "' '" + moved.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.Both();
+  run = RunCli("info '" + moved.string() + "'");
+  EXPECT_NE(run.out.find("schedule Street\tcurrent\t" + (FFolder / "street.xml").generic_string() + "\n"), std::string::npos)
+      << run.Both();
+  // A named pipe in the file's place: for review, never waited on.
+  fs::remove(moved);
+  fs::copy_file(project, moved);
+  ASSERT_EQ(::mkfifo((FFolder / "elsewhere" / "street.xml").c_str(), 0600), 0);
+  run = RunCli("info '" + moved.string() + "'");
+  EXPECT_NE(run.out.find("schedule Street\treview\t"), std::string::npos) << run.Both();
 
   // The network file changed under the kept schedule: for review, nothing written.
   WriteFile(network, ReadFile(network) + "\n");

@@ -91,6 +91,11 @@ TEST_F(LongSectionSheetTest, ScalesChosenForTheRun) {
   EXPECT_EQ(Laid(StraightRun({50.0, 50.0}, 0.1)).first.Vertical, 50);
   const int steep = Laid(StraightRun({50.0, 50.0}, 4.0)).first.Vertical;
   EXPECT_GT(steep, 50);
+  // One pipe of 2,000 m falling 50 m, on 4 sheets at 1:2500: each sheet holds
+  // its own quarter of the pipe (12.5 m of fall and 2 m of ground over it),
+  // never the whole pipe's 52 m: its levels stand at 1:500 (29 mm and the
+  // margins), where the whole pipe's would need 1:2000.
+  EXPECT_EQ(Laid(StraightRun({2000.0}, 50.0)).first.Vertical, 500);
   // Scales given are kept, however many sheets they take: 1000 m at 1:500.
   const auto [given, sheets] = Laid(StraightRun({250.0, 250.0, 250.0, 250.0}, 1.0), {500, 100});
   EXPECT_EQ(given.Horizontal, 500);

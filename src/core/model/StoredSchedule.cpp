@@ -1,6 +1,10 @@
 #include "model/StoredSchedule.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "util/Encoding.h"
 #include "util/Format.h"
@@ -127,6 +131,10 @@ TStoredSchedule StoredScheduleFromJson(const TJson& json) {
   s.Name = Text(json, "Name", "schedule");
   const std::string place = "schedule \"" + s.Name + "\"";
   if (s.Name.find_first_not_of(" \t") == std::string::npos) Refuse("schedule", "it has no name");
+  // Listed a line each, by the window and the command line.
+  if (std::any_of(s.Name.begin(), s.Name.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); })) {
+    Refuse(place, "its name holds a line break, a tab or another control character");
+  }
   s.NetworkFile = Text(json, "NetworkFile", place);
   if (s.NetworkFile.empty()) Refuse(place, "NetworkFile is empty");
   s.NetworkSha256 = Text(json, "NetworkSha256", place);
@@ -152,6 +160,7 @@ TStoredSchedule StoredScheduleFromJson(const TJson& json) {
     s.Setup.Zones.push_back(std::move(z));
   }
   const TJson& choices = List(json, "Choices", place);
+  std::set<std::pair<std::string, std::string>> chosen;
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const std::string at = place + StrFormat(", choice %zu", i + 1);
     TPipeChoice c;
@@ -165,6 +174,7 @@ TStoredSchedule StoredScheduleFromJson(const TJson& json) {
       Refuse(at, "Material is none of \"as read\", \"concrete\" and \"skip\"");
     }
     c.NominalDiameter = static_cast<int>(Number(choices[i], "NominalDiameter", at, 0.0, 10000.0));
+    if (!chosen.emplace(c.Pipe.Network, c.Pipe.Name).second) Refuse(at, "it is a second choice for the same pipe");
     s.Setup.Choices.push_back(std::move(c));
   }
   const TJson& templates = List(json, "Templates", place);

@@ -1,6 +1,7 @@
 #include "network/StoredSchedules.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "network/ScheduleEdits.h"
 #include "network/ScheduleTable.h"
@@ -64,6 +65,9 @@ std::string KeptScheduleNameProblem(const TProject& project, const std::string& 
   if (name.size() > MaxStoredScheduleText) {
     return StrFormat("A schedule's name is of %zu characters at most.", MaxStoredScheduleText);
   }
+  if (std::any_of(name.begin(), name.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); })) {
+    return "A schedule's name is one line, without tabs.";
+  }
   if (project.FindSchedule(name) >= 0) return "The project keeps a schedule named \"" + name + "\": choose another name.";
   return {};
 }
@@ -72,8 +76,9 @@ TStoredSchedule KeepScheduleRun(const std::string& name, const TProject& project
                                 const std::filesystem::path& networkFile, const std::filesystem::path& projectFile,
                                 const std::string& digestAsRead, const std::string& surface, const std::string& templ,
                                 const TScheduleSetup& setup) {
-  if (name.find_first_not_of(" \t") == std::string::npos || name.size() > MaxStoredScheduleText) {
-    throw EStoredScheduleRun("a schedule is kept under a name of 1 to 4096 characters");
+  if (name.find_first_not_of(" \t") == std::string::npos || name.size() > MaxStoredScheduleText ||
+      std::any_of(name.begin(), name.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); })) {
+    throw EStoredScheduleRun("a schedule is kept under a name of 1 to 4096 characters on one line");
   }
   TStoredSchedule kept;
   kept.Name = name;

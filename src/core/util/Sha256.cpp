@@ -1,5 +1,7 @@
 #include "util/Sha256.h"
 
+#include "util/FileUtils.h"
+
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -119,7 +121,8 @@ std::string Sha256Hex(std::string_view bytes) {
 }
 
 std::optional<std::string> FileSha256Hex(const std::filesystem::path& file) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
+  // A regular file only: a named pipe or a device would never end.
+  const TFilePtr f = OpenRegularFileForReading(file);
   if (!f) return std::nullopt;
   TSha256 hash;
   std::vector<char> piece(1 << 16);

@@ -32,7 +32,8 @@ class TSha256 {
 };
 
 std::string Sha256Hex(std::string_view bytes);
-// The SHA-256 of a file's bytes, read in pieces; nothing when it cannot be read.
+// The SHA-256 of a regular file's bytes, read in pieces; nothing when it
+// cannot be read or is no regular file (a folder, a named pipe, a device).
 std::optional<std::string> FileSha256Hex(const std::filesystem::path& file);
 // The same, taken from the digest made earlier of the same path while the
 // file's size and modification time are as they were then and it had been

@@ -69,6 +69,8 @@ TEST_F(StoredSchedulesTest, ValuesOfAFileAreCheckedAndABadScheduleLeftOut) {
       {"material", [](TJson& j) { j["Choices"][0]["Material"] = "steel"; }, "choice 1: Material is none of"},
       {"empty zone", [](TJson& j) { j["Zones"][1]["Pipes"] = TJson::array(); }, "zone 2: it names neither"},
       {"text", [](TJson& j) { j["Template"] = 5; }, "Template is not a text"},
+      {"line break", [](TJson& j) { j["Name"] = "Street\nschedule Other\tcurrent"; }, "its name holds a line break"},
+      {"same pipe twice", [](TJson& j) { j["Choices"].push_back(j["Choices"][0]); }, "choice 2: it is a second choice"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);

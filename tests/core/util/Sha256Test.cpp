@@ -1,6 +1,8 @@
 // The digests are those of FIPS 180-4's examples, as sha256sum gives them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "TestSupport.h"
@@ -34,6 +36,13 @@ TEST_F(Sha256File, AFilesDigestIsThatOfItsBytes) {
   test::WriteFile(FFolder / "f.bin", bytes);
   EXPECT_EQ(FileSha256Hex(FFolder / "f.bin"), Sha256Hex(bytes));
   EXPECT_EQ(FileSha256Hex(FFolder / "missing.bin"), std::nullopt);
+  // No regular file: nothing, at once (a named pipe with no writer would never end).
+  ASSERT_EQ(::mkfifo((FFolder / "pipe").c_str(), 0600), 0);
+  for (const char* other : {"pipe", "."}) {
+    EXPECT_EQ(FileSha256Hex(FFolder / other), std::nullopt) << other;
+    EXPECT_EQ(CachedFileSha256Hex(FFolder / other), std::nullopt) << other;
+  }
+  EXPECT_EQ(FileSha256Hex("/dev/zero"), std::nullopt);
 }
 
 }  // namespace
