@@ -517,6 +517,13 @@ void TMainForm::AttachHelpTopics() {
   }
 }
 
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && tabLists->currentIndex() == 1 && !FEnding) {
+    FController.LoadScheduleList();
+  }
+}
+
 void TMainForm::UpdateMRUFiles(const QString& fileName) {
   TAppSettings::GetInstance().MruFiles().Store(fileName.toStdString());
   RebuildReopenMenu();

@@ -36,7 +36,8 @@ outlet, a structure no pipe leaves, or to the structure --to. Where more than
 one pipe leaves a structure, the one that leads to --to is followed; where
 that does not decide it, name the pipe to follow with --through (several
 separated by commas); otherwise the command says which structure and which
-pipes. A run that loops back on itself, a --to that is not downstream of
+pipes. A pipe named with --through that is not on the run is refused. A run
+that loops back on itself, a --to that is not downstream of
 --from, a structure no pipe meets and a pipe of the run without its invert
 levels are refused with the reason. --network names the network of the
 structures when the schedule holds several with a structure of that name.

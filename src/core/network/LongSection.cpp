@@ -206,7 +206,11 @@ TLongSection TLongSectionIndex::FromStructure(const TLongSectionRequest& request
         for (const std::uint32_t r : onward) names.push_back(FSchedule.Rows[r].Name);
         throw ELongSection(StrFormat("%zu pipes leave ", onward.size()) + Quoted(here) +
                            (last == None ? std::string() : " towards " + Quoted(request.To)) + ": " +
-                           QuotedList(names) + "; name the one to follow");
+                           QuotedList(names) + "; name the one to follow" +
+                           (named.empty() && !request.Through.empty()
+                                ? " (" + QuotedList(request.Through) + (request.Through.size() == 1 ? " is" : " are") +
+                                      " none of them)"
+                                : std::string()));
       }
       onward = named;
     }
@@ -217,6 +221,13 @@ TLongSection TLongSectionIndex::FromStructure(const TLongSectionRequest& request
                          " through " + Quoted(FSchedule.Rows[r].Name));
     }
     at = FTo[r];
+  }
+  // Every pipe named to follow is on the run.
+  for (const std::string& name : request.Through) {
+    if (std::none_of(rows.begin(), rows.end(), [&](std::size_t r) { return FSchedule.Rows[r].Name == name; })) {
+      throw ELongSection(Quoted(name) + " is named to follow but is not on the run from " + Quoted(request.From) +
+                         (last == None ? std::string(" to its outlet") : " to " + Quoted(request.To)));
+    }
   }
   return Build(rows);
 }

@@ -103,7 +103,6 @@ TEST(LongSection, RunsFoundDownstream) {
       {{"", "B", "F", {}}, {"P5", "P6"}},                 // the branch that reaches F
       {{"Storm", "A", "", {"P2"}}, {"P1", "P2", "P3"}},   // the branch named
       {{"Storm", "A", "C", {}}, {"P1", "P2"}},            // stopping at C, not at the outlet
-      {{"", "E", "", {"P2", "Q1"}}, {"P6"}},              // names that do not arise change nothing
   };
   for (const TCase& c : cases) {
     const TLongSection section = index.FromStructure(c.Request);
@@ -129,6 +128,9 @@ TEST(LongSection, RefusedWithTheReason) {
       {{"Storm", "D", "", {}}, "no pipe leaves \"D\": it is an outlet"},
       {{"Storm", "A", "", {}}, "2 pipes leave \"B\": \"P2\", \"P5\"; name the one to follow"},
       {{"Storm", "A", "", {"P2", "P5"}}, "2 pipes leave \"B\": \"P2\", \"P5\"; name the one to follow"},
+      {{"Storm", "A", "", {"P9"}}, "2 pipes leave \"B\": \"P2\", \"P5\"; name the one to follow (\"P9\" is none of them)"},
+      {{"", "E", "", {"P2"}}, "\"P2\" is named to follow but is not on the run from \"E\" to its outlet"},
+      {{"Storm", "A", "C", {"P5"}}, "\"P5\" is named to follow but is not on the run from \"A\" to \"C\""},
       {{"", "C", "A", {}}, "\"A\" is not downstream of \"C\": no run of pipes leads from the one to the other"},
       {{"", "C", "F", {}}, "\"F\" is not downstream of \"C\""},
       {{"Storm", "A", "Q", {}}, "no pipe of the network \"Storm\" meets a structure named \"Q\""},
