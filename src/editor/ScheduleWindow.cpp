@@ -554,7 +554,11 @@ void TfrmSchedule::Build() {
   UpdateTitle();
 }
 
-TfrmSchedule::~TfrmSchedule() { StopJob(); }
+TfrmSchedule::~TfrmSchedule() {
+  // The undo stack, a child, goes after this window: its last signals reach no part of it.
+  FUndo->disconnect(this);
+  StopJob();
+}
 
 bool TfrmSchedule::Busy() const { return FJob != nullptr; }
 
