@@ -373,6 +373,12 @@ int main(int argc, char** argv) {
         tovrane::editor::TfrmScheduleZone zone(true, ScheduleTemplateNames(TProject::GetInstance()),
                                                *schedule.Network(), street, &schedule);
         ok &= Shoot(zone, folder, "schedule-zone-dialog");
+        tovrane::editor::TfrmPipeChoice choice(QStringLiteral("SW8"), {1050, 1200, 1350}, {}, &schedule);
+        ok &= Shoot(choice, folder, "schedule-material-dialog");
+        tovrane::editor::TfrmKeepSchedule keep(TProject::GetInstance(), QStringLiteral("StreetNetwork"), &schedule);
+        ok &= Shoot(keep, folder, "schedule-keep-dialog");
+        tovrane::editor::TfrmLongSection section(*schedule.CurrentSchedule(), {}, &schedule);
+        ok &= Shoot(section, folder, "long-section-dialog");
       }
       schedule.ApplySetup(WithRoadZone(schedule.Setup(), street));
       if (QTest::qWaitFor([&] { return !schedule.Busy(); }, 60000) && schedule.CurrentSchedule() != nullptr) {

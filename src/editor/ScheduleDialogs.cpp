@@ -180,7 +180,7 @@ TfrmLongSection::TfrmLongSection(const TSchedule& schedule, std::vector<std::siz
       if (FStarts[i].Name == row.From && FStarts[i].Network == row.Network) cobFrom->setCurrentIndex(static_cast<int>(i));
     }
   }
-  edtScales = MakeEdit(this, "edtScales", 14);
+  edtScales = MakeEdit(this, "edtScales", 24);
   edtScales->setPlaceholderText(QStringLiteral("to fit, e.g. 500:50"));
   edtScales->setToolTip(QStringLiteral("Horizontal and vertical scale as 1:H and 1:V, written H:V; empty to fit the sheets"));
   auto* fields = new QFormLayout;
