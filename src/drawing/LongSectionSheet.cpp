@@ -391,8 +391,9 @@ void TLongSectionDrawer::DrawBand(int page) {
   for (std::size_t n = on.first; n < on.second; ++n) {
     const TLongSectionPipe& p = section.Pipes[n];
     if (p.EndChainage <= c0 || p.StartChainage >= c1) continue;
-    // A pipe across the edge of a sheet is labelled on the sheet that holds the more of it.
-    if (2.0 * (std::min(p.EndChainage, c1) - std::max(p.StartChainage, c0)) < p.EndChainage - p.StartChainage) continue;
+    // A pipe across the edges of sheets is labelled once, on the sheet that holds its middle.
+    const double middle = (p.StartChainage + p.EndChainage) / 2.0;
+    if (middle < c0 || middle >= c1) continue;
     const int x0 = static_cast<int>(std::lround(X(std::max(p.StartChainage, c0)))) + pad;
     const int x1 = static_cast<int>(std::lround(X(std::min(p.EndChainage, c1)))) - pad;
     const QString name = Q(p.Name);

@@ -124,6 +124,11 @@ TEST_F(LongSectionSheetTest, WhatCannotBePrintedIsSaid) {
   // Every structure's name is on the sheet or its thinning said.
   EXPECT_NE(text.find("S1"), std::string::npos);
   EXPECT_NE(text.find("S13"), std::string::npos);
+  // One pipe of 2,000 m over 4 sheets: labelled once, on the sheet that holds its middle.
+  const std::string one = PdfText(StraightRun({2000.0}, 50.0), {});
+  std::size_t labels = 0;
+  for (std::size_t at = one.find("P1 DN 600"); at != std::string::npos; at = one.find("P1 DN 600", at + 1)) ++labels;
+  EXPECT_EQ(labels, 1u) << one;
 }
 
 }  // namespace

@@ -17,6 +17,12 @@ struct TPipeRef {
   bool operator==(const TPipeRef&) const = default;
 };
 
+// Whether two references may name one pipe: the same name, and the same
+// network or one of them in any.
+inline bool PipeRefsMeet(const TPipeRef& a, const TPipeRef& b) {
+  return a.Name == b.Name && (a.Network.empty() || b.Network.empty() || a.Network == b.Network);
+}
+
 // A named assignment of a template design to pipes: those it names, and
 // those whose plan line comes within the offset of a road centreline.
 struct TScheduleZone {

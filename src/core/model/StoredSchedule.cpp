@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <set>
+#include <map>
 #include <utility>
 
 #include "util/Encoding.h"
@@ -160,7 +160,7 @@ TStoredSchedule StoredScheduleFromJson(const TJson& json) {
     s.Setup.Zones.push_back(std::move(z));
   }
   const TJson& choices = List(json, "Choices", place);
-  std::set<std::pair<std::string, std::string>> chosen;
+  std::map<std::string, std::vector<std::string>> chosen;  // the networks of the choices, by pipe name
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const std::string at = place + StrFormat(", choice %zu", i + 1);
     TPipeChoice c;
@@ -174,7 +174,12 @@ TStoredSchedule StoredScheduleFromJson(const TJson& json) {
       Refuse(at, "Material is none of \"as read\", \"concrete\" and \"skip\"");
     }
     c.NominalDiameter = static_cast<int>(Number(choices[i], "NominalDiameter", at, 0.0, 10000.0));
-    if (!chosen.emplace(c.Pipe.Network, c.Pipe.Name).second) Refuse(at, "it is a second choice for the same pipe");
+    std::vector<std::string>& networks = chosen[c.Pipe.Name];
+    if (std::any_of(networks.begin(), networks.end(),
+                    [&](const std::string& n) { return PipeRefsMeet({n, c.Pipe.Name}, c.Pipe); })) {
+      Refuse(at, "it is a second choice for the same pipe");
+    }
+    networks.push_back(c.Pipe.Network);
     s.Setup.Choices.push_back(std::move(c));
   }
   const TJson& templates = List(json, "Templates", place);

@@ -149,15 +149,20 @@ std::vector<TPipeChoice> ReadPipeChoicesCsv(std::string_view text) {
                          "\"nominal diameter (mm)\" column");
   }
   std::vector<TPipeChoice> choices;
-  std::map<std::pair<std::string, std::string>, std::size_t> rowOf;  // (network, pipe): the line of its choice
+  std::map<std::string, std::vector<std::pair<std::string, std::size_t>>> rowsOf;  // by pipe: network and line of each choice
   for (const auto& [line, fields] : table.Rows) {
     TPipeChoice& choice = choices.emplace_back();
     choice.Pipe = {FieldOf(fields, networkColumn), FieldOf(fields, pipeColumn)};
     if (choice.Pipe.Name.empty()) Fail(line, "pipe", "empty");
-    if (const auto [at, added] = rowOf.try_emplace({choice.Pipe.Network, choice.Pipe.Name}, line); !added) {
-      Fail(line, "pipe", StrFormat("a choice for \"%s\" is made in row %zu already: one row to a pipe",
-                                   choice.Pipe.Name.substr(0, 80).c_str(), at->second));
+    // (A row of no network meets the rows of every network.)
+    std::vector<std::pair<std::string, std::size_t>>& before = rowsOf[choice.Pipe.Name];
+    for (const auto& [network, earlier] : before) {
+      if (PipeRefsMeet({network, choice.Pipe.Name}, choice.Pipe)) {
+        Fail(line, "pipe", StrFormat("a choice for \"%s\" is made in row %zu already: one row to a pipe",
+                                     choice.Pipe.Name.substr(0, 80).c_str(), earlier));
+      }
     }
+    before.emplace_back(choice.Pipe.Network, line);
     std::string material = FieldOf(fields, materialColumn);
     std::transform(material.begin(), material.end(), material.begin(), [](unsigned char c) { return std::tolower(c); });
     if (material == "concrete") {

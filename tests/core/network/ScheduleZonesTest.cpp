@@ -363,6 +363,10 @@ TEST(ScheduleZonesTable, ReadAndRefused) {
   } catch (const EScheduleTable& e) {
     EXPECT_STREQ(e.what(), "row 4, column \"pipe\": a choice for \"P1\" is made in row 2 already: one row to a pipe");
   }
+  // A row of no network meets the rows of every network; two networks' P1 are two pipes.
+  EXPECT_THROW(ReadPipeChoicesCsv("pipe,network,material\nP1,,concrete\nP1,Trunk,skip\n"), EScheduleTable);
+  EXPECT_THROW(ReadPipeChoicesCsv("pipe,network,material\nP1,Trunk,skip\nP1,,concrete\n"), EScheduleTable);
+  EXPECT_EQ(ReadPipeChoicesCsv("pipe,network,material\nP1,Trunk,skip\nP1,Storm,concrete\n").size(), 2u);
 }
 
 TEST(ScheduleZonesTable, SegmentDistances) {

@@ -71,6 +71,12 @@ TEST_F(StoredSchedulesTest, ValuesOfAFileAreCheckedAndABadScheduleLeftOut) {
       {"text", [](TJson& j) { j["Template"] = 5; }, "Template is not a text"},
       {"line break", [](TJson& j) { j["Name"] = "Street\nschedule Other\tcurrent"; }, "its name holds a line break"},
       {"same pipe twice", [](TJson& j) { j["Choices"].push_back(j["Choices"][0]); }, "choice 2: it is a second choice"},
+      {"same pipe in its network",
+       [](TJson& j) {
+         j["Choices"].push_back(j["Choices"][0]);
+         j["Choices"][1]["Network"] = "Storm";
+       },
+       "choice 2: it is a second choice"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
