@@ -204,14 +204,18 @@ TLongSectionScales TLongSectionDrawer::Scales() {
   return FLayout->Scales;
 }
 
+TLongSectionDrawer::TSheetSpan TLongSectionDrawer::Span(int page) {
+  const double from = Layout().SheetLength * (page - 1);
+  const double to = from + Layout().SheetLength;
+  return {from, to, PipesWithin(*FSection, from, to)};
+}
+
 void TLongSectionDrawer::DrawProfile(int page) {
   const TLayout& layout = Layout();
   const TLongSection& section = *FSection;
   QPainter& canvas = Canvas();
   const std::size_t k = static_cast<std::size_t>(page - 1);
-  const double c0 = layout.SheetLength * static_cast<double>(k);
-  const double c1 = c0 + layout.SheetLength;
-  const auto on = PipesWithin(section, c0, c1);
+  const auto [c0, c1, on] = Span(page);
   const double h = PixelsPerMetre(layout.Scales.Horizontal, false);
   const double v = PixelsPerMetre(layout.Scales.Vertical, true);
   const int namesTop = TopHeight(page);
@@ -336,10 +340,7 @@ void TLongSectionDrawer::DrawBand(int page) {
   const TLayout& layout = Layout();
   const TLongSection& section = *FSection;
   QPainter& canvas = Canvas();
-  const std::size_t k = static_cast<std::size_t>(page - 1);
-  const double c0 = layout.SheetLength * static_cast<double>(k);
-  const double c1 = c0 + layout.SheetLength;
-  const auto on = PipesWithin(section, c0, c1);
+  const auto [c0, c1, on] = Span(page);
   const double h = PixelsPerMetre(layout.Scales.Horizontal, false);
   const auto X = [&](double chainage) { return layout.Left + (chainage - c0) * h; };
   const int pad = MmToPixels(1.0);
@@ -488,8 +489,9 @@ void TLongSectionDrawer::DrawPage(int page) {
   DrawTitle(y, Q(LongSectionTitle(*FSection)));
   if (page == 1) DrawClientBlock(y);
   SetPoints(9);
-  const double c0 = layout.SheetLength * (page - 1);
-  const double c1 = std::min(c0 + layout.SheetLength, FSection->Length());
+  const TSheetSpan span = Span(page);
+  const double c0 = span.From;
+  const double c1 = std::min(span.To, FSection->Length());
   const int h = layout.Scales.Horizontal, v = layout.Scales.Vertical;
   const std::vector<QString> lines = WrapLines(
       0, 0,
@@ -510,10 +512,9 @@ void TLongSectionDrawer::DrawPage(int page) {
   DrawBand(page);
   SetPoints(8);
   std::vector<std::string> notes = FNotes;
-  const auto on = PipesWithin(*FSection, c0, c0 + layout.SheetLength);
-  for (std::size_t n = on.first; n < on.second; ++n) {
+  for (std::size_t n = span.Pipes.first; n < span.Pipes.second; ++n) {
     const TLongSectionPipe& p = FSection->Pipes[n];
-    if (p.Ground.empty() && p.EndChainage > c0 && p.StartChainage < c0 + layout.SheetLength) {
+    if (p.Ground.empty() && p.EndChainage > span.From && p.StartChainage < span.To) {
       notes.push_back(p.Name + ": " + p.NoGround);
     }
   }

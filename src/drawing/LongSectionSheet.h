@@ -52,6 +52,12 @@ class TLongSectionDrawer final : public TTovraneDrawer {
   const TLayout& Layout();
   int TopHeight(int page);
   double PixelsPerMetre(int scale, bool vertical) const;
+  // The chainages a sheet shows and the pipes that reach into them (the first and one past the last).
+  struct TSheetSpan {
+    double From = 0.0, To = 0.0;
+    std::pair<std::size_t, std::size_t> Pipes;
+  };
+  TSheetSpan Span(int page);
   void DrawProfile(int page);
   void DrawBand(int page);
 

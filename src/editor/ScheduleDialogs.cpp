@@ -26,13 +26,19 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// OK and Cancel under the fields, and the word-wrapped problem above them.
-QLabel* FinishDialog(QDialog& dialog, QFormLayout* fields) {
+// Why the dialog cannot finish, word-wrapped in red; hidden until there is a reason.
+QLabel* MakeProblemLabel(QDialog& dialog) {
   auto* problem = new QLabel(&dialog);
   problem->setObjectName(QStringLiteral("lblProblem"));
   problem->setWordWrap(true);
   problem->setStyleSheet(QStringLiteral("color: #a00000;"));
   problem->hide();
+  return problem;
+}
+
+// OK and Cancel under the fields, and the problem above them.
+QLabel* FinishDialog(QDialog& dialog, QFormLayout* fields) {
+  QLabel* problem = MakeProblemLabel(dialog);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("bbOk"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("bbCancel"));
@@ -195,12 +201,8 @@ TfrmLongSection::TfrmLongSection(const TSchedule& schedule, std::vector<std::siz
   };
   connect(rdoFrom, &QRadioButton::toggled, this, follow);
   follow();
-  lblProblem = new QLabel(this);
-  lblProblem->setObjectName(QStringLiteral("lblProblem"));
-  lblProblem->setWordWrap(true);
-  lblProblem->setStyleSheet(QStringLiteral("color: #a00000;"));
+  lblProblem = MakeProblemLabel(*this);
   lblProblem->setMinimumWidth(360);
-  lblProblem->hide();
   auto* print = MakeButton(this, "bbPrintSection", QStringLiteral("&Print..."));
   print->setDefault(true);
   auto* dxf = MakeButton(this, "bbDxf", QStringLiteral("Export &DXF..."));
@@ -223,14 +225,14 @@ void TfrmLongSection::Finish(int result) {
   FScales = {};
   const std::string scales = edtScales->text().trimmed().toStdString();
   if (!scales.empty() && !ParseLongSectionScales(scales, FScales)) {
-    problem = "Write the scales as horizontal:vertical, for example 500:50 (each 1 to 100000), or leave them empty to fit.";
+    problem = LongSectionScalesHint;
   } else {
     try {
       const TLongSectionIndex index(FSchedule);
       if (rdoSelected->isChecked()) {
         FSection = index.FromRows(FSelected);
       } else if (cobFrom->currentIndex() < 0) {
-        problem = "No pipe leaves any structure of the schedule.";
+        problem = NoLongSectionStart;
       } else {
         const TLongSectionStructureChoice& from = FStarts.at(static_cast<std::size_t>(cobFrom->currentIndex()));
         TLongSectionRequest request;

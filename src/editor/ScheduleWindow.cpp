@@ -301,7 +301,6 @@ TfrmSchedule::TfrmSchedule(const QString& networkFile, QWidget* parent) : QDialo
 TfrmSchedule::TfrmSchedule(const TStoredSchedule& kept, QWidget* parent) : QDialog(parent) {
   const std::string projectFile = app::TController::GetInstance().ProjectFilePath();
   FFile = QString::fromStdString(StoredNetworkFile(kept, projectFile).string());
-  FKeptName = kept.Name;
   FKept = kept;
   FSetup = kept.Setup;
   FSurface = kept.Surface;
@@ -1006,15 +1005,11 @@ void TfrmSchedule::MaterialSizeClick() {
   const std::vector<TPipeRef> pipes = SelectedPipes();
   const TSchedule* schedule = CurrentSchedule();
   if (pipes.empty() || schedule == nullptr) return;
-  // Sizes none of the selected pipes would be a smaller bore in.
-  double largest = NotGiven;
-  for (std::size_t r : SelectedRows()) {
-    const double bore = schedule->Rows[r].InsideDiameter;
-    if (std::isfinite(bore) && !(bore <= largest)) largest = bore;
-  }
+  std::vector<double> bores;
+  for (std::size_t r : SelectedRows()) bores.push_back(schedule->Rows[r].InsideDiameter);
   const TPipeChoice* chosen = FindPipeChoice(FSetup, pipes.front());
   const QString named = pipes.size() == 1 ? Q(pipes.front().Name) : QStringLiteral("%1 pipes").arg(pipes.size());
-  TfrmPipeChoice dialog(named, NominalDiameterChoices(FTemplate.Data(), largest),
+  TfrmPipeChoice dialog(named, NominalDiameterChoices(FTemplate.Data(), bores),
                         chosen != nullptr ? *chosen : TPipeChoice{}, this);
   if (app::ExecModal(dialog) != QDialog::Accepted) return;
   Edit(WithPipeChoice(FSetup, pipes, dialog.Material(), dialog.NominalDiameter()),
@@ -1025,7 +1020,7 @@ bool TfrmSchedule::KeepClick() {
   if (CurrentSchedule() == nullptr) return false;
   TProject& project = TProject::GetInstance();
   app::TController& controller = app::TController::GetInstance();
-  std::string name = FKeptName;
+  std::string name = KeptName();
   if (name.empty()) {
     TfrmKeepSchedule dialog(project, QFileInfo(FFile).completeBaseName(), this);
     if (app::ExecModal(dialog) != QDialog::Accepted) return false;
@@ -1042,7 +1037,6 @@ bool TfrmSchedule::KeepClick() {
   project.KeepSchedule(kept);
   controller.SetProjectModified(true);
   controller.LoadScheduleList();
-  FKeptName = name;
   FKept = kept;
   // Kept for the bytes it was made from: a file changed since it was read says so at once.
   FReview = StoredScheduleReviewReason(project, kept, controller.ProjectFilePath());
@@ -1086,12 +1080,12 @@ bool TfrmSchedule::Changed() const {
 }
 
 void TfrmSchedule::UpdateTitle() {
-  setWindowTitle(Q(ScheduleWindowTitle(QFileInfo(FFile).fileName().toStdString(), FKeptName, Changed())));
+  setWindowTitle(Q(ScheduleWindowTitle(QFileInfo(FFile).fileName().toStdString(), KeptName(), Changed())));
 }
 
 bool TfrmSchedule::MayClose() {
   if (!Changed() || CurrentSchedule() == nullptr) return true;
-  const int answer = app::MessageDlg(Q(KeepChangesQuestion(FKeptName)), TMessageBoxKind::Confirm,
+  const int answer = app::MessageDlg(Q(KeepChangesQuestion(KeptName())), TMessageBoxKind::Confirm,
                                      mbYes | mbNo | mbCancel, mbYes, PipeScheduleHelpTopic, this);
   if (answer == ModalResult::Yes) return KeepClick();
   return answer == ModalResult::No;

@@ -142,8 +142,9 @@ class TfrmSchedule final : public QDialog {
   // schedule made last (empty for the file's only surface).
   std::string FSurface;
   bool FSurfaceGiven = false;
-  std::string FKeptName;  // the name the project keeps it under; empty when new
-  std::optional<TStoredSchedule> FKept;  // as the project keeps it
+  std::optional<TStoredSchedule> FKept;  // as the project keeps it; none while new
+  // The name the project keeps it under; empty while new.
+  std::string KeptName() const { return FKept ? FKept->Name : std::string(); }
   std::string FReview;
   bool FClosing = false;
   bool FPlaced = false;

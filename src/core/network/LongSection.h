@@ -131,6 +131,10 @@ inline constexpr int MostLongSectionScale = 100000;
 // Reads "500:50" (horizontal:vertical, each 1 to MostLongSectionScale);
 // false for any other text.
 bool ParseLongSectionScales(const std::string& text, TLongSectionScales& scales);
+// What the window says of scales it cannot read, and of a schedule no run starts in.
+inline constexpr const char* LongSectionScalesHint =
+    "Write the scales as horizontal:vertical, for example 500:50 (each 1 to 100000), or leave them empty to fit.";
+inline constexpr const char* NoLongSectionStart = "No pipe leaves any structure of the schedule.";
 
 // TLongSectionIndex::FromStructure on an index made for the one run.
 TLongSection FindLongSection(const TSchedule& schedule, const TLongSectionRequest& request);

@@ -442,11 +442,13 @@ TDesign ScheduleDesignFor(const TDesign& templ, int nominalDiameter) {
   return design;
 }
 
+bool NotASmallerBore(const TPipeSize& size, double insideDiameter) {
+  return size.OutsideDiameter - 2 * size.WallThickness >= (1.0 - DiameterTolerance) * insideDiameter;
+}
+
 int NominalDiameterFor(const TDesignData& templ, double insideDiameter) {
   for (const TPipeSize& size : PipeSizesFor(templ.JointType())) {
-    if (size.OutsideDiameter - 2 * size.WallThickness >= (1.0 - DiameterTolerance) * insideDiameter) {
-      return size.NominalDiameter;
-    }
+    if (NotASmallerBore(size, insideDiameter)) return size.NominalDiameter;
   }
   return 0;
 }
@@ -537,7 +539,7 @@ bool PrepareTrial(const TNetworkPipe& pipe, const TPipeChoice* choice, const TSu
     const int bore = chosen->OutsideDiameter - 2 * chosen->WallThickness;
     row.Notes.push_back(
         StrFormat("DN %d by the engineer's choice", row.NominalDiameter) +
-        (std::isfinite(row.InsideDiameter) && bore < (1.0 - DiameterTolerance) * row.InsideDiameter
+        (std::isfinite(row.InsideDiameter) && !NotASmallerBore(*chosen, row.InsideDiameter)
              ? StrFormat(": its inside diameter (%d mm) is below the designed %.0f mm", bore, row.InsideDiameter)
              : std::string()));
   } else {

@@ -180,6 +180,9 @@ double TrenchWidthBeyondRecommended(const TDesignData& templ);
 // tables is not below it (within 1 % for rounding), never a smaller bore;
 // 0 when no size is that large.
 int NominalDiameterFor(const TDesignData& templ, double insideDiameter);
+// Whether a size of the pipe tables is no smaller a bore than a pipe of that
+// inside diameter (mm), within 1 % for rounding; false when it is not known.
+bool NotASmallerBore(const TPipeSize& size, double insideDiameter);
 
 // The schedule of every pipe of the file; a pipe of a material other than
 // concrete is not scheduled, with the reason. The ground comes from the surface

@@ -12,8 +12,6 @@ namespace tovrane {
 
 namespace {
 
-constexpr double BoreTolerance = 0.01;  // of an inside diameter, for the tables' rounding
-
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 bool Names(const std::vector<TPipeRef>& pipes, const TPipeRef& pipe) {
@@ -129,11 +127,11 @@ std::string MaterialChoiceText(EMaterialChoice material) {
   return "As read";
 }
 
-std::vector<int> NominalDiameterChoices(const TDesignData& templ, double insideDiameter) {
+std::vector<int> NominalDiameterChoices(const TDesignData& templ, const std::vector<double>& insideDiameters) {
   std::vector<int> sizes;
   for (const TPipeSize& size : PipeSizesFor(templ.JointType())) {
-    const int bore = size.OutsideDiameter - 2 * size.WallThickness;
-    if (!std::isfinite(insideDiameter) || bore >= (1.0 - BoreTolerance) * insideDiameter) {
+    if (std::all_of(insideDiameters.begin(), insideDiameters.end(),
+                    [&](double d) { return !std::isfinite(d) || NotASmallerBore(size, d); })) {
       sizes.push_back(size.NominalDiameter);
     }
   }

@@ -56,11 +56,11 @@ std::string PipeChoiceEditText(EMaterialChoice material, int nominalDiameter, st
 // "Leave out".
 std::string MaterialChoiceText(EMaterialChoice material);
 
-// The nominal sizes a pipe of that inside diameter (mm) may be given with the
-// template's joints: every size of the pipe tables whose inside diameter is
-// not below it (within the tables' rounding); all of them when the diameter
-// is not known.
-std::vector<int> NominalDiameterChoices(const TDesignData& templ, double insideDiameter);
+// The nominal sizes pipes of those inside diameters (mm; the selected pipes')
+// may be given with the template's joints: every size of the pipe tables that
+// is a smaller bore than none of them (NotASmallerBore); a diameter not known
+// rules out none.
+std::vector<int> NominalDiameterChoices(const TDesignData& templ, const std::vector<double>& insideDiameters);
 
 // The templates of a setup's zones, designs of the project in the zones'
 // order; std::invalid_argument naming the zone whose template is no checked

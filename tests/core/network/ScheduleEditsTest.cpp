@@ -89,11 +89,12 @@ TEST(ScheduleEdits, SizesOfferedAreNeverASmallerBore) {
   templ.SetJointType(JointTypeCode::RubberRingJoint);
   // Rubber ring joint bores (outside less two walls): DN 300 362 - 2x29 = 304,
   // DN 375 445 - 2x32 = 381, DN 450 534 - 2x38 = 458 mm; 1 % is allowed for rounding.
-  EXPECT_EQ(NominalDiameterChoices(templ, 380.0).front(), 375);  // 381 >= 376.2
-  EXPECT_EQ(NominalDiameterChoices(templ, 384.0).front(), 375);  // 381 >= 380.16
-  EXPECT_EQ(NominalDiameterChoices(templ, 386.0).front(), 450);  // 381 < 382.14
-  EXPECT_EQ(NominalDiameterChoices(templ, NotGiven).front(), 100);
-  EXPECT_TRUE(NominalDiameterChoices(templ, 5000.0).empty());
+  EXPECT_EQ(NominalDiameterChoices(templ, {380.0}).front(), 375);  // 381 >= 376.2
+  EXPECT_EQ(NominalDiameterChoices(templ, {384.0}).front(), 375);  // 381 >= 380.16
+  EXPECT_EQ(NominalDiameterChoices(templ, {386.0}).front(), 450);  // 381 < 382.14
+  EXPECT_EQ(NominalDiameterChoices(templ, {300.0, 386.0}).front(), 450);  // the largest of the pipes decides
+  EXPECT_EQ(NominalDiameterChoices(templ, {NotGiven}).front(), 100);
+  EXPECT_TRUE(NominalDiameterChoices(templ, {5000.0}).empty());
 }
 
 TEST(ScheduleEdits, TheTableFiltersByZone) {
