@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "LongSectionSheet.h"
+#include "SampleTemplateTest.h"
 #include "cli/CliRun.h"
 #include "model/Project.h"
 #include "TestSupport.h"
@@ -44,15 +45,8 @@ std::shared_ptr<const TSchedule> StraightRun(const std::vector<double>& lengths,
   return schedule;
 }
 
-class LongSectionSheetTest : public TFolderTest {
+class LongSectionSheetTest : public TSampleTemplateTest {
  protected:
-  void SetUp() override {
-    TFolderTest::SetUp();
-    TVLibManager::GetInstance().LoadSystemLibrary();
-    ASSERT_EQ(FProject.Open(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"), ProjectResult::Ok);
-    FTemplate = FProject.Design(static_cast<std::size_t>(FProject.FindDesign("Culvert under road")));
-  }
-  TSheetProject Project() const { return {FProject.Details(), "Sample.ppr"}; }
   // The scales and sheets of a run drawn on A4 at 600 ppi.
   std::pair<TLongSectionScales, int> Laid(const std::shared_ptr<const TSchedule>& schedule, TLongSectionScales asked = {}) {
     auto section = std::make_shared<const TLongSection>(FindLongSection(*schedule, {"", "S1", "", {}}));
@@ -67,9 +61,6 @@ class LongSectionSheetTest : public TFolderTest {
     // (Its words, a line's end as a space.)
     return std::regex_replace(RunCommand("pdftotext '" + pdf + "' -").out, std::regex("\\s+"), " ");
   }
-
-  TProject FProject;
-  TDesign FTemplate;
 };
 
 TEST_F(LongSectionSheetTest, ScalesChosenForTheRun) {

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "SampleTemplateTest.h"
 #include "ScheduleSheet.h"
 #include "cli/CliRun.h"
 #include "model/Project.h"
@@ -21,13 +22,10 @@ namespace {
 
 constexpr int Pipes = 400;
 
-class ScheduleSheetTest : public TFolderTest {
+class ScheduleSheetTest : public TSampleTemplateTest {
  protected:
   void SetUp() override {
-    TFolderTest::SetUp();
-    TVLibManager::GetInstance().LoadSystemLibrary();
-    ASSERT_EQ(FProject.Open(TOVRANE_TEST_DATA_DIR "/cli/data/Sample.analysed.ppr"), ProjectResult::Ok);
-    FTemplate = FProject.Design(static_cast<std::size_t>(FProject.FindDesign("Culvert under road")));
+    TSampleTemplateTest::SetUp();
     // Pipes S0000 to S0399; every seventh named past its column's width, so
     // that its row takes three lines and the rows of a page differ in height.
     std::string table = "pipe,id,length,start,end\n";
@@ -37,13 +35,10 @@ class ScheduleSheetTest : public TFolderTest {
     FSchedule = std::make_shared<const TSchedule>(ComputeSchedule(ReadNetworkCsvText(table), FTemplate, ""));
     ASSERT_EQ(FSchedule->Rows.size(), static_cast<std::size_t>(Pipes));
   }
-  TSheetProject Project() const { return {FProject.Details(), "Sample.ppr"}; }
   int PagesFor(const std::shared_ptr<TScheduleDocument>& document, const TPageDevice& device) {
     return TScheduleDrawer(device, FTemplate, Project(), document).TotalPages();
   }
 
-  TProject FProject;
-  TDesign FTemplate;
   std::shared_ptr<const TSchedule> FSchedule;
 };
 
