@@ -126,15 +126,17 @@ TJson StoredScheduleJson(const TStoredSchedule& s) {
           {"Templates", std::move(templates)}};
 }
 
+bool IsStoredScheduleName(const std::string& name) {
+  return name.find_first_not_of(" \t") != std::string::npos && name.size() <= MaxStoredScheduleText &&
+         std::none_of(name.begin(), name.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); });
+}
+
 TStoredSchedule StoredScheduleFromJson(const TJson& json) {
   TStoredSchedule s;
   s.Name = Text(json, "Name", "schedule");
   const std::string place = "schedule \"" + s.Name + "\"";
   if (s.Name.find_first_not_of(" \t") == std::string::npos) Refuse("schedule", "it has no name");
-  // Listed a line each, by the window and the command line.
-  if (std::any_of(s.Name.begin(), s.Name.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); })) {
-    Refuse(place, "its name holds a line break, a tab or another control character");
-  }
+  if (!IsStoredScheduleName(s.Name)) Refuse(place, "its name holds a line break, a tab or another control character");
   s.NetworkFile = Text(json, "NetworkFile", place);
   if (s.NetworkFile.empty()) Refuse(place, "NetworkFile is empty");
   s.NetworkSha256 = Text(json, "NetworkSha256", place);

@@ -40,6 +40,11 @@ inline constexpr std::size_t MaxStoredScheduleText = 4096;
 // designs, and its schedules must never make it one the program refuses.
 inline constexpr std::size_t MaxStoredScheduleValues = 80000;
 
+// Whether a schedule's name is one a project keeps: not blank, at most
+// MaxStoredScheduleText bytes, on one line (no line break, tab or other
+// control character: the kept schedules are listed a line each).
+bool IsStoredScheduleName(const std::string& name);
+
 // The JSON values (keys included) the schedules hold as a project writes them.
 std::size_t StoredScheduleValueCount(const std::vector<TStoredSchedule>& schedules);
 

@@ -1,7 +1,6 @@
 #include "network/StoredSchedules.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "network/ScheduleEdits.h"
 #include "network/ScheduleTable.h"
@@ -65,9 +64,7 @@ std::string KeptScheduleNameProblem(const TProject& project, const std::string& 
   if (name.size() > MaxStoredScheduleText) {
     return StrFormat("A schedule's name is of %zu characters at most.", MaxStoredScheduleText);
   }
-  if (std::any_of(name.begin(), name.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); })) {
-    return "A schedule's name is one line, without tabs.";
-  }
+  if (!IsStoredScheduleName(name)) return "A schedule's name is one line, without tabs.";
   if (project.FindSchedule(name) >= 0) return "The project keeps a schedule named \"" + name + "\": choose another name.";
   return {};
 }
@@ -76,8 +73,7 @@ TStoredSchedule KeepScheduleRun(const std::string& name, const TProject& project
                                 const std::filesystem::path& networkFile, const std::filesystem::path& projectFile,
                                 const std::string& digestAsRead, const std::string& surface, const std::string& templ,
                                 const TScheduleSetup& setup) {
-  if (name.find_first_not_of(" \t") == std::string::npos || name.size() > MaxStoredScheduleText ||
-      std::any_of(name.begin(), name.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); })) {
+  if (!IsStoredScheduleName(name)) {
     throw EStoredScheduleRun("a schedule is kept under a name of 1 to 4096 characters on one line");
   }
   TStoredSchedule kept;
