@@ -59,6 +59,18 @@ class Walkthrough : public TWindowStateTest {
     EXPECT_TRUE(window.grab().save(QString::fromStdString(file.string()), "PNG")) << file;
   }
 
+  // Answers a print preview: shown (its picture kept under that name, if any), saved as PDF, closed.
+  TModalScript::TStep SavePreview(const std::string& shot) {
+    return [this, shot](QDialog& preview) {
+      preview.show();
+      QApplication::processEvents();
+      if (!shot.empty()) Shot(preview, shot);
+      preview.findChild<QAction*>("actPdf")->trigger();
+      preview.findChild<QAction*>("actClose")->trigger();
+      return preview.result();
+    };
+  }
+
   int FShots = 0;
 };
 
@@ -165,14 +177,7 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
       }
       return TModalScript::ClickIn(d, "bbOk");
     });
-    script.Then([this](QDialog& preview) {
-      preview.show();
-      QApplication::processEvents();
-      Shot(preview, "print-preview");
-      preview.findChild<QAction*>("actPdf")->trigger();
-      preview.findChild<QAction*>("actClose")->trigger();
-      return preview.result();
-    });
+    script.Then(SavePreview("print-preview"));
     script.Choose(pdf);
     W<QPushButton>(form, "bbPrint")->click();
   }
@@ -270,14 +275,7 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
       return TModalScript::ClickIn(window, "bbClose");
     });
     // Printed: the preview saves the PDF.
-    script.Then([this](QDialog& preview) {
-      preview.show();
-      QApplication::processEvents();
-      Shot(preview, "schedule-preview");
-      preview.findChild<QAction*>("actPdf")->trigger();
-      preview.findChild<QAction*>("actClose")->trigger();
-      return preview.result();
-    });
+    script.Then(SavePreview("schedule-preview"));
     script.Choose(schedulePdf);
     script.Click("bbOk");  // told which design was added
     form.findChild<QAction*>("actToolsSchedule")->trigger();
@@ -398,13 +396,6 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
   // section from MH1 to the outlet and the schedule printed to PDF.
   const fs::path sectionPdf = work / "long-section.pdf";
   const fs::path streetPdf = work / "street-schedule.pdf";
-  const auto savePdf = [](QDialog& preview) {
-    preview.show();
-    QApplication::processEvents();
-    preview.findChild<QAction*>("actPdf")->trigger();
-    preview.findChild<QAction*>("actClose")->trigger();
-    return preview.result();
-  };
   {
     TModalScript script;
     script.Then([this](QDialog& d) {
@@ -427,16 +418,9 @@ TEST_F(Walkthrough, AFirstDesignFromStartToPrintAndBack) {
       from->setCurrentIndex(from->findText("MH1"));
       return TModalScript::ClickIn(section, "bbPrintSection");
     });
-    script.Then([this](QDialog& preview) {
-      preview.show();
-      QApplication::processEvents();
-      Shot(preview, "long-section-preview");
-      preview.findChild<QAction*>("actPdf")->trigger();
-      preview.findChild<QAction*>("actClose")->trigger();
-      return preview.result();
-    });
+    script.Then(SavePreview("long-section-preview"));
     script.Choose(sectionPdf);
-    script.Then(savePdf);
+    script.Then(SavePreview(""));
     script.Choose(streetPdf);
     W<QPushButton>(form, "bbOpenSchedule")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return script.Names.size() == 6; }, 30000));
